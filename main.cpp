@@ -1,0 +1,12 @@
+#include "app/Startup.h"
+#include "windows/main/Window1.h"
+
+#include <QLineEdit>
+
+int main(int argc, char** argv) {
+    Startup::MainWindowAccess mainWindow{
+        [] { Window1::instance(); },
+        [](const QString& name) { Window1::instance()->txtName()->setText(name); },
+    };
+    return Startup::_Main(argc, argv, mainWindow);
+}

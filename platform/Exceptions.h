@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// The failures the program reports to the user. Each carries the text that a
+// message box shows after "Error: " or a fixed sentence.
+class VantrelException : public std::runtime_error {
+public:
+    explicit VantrelException(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& Message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// A database engine refused an operation; ErrorNumber is the engine's own code.
+class DatabaseException : public VantrelException {
+public:
+    DatabaseException(int errorNumber, const QString& message)
+        : VantrelException(message), errorNumber_(errorNumber) {}
+    int ErrorNumber() const { return errorNumber_; }
+
+private:
+    int errorNumber_;
+};
+
+// A file or folder could not be read, written, created or copied.
+class IOException : public VantrelException {
+public:
+    using VantrelException::VantrelException;
+};
+
+// An object that an operation needs is missing; thrown explicitly, never a null dereference.
+class NilObjectException : public VantrelException {
+public:
+    explicit NilObjectException(const QString& what = QStringLiteral("An object is missing."))
+        : VantrelException(what) {}
+};
+
+// An index lies outside a list, a segment set or a result.
+class OutOfBoundsException : public VantrelException {
+public:
+    explicit OutOfBoundsException(const QString& what = QStringLiteral("An index is out of bounds."))
+        : VantrelException(what) {}
+};

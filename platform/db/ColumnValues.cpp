@@ -1,0 +1,24 @@
+#include "platform/db/ColumnValues.h"
+
+#include "platform/db/ValueText.h"
+#include "platform/Exceptions.h"
+
+bool ColumnValues::isNull(int index) const { return !value(index).isValid() || value(index).isNull(); }
+
+QString ColumnValues::stringValue(int index) const { return ValueText::toText(value(index)); }
+
+qint64 ColumnValues::integerValue(int index) const { return ValueText::toInteger(value(index)); }
+
+double ColumnValues::doubleValue(int index) const { return ValueText::toDouble(value(index)); }
+
+int ColumnValues::IndexOfColumn(const QString& name) const {
+    const int count = ColumnCount();
+    for (int i = 0; i < count; ++i)
+        if (ColumnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void ColumnValues::checkIndex(int index) const {
+    if (index < 0 || index >= ColumnCount())
+        throw OutOfBoundsException(QStringLiteral("There is no column at position %1.").arg(index));
+}

@@ -1,0 +1,73 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/MemoryRowSet.h"
+#include "platform/Exceptions.h"
+
+bool Database::TryConnect() {
+    try {
+        Connect();
+        return true;
+    } catch (const DatabaseException&) {
+        return false;
+    }
+}
+
+void Database::BeginTransaction() { ExecuteSQL(QStringLiteral("BEGIN")); }
+void Database::CommitTransaction() { ExecuteSQL(QStringLiteral("COMMIT")); }
+void Database::RollbackTransaction() { ExecuteSQL(QStringLiteral("ROLLBACK")); }
+
+QString Database::PrimaryKeyOf(const QString& table) {
+    QStringList keys;
+    auto columns = TableColumns(table);
+    for (; !columns->AfterLastRow(); columns->MoveToNextRow())
+        if (columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0)
+            keys << columns->Column(QStringLiteral("ColumnName")).StringValue();
+    return keys.size() == 1 ? keys.constFirst() : QString();
+}
+
+void Database::AddRow(const QString& table, DatabaseRow& row) {
+    QStringList names, marks;
+    QVariantList values;
+    for (int i = 0; i < row.ColumnCount(); ++i) {
+        names << QuoteIdentifier(row.ColumnName(i));
+        marks << Placeholder(i + 1);
+        values << row.value(i);
+    }
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(QuoteIdentifier(table), names.join(QStringLiteral(", ")),
+                                       marks.join(QStringLiteral(", ")));
+    ExecuteSQL(sql, values);
+}
+
+void Database::UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
+                         const QString& keyColumn, const QVariant& key) {
+    QStringList assignments;
+    for (int i = 0; i < columns.size(); ++i)
+        assignments << QuoteIdentifier(columns[i]) + QStringLiteral(" = ") + Placeholder(i + 1);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+                            .arg(QuoteIdentifier(table), assignments.join(QStringLiteral(", ")),
+                                 QuoteIdentifier(keyColumn), Placeholder(int(columns.size()) + 1));
+    ExecuteSQL(sql, QVariantList(values) << key);
+}
+
+QString Database::QuoteIdentifier(const QString& name) const {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString Database::Placeholder(int) const { return QStringLiteral("?"); }
+
+std::unique_ptr<RowSet> Database::tableColumnsResult(QVector<QVariantList> rows, bool withCid) {
+    QStringList names{"ColumnName", "FieldType", "IsPrimary", "NotNull", "Length"};
+    QVector<int> types{ColumnTypes::Text, ColumnTypes::Integer, ColumnTypes::Boolean, ColumnTypes::Boolean,
+                       ColumnTypes::Integer};
+    if (withCid) {
+        names << QStringLiteral("cid");
+        types << ColumnTypes::Integer;
+    }
+    return std::make_unique<MemoryRowSet>(names, types, std::move(rows));
+}

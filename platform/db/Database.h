@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/db/DatabaseRow.h"
+#include "platform/db/RowSet.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+class PreparedStatement;
+
+// A connection to a database. Failures throw DatabaseException with the
+// engine's code and message. Values bind by their QVariant type: an invalid
+// QVariant is NULL, a QByteArray a blob, a QDateTime SQL date-time text.
+class Database {
+public:
+    virtual ~Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the connection; throws when it cannot.
+    virtual void Connect() = 0;
+    // Opens the connection and tells whether that worked.
+    bool TryConnect();
+    virtual bool IsConnected() const = 0;
+    virtual void Close() = 0;
+
+    virtual void ExecuteSQL(const QString& sql, const QVariantList& values = {}) = 0;
+    virtual std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) = 0;
+    virtual std::unique_ptr<PreparedStatement> Prepare(const QString& sql) = 0;
+
+    virtual void BeginTransaction();
+    virtual void CommitTransaction();
+    virtual void RollbackTransaction();
+
+    // One row per column of the table: ColumnName, FieldType (type code), IsPrimary,
+    // NotNull, Length and, on SQLite, cid. A table of no columns gives no rows.
+    virtual std::unique_ptr<RowSet> TableColumns(const QString& table) = 0;
+    // The table's single primary-key column, or an empty text when it has none.
+    QString PrimaryKeyOf(const QString& table);
+
+    void AddRow(const QString& table, DatabaseRow& row);
+    void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
+                   const QString& keyColumn, const QVariant& key);
+
+    // A table or column name quoted for this database's SQL.
+    virtual QString QuoteIdentifier(const QString& name) const;
+
+protected:
+    Database() = default;
+    // The placeholder of the n-th value (from 1) in this database's SQL.
+    virtual QString Placeholder(int n) const;
+    static std::unique_ptr<RowSet> tableColumnsResult(QVector<QVariantList> rows, bool withCid);
+};

@@ -1,0 +1,94 @@
+#include "platform/db/RowSet.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/ValueText.h"
+#include "platform/Exceptions.h"
+
+DatabaseColumn RowSet::Column(const QString& name) {
+    const int index = IndexOfColumn(name);
+    if (index < 0) throw NilObjectException(QStringLiteral("The row set has no column \"%1\".").arg(name));
+    return DatabaseColumn(*this, index);
+}
+
+DatabaseColumn RowSet::ColumnAt(int index) {
+    checkIndex(index);
+    return DatabaseColumn(*this, index);
+}
+
+void RowSet::MoveToNextRow() {
+    if (AfterLastRow()) return;
+    editing_ = false;
+    edits_.clear();
+    advance();
+}
+
+void RowSet::EditRow() {
+    if (AfterLastRow()) throw DatabaseException(0, QStringLiteral("There is no current row to edit."));
+    editing_ = true;
+}
+
+void RowSet::SaveRow() {
+    if (!editing_) throw DatabaseException(0, QStringLiteral("The row is not being edited."));
+    if (!edits_.isEmpty()) {
+        QString table;
+        for (int i = 0; i < ColumnCount(); ++i) {
+            const QString from = sourceTable(i);
+            if (from.isEmpty() || (!table.isEmpty() && from.compare(table, Qt::CaseInsensitive) != 0))
+                throw DatabaseException(0, QStringLiteral("This row set cannot be saved: it is not the rows of one table."));
+            table = from;
+        }
+        const QString key = database_->PrimaryKeyOf(table);
+        const int keyIndex = IndexOfColumn(key);
+        if (key.isEmpty() || keyIndex < 0)
+            throw DatabaseException(0, QStringLiteral("This row set cannot be saved: its table's primary key was not selected."));
+        QStringList names;
+        QVariantList values;
+        for (auto edit = edits_.cbegin(); edit != edits_.cend(); ++edit) {
+            names << ColumnName(edit.key());
+            values << edit.value();
+        }
+        database_->UpdateRow(table, names, values, key, storedValue(keyIndex));
+    }
+    editing_ = false;
+}
+
+QVariant RowSet::value(int index) const {
+    checkIndex(index);
+    if (!edits_.isEmpty())
+        if (auto edit = edits_.constFind(index); edit != edits_.cend()) return *edit;
+    return storedValue(index);
+}
+
+void RowSet::setValue(int index, const QVariant& value) {
+    checkIndex(index);
+    if (!editing_) throw DatabaseException(0, QStringLiteral("The row must be put into edit mode before it is changed."));
+    edits_.insert(index, value);
+}
+
+bool RowSet::isNull(int index) const {
+    checkIndex(index);
+    if (!edits_.isEmpty() && edits_.contains(index)) return ColumnValues::isNull(index);
+    return storedIsNull(index);
+}
+
+QString RowSet::stringValue(int index) const {
+    checkIndex(index);
+    if (!edits_.isEmpty() && edits_.contains(index)) return ValueText::toText(edits_.value(index));
+    return storedString(index);
+}
+
+qint64 RowSet::integerValue(int index) const {
+    checkIndex(index);
+    if (!edits_.isEmpty() && edits_.contains(index)) return ValueText::toInteger(edits_.value(index));
+    return storedInteger(index);
+}
+
+double RowSet::doubleValue(int index) const {
+    checkIndex(index);
+    if (!edits_.isEmpty() && edits_.contains(index)) return ValueText::toDouble(edits_.value(index));
+    return storedDouble(index);
+}
+
+QString RowSet::storedString(int index) const { return ValueText::toText(storedValue(index)); }
+qint64 RowSet::storedInteger(int index) const { return ValueText::toInteger(storedValue(index)); }
+double RowSet::storedDouble(int index) const { return ValueText::toDouble(storedValue(index)); }

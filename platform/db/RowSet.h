@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/db/ColumnValues.h"
+#include "platform/db/DatabaseColumn.h"
+
+#include <QHash>
+
+class Database;
+
+// A forward cursor over the rows a query selected. It holds only the current
+// row: the rows stream from the database as the cursor moves. The current row
+// can be edited and saved back to its table when the query selected one table
+// whose primary key is among the columns.
+class RowSet : public ColumnValues {
+public:
+    ~RowSet() override = default;
+
+    // The column of this name (case-insensitive); a name the row set lacks is an error.
+    DatabaseColumn Column(const QString& name);
+    DatabaseColumn ColumnAt(int index);
+    int LastColumnIndex() const { return ColumnCount() - 1; }
+
+    virtual bool AfterLastRow() const = 0;
+    void MoveToNextRow();
+    // The number of rows the query selected (counted by the database, not by reading them).
+    virtual qint64 RowCount() = 0;
+
+    void EditRow();
+    void SaveRow();
+    bool IsEditing() const { return editing_; }
+
+    virtual void Close() = 0;
+
+    // Reads honour the edits of the current row.
+    QVariant value(int index) const override;
+    void setValue(int index, const QVariant& value) override;
+    bool isNull(int index) const override;
+    QString stringValue(int index) const override;
+    qint64 integerValue(int index) const override;
+    double doubleValue(int index) const override;
+
+protected:
+    explicit RowSet(Database* database) : database_(database) {}
+
+    virtual void advance() = 0;
+    // The table a column was selected from, or an empty text when the database cannot tell.
+    virtual QString sourceTable(int index) const = 0;
+    virtual QVariant storedValue(int index) const = 0;
+    virtual bool storedIsNull(int index) const { return storedValue(index).isNull(); }
+    virtual QString storedString(int index) const;
+    virtual qint64 storedInteger(int index) const;
+    virtual double storedDouble(int index) const;
+
+private:
+    Database* database_;
+    bool editing_ = false;
+    QHash<int, QVariant> edits_;
+};

@@ -1,0 +1,88 @@
+#include "platform/db/SQLiteDatabase.h"
+
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/SQLiteRowSet.h"
+#include "platform/db/ValueText.h"
+#include "platform/Exceptions.h"
+
+#include <QRegularExpression>
+
+void SQLiteDatabase::setDatabaseFile(const QString& file) {
+    if (file != file_) connection_.reset();
+    file_ = file;
+}
+
+void SQLiteDatabase::Connect() { connection_ = SQLiteHandles::open(file_); }
+
+sqlite3* SQLiteDatabase::handle() {
+    if (!connection_) Connect();
+    return connection_.get();
+}
+
+void SQLiteDatabase::ExecuteSQL(const QString& sql, const QVariantList& values) {
+    sqlite3* db = handle();
+    SQLiteStatement statement = SQLiteHandles::prepare(db, sql);
+    for (int i = 0; i < values.size(); ++i) SQLiteHandles::bind(db, statement.get(), i + 1, values[i]);
+    int code;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    }
+    if (code != SQLITE_DONE) SQLiteHandles::fail(db, code);
+}
+
+std::unique_ptr<RowSet> SQLiteDatabase::SelectSQL(const QString& sql, const QVariantList& values) {
+    sqlite3* db = handle();
+    SQLiteStatement statement = SQLiteHandles::prepare(db, sql);
+    for (int i = 0; i < values.size(); ++i) SQLiteHandles::bind(db, statement.get(), i + 1, values[i]);
+    return std::make_unique<SQLiteRowSet>(this, connection_, std::move(statement), sql, values);
+}
+
+std::unique_ptr<PreparedStatement> SQLiteDatabase::Prepare(const QString& sql) {
+    // Prepared once here so that a faulty statement fails where it is prepared.
+    SQLiteHandles::prepare(handle(), sql);
+    return std::make_unique<SQLitePreparedStatement>(*this, sql);
+}
+
+std::unique_ptr<RowSet> SQLiteDatabase::TableColumns(const QString& table) {
+    // "schema.table" asks the pragma of that schema.
+    const qsizetype dot = table.indexOf(QLatin1Char('.'));
+    const QString pragma = dot < 0 ? QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(table))
+                                   : QStringLiteral("PRAGMA %1.table_info(%2)")
+                                         .arg(QuoteIdentifier(table.left(dot)), QuoteIdentifier(table.mid(dot + 1)));
+    auto info = SelectSQL(pragma);
+    QVector<QVariantList> rows;
+    for (; !info->AfterLastRow(); info->MoveToNextRow()) {
+        const QString declared = info->Column("type").StringValue();
+        const QRegularExpression size(QStringLiteral("\\((\\d+)"));
+        const auto match = size.match(declared);
+        rows.append({info->Column("name").StringValue(), ColumnTypes::fromDeclaredType(declared),
+                     info->Column("pk").IntegerValue() > 0, info->Column("notnull").IntegerValue() != 0,
+                     match.hasMatch() ? match.captured(1).toInt() : 0, info->Column("cid").IntegerValue()});
+    }
+    return tableColumnsResult(std::move(rows), true);
+}
+
+qint64 SQLiteDatabase::LastRowID() { return sqlite3_last_insert_rowid(handle()); }
+
+SQLitePreparedStatement::SQLitePreparedStatement(SQLiteDatabase& database, const QString& sql)
+    : PreparedStatement(sql), database_(database) {}
+
+QVariant SQLitePreparedStatement::convert(const QVariant& value, int typeCode) const {
+    if (value.isNull() || !value.isValid()) return QVariant();
+    switch (typeCode) {
+    case SQLITE_TEXT_BIND:
+        return ValueText::toText(value);
+    case SQLITE_INTEGER_BIND:
+    case SQLITE_INT64_BIND:
+        return ValueText::toInteger(value);
+    case SQLITE_DOUBLE_BIND:
+        return ValueText::toDouble(value);
+    default:
+        return value;
+    }
+}
+
+std::unique_ptr<RowSet> SQLitePreparedStatement::select(const QVariantList& values) {
+    return database_.SelectSQL(SQL(), values);
+}
+
+void SQLitePreparedStatement::execute(const QVariantList& values) { database_.ExecuteSQL(SQL(), values); }

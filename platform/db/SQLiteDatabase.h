@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/SQLiteHandles.h"
+
+// A database in an SQLite file. Constructed on a file it is usable at once:
+// the first operation opens the file. The file is never created: a missing
+// file is an error, not a fresh empty database.
+class SQLiteDatabase : public Database {
+public:
+    SQLiteDatabase() = default;
+    explicit SQLiteDatabase(QString file) : file_(std::move(file)) {}
+
+    const QString& DatabaseFile() const { return file_; }
+    void setDatabaseFile(const QString& file);
+
+    void Connect() override;
+    bool IsConnected() const override { return bool(connection_); }
+    void Close() override { connection_.reset(); }
+
+    void ExecuteSQL(const QString& sql, const QVariantList& values = {}) override;
+    std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
+    std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
+    std::unique_ptr<RowSet> TableColumns(const QString& table) override;
+
+    qint64 LastRowID();
+    // The open connection, opened now when it is not yet.
+    sqlite3* handle();
+
+private:
+    QString file_;
+    SQLiteConnection connection_;
+};
+
+// Bind type codes: 3 text, 1 integer, 2 double, 101 64-bit integer; any other code binds the value as it is.
+class SQLitePreparedStatement : public PreparedStatement {
+public:
+    enum BindTypes { SQLITE_INTEGER_BIND = 1, SQLITE_DOUBLE_BIND = 2, SQLITE_TEXT_BIND = 3, SQLITE_INT64_BIND = 101 };
+
+    SQLitePreparedStatement(SQLiteDatabase& database, const QString& sql);
+
+protected:
+    QVariant convert(const QVariant& value, int typeCode) const override;
+    std::unique_ptr<RowSet> select(const QVariantList& values) override;
+    void execute(const QVariantList& values) override;
+
+private:
+    SQLiteDatabase& database_;
+};

@@ -1,0 +1,72 @@
+#include "platform/db/SQLiteHandles.h"
+
+#include "platform/db/ValueText.h"
+#include "platform/Exceptions.h"
+
+#include <QFileInfo>
+
+namespace SQLiteHandles {
+
+SQLiteConnection open(const QString& file) {
+    if (file.isEmpty()) throw DatabaseException(SQLITE_CANTOPEN, QStringLiteral("No database file is set."));
+    if (!QFileInfo(file).isFile())
+        throw DatabaseException(SQLITE_CANTOPEN, QStringLiteral("The database file does not exist: ") + file);
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SQLiteConnection connection(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
+    if (code != SQLITE_OK) fail(raw, code);
+    sqlite3_extended_result_codes(raw, 1);
+    // Another connection (a report, a backup) may hold the file for a moment.
+    sqlite3_busy_timeout(raw, 5000);
+    return connection;
+}
+
+SQLiteStatement prepare(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK) fail(db);
+    if (!raw) throw DatabaseException(SQLITE_MISUSE, QStringLiteral("The statement is empty."));
+    return SQLiteStatement(raw);
+}
+
+void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value) {
+    int code = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        code = sqlite3_bind_null(statement, position);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            code = sqlite3_bind_int64(statement, position, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            code = sqlite3_bind_double(statement, position, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            code = sqlite3_bind_blob64(statement, position, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                       SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = ValueText::toText(value).toUtf8();
+            code = sqlite3_bind_text64(statement, position, text.constData(), sqlite3_uint64(text.size()),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (code != SQLITE_OK) fail(db, code);
+}
+
+void fail(sqlite3* db) { fail(db, sqlite3_extended_errcode(db)); }
+
+void fail(sqlite3* db, int code) {
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    throw DatabaseException(code, message);
+}
+
+}  // namespace SQLiteHandles

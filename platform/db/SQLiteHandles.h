@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QVariant>
+#include <memory>
+
+// Owning handles of the sqlite3 C API. A statement keeps its connection alive,
+// so a row set outlives a Close of its database safely.
+using SQLiteConnection = std::shared_ptr<sqlite3>;
+
+struct SQLiteStatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using SQLiteStatement = std::unique_ptr<sqlite3_stmt, SQLiteStatementDeleter>;
+
+namespace SQLiteHandles {
+
+// Opens an existing database file for reading and writing; never creates one.
+SQLiteConnection open(const QString& file);
+SQLiteStatement prepare(sqlite3* db, const QString& sql);
+// Binds a value at a position from 1, by its QVariant type.
+void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value);
+// The engine's error as a DatabaseException.
+[[noreturn]] void fail(sqlite3* db);
+[[noreturn]] void fail(sqlite3* db, int code);
+
+}  // namespace SQLiteHandles

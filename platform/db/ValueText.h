@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// How stored values read as text, numbers and dates, the same for every
+// database class. NULL reads as empty text, 0 and an invalid date.
+namespace ValueText {
+
+QString toText(const QVariant& value);
+qint64 toInteger(const QVariant& value);
+double toDouble(const QVariant& value);
+// SQL date-time text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or ISO 8601) as a local date and time.
+QDateTime toDateTime(const QVariant& value);
+// The SQL date-time text of a moment, "yyyy-MM-dd HH:mm:ss".
+QString sqlDateTime(const QDateTime& moment);
+
+}  // namespace ValueText

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+// The one seam through which the program talks to the user and the desktop:
+// message boxes, beeps, questions, file dialogs, opening files and web pages,
+// the clipboard and the clock. The real implementation uses Qt; tests install a
+// double that scripts the answers and records what was shown.
+namespace ui {
+
+// A modal question with an action button and a cancel button.
+struct Question {
+    QString title;
+    QString message;
+    QString explanation;
+    QString actionCaption;
+    QString cancelCaption;
+    bool actionIsDefault = true;
+};
+
+enum class Answer { Action, Cancel };
+
+struct SaveFileRequest {
+    QString filter;         // a Qt name filter, e.g. "SQLite (*.sqlite)"
+    QString suggestedName;  // file name only
+    QString title;          // empty: the desktop's own
+    QString actionCaption;  // empty: the desktop's own
+    QString cancelCaption;  // empty: the desktop's own
+    QString initialFolder;  // empty: Documents
+};
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    virtual void messageBox(const QString& text) = 0;
+    virtual void beep() = 0;
+    virtual Answer ask(const Question& question) = 0;
+    // The chosen path, or an empty text when the user cancelled.
+    virtual QString saveFile(const SaveFileRequest& request) = 0;
+    // Opens a local file or a web address in the desktop's default application.
+    virtual bool openExternally(const QString& fileOrUrl) = 0;
+    virtual void setClipboardText(const QString& text) = 0;
+    virtual QDateTime now() = 0;
+    // A line for the system log, not for the user.
+    virtual void debugLog(const QString& text) = 0;
+};
+
+// The services in use; the Qt implementation until another is installed.
+UiServices& services();
+
+// Installs `replacement` and returns the services it replaces (tests put those back).
+std::unique_ptr<UiServices> install(std::unique_ptr<UiServices> replacement);
+
+}  // namespace ui

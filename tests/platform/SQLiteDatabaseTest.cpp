@@ -1,0 +1,243 @@
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/SQLiteDatabase.h"
+#include "platform/Exceptions.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A fresh database file with a small Tracking-like table.
+class SQLiteDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = QDir(folder.path()).filePath("test.sqlite");
+        QFile(file).open(QIODevice::WriteOnly);  // an empty file is a valid empty database
+        db = std::make_unique<SQLiteDatabase>(file);
+        db->ExecuteSQL("CREATE TABLE Readings (ID INTEGER PRIMARY KEY, Taken TEXT, Amount REAL, "
+                       "Kind VARCHAR(20) NOT NULL DEFAULT '', Photo BLOB)");
+        db->ExecuteSQL("INSERT INTO Readings (Taken, Amount, Kind) VALUES (?, ?, ?)",
+                       {"2026-01-02 08:00:00", 12.5, "Steps"});
+        db->ExecuteSQL("INSERT INTO Readings (Taken, Amount, Kind) VALUES (?, ?, ?)", {QVariant(), 3, "Laps"});
+    }
+
+    QTemporaryDir folder;
+    QString file;
+    std::unique_ptr<SQLiteDatabase> db;
+};
+
+TEST_F(SQLiteDatabaseTest, AMissingFileIsAnErrorAndIsNeverCreated) {
+    const QString missing = QDir(folder.path()).filePath("missing.sqlite");
+    SQLiteDatabase absent(missing);
+    EXPECT_THROW(absent.SelectSQL("SELECT 1"), DatabaseException);
+    EXPECT_FALSE(absent.TryConnect());
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(SQLiteDatabaseTest, ARowSetStreamsRowsWithTheirValuesAndNulls) {
+    auto rows = db->SelectSQL("SELECT * FROM Readings ORDER BY ID");
+    ASSERT_EQ(rows->ColumnCount(), 5);
+    EXPECT_EQ(rows->ColumnName(1), "Taken");
+    EXPECT_FALSE(rows->AfterLastRow());
+    EXPECT_EQ(rows->Column("id").IntegerValue(), 1);
+    EXPECT_EQ(rows->Column("TAKEN").StringValue(), "2026-01-02 08:00:00");
+    EXPECT_EQ(rows->Column("Taken").DateTimeValue(), QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
+    EXPECT_DOUBLE_EQ(rows->Column("Amount").DoubleValue(), 12.5);
+    EXPECT_EQ(rows->Column("Amount").StringValue(), "12.5");
+    EXPECT_EQ(rows->Column("Amount").IntegerValue(), 12);
+    EXPECT_EQ(rows->Column("ID").Value(), QVariant(qint64(1)));
+    rows->MoveToNextRow();
+    EXPECT_TRUE(rows->Column("Taken").IsNull());
+    EXPECT_EQ(rows->Column("Taken").StringValue(), "");
+    EXPECT_FALSE(rows->Column("Taken").Value().isValid());
+    EXPECT_FALSE(rows->Column("Taken").DateTimeValue().isValid());
+    rows->MoveToNextRow();
+    EXPECT_TRUE(rows->AfterLastRow());
+    EXPECT_THROW(rows->Column("Kind").StringValue(), DatabaseException);
+}
+
+TEST_F(SQLiteDatabaseTest, ColumnLookupFailuresAreReportedNotUndefined) {
+    auto rows = db->SelectSQL("SELECT * FROM Readings");
+    EXPECT_THROW(rows->Column("Nope"), NilObjectException);
+    EXPECT_THROW(rows->ColumnAt(5), OutOfBoundsException);
+    EXPECT_THROW(rows->ColumnAt(-1), OutOfBoundsException);
+    EXPECT_EQ(rows->LastColumnIndex(), 4);
+}
+
+TEST_F(SQLiteDatabaseTest, EngineErrorsCarryTheEngineCodeAndMessage) {
+    try {
+        db->SelectSQL("SELECT * FROM NoSuchTable");
+        FAIL() << "no exception";
+    } catch (const DatabaseException& e) {
+        EXPECT_EQ(e.ErrorNumber(), SQLITE_ERROR);
+        EXPECT_EQ(e.Message(), "no such table: NoSuchTable");
+    }
+    try {
+        db->ExecuteSQL("INSERT INTO Readings (ID, Kind) VALUES (1, 'x')");
+        FAIL() << "no exception";
+    } catch (const DatabaseException& e) {
+        EXPECT_EQ(e.ErrorNumber(), SQLITE_CONSTRAINT_PRIMARYKEY);
+    }
+}
+
+TEST_F(SQLiteDatabaseTest, BoundValuesAreNeverReadAsSql) {
+    const QString hostile = "x'); DROP TABLE Readings; --";
+    auto rows = db->SelectSQL("SELECT COUNT(*) FROM Readings WHERE Kind = ?", {hostile});
+    EXPECT_EQ(rows->ColumnAt(0).IntegerValue(), 0);
+    EXPECT_EQ(db->SelectSQL("SELECT COUNT(*) FROM Readings")->ColumnAt(0).IntegerValue(), 2);
+}
+
+TEST_F(SQLiteDatabaseTest, AddRowInsertsNamedColumnsAndReportsTheNewKey) {
+    DatabaseRow row;
+    row.Column("taken").setValue("2026-03-04 10:11:12");
+    row.Column("amount").setValue(7.25);
+    row.Column("kind").setValue("Swim");
+    db->AddRow("Readings", row);
+    const qint64 key = db->LastRowID();
+    EXPECT_EQ(key, 3);
+    auto rows = db->SelectSQL("SELECT * FROM Readings WHERE ID = ?", {key});
+    EXPECT_EQ(rows->Column("Kind").StringValue(), "Swim");
+    EXPECT_DOUBLE_EQ(rows->Column("Amount").DoubleValue(), 7.25);
+}
+
+TEST_F(SQLiteDatabaseTest, AnEditedRowIsSavedToItsTableAndReadsBackAtOnce) {
+    auto rows = db->SelectSQL("SELECT * FROM Readings WHERE ID = ?", {2});
+    EXPECT_THROW(rows->Column("Kind").setValue("no edit mode"), DatabaseException);
+    rows->EditRow();
+    rows->Column("Kind").setValue("Lengths");
+    rows->Column("Amount").setValue(QVariant());
+    rows->SaveRow();
+    EXPECT_EQ(rows->Column("Kind").StringValue(), "Lengths");
+    EXPECT_TRUE(rows->Column("Amount").IsNull());
+
+    auto again = db->SelectSQL("SELECT Kind, Amount FROM Readings WHERE ID = 2");
+    EXPECT_EQ(again->Column("Kind").StringValue(), "Lengths");
+    EXPECT_TRUE(again->Column("Amount").IsNull());
+    auto other = db->SelectSQL("SELECT Kind FROM Readings WHERE ID = 1");
+    EXPECT_EQ(other->Column("Kind").StringValue(), "Steps");
+}
+
+TEST_F(SQLiteDatabaseTest, ARowSetWithoutItsTablesKeyCannotBeSaved) {
+    auto rows = db->SelectSQL("SELECT Kind FROM Readings WHERE ID = 1");
+    rows->EditRow();
+    rows->Column("Kind").setValue("Changed");
+    EXPECT_THROW(rows->SaveRow(), DatabaseException);
+    EXPECT_EQ(db->SelectSQL("SELECT Kind FROM Readings WHERE ID = 1")->ColumnAt(0).StringValue(), "Steps");
+}
+
+TEST_F(SQLiteDatabaseTest, RollbackUndoesAndCommitKeeps) {
+    db->BeginTransaction();
+    db->ExecuteSQL("DELETE FROM Readings");
+    db->RollbackTransaction();
+    EXPECT_EQ(db->SelectSQL("SELECT COUNT(*) FROM Readings")->ColumnAt(0).IntegerValue(), 2);
+    db->BeginTransaction();
+    db->ExecuteSQL("DELETE FROM Readings WHERE ID = 1");
+    db->CommitTransaction();
+    SQLiteDatabase second(file);
+    EXPECT_EQ(second.SelectSQL("SELECT COUNT(*) FROM Readings")->ColumnAt(0).IntegerValue(), 1);
+    EXPECT_THROW(db->CommitTransaction(), DatabaseException);
+}
+
+TEST_F(SQLiteDatabaseTest, TableColumnsDescribesEachColumn) {
+    auto columns = db->TableColumns("readings");
+    ASSERT_EQ(columns->ColumnCount(), 6);
+    struct Expected {
+        const char* name;
+        int type;
+        bool primary;
+        bool notNull;
+        int length;
+    };
+    const Expected expected[] = {{"ID", ColumnTypes::Integer, true, false, 0},
+                                 {"Taken", ColumnTypes::Text, false, false, 0},
+                                 {"Amount", ColumnTypes::Double, false, false, 0},
+                                 {"Kind", ColumnTypes::Text, false, true, 20},
+                                 {"Photo", ColumnTypes::Blob, false, false, 0}};
+    int cid = 0;
+    for (const Expected& e : expected) {
+        ASSERT_FALSE(columns->AfterLastRow());
+        EXPECT_EQ(columns->Column("ColumnName").StringValue(), e.name);
+        EXPECT_EQ(columns->Column("FieldType").IntegerValue(), e.type) << e.name;
+        EXPECT_EQ(columns->Column("IsPrimary").Value().toBool(), e.primary) << e.name;
+        EXPECT_EQ(columns->Column("NotNull").Value().toBool(), e.notNull) << e.name;
+        EXPECT_EQ(columns->Column("Length").IntegerValue(), e.length) << e.name;
+        EXPECT_EQ(columns->Column("cid").IntegerValue(), cid++);
+        columns->MoveToNextRow();
+    }
+    EXPECT_TRUE(columns->AfterLastRow());
+    EXPECT_EQ(db->PrimaryKeyOf("Readings"), "ID");
+    EXPECT_EQ(db->PrimaryKeyOf("main.Readings"), "ID");
+    EXPECT_TRUE(db->TableColumns("Absent")->AfterLastRow());
+}
+
+TEST_F(SQLiteDatabaseTest, ACompositeOrMissingKeyIsNoSingleKey) {
+    db->ExecuteSQL("CREATE TABLE Pairs (A INTEGER, B INTEGER, PRIMARY KEY (A, B))");
+    db->ExecuteSQL("CREATE TABLE Loose (A TEXT)");
+    EXPECT_EQ(db->PrimaryKeyOf("Pairs"), "");
+    EXPECT_EQ(db->PrimaryKeyOf("Loose"), "");
+}
+
+TEST_F(SQLiteDatabaseTest, APictureIsStoredAsJpegAndReadBack) {
+    auto picture = std::make_shared<QImage>(16, 8, QImage::Format_RGB32);
+    picture->fill(QColor(200, 40, 40));
+    DatabaseRow row;
+    row.Column("Kind").setValue("Photo");
+    row.Column("Photo").setPictureValue(picture);
+    db->AddRow("Readings", row);
+    auto rows = db->SelectSQL("SELECT Photo FROM Readings WHERE ID = ?", {db->LastRowID()});
+    EXPECT_TRUE(rows->Column("Photo").Value().toByteArray().startsWith("\xFF\xD8"));
+    Picture back = rows->Column("Photo").PictureValue();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), QSize(16, 8));
+    EXPECT_NEAR(QColor(back->pixel(4, 4)).red(), 200, 8);
+    auto empty = db->SelectSQL("SELECT Photo FROM Readings WHERE ID = 1");
+    EXPECT_EQ(empty->Column("Photo").PictureValue(), nullptr);
+}
+
+TEST_F(SQLiteDatabaseTest, APreparedStatementConvertsEachValueByItsBindType) {
+    auto statement = db->Prepare("SELECT ID FROM Readings WHERE LOWER(Kind) LIKE LOWER(?) OR Amount = ? OR ID = ?");
+    statement->BindType(0, SQLitePreparedStatement::SQLITE_TEXT_BIND);
+    statement->Bind(0, "st%");
+    statement->BindType(1, SQLitePreparedStatement::SQLITE_DOUBLE_BIND);
+    statement->Bind(1, "3");
+    statement->BindType(2, SQLitePreparedStatement::SQLITE_INT64_BIND);
+    statement->Bind(2, "0");
+    auto rows = statement->SelectSQL();
+    QList<qint64> found;
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) found << rows->ColumnAt(0).IntegerValue();
+    EXPECT_EQ(found, (QList<qint64>{1, 2}));
+    EXPECT_THROW(db->Prepare("SELEC nonsense"), DatabaseException);
+}
+
+TEST_F(SQLiteDatabaseTest, RowCountCountsWithoutConsumingTheCursor) {
+    auto rows = db->SelectSQL("SELECT * FROM Readings WHERE Amount > ?", {1});
+    EXPECT_EQ(rows->RowCount(), 2);
+    EXPECT_EQ(rows->Column("ID").IntegerValue(), 1);
+}
+
+TEST_F(SQLiteDatabaseTest, ARowSetOutlivesTheCloseOfItsDatabase) {
+    auto rows = db->SelectSQL("SELECT Kind FROM Readings ORDER BY ID");
+    db->Close();
+    EXPECT_EQ(rows->ColumnAt(0).StringValue(), "Steps");
+    rows->MoveToNextRow();
+    EXPECT_EQ(rows->ColumnAt(0).StringValue(), "Laps");
+    // The database reopens its file on the next use.
+    EXPECT_EQ(db->SelectSQL("SELECT COUNT(*) FROM Readings")->ColumnAt(0).IntegerValue(), 2);
+}
+
+TEST(ColumnTypesTest, DeclaredTypesMapToTheirCodes) {
+    const std::pair<const char*, int> cases[] = {
+        {"INTEGER", 3},        {"int", 3},          {"SMALLINT", 2},   {"bigint", 19},        {"INT8", 19},
+        {"TEXT", 5},           {"VARCHAR(40)", 5},  {"character varying", 5}, {"CHAR(2)", 4}, {"", 18},
+        {"REAL", 7},           {"double precision", 7}, {"FLOAT", 6},  {"NUMERIC(10,2)", 13}, {"money", 11},
+        {"DATE", 8},           {"TIME", 9},         {"DATETIME", 10},  {"timestamp without time zone", 10},
+        {"BOOLEAN", 12},       {"BLOB", 15},        {"bytea", 14},     {"int unsigned", 3},   {"GEOMETRY", 255},
+    };
+    for (const auto& [declared, code] : cases) EXPECT_EQ(ColumnTypes::fromDeclaredType(declared), code) << declared;
+}
+
+}  // namespace

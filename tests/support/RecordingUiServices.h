@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/UiServices.h"
+
+#include <QDateTime>
+#include <QQueue>
+#include <QStringList>
+#include <QVector>
+
+// A double of the UI-services seam: answers come from scripts, and everything
+// shown to the user is recorded in the order it happened.
+class RecordingUiServices : public ui::UiServices {
+public:
+    // What happened, in order: "message: <text>", "beep", "question: <message>", "save: <title>", "open: <target>".
+    QStringList events;
+    QStringList messages;
+    int beeps = 0;
+    QVector<ui::Question> questions;
+    QVector<ui::SaveFileRequest> saveRequests;
+    QStringList opened;
+    QStringList debugLines;
+    QString clipboard;
+
+    QQueue<ui::Answer> answers;     // empty: Cancel
+    QQueue<QString> savePaths;      // empty: the user cancels
+    QDateTime clock = QDateTime(QDate(2026, 12, 12), QTime(9, 30, 0));
+
+    void messageBox(const QString& text) override;
+    void beep() override;
+    ui::Answer ask(const ui::Question& question) override;
+    QString saveFile(const ui::SaveFileRequest& request) override;
+    bool openExternally(const QString& fileOrUrl) override;
+    void setClipboardText(const QString& text) override { clipboard = text; }
+    QDateTime now() override { return clock; }
+    void debugLog(const QString& text) override { debugLines << text; }
+};
+
+// Installs a recording double for the life of a test and puts the old services back.
+class ScopedRecordingUi {
+public:
+    ScopedRecordingUi();
+    ~ScopedRecordingUi();
+    RecordingUiServices* operator->() { return recorder_; }
+    RecordingUiServices& operator*() { return *recorder_; }
+
+private:
+    RecordingUiServices* recorder_;
+    std::unique_ptr<ui::UiServices> previous_;
+};

@@ -1,0 +1,91 @@
+#include "app/App.h"
+#include "app/MainMenuBar.h"
+#include "tests/support/RecordingUiServices.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/Wait.h"
+#include "windows/main/Window1.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home.provisionDataFile();
+        App::instance().setMainWindowName = [](const QString& name) { Window1::instance()->txtName()->setText(name); };
+    }
+    void TearDown() override {
+        if (Window1* window = openWindow()) delete window;
+        App::instance().setMainWindowName = nullptr;
+    }
+    // The open main window without creating one.
+    static Window1* openWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<Window1*>(widget)) return window;
+        return nullptr;
+    }
+
+    TempHome home;
+    ScopedRecordingUi ui;
+};
+
+TEST_F(MainWindowShellTest, TheImplicitInstanceIsOneWindowWithItsTitle) {
+    Window1* window = Window1::instance();
+    EXPECT_EQ(window, Window1::instance());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Vantrel - By: Tessaly Software");
+    EXPECT_EQ(window->txtName()->objectName(), "txtName");
+}
+
+TEST_F(MainWindowShellTest, EveryChangeOfTheNameFieldSetsMyName) {
+    QLineEdit* name = Window1::instance()->txtName();
+    name->setText("Alex");
+    EXPECT_EQ(App::instance().myName, "Alex");
+    name->clear();
+    EXPECT_EQ(App::instance().myName, "");
+}
+
+TEST_F(MainWindowShellTest, ClosingWritesTheNameExactlyAndTheNextStartReadsItBack) {
+    const QString names[] = {"Alex Morgan", "", "Tab\tinside", "Zoë ✓"};
+    for (const QString& typed : names) {
+        Window1::instance()->txtName()->setText(typed);
+        Window1::instance()->close();
+        EXPECT_EQ(TempHome::readFile(home.settingsFile()), typed.toUtf8());
+        delete openWindow();
+
+        App::instance().myName = "stale";
+        App::instance().Event_Opening();
+        const QString expected = typed.section('\t', 0, 0);
+        EXPECT_EQ(App::instance().myName, typed.isEmpty() ? "" : expected);
+        if (!typed.isEmpty()) {
+            ASSERT_NE(openWindow(), nullptr);
+            EXPECT_EQ(openWindow()->txtName()->text(), expected);
+        }
+        delete openWindow();
+    }
+    EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+TEST_F(MainWindowShellTest, AFailedWriteIsReportedAndLeavesNoFilePosingAsTheName) {
+    QDir(home.dataFolder()).removeRecursively();  // nowhere to write
+    Window1::instance()->txtName()->setText("Alex");
+    Window1::instance()->close();
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages[0].startsWith("Error writing file: ")) << ui->messages[0].toStdString();
+    EXPECT_FALSE(QFile::exists(home.settingsFile()));
+}
+
+TEST_F(MainWindowShellTest, QuitFromTheMenuGoesThroughTheWindowsClosing) {
+    QPointer<Window1> window = Window1::instance();
+    window->txtName()->setText("Quitter");
+    window->menuBar()->findChild<QAction*>("FileQuit")->trigger();
+    EXPECT_TRUE(waitUntil([&] { return !window || !window->isVisible(); }));
+    EXPECT_EQ(TempHome::readFile(home.settingsFile()), "Quitter");
+}
+
+}  // namespace
