@@ -2,8 +2,6 @@
 
 #include "platform/db/RowSet.h"
 
-#include <QStringList>
-#include <QVector>
 
 // A row set whose rows are already in memory: the answers a database class
 // composes itself, such as table metadata.
@@ -11,9 +9,6 @@ class MemoryRowSet : public RowSet {
 public:
     MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows);
 
-    int ColumnCount() const override { return int(names_.size()); }
-    QString ColumnName(int index) const override;
-    int ColumnType(int index) const override;
     bool AfterLastRow() const override { return current_ >= rows_.size(); }
     qint64 RowCount() override { return rows_.size(); }
     void Close() override { rows_.clear(); }
@@ -24,8 +19,6 @@ protected:
     QVariant storedValue(int index) const override;
 
 private:
-    QStringList names_;
-    QVector<int> types_;
     QVector<QVariantList> rows_;
     qsizetype current_ = 0;
 };

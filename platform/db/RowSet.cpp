@@ -4,6 +4,21 @@
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
+RowSet::RowSet(Database* database, QStringList names, QVector<int> types)
+    : database_(database), names_(std::move(names)), types_(std::move(types)) {
+    types_.resize(names_.size());
+}
+
+QString RowSet::ColumnName(int index) const {
+    checkColumn(index);
+    return names_[index];
+}
+
+int RowSet::ColumnType(int index) const {
+    checkColumn(index);
+    return types_[index];
+}
+
 DatabaseColumn RowSet::Column(const QString& name) {
     const int index = IndexOfColumn(name);
     if (index < 0) throw NilObjectException(QStringLiteral("The row set has no column \"%1\".").arg(name));
@@ -11,7 +26,7 @@ DatabaseColumn RowSet::Column(const QString& name) {
 }
 
 DatabaseColumn RowSet::ColumnAt(int index) {
-    checkIndex(index);
+    checkColumn(index);
     return DatabaseColumn(*this, index);
 }
 
@@ -53,38 +68,38 @@ void RowSet::SaveRow() {
 }
 
 QVariant RowSet::value(int index) const {
-    checkIndex(index);
+    checkColumn(index);
     if (!edits_.isEmpty())
         if (auto edit = edits_.constFind(index); edit != edits_.cend()) return *edit;
     return storedValue(index);
 }
 
 void RowSet::setValue(int index, const QVariant& value) {
-    checkIndex(index);
+    checkColumn(index);
     if (!editing_) throw DatabaseException(0, QStringLiteral("The row must be put into edit mode before it is changed."));
     edits_.insert(index, value);
 }
 
 bool RowSet::isNull(int index) const {
-    checkIndex(index);
+    checkColumn(index);
     if (!edits_.isEmpty() && edits_.contains(index)) return ColumnValues::isNull(index);
     return storedIsNull(index);
 }
 
 QString RowSet::stringValue(int index) const {
-    checkIndex(index);
+    checkColumn(index);
     if (!edits_.isEmpty() && edits_.contains(index)) return ValueText::toText(edits_.value(index));
     return storedString(index);
 }
 
 qint64 RowSet::integerValue(int index) const {
-    checkIndex(index);
+    checkColumn(index);
     if (!edits_.isEmpty() && edits_.contains(index)) return ValueText::toInteger(edits_.value(index));
     return storedInteger(index);
 }
 
 double RowSet::doubleValue(int index) const {
-    checkIndex(index);
+    checkColumn(index);
     if (!edits_.isEmpty() && edits_.contains(index)) return ValueText::toDouble(edits_.value(index));
     return storedDouble(index);
 }

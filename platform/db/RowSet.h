@@ -4,6 +4,8 @@
 #include "platform/db/DatabaseColumn.h"
 
 #include <QHash>
+#include <QStringList>
+#include <QVector>
 
 class Database;
 
@@ -31,6 +33,10 @@ public:
 
     virtual void Close() = 0;
 
+    int ColumnCount() const final { return int(names_.size()); }
+    QString ColumnName(int index) const final;
+    int ColumnType(int index) const final;
+
     // Reads honour the edits of the current row.
     QVariant value(int index) const override;
     void setValue(int index, const QVariant& value) override;
@@ -40,7 +46,10 @@ public:
     double doubleValue(int index) const override;
 
 protected:
-    explicit RowSet(Database* database) : database_(database) {}
+    RowSet(Database* database, QStringList names, QVector<int> types);
+
+    bool hasEdits() const { return !edits_.isEmpty(); }
+    bool isColumn(int index) const { return unsigned(index) < unsigned(names_.size()); }
 
     virtual void advance() = 0;
     // The table a column was selected from, or an empty text when the database cannot tell.
@@ -52,7 +61,13 @@ protected:
     virtual double storedDouble(int index) const;
 
 private:
+    void checkColumn(int index) const {
+        if (unsigned(index) >= unsigned(names_.size())) checkIndex(index);
+    }
+
     Database* database_;
+    QStringList names_;
+    QVector<int> types_;
     bool editing_ = false;
     QHash<int, QVariant> edits_;
 };

@@ -3,28 +3,33 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/Exceptions.h"
 
+namespace {
+
+QStringList columnNames(sqlite3_stmt* statement) {
+    QStringList names;
+    for (int i = 0, count = sqlite3_column_count(statement); i < count; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(statement, i));
+    return names;
+}
+
+QVector<int> columnTypes(sqlite3_stmt* statement) {
+    QVector<int> types;
+    for (int i = 0, count = sqlite3_column_count(statement); i < count; ++i) {
+        const char* declared = sqlite3_column_decltype(statement, i);
+        types << (declared ? ColumnTypes::fromDeclaredType(QString::fromUtf8(declared)) : ColumnTypes::String);
+    }
+    return types;
+}
+
+}  // namespace
+
 SQLiteRowSet::SQLiteRowSet(Database* database, SQLiteConnection connection, SQLiteStatement statement,
                            QString sql, QVariantList values)
-    : RowSet(database), connection_(std::move(connection)), statement_(std::move(statement)),
-      sql_(std::move(sql)), values_(std::move(values)) {
-    sqlite3_stmt* s = statement_.get();
-    columnCount_ = sqlite3_column_count(s);
-    for (int i = 0; i < columnCount_; ++i) {
-        names_ << QString::fromUtf8(sqlite3_column_name(s, i));
-        const char* declared = sqlite3_column_decltype(s, i);
-        types_ << (declared ? ColumnTypes::fromDeclaredType(QString::fromUtf8(declared)) : ColumnTypes::String);
-    }
+    : RowSet(database, columnNames(statement.get()), columnTypes(statement.get())),
+      connection_(std::move(connection)), statement_(std::move(statement)), sql_(std::move(sql)),
+      values_(std::move(values)) {
+    for (int i = 0; i < ColumnCount(); ++i) numericColumns_ << !ColumnTypes::isText(ColumnType(i));
     step();
-}
-
-QString SQLiteRowSet::ColumnName(int index) const {
-    checkIndex(index);
-    return names_[index];
-}
-
-int SQLiteRowSet::ColumnType(int index) const {
-    checkIndex(index);
-    return types_[index];
 }
 
 qint64 SQLiteRowSet::RowCount() {
@@ -36,8 +41,8 @@ qint64 SQLiteRowSet::RowCount() {
 }
 
 void SQLiteRowSet::Close() {
-    statement_.reset();
     done_ = true;
+    statement_.reset();
 }
 
 void SQLiteRowSet::advance() { step(); }
@@ -49,10 +54,7 @@ void SQLiteRowSet::step() {
     if (code != SQLITE_DONE) SQLiteHandles::fail(connection_.get(), code);
 }
 
-sqlite3_stmt* SQLiteRowSet::current() const {
-    if (AfterLastRow()) throw DatabaseException(0, QStringLiteral("There is no current row."));
-    return statement_.get();
-}
+void SQLiteRowSet::noCurrentRow() { throw DatabaseException(0, QStringLiteral("There is no current row.")); }
 
 QString SQLiteRowSet::sourceTable(int index) const {
     const char* table = sqlite3_column_table_name(statement_.get(), index);
@@ -79,11 +81,33 @@ QVariant SQLiteRowSet::storedValue(int index) const {
 
 bool SQLiteRowSet::storedIsNull(int index) const { return sqlite3_column_type(current(), index) == SQLITE_NULL; }
 
-QString SQLiteRowSet::storedString(int index) const {
-    sqlite3_stmt* s = current();
-    if (sqlite3_column_type(s, index) == SQLITE_FLOAT) return RowSet::storedString(index);
+QString SQLiteRowSet::text(sqlite3_stmt* s, int index) const {
+    // A number reads as the same text on every database class; texts skip the type test (the hot path).
+    if (numericColumns_[index] && sqlite3_column_type(s, index) == SQLITE_FLOAT) return RowSet::storedString(index);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
     return QString::fromUtf8(text, sqlite3_column_bytes(s, index));
+}
+
+QString SQLiteRowSet::storedString(int index) const { return text(current(), index); }
+
+bool SQLiteRowSet::isNull(int index) const {
+    if (hasEdits() || !isColumn(index)) return RowSet::isNull(index);
+    return storedIsNull(index);
+}
+
+QString SQLiteRowSet::stringValue(int index) const {
+    if (hasEdits() || !isColumn(index)) return RowSet::stringValue(index);
+    return text(current(), index);
+}
+
+qint64 SQLiteRowSet::integerValue(int index) const {
+    if (hasEdits() || !isColumn(index)) return RowSet::integerValue(index);
+    return storedInteger(index);
+}
+
+double SQLiteRowSet::doubleValue(int index) const {
+    if (hasEdits() || !isColumn(index)) return RowSet::doubleValue(index);
+    return storedDouble(index);
 }
 
 qint64 SQLiteRowSet::storedInteger(int index) const { return sqlite3_column_int64(current(), index); }

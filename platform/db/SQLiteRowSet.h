@@ -3,8 +3,8 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteHandles.h"
 
-#include <QStringList>
 #include <QVector>
+
 
 // A row set that steps an sqlite3 statement: each row is read straight from
 // the engine as the cursor reaches it.
@@ -13,12 +13,15 @@ public:
     SQLiteRowSet(Database* database, SQLiteConnection connection, SQLiteStatement statement, QString sql,
                  QVariantList values);
 
-    int ColumnCount() const override { return columnCount_; }
-    QString ColumnName(int index) const override;
-    int ColumnType(int index) const override;
     bool AfterLastRow() const override { return !statement_ || done_; }
     qint64 RowCount() override;
     void Close() override;
+
+    // Straight from the engine while the row holds no edits.
+    bool isNull(int index) const override;
+    QString stringValue(int index) const override;
+    qint64 integerValue(int index) const override;
+    double doubleValue(int index) const override;
 
 protected:
     void advance() override;
@@ -31,14 +34,18 @@ protected:
 
 private:
     void step();
-    sqlite3_stmt* current() const;
+    sqlite3_stmt* current() const {
+        if (done_) noCurrentRow();
+        return statement_.get();
+    }
+    [[noreturn]] static void noCurrentRow();
+
+    QString text(sqlite3_stmt* statement, int index) const;
 
     SQLiteConnection connection_;
+    QVector<bool> numericColumns_;  // declared as numbers: a text read formats the number ourselves
     SQLiteStatement statement_;
     QString sql_;
     QVariantList values_;
-    int columnCount_ = 0;
-    QStringList names_;
-    QVector<int> types_;
     bool done_ = false;
 };
