@@ -1,0 +1,76 @@
+#include "platform/db/MySQLCommunityServer.h"
+
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/MySQLPreparedStatement.h"
+#include "platform/db/MySQLRowSet.h"
+
+#include <QRegularExpression>
+
+void MySQLCommunityServer::Connect() {
+    Close();
+    connection_ = MySQLHandles::connect(Settings());
+}
+
+MYSQL* MySQLCommunityServer::handle() {
+    if (!connection_) Connect();
+    return connection_.get();
+}
+
+void MySQLCommunityServer::ExecuteSQL(const QString& sql, const QVariantList& values) {
+    if (values.isEmpty()) {
+        // The text protocol runs every statement, also those the server cannot prepare.
+        MySQLHandles::query(handle(), sql);
+        return;
+    }
+    MySQLStatement statement = MySQLHandles::prepare(handle(), sql);
+    MySQLHandles::execute(statement.get(), values);
+}
+
+std::unique_ptr<RowSet> MySQLCommunityServer::SelectSQL(const QString& sql, const QVariantList& values) {
+    MySQLStatement statement = MySQLHandles::prepare(handle(), sql);
+    const unsigned long cursor = CURSOR_TYPE_READ_ONLY, prefetch = 64;
+    mysql_stmt_attr_set(statement.get(), STMT_ATTR_CURSOR_TYPE, &cursor);
+    mysql_stmt_attr_set(statement.get(), STMT_ATTR_PREFETCH_ROWS, &prefetch);
+    MySQLHandles::execute(statement.get(), values);
+    MySQLResult metadata(mysql_stmt_result_metadata(statement.get()));
+    return std::make_unique<MySQLRowSet>(this, connection_, std::move(statement), std::move(metadata), sql, values);
+}
+
+std::unique_ptr<PreparedStatement> MySQLCommunityServer::Prepare(const QString& sql) {
+    // Prepared once here so that a faulty statement fails where it is prepared.
+    MySQLHandles::prepare(handle(), sql);
+    return std::make_unique<MySQLPreparedStatement>(*this, sql);
+}
+
+std::unique_ptr<RowSet> MySQLCommunityServer::TableColumns(const QString& table) {
+    // COLUMN_KEY is not used: it also says PRI for a unique NOT NULL column of a table without a primary key.
+    static const QString query = QStringLiteral(
+        "SELECT c.COLUMN_NAME, c.DATA_TYPE, c.COLUMN_TYPE, c.IS_NULLABLE, EXISTS (SELECT 1 "
+        "FROM information_schema.STATISTICS s WHERE s.TABLE_SCHEMA = c.TABLE_SCHEMA AND s.TABLE_NAME = c.TABLE_NAME "
+        "AND s.COLUMN_NAME = c.COLUMN_NAME AND s.INDEX_NAME = 'PRIMARY') "
+        "FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = COALESCE(?, DATABASE()) AND c.TABLE_NAME = ? "
+        "ORDER BY c.ORDINAL_POSITION");
+    static const QRegularExpression size(QStringLiteral("\\((\\d+)"));
+    const qsizetype dot = table.indexOf(QLatin1Char('.'));
+    const QVariant schema = dot < 0 ? QVariant() : QVariant(table.left(dot));
+    auto info = SelectSQL(query, {schema, dot < 0 ? table : table.mid(dot + 1)});
+    QVector<QVariantList> rows;
+    for (; !info->AfterLastRow(); info->MoveToNextRow()) {
+        const auto match = size.match(info->ColumnAt(2).StringValue());
+        rows.append({info->ColumnAt(0).StringValue(), ColumnTypes::fromDeclaredType(info->ColumnAt(1).StringValue()),
+                     info->ColumnAt(4).IntegerValue() != 0, info->ColumnAt(3).StringValue() == QLatin1String("NO"),
+                     match.hasMatch() ? match.captured(1).toInt() : 0});
+    }
+    return tableColumnsResult(std::move(rows), false);
+}
+
+QString MySQLCommunityServer::QuoteIdentifier(const QString& name) const {
+    QStringList parts = name.split(QLatin1Char('.'));
+    for (QString& part : parts) {
+        part.replace(QLatin1Char('`'), QStringLiteral("``"));
+        part = QLatin1Char('`') + part + QLatin1Char('`');
+    }
+    return parts.join(QLatin1Char('.'));
+}
+
+qint64 MySQLCommunityServer::LastInsertedRowID() { return qint64(mysql_insert_id(handle())); }

@@ -1,0 +1,90 @@
+#include "platform/db/PostgreSQLDatabase.h"
+
+#include "platform/db/PostgreSQLPreparedStatement.h"
+#include "platform/db/PostgreSQLRowSet.h"
+#include "platform/db/PostgreSQLTypes.h"
+#include "platform/Exceptions.h"
+
+#include <QRegularExpression>
+
+void PostgreSQLDatabase::Connect() {
+    Close();
+    connection_ = PostgreSQLHandles::connect(Settings());
+}
+
+bool PostgreSQLDatabase::IsConnected() const {
+    return connection_ && PQstatus(connection_.get()) == CONNECTION_OK;
+}
+
+void PostgreSQLDatabase::Close() {
+    connection_.reset();
+    tableNames_.clear();
+}
+
+PGconn* PostgreSQLDatabase::handle() {
+    if (!connection_) Connect();
+    return connection_.get();
+}
+
+void PostgreSQLDatabase::ExecuteSQL(const QString& sql, const QVariantList& values) {
+    PostgreSQLHandles::execute(handle(), sql, values);
+}
+
+std::unique_ptr<RowSet> PostgreSQLDatabase::SelectSQL(const QString& sql, const QVariantList& values) {
+    return std::make_unique<PostgreSQLRowSet>(this, PostgreSQLHandles::execute(handle(), sql, values));
+}
+
+std::unique_ptr<PreparedStatement> PostgreSQLDatabase::Prepare(const QString& sql) {
+    PostgreSQLHandles::prepare(handle(), sql);
+    return std::make_unique<PostgreSQLPreparedStatement>(*this, sql);
+}
+
+void PostgreSQLDatabase::CommitTransaction() {
+    PostgreSQLResult result = PostgreSQLHandles::execute(handle(), QStringLiteral("COMMIT"), {});
+    if (qstrcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)
+        throw DatabaseException(PostgreSQLHandles::errorNumber("25P02"),
+                                QStringLiteral("The transaction was rolled back because a statement in it failed."));
+}
+
+std::unique_ptr<RowSet> PostgreSQLDatabase::TableColumns(const QString& table) {
+    // to_regclass resolves the quoted name as SQL would, along the search path when no schema is given.
+    static const QString query = QStringLiteral(
+        "SELECT a.attname, a.atttypid, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+        "COALESCE(a.attnum = ANY (i.indkey), false) "
+        "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
+        "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
+    static const QRegularExpression size(QStringLiteral("\\((\\d+)"));
+    PostgreSQLResult info = PostgreSQLHandles::execute(handle(), query, {QuoteIdentifier(table)});
+    QVector<QVariantList> rows;
+    for (int row = 0, count = PQntuples(info.get()); row < count; ++row) {
+        const auto field = [&](int column) { return QString::fromUtf8(PQgetvalue(info.get(), row, column)); };
+        const auto match = size.match(field(2));
+        rows.append({field(0), PostgreSQLTypes::columnType(field(1).toUInt()), field(4) == QLatin1String("t"),
+                     field(3) == QLatin1String("t"), match.hasMatch() ? match.captured(1).toInt() : 0});
+    }
+    return tableColumnsResult(std::move(rows), false);
+}
+
+QString PostgreSQLDatabase::QuoteIdentifier(const QString& name) const {
+    QStringList parts = name.split(QLatin1Char('.'));
+    for (QString& part : parts) part = Database::QuoteIdentifier(part);
+    return parts.join(QLatin1Char('.'));
+}
+
+qint64 PostgreSQLDatabase::LastValue() {
+    return SelectSQL(QStringLiteral("SELECT lastval()"))->ColumnAt(0).IntegerValue();
+}
+
+QString PostgreSQLDatabase::TableNameOf(Oid table) {
+    if (auto known = tableNames_.constFind(table); known != tableNames_.cend()) return *known;
+    PostgreSQLResult found = PostgreSQLHandles::execute(
+        handle(),
+        QStringLiteral("SELECT n.nspname || '.' || c.relname FROM pg_class c "
+                       "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = $1"),
+        {QVariant(qint64(table))});
+    const QString name = PQntuples(found.get()) == 1 ? QString::fromUtf8(PQgetvalue(found.get(), 0, 0)) : QString();
+    tableNames_.insert(table, name);
+    return name;
+}
+
+QString PostgreSQLDatabase::Placeholder(int n) const { return QStringLiteral("$%1").arg(n); }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/db/PostgreSQLHandles.h"
+#include "platform/db/ServerDatabase.h"
+
+#include <QHash>
+
+// A database on a PostgreSQL server. Values bind to $1, $2…; text travels as
+// UTF-8. Table names are the names in the server's catalog, taken exactly
+// (a table created without quotes has a lower-case name), optionally as
+// "schema.table"; without a schema the search path decides.
+class PostgreSQLDatabase : public ServerDatabase {
+public:
+    PostgreSQLDatabase() : ServerDatabase(5432) {}
+
+    // A failed Connect leaves the database without a connection; the next Connect tries again.
+    void Connect() override;
+    bool IsConnected() const override;
+    void Close() override;
+
+    void ExecuteSQL(const QString& sql, const QVariantList& values = {}) override;
+    std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
+    std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
+    // A commit that the server turned into a rollback, because a statement in
+    // the transaction failed, is an error here rather than silent.
+    void CommitTransaction() override;
+    // An unknown table has no columns.
+    std::unique_ptr<RowSet> TableColumns(const QString& table) override;
+
+    // "schema.table" quotes each part.
+    QString QuoteIdentifier(const QString& name) const override;
+
+    // The value most recently given by a sequence in this session (the key of the last serial insert).
+    qint64 LastValue();
+    // The "schema.table" name of the table with this OID, as a row set's column reports it.
+    QString TableNameOf(Oid table);
+    // The open connection, opened now when it is not yet.
+    PGconn* handle();
+
+    // "$1", "$2"…
+    QString Placeholder(int n) const override;
+
+private:
+    PostgreSQLConnection connection_;
+    QHash<Oid, QString> tableNames_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/db/PostgreSQLHandles.h"
+#include "platform/db/RowSet.h"
+
+class PostgreSQLDatabase;
+
+// A row set over a complete PostgreSQL result: the server has sent every row,
+// so the connection is free for other statements while the cursor moves.
+class PostgreSQLRowSet : public RowSet {
+public:
+    PostgreSQLRowSet(PostgreSQLDatabase* database, PostgreSQLResult result);
+
+    bool AfterLastRow() const override { return !result_ || row_ >= rowCount_; }
+    qint64 RowCount() override { return result_ ? rowCount_ : 0; }
+    void Close() override { result_.reset(); }
+
+protected:
+    void advance() override { ++row_; }
+    QString sourceTable(int index) const override;
+    QVariant storedValue(int index) const override;
+    bool storedIsNull(int index) const override;
+
+private:
+    // The row under the cursor; reading after the last row is an error.
+    int current() const;
+
+    PostgreSQLDatabase* database_;
+    PostgreSQLResult result_;
+    int rowCount_;
+    int row_ = 0;
+};

@@ -1,0 +1,208 @@
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/MySQLPreparedStatement.h"
+#include "platform/Exceptions.h"
+#include "tests/platform/TestServers.h"
+
+#include <errmsg.h>
+#include <mysqld_error.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DatabaseException& e) {
+        return e.ErrorNumber();
+    }
+    return 0;
+}
+
+class MySQLDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = TestServers::mySQL();
+        db->ExecuteSQL("DROP TABLE IF EXISTS kinds, readings, many");
+        db->ExecuteSQL("DROP PROCEDURE IF EXISTS listing");
+    }
+
+    // A table of `count` rows, id and n both 1 to count.
+    void createMany(int count) {
+        db->ExecuteSQL("CREATE TABLE many (id INT PRIMARY KEY, n INT)");
+        QStringList rows;
+        for (int i = 1; i <= count; ++i) rows << QStringLiteral("(%1, %1)").arg(i);
+        db->ExecuteSQL("INSERT INTO many VALUES " + rows.join(", "));
+    }
+
+    std::unique_ptr<MySQLCommunityServer> db;
+};
+
+TEST_F(MySQLDatabaseTest, AFailedConnectLeavesNoConnectionAndCanBeRetried) {
+    struct Case {
+        const char* what;
+        std::function<void(ServerSettings&)> spoil;
+        int code;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"wrong password", [](ServerSettings& s) { s.password += "x"; }, ER_ACCESS_DENIED_ERROR, "Access denied"},
+        {"unknown database", [](ServerSettings& s) { s.database = "no_such_db"; }, ER_DBACCESS_DENIED_ERROR,
+         "no_such_db"},
+        {"closed port", [](ServerSettings& s) { s.port = 1; }, CR_CONNECTION_ERROR, "127.0.0.1"},
+    };
+    const ServerSettings good = TestServers::settings("MYSQL");
+    MySQLCommunityServer server;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerSettings bad = good;
+        c.spoil(bad);
+        TestServers::configure(server, bad);
+        try {
+            server.Connect();
+            ADD_FAILURE() << "connected";
+        } catch (const DatabaseException& e) {
+            EXPECT_EQ(e.ErrorNumber(), c.code) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(c.inMessage)) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(server.IsConnected());
+        EXPECT_THROW(server.SelectSQL("SELECT 1"), DatabaseException);
+    }
+    TestServers::configure(server, good);
+    server.Connect();
+    EXPECT_TRUE(server.IsConnected());
+    EXPECT_EQ(server.SelectSQL("SELECT 1 + ?", {41})->ColumnAt(0).IntegerValue(), 42);
+}
+
+TEST_F(MySQLDatabaseTest, ColumnsOfEachTypeReadAsTheirCodeAndValue) {
+    struct Case {
+        const char* column;
+        const char* type;
+        QVariant stored;  // bound as it is
+        int code;
+        QVariant read;
+    };
+    const QByteArray bytes("\x00\x01\xfe\xff", 4);
+    const Case cases[] = {
+        {"tiny", "TINYINT", 1, ColumnTypes::SmallInteger, qint64(1)},
+        {"whole", "INT", -8, ColumnTypes::Integer, qint64(-8)},
+        {"big", "BIGINT", qint64(9007199254740993), ColumnTypes::Int64, qint64(9007199254740993)},
+        {"ratio", "FLOAT", 0.25, ColumnTypes::Float, 0.25},
+        {"amount", "DOUBLE", 12.75, ColumnTypes::Double, 12.75},
+        {"price", "DECIMAL(10,2)", "12.5", ColumnTypes::Decimal, 12.5},
+        {"code", "CHAR(3)", "ab", ColumnTypes::FixedText, "ab"},
+        {"note", "TEXT", "ünï 🏃", ColumnTypes::Text, "ünï 🏃"},
+        {"day", "DATE", "2026-01-02", ColumnTypes::Date, "2026-01-02"},
+        {"at", "DATETIME", QDateTime(QDate(2026, 1, 2), QTime(8, 9, 10)), ColumnTypes::Timestamp,
+         "2026-01-02 08:09:10"},
+        {"span", "TIME", "08:09:10", ColumnTypes::Time, "08:09:10"},
+        {"data", "BLOB", bytes, ColumnTypes::Blob, bytes},
+        {"small", "VARBINARY(8)", bytes, ColumnTypes::Binary, bytes},
+    };
+    QStringList columns, marks;
+    QVariantList values;
+    for (const Case& c : cases) {
+        columns << QStringLiteral("%1 %2").arg(c.column, c.type);
+        marks << "?";
+        values << c.stored;
+    }
+    db->ExecuteSQL("CREATE TABLE kinds (" + columns.join(", ") + ")");
+    db->ExecuteSQL("INSERT INTO kinds VALUES (" + marks.join(", ") + ")", values);
+    db->ExecuteSQL("INSERT INTO kinds () VALUES ()");
+
+    auto rows = db->SelectSQL("SELECT * FROM kinds");
+    auto described = db->TableColumns("kinds");
+    for (int i = 0; i < int(std::size(cases)); ++i, described->MoveToNextRow()) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(rows->ColumnType(i), c.code);
+        EXPECT_EQ(described->Column("FieldType").IntegerValue(), c.code);
+        EXPECT_EQ(rows->ColumnAt(i).Value(), c.read);
+    }
+    rows->MoveToNextRow();
+    for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_FALSE(rows->ColumnAt(i).Value().isValid()) << cases[i].type;
+}
+
+TEST_F(MySQLDatabaseTest, APreparedStatementConvertsEachValueByItsBindType) {
+    db->ExecuteSQL("CREATE TABLE readings (id INT AUTO_INCREMENT PRIMARY KEY, kind TEXT, amount DOUBLE)");
+    db->ExecuteSQL("INSERT INTO readings (kind, amount) VALUES ('Steps', 5), ('Laps', 30.5), ('Swim', 90)");
+    struct Case {
+        int code;
+        const char* condition;
+        QVariant value;  // as the search field's text gives it
+        const char* found;
+    };
+    const Case cases[] = {
+        {MySQLPreparedStatement::MYSQL_TEXT_BIND, "LOWER(kind) LIKE LOWER(?)", "st%", "Steps"},
+        {MySQLPreparedStatement::MYSQL_SMALLINT_BIND, "id = ?", "2", "Laps"},
+        {MySQLPreparedStatement::MYSQL_INTEGER_BIND, "id = ?", "3.9", "Swim"},  // the whole part
+        {MySQLPreparedStatement::MYSQL_INT64_BIND, "id = ?", "1", "Steps"},
+        {MySQLPreparedStatement::MYSQL_FLOAT_BIND, "amount = ?", "90", "Swim"},
+        {MySQLPreparedStatement::MYSQL_DOUBLE_BIND, "amount = ?", "30.5", "Laps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition + std::string(" code ") + std::to_string(c.code));
+        auto statement = db->Prepare(QStringLiteral("SELECT kind FROM readings WHERE %1").arg(c.condition));
+        ASSERT_NE(dynamic_cast<MySQLPreparedStatement*>(statement.get()), nullptr);
+        statement->BindType(0, c.code);
+        statement->Bind(0, c.value);
+        auto rows = statement->SelectSQL();
+        ASSERT_FALSE(rows->AfterLastRow());
+        EXPECT_EQ(rows->ColumnAt(0).StringValue(), c.found);
+        rows->MoveToNextRow();
+        EXPECT_TRUE(rows->AfterLastRow());
+    }
+    EXPECT_EQ(errorOf([&] { db->Prepare("SELECT * FROM nosuchtable WHERE id = ?"); }), ER_NO_SUCH_TABLE);
+    EXPECT_EQ(errorOf([&] { db->Prepare("SELEC nonsense"); }), ER_PARSE_ERROR);
+    // Too few or too many values is refused before the statement runs.
+    EXPECT_EQ(errorOf([&] { db->SelectSQL("SELECT ? + ?", {1}); }), CR_PARAMS_NOT_BOUND);
+    EXPECT_EQ(errorOf([&] { db->ExecuteSQL("DELETE FROM readings WHERE id = ?", {1, 2}); }), CR_PARAMS_NOT_BOUND);
+    EXPECT_EQ(db->SelectSQL("SELECT COUNT(*) FROM readings")->ColumnAt(0).IntegerValue(), 3);
+}
+
+TEST_F(MySQLDatabaseTest, TheConnectionServesOtherStatementsWhileARowSetIsOpen) {
+    // More rows than one fetch from the server brings.
+    createMany(150);
+    auto rows = db->SelectSQL("SELECT id, n FROM many ORDER BY id");
+    EXPECT_EQ(rows->RowCount(), 150);
+    int seen = 0;
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        ++seen;
+        ASSERT_EQ(rows->Column("id").IntegerValue(), seen);
+        if (seen % 50 == 1) {
+            db->ExecuteSQL("UPDATE many SET n = n + 1000 WHERE id = ?", {seen + 1});
+            EXPECT_EQ(db->SelectSQL("SELECT COUNT(*) FROM many")->ColumnAt(0).IntegerValue(), 150);
+        }
+    }
+    EXPECT_EQ(seen, 150);
+    EXPECT_EQ(db->SelectSQL("SELECT COUNT(*) FROM many WHERE n > 1000")->ColumnAt(0).IntegerValue(), 3);
+
+}
+
+TEST_F(MySQLDatabaseTest, TheRowsOfAProcedureAreReadAtOnceAndLeaveTheConnectionFree) {
+    // The server opens no cursor for a CALL, and a CALL ends with one more result than its rows.
+    createMany(3);
+    db->ExecuteSQL("CREATE PROCEDURE listing(above INT) SELECT id FROM many WHERE id > above ORDER BY id");
+    auto rows = db->SelectSQL("CALL listing(?)", {1});
+    db->ExecuteSQL("UPDATE many SET n = 0 WHERE id = 3");
+    EXPECT_EQ(rows->RowCount(), 2);
+    QList<qint64> ids;
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) ids << rows->ColumnAt(0).IntegerValue();
+    EXPECT_EQ(ids, (QList<qint64>{2, 3}));
+    EXPECT_TRUE(db->SelectSQL("CALL listing(?)", {9})->AfterLastRow());
+    EXPECT_EQ(db->SelectSQL("SELECT n FROM many WHERE id = 3")->ColumnAt(0).IntegerValue(), 0);
+}
+
+TEST_F(MySQLDatabaseTest, ARowSetOutlivesTheCloseOfItsDatabase) {
+    createMany(100);
+    auto rows = db->SelectSQL("SELECT id FROM many ORDER BY id");
+    db->Close();
+    EXPECT_FALSE(db->IsConnected());
+    qint64 last = 0;
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) last = rows->ColumnAt(0).IntegerValue();
+    EXPECT_EQ(last, 100);
+    // The database connects again on its next use.
+    EXPECT_EQ(db->SelectSQL("SELECT COUNT(*) FROM many")->ColumnAt(0).IntegerValue(), 100);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "tests/platform/TestServers.h"
+
+#include <stdexcept>
+
+namespace TestServers {
+
+namespace {
+
+QString variable(const char* engine, const char* name) {
+    const QByteArray key = QByteArray("VANTREL_TEST_") + engine + '_' + name;
+    if (!qEnvironmentVariableIsSet(key.constData()))
+        throw std::runtime_error(key.toStdString() +
+                                 " is not set: start the test servers with scripts/servers.sh start and export "
+                                 "the settings it writes (scripts/test.sh does both).");
+    return qEnvironmentVariable(key.constData());
+}
+
+template <typename Server>
+std::unique_ptr<Server> connected(const char* engine) {
+    auto database = std::make_unique<Server>();
+    configure(*database, settings(engine));
+    database->Connect();
+    return database;
+}
+
+}  // namespace
+
+ServerSettings settings(const char* engine) {
+    return {variable(engine, "HOST"), variable(engine, "PORT").toInt(), variable(engine, "DB"),
+            variable(engine, "USER"), variable(engine, "PASSWORD")};
+}
+
+void configure(ServerDatabase& database, const ServerSettings& settings) {
+    // The order in which the program sets them.
+    database.setHost(settings.host);
+    database.setPort(settings.port);
+    database.setDatabaseName(settings.database);
+    database.setUserName(settings.user);
+    database.setPassword(settings.password);
+}
+
+std::unique_ptr<PostgreSQLDatabase> postgreSQL() { return connected<PostgreSQLDatabase>("PG"); }
+std::unique_ptr<MySQLCommunityServer> mySQL() { return connected<MySQLCommunityServer>("MYSQL"); }
+
+}  // namespace TestServers
