@@ -54,9 +54,12 @@ void Database::UpdateRow(const QString& table, const QStringList& columns, const
 }
 
 QString Database::QuoteIdentifier(const QString& name) const {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    QStringList parts;
+    for (QString part : name.split(QLatin1Char('.'))) {
+        part.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        parts << QLatin1Char('"') + part + QLatin1Char('"');
+    }
+    return parts.join(QLatin1Char('.'));
 }
 
 QString Database::Placeholder(int) const { return QStringLiteral("?"); }

@@ -43,12 +43,12 @@ public:
     void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
                    const QString& keyColumn, const QVariant& key);
 
-    // A table or column name quoted for this database's SQL.
+    // A table or column name quoted for this database's SQL; "schema.table" quotes each part.
     virtual QString QuoteIdentifier(const QString& name) const;
+    // The placeholder of the n-th value (from 1) in this database's SQL.
+    virtual QString Placeholder(int n) const;
 
 protected:
     Database() = default;
-    // The placeholder of the n-th value (from 1) in this database's SQL.
-    virtual QString Placeholder(int n) const;
     static std::unique_ptr<RowSet> tableColumnsResult(QVector<QVariantList> rows, bool withCid);
 };

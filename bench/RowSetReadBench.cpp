@@ -1,0 +1,77 @@
+// Reading every column of every reading through RowSet, against bare sqlite3
+// loops in the same run. Both bare loops read the same values into the same
+// types (integers, doubles and QString texts); the second hands each text out of
+// a function, as any reader that returns values must.
+#include "bench/BenchSupport.h"
+#include "platform/db/SQLiteDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr const char* kQuery = "SELECT * FROM Tracking";
+
+template <typename ReadText>
+qint64 bareRead(const QString& file, ReadText readText) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, kQuery, -1, &statement, nullptr);
+    qint64 checksum = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        checksum += sqlite3_column_int64(statement, 0);
+        for (int column : {1, 3, 4, 5, 6}) checksum += readText(statement, column).size();
+        checksum += qint64(sqlite3_column_double(statement, 2));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return checksum;
+}
+
+QString inlineText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+}
+
+[[gnu::noinline]] QString returnedText(sqlite3_stmt* statement, int column) { return inlineText(statement, column); }
+
+qint64 rowSetRead(const QString& file) {
+    SQLiteDatabase db(file);
+    auto rows = db.SelectSQL(kQuery);
+    qint64 checksum = 0;
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        checksum += rows->ColumnAt(0).IntegerValue();
+        for (int column : {1, 3, 4, 5, 6}) checksum += rows->ColumnAt(column).StringValue().size();
+        checksum += qint64(rows->ColumnAt(2).DoubleValue());
+    }
+    return checksum;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? QString(argv[1]).toInt() : 1000000;
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("bench.sqlite");
+    bench::makeTrackingDatabase(file, rows);
+
+    qint64 bareSum = 0, returnedSum = 0, rowSetSum = 0;
+    const double bare = bench::bestOf(5, [&] { bareSum = bareRead(file, inlineText); });
+    const double returned = bench::bestOf(5, [&] { returnedSum = bareRead(file, returnedText); });
+    const double rowSet = bench::bestOf(5, [&] { rowSetSum = rowSetRead(file); });
+    if (bareSum != rowSetSum || returnedSum != rowSetSum) {
+        QTextStream(stderr) << "The reads disagree." << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << "Reading all columns of " << rows << " readings" << Qt::endl;
+    bench::printRow("bare sqlite3 loop", bare, bare, 1.0);
+    bench::printRow("bare loop, texts returned by a function", returned, bare, 1.3);
+    bench::printRow("RowSet", rowSet, bare, 1.3);
+    return 0;
+}

@@ -1,0 +1,352 @@
+// Construction, connection, opening, transactions, table metadata, binding and
+// the command buttons of a table connection.
+#include "formbind/connection/TableConnection.h"
+
+#include "formbind/controls/BindableWithData.h"
+#include "formbind/controls/EditingButton.h"
+#include "formbind/controls/ErrorRule.h"
+#include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/controls/SearchField.h"
+#include "formbind/controls/TextArea.h"
+#include "formbind/controls/TextField.h"
+#include "formbind/controls/Toolbar.h"
+#include "formbind/controls/ToolbarButtons.h"
+#include "platform/db/MySQLCommunityServer.h"
+#include "platform/db/PostgreSQLDatabase.h"
+#include "platform/db/SQLiteDatabase.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/SegmentedButton.h"
+#include "platform/ui/UiServices.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace FormBind {
+
+TableConnection::TableConnection(QObject* parent)
+    : QObject(parent), EditIconImage(PictureCache::named(QStringLiteral("editicon"))),
+      DoneIconImage(PictureCache::named(QStringLiteral("doneicon"))) {
+    Connection = ExistingDBConnection();
+    // The window that creates the connection binds and configures it first; the opening follows.
+    QTimer::singleShot(100, this, &TableConnection::FireOpeningEvent);
+}
+
+TableConnection::~TableConnection() = default;
+
+void TableConnection::reportError(int code, const QString& builtInText) {
+    ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, builtInText);
+}
+
+// --- Connection, opening and transactions -----------------------------------
+
+std::shared_ptr<Database> TableConnection::ExistingDBConnection() const {
+    QObject* app = QCoreApplication::instance();
+    if (!app) return nullptr;
+    // The application object may hold a table connection whose database this one shares.
+    auto lend = [](const QVariant& value, bool* found) -> std::shared_ptr<Database> {
+        auto* object = value.value<QObject*>();
+        auto* other = qobject_cast<TableConnection*>(object);
+        *found = other != nullptr;
+        return other ? other->Connection : nullptr;
+    };
+    const QMetaObject* meta = app->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QMetaObject* type = property.metaType().metaObject();
+        if (!type || !type->inherits(&TableConnection::staticMetaObject)) continue;
+        bool found = false;
+        auto connection = lend(property.read(app), &found);
+        if (found) return connection;
+    }
+    for (const QByteArray& name : app->dynamicPropertyNames()) {
+        bool found = false;
+        auto connection = lend(app->property(name.constData()), &found);
+        if (found) return connection;
+    }
+    return nullptr;
+}
+
+void TableConnection::FireOpeningEvent() {
+    if (QWidget* window = ParentWindow()) BindAllControls(window);
+    if (SearchField_) {
+        SearchField_->UpdateHint();
+        if (SearchField_->ShowAllRowsByDefault) SearchField_->Search();
+    }
+    emit Opening();
+}
+
+bool TableConnection::connectNew(const std::function<std::shared_ptr<Database>()>& create) {
+    if (Connection) return true;
+    std::shared_ptr<Database> database;
+    try {
+        database = create();
+    } catch (const DatabaseException&) {
+        reportError(3, QStringLiteral("Error: No connection to the database could be made."));
+        return false;
+    }
+    if (!database) throw NilObjectException(QStringLiteral("There is no database class for this server."));
+    try {
+        database->Connect();
+    } catch (const DatabaseException&) {
+        // A failed connect keeps nothing half-made: the next call tries again.
+        return false;
+    }
+    Connection = database;
+    return true;
+}
+
+bool TableConnection::Connected(const QString& file) {
+    if (Connection || file.isEmpty()) return bool(Connection);
+    return connectNew([&] {
+        auto database = std::make_shared<SQLiteDatabase>();
+        database->setDatabaseFile(file);
+        return database;
+    });
+}
+
+bool TableConnection::Connected(DatabaseServer server, const QString& host, int port, const QString& databaseName,
+                                const QString& userName, const QString& password) {
+    return connectNew([&]() -> std::shared_ptr<Database> {
+        std::shared_ptr<ServerDatabase> database;
+        if (server == MySQL) database = std::make_shared<MySQLCommunityServer>();
+        if (server == PostgreSQL) database = std::make_shared<PostgreSQLDatabase>();
+        if (!database) return nullptr;
+        database->setHost(host);
+        database->setPort(port);
+        database->setDatabaseName(databaseName);
+        database->setUserName(userName);
+        database->setPassword(password);
+        return database;
+    });
+}
+
+void TableConnection::TransactionBegin() {
+    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
+    Connection->BeginTransaction();
+    TransactionActive = true;
+}
+
+void TableConnection::TransactionEnd(bool commit) {
+    if (TransactionActive) {
+        if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
+        if (commit)
+            Connection->CommitTransaction();
+        else
+            Connection->RollbackTransaction();
+    }
+    TransactionActive = false;
+}
+
+// --- Table metadata ------------------------------------------------------------
+
+QString TableConnection::PrimaryKeyColumn() {
+    if (!PrimaryKeyColumnName.isEmpty()) return PrimaryKeyColumnName;
+    if (Table.isEmpty()) throw DatabaseException(0, QStringLiteral("The primary key cannot be found without a Table."));
+    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
+    try {
+        auto columns = Connection->TableColumns(TableNameWithoutSchema());
+        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
+            if (columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0) {
+                PrimaryKeyColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
+                return PrimaryKeyColumnName;
+            }
+        }
+    } catch (const DatabaseException&) {
+    }
+    ui::services().messageBox(QStringLiteral("Error: The primary key for ") + Table +
+                              QStringLiteral(" could not be determined."));
+    return {};
+}
+
+void TableConnection::CacheTableColumnInfo() {
+    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
+    const bool sqlite = dynamic_cast<SQLiteDatabase*>(Connection.get()) != nullptr;
+    try {
+        auto columns = Connection->TableColumns(Table);
+        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
+            ColumnInfo info;
+            info.ColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
+            info.FieldType = int(columns->Column(QStringLiteral("FieldType")).IntegerValue());
+            info.IsPrimary = columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0;
+            info.NotNull = columns->Column(QStringLiteral("NotNull")).IntegerValue() != 0;
+            info.Length = int(columns->Column(QStringLiteral("Length")).IntegerValue());
+            if (sqlite) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
+            TableColumns << info;
+        }
+    } catch (const DatabaseException&) {
+        ui::services().messageBox(QStringLiteral("Error getting table columns."));
+    }
+}
+
+int TableConnection::TableColumnType(const QString& column) {
+    if (TableColumns.isEmpty()) CacheTableColumnInfo();
+    for (const ColumnInfo& info : TableColumns)
+        if (info.ColumnName.compare(column, Qt::CaseInsensitive) == 0) return info.FieldType;
+    return 0;
+}
+
+QString TableConnection::TableNameWithoutSchema() const {
+    const qsizetype dot = Table.indexOf(QLatin1Char('.'));
+    return dot < 0 ? Table : Table.mid(dot + 1);
+}
+
+// --- Binding -------------------------------------------------------------------
+
+void TableConnection::BindAllControls(QWidget* window) {
+    if (Table.isEmpty())
+        throw DatabaseException(0, QStringLiteral("The Table property for an instance of FormBind.Connector cannot be nil."));
+    if (dynamic_cast<PostgreSQLDatabase*>(Connection.get())) SetPostgreSQLSchema();
+    const TableConnections connections = window->findChildren<TableConnection*>();
+    int lowestTabIndex = 100000;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (auto* entry = dynamic_cast<BindableWithData*>(control)) {
+            entry->Bind(connections);
+            auto* bound = dynamic_cast<BoundEntryControl*>(control);
+            const bool textControl = qobject_cast<TextField*>(control) || qobject_cast<TextArea*>(control);
+            if (textControl && bound && bound->TabIndex < lowestTabIndex) {
+                lowestTabIndex = bound->TabIndex;
+                firstFormBindDesktopControlInTabOrder = control;
+            }
+        } else if (auto* bindable = dynamic_cast<Bindable*>(control)) {
+            bindable->Bind(connections);
+        }
+    }
+}
+
+void TableConnection::BindEntryControl(QWidget* control, const QString& column) {
+    BoundControls << BoundControl{control, (column.isEmpty() ? control->objectName() : column).toLower()};
+}
+
+QWidget* TableConnection::ParentWindow() const {
+    for (QObject* holder = parent(); holder; holder = holder->parent())
+        if (auto* widget = qobject_cast<QWidget*>(holder)) return widget->window();
+    return nullptr;
+}
+
+void TableConnection::bindParentWindow() {
+    if (QWidget* window = ParentWindow()) BindAllControls(window);
+}
+
+void TableConnection::SetFocusToFirstControl() {
+    if (firstFormBindDesktopControlInTabOrder) firstFormBindDesktopControlInTabOrder->setFocus();
+}
+
+void TableConnection::BindListBoxControl(QueryRowsListBox* list) { BoundListBoxControl = list; }
+
+void TableConnection::BindListBoxColumn(QueryRowsListBox* list, int column, const QString& name) {
+    list->setColumnTagAt(column, name.toLower());
+}
+
+void TableConnection::BindSearchField(SearchField* field) { SearchField_ = field; }
+
+QueryRowsListBox* TableConnection::BoundQueryRowsListBox() const { return BoundListBoxControl; }
+
+bool TableConnection::HasBoundListBox() const { return bool(BoundListBoxControl); }
+
+void TableConnection::SetPostgreSQLSchema() {
+    const qsizetype dot = Table.indexOf(QLatin1Char('.'));
+    if (dot < 0) return;
+    const QString schema = Table.left(dot);
+    Table = Table.mid(dot + 1);
+    Connection->ExecuteSQL(QStringLiteral("SET search_path TO ") + Connection->QuoteIdentifier(schema) +
+                           QLatin1Char(';'));
+}
+
+int TableConnection::RowWithPrimaryKey() const {
+    if (!BoundListBoxControl) return -1;
+    for (int row = 0; row <= BoundListBoxControl->LastRowIndex(); ++row)
+        if (BoundListBoxControl->RowTagAt(row) == PrimaryKeyValue) return row;
+    return -1;
+}
+
+// --- Command buttons and control states -----------------------------------------
+
+void TableConnection::BindEditButton(QWidget* button) { EditButton = QPointer<QWidget>(button); }
+void TableConnection::BindEditButton(QAction* button) { EditButton = QPointer<QAction>(button); }
+void TableConnection::BindUndoButton(QWidget* button) { UndoButton = QPointer<QWidget>(button); }
+void TableConnection::BindUndoButton(QAction* button) { UndoButton = QPointer<QAction>(button); }
+void TableConnection::BindDeleteButton(QWidget* button) { DeleteButton = QPointer<QWidget>(button); }
+void TableConnection::BindDeleteButton(QAction* button) { DeleteButton = QPointer<QAction>(button); }
+void TableConnection::BindNewButton(QAbstractButton* button) { NewButton = QPointer<QWidget>(button); }
+
+void TableConnection::BindToolbar(Toolbar* toolbar) {
+    Toolbar_ = toolbar;
+    if (!toolbar) throw NilObjectException(QStringLiteral("No toolbar to bind."));
+    const int count = toolbar->Count();
+    for (int i = 0; i < count; ++i) {
+        QAction* item = toolbar->ButtonAt(i);
+        if (qobject_cast<BackToolbarButton*>(item))
+            BackButton = QPointer<QAction>(item);
+        else if (qobject_cast<DeleteToolbarButton*>(item))
+            DeleteButton = QPointer<QAction>(item);
+        else if (qobject_cast<EditToolbarButton*>(item))
+            EditButton = QPointer<QAction>(item);
+        else if (qobject_cast<NewToolbarButton*>(item))
+            NewButton = QPointer<QAction>(item);
+        else if (qobject_cast<UndoToolbarButton*>(item))
+            UndoButton = QPointer<QAction>(item);
+    }
+}
+
+void TableConnection::BindEditingButton(EditingButton* button) {
+    EditingButton_ = button;
+    if (!button) throw NilObjectException(QStringLiteral("No editing button to bind."));
+    const std::pair<bool, std::pair<const char*, ButtonRef*>> roles[] = {
+        {button->DeleteRow, {"Delete", &DeleteButton}},
+        {button->NewRow, {"New", &NewButton}},
+        {button->UndoRowChanges, {"Undo", &UndoButton}},
+        {button->EditRow, {"Edit", &EditButton}},
+    };
+    for (const auto& [flag, role] : roles) {
+        const int index = button->ButtonIndex(QString::fromLatin1(role.first));
+        // A flag without its segment binds nothing rather than a segment that is not there.
+        if (flag && index >= 0 && index < button->SegmentCount()) *role.second = SegmentRef{button, index};
+    }
+}
+
+void TableConnection::SetButtonEnabledState(const ButtonRef& button, bool enabled) {
+    if (const auto* widget = std::get_if<QPointer<QWidget>>(&button)) {
+        if (*widget) (*widget)->setEnabled(enabled);
+    } else if (const auto* action = std::get_if<QPointer<QAction>>(&button)) {
+        if (*action) (*action)->setEnabled(enabled);
+    } else if (const auto* segment = std::get_if<SegmentRef>(&button)) {
+        if (segment->button && segment->index >= 0 && segment->index < segment->button->SegmentCount())
+            segment->button->setSegmentEnabled(segment->index, enabled);
+    }
+}
+
+void TableConnection::SetEditButtonCaption(const QString& caption) {
+    const auto* widget = std::get_if<QPointer<QWidget>>(&EditButton);
+    const auto* action = std::get_if<QPointer<QAction>>(&EditButton);
+    if (auto* button = widget ? qobject_cast<QAbstractButton*>(widget->data()) : nullptr)
+        button->setText(caption);
+    else if (auto* toolbarButton = action ? qobject_cast<EditToolbarButton*>(action->data()) : nullptr)
+        toolbarButton->setText(caption);
+    else if (EditingButton_)
+        EditingButton_->SetEditButtonCaption(caption);
+}
+
+void TableConnection::SetEditButtonIcon(const Picture& icon) {
+    if (!icon) return;
+    if (const auto* action = std::get_if<QPointer<QAction>>(&EditButton); action && *action)
+        (*action)->setIcon(QIcon(QPixmap::fromImage(*icon)));
+}
+
+void TableConnection::SetEntryControlState(QWidget* control, bool editable) {
+    if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        field->setReadOnly(!editable);
+        field->setEnabled(true);
+    } else if (auto* area = qobject_cast<QPlainTextEdit*>(control)) {
+        area->setReadOnly(!editable);
+        area->setEnabled(true);
+    } else {
+        control->setEnabled(editable);
+    }
+}
+
+}  // namespace FormBind

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "formbind/connection/ButtonRef.h"
+#include "formbind/controls/Bindable.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseRow.h"
+#include "platform/db/RowSet.h"
+#include "platform/ui/PictureCache.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QWidget;
+
+namespace FormBind {
+
+class EditingButton;
+class QueryRowsListBox;
+class SearchField;
+class Toolbar;
+class ToolbarButton;
+
+// Connects one table of a database to the bound controls of a window: it
+// learns the table's key and column types, shows the selected row, and leads
+// the form through browsing, editing, creating, saving, undoing and deleting
+// rows, with their questions and transactions.
+class TableConnection : public QObject {
+    Q_OBJECT
+public:
+    enum DatabaseServer { MySQL = 0, PostgreSQL = 1 };
+    using NoParameters = void (TableConnection::*)();
+
+    // An entry control and the column (lower case) it shows.
+    struct BoundControl {
+        QPointer<QWidget> control;
+        QString Column;
+    };
+
+    // The window that owns the connection is its parent.
+    explicit TableConnection(QObject* parent = nullptr);
+    ~TableConnection() override;
+
+    // Design-time settings.
+    std::shared_ptr<Database> Connection;
+    QString Table;
+    bool CreateNewRow = false;
+    QString ConfirmCancel = QStringLiteral("Cancel");
+    QString ConfirmContinue = QStringLiteral("Continue");
+    QString ConfirmExplanation = QStringLiteral("If you continue, your changes will not be saved.");
+    QString ConfirmMessage = QStringLiteral("You have unsaved changes.");
+    QString ConfirmTitle = QStringLiteral("Unsaved Changes");
+    QString DeleteConfirmContinue = QStringLiteral("Delete");
+    QString DeleteConfirmExplanation = QStringLiteral("This action cannot be undone.");
+    QString DeleteConfirmMessage = QStringLiteral("Are you sure you want to delete this record?");
+    QString DeleteConfirmTitle = QStringLiteral("Delete Record");
+    QString EditButtonDoneCaption = QStringLiteral("Done");
+    QString EditButtonEditCaption = QStringLiteral("Edit");
+
+    // Events the owner answers; an unset one counts as not implemented.
+    std::function<bool(RowSet* row)> SavingRow;   // false cancels the save
+    std::function<bool(RowSet* row)> LoadingRow;  // false skips showing the row
+    std::function<QString(int code)> Error;       // the text to show; empty shows nothing
+
+    // Connection, opening and transactions.
+    bool Connected(const QString& file);
+    bool Connected(DatabaseServer server, const QString& host, int port, const QString& databaseName,
+                   const QString& userName, const QString& password);
+
+    // Table metadata.
+    QString PrimaryKeyColumn();
+    int TableColumnType(const QString& column);
+
+    // Binding.
+    void BindAllControls(QWidget* window);
+    void BindEntryControl(QWidget* control, const QString& column);
+    void BindListBoxControl(QueryRowsListBox* list);
+    void BindListBoxColumn(QueryRowsListBox* list, int column, const QString& name);
+    void BindSearchField(SearchField* field);
+    QueryRowsListBox* BoundQueryRowsListBox() const;
+    bool HasBoundListBox() const;
+
+    // Command buttons.
+    void BindEditButton(QWidget* button);
+    void BindEditButton(QAction* button);
+    void BindUndoButton(QWidget* button);
+    void BindUndoButton(QAction* button);
+    void BindDeleteButton(QWidget* button);
+    void BindDeleteButton(QAction* button);
+    void BindNewButton(QAbstractButton* button);
+    void BindToolbar(Toolbar* toolbar);
+    void BindEditingButton(EditingButton* button);
+
+    // Change detection.
+    void CheckForRowChange();
+
+    // Editing life cycle.
+    void EditRow();
+    void NewRow();
+    void UndoRowChanges();
+    void ConfirmDeleteRow(QWidget* window);
+    void RemoveSelectedRow();
+    void Close();
+
+    // Selecting a row from the results list.
+    void LoadSelectedRow();
+
+    // What the state of the form follows from (read-only views for the window and tests).
+    bool IsEditingRow() const { return EditingRow; }
+    bool IsNewRowPending() const { return bool(NewRow_); }
+    bool IsTransactionActive() const { return TransactionActive; }
+    bool ChecksRowChanges() const { return AllowCheckForRowChange; }
+    const QVariant& CurrentPrimaryKeyValue() const { return PrimaryKeyValue; }
+    RowSet* CurrentRowSet() const { return CurrentRow.get(); }
+    const QVector<BoundControl>& BoundEntryControls() const { return BoundControls; }
+    QWidget* FirstControlInTabOrder() const { return firstFormBindDesktopControlInTabOrder; }
+
+signals:
+    void Opening();
+    void Closing();
+    void ControlsStateChanged(bool editable);
+
+private:
+    // Reporting.
+    void reportError(int code, const QString& builtInText);
+
+    // Connection, opening and transactions.
+    std::shared_ptr<Database> ExistingDBConnection() const;
+    void FireOpeningEvent();
+    bool connectNew(const std::function<std::shared_ptr<Database>()>& create);
+    void TransactionBegin();
+    void TransactionEnd(bool commit);
+
+    // Table metadata.
+    void CacheTableColumnInfo();
+    QString TableNameWithoutSchema() const;
+
+    // Binding.
+    QWidget* ParentWindow() const;
+    void bindParentWindow();
+    void SetFocusToFirstControl();
+    void SetPostgreSQLSchema();
+    int RowWithPrimaryKey() const;
+
+    // Command buttons and control states.
+    void SetButtonEnabledState(const ButtonRef& button, bool enabled);
+    void SetEditButtonCaption(const QString& caption);
+    void SetEditButtonIcon(const Picture& icon);
+    void SetEntryControlState(QWidget* control, bool editable);
+
+    // Showing a row.
+    void LoadRow();
+    void NoRowSelected();
+    void SetControlValue(QWidget* control, const QString& column, RowSet* row);
+    QWidget* ControlForColumnDesktop(const QString& column) const;
+
+    // Saving a row.
+    void SaveRow();
+    bool mandatoryValuesPresent();
+    void writeControlsInto(ColumnValues& row);
+    void refreshListRow(RowSet& row);
+    void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);
+    void SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture);
+    void returnToEditingAfterFailure();
+    qint64 lastInsertedKey();
+    std::unique_ptr<RowSet> selectByKey(const QVariant& key);
+
+    // Change detection.
+    bool CurrentRowChanged();
+    bool ColumnValueChanged(const QString& column, const QVariant& value);
+    static bool ArePicturesIdentical(const Picture& a, const Picture& b);
+
+    // Editing life cycle.
+    void ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction);
+    void NewRowContinue();
+    void endEditInProgress();
+    void startEdit();
+
+    // Selecting a row.
+    void LoadSelectedRowContinue();
+    void LoadSelectedRowCancel();
+
+    // State.
+    QVector<BoundControl> BoundControls;
+    std::unique_ptr<RowSet> CurrentRow;
+    std::unique_ptr<DatabaseRow> NewRow_;
+    QVariant PrimaryKeyValue;
+    bool AllowCheckForRowChange = false;
+    bool EditingRow = false;
+    bool TransactionActive = false;
+
+    ButtonRef EditButton;
+    ButtonRef UndoButton;
+    ButtonRef DeleteButton;
+    ButtonRef NewButton;
+    ButtonRef BackButton;
+    QPointer<Toolbar> Toolbar_;
+    QPointer<EditingButton> EditingButton_;
+    QPointer<QueryRowsListBox> BoundListBoxControl;
+    QPointer<SearchField> SearchField_;
+    QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
+
+    Picture EditIconImage;
+    Picture DoneIconImage;
+
+    QString PrimaryKeyColumnName;
+    struct ColumnInfo {
+        QString ColumnName;
+        int FieldType = 0;
+        bool IsPrimary = false;
+        bool NotNull = false;
+        int Length = 0;
+        QString cid;
+    };
+    QVector<ColumnInfo> TableColumns;
+};
+
+}  // namespace FormBind

@@ -1,0 +1,223 @@
+// The editing life cycle of a table connection: new, edit, save, undo and
+// delete with their questions, and selecting a row from the results list.
+#include "formbind/connection/TableConnection.h"
+
+#include "formbind/controls/EditingButton.h"
+#include "formbind/controls/QueryRowsListBox.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/UiServices.h"
+
+namespace FormBind {
+
+// --- Questions -----------------------------------------------------------------
+
+void TableConnection::ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction) {
+    ui::services().beep();
+    const ui::Answer answer = ui::services().ask(
+        {ConfirmTitle, ConfirmMessage, ConfirmExplanation, ConfirmContinue, ConfirmCancel, /*actionIsDefault=*/false});
+    // Equal captions cannot tell the answers apart; continuing wins then.
+    if (answer == ui::Answer::Action || ConfirmContinue.compare(ConfirmCancel, Qt::CaseInsensitive) == 0)
+        (this->*continueAction)();
+    else if (cancelAction)
+        (this->*cancelAction)();
+}
+
+void TableConnection::ConfirmDeleteRow(QWidget* window) {
+    // Nothing is shown: there is nothing to delete.
+    if (!CurrentRow && !NewRow_) return;
+    ui::services().beep();
+    const ui::Answer answer = ui::services().ask({DeleteConfirmTitle, DeleteConfirmMessage, DeleteConfirmExplanation,
+                                                  DeleteConfirmContinue, ConfirmCancel, /*actionIsDefault=*/false});
+    if (answer != ui::Answer::Action && DeleteConfirmContinue.compare(ConfirmCancel, Qt::CaseInsensitive) != 0) return;
+    RemoveSelectedRow();
+    if (window) window->close();
+}
+
+// --- New, edit, undo, delete -----------------------------------------------------
+
+void TableConnection::NewRow() {
+    if (AllowCheckForRowChange && CurrentRowChanged())
+        ConfirmUnsavedChanges(&TableConnection::NewRowContinue, nullptr);
+    else
+        NewRowContinue();
+}
+
+void TableConnection::endEditInProgress() {
+    // An edit that is left is rolled back, so that no later save nests in its transaction.
+    EditingRow = false;
+    NewRow_.reset();
+    TransactionEnd(false);
+}
+
+void TableConnection::NewRowContinue() {
+    if (EditingRow) endEditInProgress();
+    AllowCheckForRowChange = false;
+    EditingRow = true;
+    NewRow_ = std::make_unique<DatabaseRow>();
+    CurrentRow.reset();
+    for (int i = 0; i < BoundControls.size(); ++i) {
+        QWidget* control = BoundControls[i].control;
+        if (!control) continue;
+        control->setEnabled(true);
+        SetEntryControlState(control, true);
+        SetControlValue(control, QString(), nullptr);
+    }
+    SetFocusToFirstControl();
+    SetButtonEnabledState(NewButton, false);
+    SetButtonEnabledState(EditButton, true);
+    SetEditButtonCaption(EditButtonDoneCaption);
+    SetButtonEnabledState(DeleteButton, false);
+    SetButtonEnabledState(UndoButton, true);
+    emit ControlsStateChanged(true);
+    AllowCheckForRowChange = true;
+}
+
+void TableConnection::EditRow() {
+    if (EditingRow) {
+        AllowCheckForRowChange = false;
+        SaveRow();
+        SetEditButtonIcon(EditIconImage);
+        SetButtonEnabledState(NewButton, true);
+        emit ControlsStateChanged(true);
+        AllowCheckForRowChange = true;
+        return;
+    }
+    // With no row shown there is nothing to edit.
+    if (!CurrentRow) return;
+    AllowCheckForRowChange = false;
+    startEdit();
+    AllowCheckForRowChange = true;
+}
+
+void TableConnection::startEdit() {
+    EditingRow = true;
+    try {
+        CurrentRow->EditRow();
+        TransactionBegin();
+        bindParentWindow();
+        for (int i = 0; i < BoundControls.size(); ++i)
+            if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, true);
+        SetEditButtonCaption(EditButtonDoneCaption);
+        SetEditButtonIcon(DoneIconImage);
+        SetFocusToFirstControl();
+        emit ControlsStateChanged(true);
+    } catch (const DatabaseException&) {
+        reportError(4, QStringLiteral("The row cannot be edited due to an error."));
+        // A failed start goes back to browsing with no transaction left open.
+        EditingRow = false;
+        try {
+            TransactionEnd(false);
+        } catch (const DatabaseException&) {
+            TransactionActive = false;
+        }
+        for (int i = 0; i < BoundControls.size(); ++i)
+            if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, false);
+        SetEditButtonCaption(EditButtonEditCaption);
+        SetEditButtonIcon(EditIconImage);
+        emit ControlsStateChanged(false);
+    }
+}
+
+void TableConnection::UndoRowChanges() {
+    try {
+        if (!CurrentRow) {
+            NoRowSelected();
+            if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
+        } else {
+            const QVariant key = CurrentRow->Column(PrimaryKeyColumn()).Value();
+            CurrentRow = selectByKey(key);
+            LoadRow();
+        }
+        EditingRow = false;
+        TransactionEnd(false);
+        if (EditingButton_) {
+            const int undo = EditingButton_->ButtonIndex(QStringLiteral("Undo"));
+            if (undo >= 0 && undo < EditingButton_->SegmentCount()) EditingButton_->setSegmentEnabled(undo, false);
+        } else {
+            SetButtonEnabledState(UndoButton, false);
+        }
+        SetButtonEnabledState(NewButton, true);
+        if (!std::holds_alternative<std::monostate>(EditButton)) SetEditButtonCaption(EditButtonEditCaption);
+        NewRow_.reset();
+    } catch (const DatabaseException& e) {
+        ui::services().messageBox(QStringLiteral("Error: The row changes could not be undone. Message: ") + e.Message());
+    }
+}
+
+void TableConnection::RemoveSelectedRow() {
+    if (NewRow_) {
+        // A row that was never stored is dropped, not deleted.
+        endEditInProgress();
+        NoRowSelected();
+        SetButtonEnabledState(NewButton, true);
+        return;
+    }
+    bindParentWindow();
+    try {
+        // A delete during an edit stays deleted: the edit ends first, outside any transaction.
+        if (EditingRow) endEditInProgress();
+        Connection->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+                                   .arg(Connection->QuoteIdentifier(Table),
+                                        Connection->QuoteIdentifier(PrimaryKeyColumn()), Connection->Placeholder(1)),
+                               {PrimaryKeyValue});
+        const int listRow = RowWithPrimaryKey();
+        if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
+        NoRowSelected();
+    } catch (const DatabaseException&) {
+        reportError(5, QStringLiteral("Error: The selected row could not be removed. Table: ") + Table);
+    }
+}
+
+void TableConnection::Close() {
+    if (EditingRow) UndoRowChanges();
+}
+
+// --- Selecting a row from the results list ----------------------------------------
+
+void TableConnection::LoadSelectedRow() {
+    if (!BoundListBoxControl) return;
+    const bool unsaved = EditingRow && AllowCheckForRowChange && CurrentRowChanged();
+    if (!unsaved) {
+        LoadSelectedRowContinue();
+        return;
+    }
+    if (BoundListBoxControl->SelectedRowIndex() == RowWithPrimaryKey()) return;
+    ConfirmUnsavedChanges(&TableConnection::LoadSelectedRowContinue, &TableConnection::LoadSelectedRowCancel);
+}
+
+void TableConnection::LoadSelectedRowContinue() {
+    if (BoundListBoxControl->SelectedRowCount() != 1) {
+        // Leaving the row ends its edit too, as choosing another row does.
+        if (EditingRow) endEditInProgress();
+        NoRowSelected();
+        return;
+    }
+    try {
+        if (EditingRow) endEditInProgress();
+        const QVariant key = BoundListBoxControl->RowTagAt(BoundListBoxControl->SelectedRowIndex());
+        std::unique_ptr<RowSet> row = selectByKey(key);
+        if (LoadingRow && !LoadingRow(row.get())) {
+            // A refused row is not shown, and no other row stands in for it: the form is cleared.
+            PrimaryKeyValue = QVariant();
+            NewRow_.reset();
+            NoRowSelected();
+            return;
+        }
+        PrimaryKeyValue = key;
+        CurrentRow = std::move(row);
+        NewRow_.reset();
+        LoadRow();
+        SetButtonEnabledState(DeleteButton, true);
+        SetButtonEnabledState(EditButton, true);
+        SetButtonEnabledState(UndoButton, false);
+    } catch (const DatabaseException& e) {
+        ui::services().messageBox(e.Message());
+    }
+}
+
+void TableConnection::LoadSelectedRowCancel() {
+    const int row = RowWithPrimaryKey();
+    BoundListBoxControl->setSelectedRowIndex(row);
+}
+
+}  // namespace FormBind

@@ -1,0 +1,363 @@
+// Moving values between the bound controls and rows: showing a row, clearing
+// the form, saving a row, and telling whether the controls differ from the row.
+#include "formbind/connection/ControlValues.h"
+#include "formbind/connection/TableConnection.h"
+
+#include "formbind/controls/BindableWithData.h"
+#include "formbind/controls/CheckBox.h"
+#include "formbind/controls/ComboBox.h"
+#include "formbind/controls/DateTimePicker.h"
+#include "formbind/controls/ErrorRule.h"
+#include "formbind/controls/FormBind.h"
+#include "formbind/controls/ImageViewer.h"
+#include "formbind/controls/Label.h"
+#include "formbind/controls/NumberField.h"
+#include "formbind/controls/PopupMenu.h"
+#include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/controls/RadioGroup.h"
+#include "formbind/controls/Slider.h"
+#include "formbind/controls/TextArea.h"
+#include "formbind/controls/TextField.h"
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/MySQLCommunityServer.h"
+#include "platform/db/PostgreSQLDatabase.h"
+#include "platform/db/SQLiteDatabase.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/UiServices.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <cmath>
+
+namespace FormBind {
+
+// --- Showing a row ---------------------------------------------------------------
+
+void TableConnection::LoadRow() {
+    AllowCheckForRowChange = false;
+    bindParentWindow();
+    for (int i = 0; i < BoundControls.size(); ++i) {
+        QWidget* control = BoundControls[i].control;
+        if (!control) continue;
+        SetEntryControlState(control, false);
+        SetControlValue(control, BoundControls[i].Column, CurrentRow.get());
+    }
+    SetEditButtonCaption(EditButtonEditCaption);
+    emit ControlsStateChanged(false);
+    AllowCheckForRowChange = true;
+}
+
+void TableConnection::NoRowSelected() {
+    AllowCheckForRowChange = false;
+    for (int i = 0; i < BoundControls.size(); ++i) {
+        QWidget* control = BoundControls[i].control;
+        if (!control) continue;
+        control->setEnabled(false);
+        SetControlValue(control, QString(), nullptr);
+    }
+    emit ControlsStateChanged(false);
+    CurrentRow.reset();
+    SetButtonEnabledState(EditButton, false);
+    SetButtonEnabledState(UndoButton, false);
+    SetButtonEnabledState(DeleteButton, false);
+}
+
+void TableConnection::SetControlValue(QWidget* control, const QString& column, RowSet* row) {
+    try {
+        QString text;
+        std::optional<DatabaseColumn> value;
+        if (row) {
+            value = row->Column(column);
+            text = EncodeUTF8(value->StringValue());
+        }
+        if (auto* box = qobject_cast<CheckBox*>(control)) {
+            box->setValue(value && value->IntegerValue() == 1);
+        } else if (auto* combo = qobject_cast<ComboBox*>(control)) {
+            combo->setText(text);
+        } else if (auto* picker = qobject_cast<DateTimePicker*>(control)) {
+            const QDateTime moment = value ? value->DateTimeValue() : ui::services().now();
+            if (moment.isValid()) picker->setSelectedDate(moment);
+        } else if (auto* viewer = qobject_cast<ImageViewer*>(control)) {
+            const Picture picture = value ? value->PictureValue() : nullptr;
+            viewer->CurrentImage = picture;
+            viewer->setImage(picture ? ScaleImageTo(picture, int(viewer->width() * 0.9), int(viewer->height() * 0.9))
+                                     : nullptr);
+        } else if (auto* label = qobject_cast<Label*>(control)) {
+            label->setText(text);
+        } else if (auto* number = qobject_cast<NumberField*>(control)) {
+            if (!value) {
+                number->setText(QStringLiteral("0"));
+            } else if (number->Type == NumberField::Percent) {
+                number->setText(NumberField::TextOfNumber(value->DoubleValue() * 100));
+            } else {
+                // Shown with the locale's decimal separator, so that it reads back as the same number.
+                bool numeric = false;
+                text.toDouble(&numeric);
+                number->setText(numeric ? NumberField::TextOfNumber(value->DoubleValue()) : text);
+            }
+        } else if (auto* menu = qobject_cast<PopupMenu*>(control)) {
+            if (text.isEmpty())
+                menu->setSelectedRowIndex(-1);
+            else
+                menu->SelectRowWithText(text);
+        } else if (auto* group = qobject_cast<RadioGroup*>(control)) {
+            if (!value)
+                group->setSelectedIndex(-1);
+            else if (ColumnTypes::isInteger(value->Type()))
+                group->setSelectedIndex(int(value->IntegerValue()));
+            else if (ColumnTypes::isText(value->Type()))
+                group->setSelectedIndex(IndexOf(*group, text));
+        } else if (auto* slider = qobject_cast<Slider*>(control)) {
+            slider->setValue(value ? int(value->IntegerValue()) : slider->MinimumValue());
+        } else if (auto* area = qobject_cast<TextArea*>(control)) {
+            area->setText(text);
+        } else if (auto* field = qobject_cast<TextField*>(control)) {
+            field->setText(text);
+        }
+    } catch (const DatabaseException& e) {
+        ui::services().messageBox(QStringLiteral("Error: The value of the control ") + control->objectName() +
+                                  QStringLiteral(" could not be set. Message: ") + e.Message());
+    }
+}
+
+QWidget* TableConnection::ControlForColumnDesktop(const QString& column) const {
+    for (const BoundControl& entry : BoundControls)
+        if (entry.Column.compare(column, Qt::CaseInsensitive) == 0) return entry.control;
+    return nullptr;
+}
+
+// --- Saving a row ----------------------------------------------------------------
+
+void TableConnection::SaveRow() {
+    const bool isNew = bool(NewRow_);
+    if (!isNew && !CurrentRow) return;
+    bindParentWindow();
+    if (!mandatoryValuesPresent()) return;
+    writeControlsInto(isNew ? static_cast<ColumnValues&>(*NewRow_) : *CurrentRow);
+
+    if (SavingRow && !SavingRow(CurrentRow.get())) {
+        // A refused edit leaves no transaction open: the stored row is shown again.
+        if (!isNew) {
+            TransactionEnd(false);
+            CurrentRow = selectByKey(PrimaryKeyValue);
+            LoadRow();
+        }
+        EditingRow = false;
+        return;
+    }
+
+    bool stored = false;
+    try {
+        if (isNew) {
+            TransactionBegin();
+            Connection->AddRow(Table, *NewRow_);
+            TransactionEnd(true);
+            stored = true;
+            const qint64 key = lastInsertedKey();
+            PrimaryKeyValue = key;
+            NewRow_.reset();
+            CurrentRow = selectByKey(key);
+        } else {
+            CurrentRow->SaveRow();
+            TransactionEnd(true);
+            stored = true;
+            refreshListRow(*CurrentRow);
+            CurrentRow->Close();
+            CurrentRow = selectByKey(PrimaryKeyValue);
+        }
+        SetEditButtonCaption(EditButtonEditCaption);
+        SetEditButtonIcon(PictureCache::named(QStringLiteral("editicon")));
+        SetButtonEnabledState(UndoButton, false);
+    } catch (const DatabaseException& e) {
+        ui::services().messageBox(QStringLiteral("Error: ") + e.Message());
+        if (!stored) {
+            returnToEditingAfterFailure();
+            return;
+        }
+    }
+    EditingRow = false;
+}
+
+bool TableConnection::mandatoryValuesPresent() {
+    for (int i = 0; i < BoundControls.size(); ++i) {
+        auto* entry = dynamic_cast<BindableWithData*>(BoundControls[i].control.data());
+        if (!entry || !entry->IsMandatory() || entry->HasValue()) continue;
+        ReportErrorAfterBeep(Error ? std::function<QString()>([this] { return Error(2); }) : nullptr,
+                             LocalizedMessage(QStringLiteral("To continue <$1> must have a value."),
+                                              {entry->DisplayNameValue()}));
+        return false;
+    }
+    return true;
+}
+
+void TableConnection::writeControlsInto(ColumnValues& row) {
+    for (int i = 0; i < BoundControls.size(); ++i) {
+        QWidget* control = BoundControls[i].control;
+        if (!control) continue;
+        const QString column = BoundControls[i].Column;
+        control->setEnabled(false);
+        // A radio group writes its index or caption by the column's kind, known from the table.
+        const int type = qobject_cast<RadioGroup*>(control) ? TableColumnType(column) : 0;
+        const ControlValue value = ReadControlValue(control, type);
+        if (value.kind == ControlValue::PictureValue)
+            SetColumnPicture(row, column, value.picture);
+        else if (value.kind == ControlValue::Plain)
+            SetColumnValue(row, column, value.value);
+        if (auto* field = qobject_cast<QLineEdit*>(control)) field->setReadOnly(true);
+        if (auto* area = qobject_cast<QPlainTextEdit*>(control)) area->setReadOnly(true);
+        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control)) control->setEnabled(true);
+    }
+}
+
+namespace {
+// The row's column of that name; a new row gains it, a row set must have it.
+int columnIndex(ColumnValues& row, const QString& column) {
+    if (auto* newRow = dynamic_cast<DatabaseRow*>(&row)) newRow->Column(column);
+    const int index = row.IndexOfColumn(column);
+    if (index < 0) throw NilObjectException(QStringLiteral("The row has no column \"%1\".").arg(column));
+    return index;
+}
+}  // namespace
+
+void TableConnection::SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value) {
+    try {
+        DatabaseColumn(row, columnIndex(row, column)).setValue(value);
+    } catch (const DatabaseException&) {
+        reportError(0, QStringLiteral("Error: The column could not be set. Column: ") + column);
+    }
+}
+
+void TableConnection::SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture) {
+    try {
+        DatabaseColumn(row, columnIndex(row, column)).setPictureValue(picture);
+    } catch (const DatabaseException&) {
+        reportError(0, QStringLiteral("Error: The column could not be set. Column: ") + column);
+    }
+}
+
+void TableConnection::refreshListRow(RowSet& row) {
+    if (!BoundListBoxControl) return;
+    const int listRow = RowWithPrimaryKey();
+    // A row the list does not show (added after the list was filled) has no cells to rewrite.
+    if (listRow < 0) return;
+    for (int column = 0; column < BoundListBoxControl->ColumnCount(); ++column) {
+        const QString tag = BoundListBoxControl->ColumnTagAt(column).toString();
+        if (!tag.isEmpty()) BoundListBoxControl->setCellTextAt(listRow, column, BoundListBoxControl->ColumnValue(tag, row));
+    }
+}
+
+void TableConnection::returnToEditingAfterFailure() {
+    // Nothing was stored: the transaction goes, and the user's values stay editable for another try.
+    try {
+        TransactionEnd(false);
+    } catch (const DatabaseException&) {
+        TransactionActive = false;
+    }
+    for (int i = 0; i < BoundControls.size(); ++i)
+        if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, true);
+}
+
+qint64 TableConnection::lastInsertedKey() {
+    if (auto* postgres = dynamic_cast<PostgreSQLDatabase*>(Connection.get())) return postgres->LastValue();
+    if (auto* mysql = dynamic_cast<MySQLCommunityServer*>(Connection.get())) return mysql->LastInsertedRowID();
+    if (auto* sqlite = dynamic_cast<SQLiteDatabase*>(Connection.get())) return sqlite->LastRowID();
+    return 0;
+}
+
+std::unique_ptr<RowSet> TableConnection::selectByKey(const QVariant& key) {
+    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
+    // The key is always a bound value, never text in the statement.
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
+                            .arg(Connection->QuoteIdentifier(Table), Connection->QuoteIdentifier(PrimaryKeyColumn()),
+                                 Connection->Placeholder(1));
+    return Connection->SelectSQL(sql, {key});
+}
+
+// --- Change detection --------------------------------------------------------------
+
+void TableConnection::CheckForRowChange() {
+    if (!AllowCheckForRowChange) return;
+    if (std::holds_alternative<std::monostate>(UndoButton)) return;
+    if (NewRow_) return;
+    SetButtonEnabledState(UndoButton, CurrentRowChanged());
+}
+
+bool TableConnection::CurrentRowChanged() {
+    if (NewRow_) return true;
+    for (int i = 0; i < BoundControls.size(); ++i) {
+        QWidget* control = BoundControls[i].control;
+        if (!control || !CurrentRow) continue;
+        const QString column = BoundControls[i].Column;
+        int type = 0;
+        if (qobject_cast<RadioGroup*>(control)) type = CurrentRow->Column(column).Type();
+        const ControlValue value = ReadControlValue(control, type);
+        if (value.kind == ControlValue::None) continue;
+        if (ColumnValueChanged(column, value.kind == ControlValue::PictureValue
+                                           ? QVariant::fromValue(value.picture)
+                                           : value.value))
+            return true;
+    }
+    emit ControlsStateChanged(false);
+    return false;
+}
+
+namespace {
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Values compare as the same number whatever their numeric types (a stored 5 equals 5.0).
+bool sameValue(const QVariant& stored, const QVariant& value) {
+    if (isNumber(stored) && isNumber(value)) return stored.toDouble() == value.toDouble();
+    return stored == value;
+}
+}  // namespace
+
+bool TableConnection::ColumnValueChanged(const QString& column, const QVariant& value) {
+    if (NewRow_) return false;
+    try {
+        const int type = CurrentRow->ColumnType(IndexOf(*CurrentRow, column));
+        DatabaseColumn stored = CurrentRow->Column(column);
+        if (ColumnTypes::isPicture(type)) {
+            if (!value.canConvert<Picture>() || !value.value<Picture>()) return false;
+            return !ArePicturesIdentical(value.value<Picture>(), stored.PictureValue());
+        }
+        if (value.typeId() == QMetaType::QString) return value.toString() != stored.StringValue();
+        const QVariant storedValue = stored.Value();
+        if (!storedValue.isValid() || storedValue.isNull()) return value.toDouble() != 0;
+        return !sameValue(storedValue, value);
+    } catch (const DatabaseException&) {
+        reportError(0, QStringLiteral("Determining if the value of column has changed could not be completed "
+                                      "because the column could not be accessed. Column: ") +
+                           column);
+        return false;
+    }
+}
+
+bool TableConnection::ArePicturesIdentical(const Picture& a, const Picture& b) {
+    if (!a || !b || a->isNull() || b->isNull()) return false;
+    if (a->size() != b->size()) return false;
+    for (int y = 0; y < a->height(); ++y) {
+        for (int x = 0; x < a->width(); ++x) {
+            const QRgb p = a->pixel(x, y);
+            const QRgb q = b->pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 50 || std::abs(qGreen(p) - qGreen(q)) > 50 ||
+                std::abs(qBlue(p) - qBlue(q)) > 50 || std::abs(qAlpha(p) - qAlpha(q)) > 50)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace FormBind

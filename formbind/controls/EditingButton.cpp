@@ -1,0 +1,90 @@
+#include "formbind/controls/EditingButton.h"
+
+#include "formbind/connection/TableConnection.h"
+#include "formbind/controls/ConnectionChoice.h"
+#include "formbind/controls/ErrorRule.h"
+#include "platform/Exceptions.h"
+
+#include <QEvent>
+
+namespace FormBind {
+
+EditingButton::EditingButton(QWidget* parent) : SegmentedButton(parent) {
+    connect(this, &SegmentedButton::Pressed, this, &EditingButton::Event_Pressed);
+}
+
+bool EditingButton::eventFilter(QObject* watched, QEvent* event) {
+    // The button closes with its window: an open edit is rolled back, never left to the database.
+    if (watched == window() && event->type() == QEvent::Close) Event_Closing();
+    return SegmentedButton::eventFilter(watched, event);
+}
+
+QStringList EditingButton::actionNames(const QString& editName) const {
+    QStringList names;
+    if (DeleteRow) names << QStringLiteral("Delete");
+    if (NewRow) names << QStringLiteral("New");
+    if (UndoRowChanges) names << QStringLiteral("Undo");
+    if (EditRow) names << editName;
+    return names;
+}
+
+int EditingButton::ButtonIndex(const QString& name) const {
+    const QStringList names = actionNames(QStringLiteral("edit"));
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void EditingButton::SetEditButtonCaption(const QString& caption) {
+    const int index = ButtonIndex(QStringLiteral("Edit"));
+    // Without an Edit segment there is nothing to caption.
+    if (index >= 0 && index < SegmentCount()) setSegmentCaption(index, caption);
+}
+
+void EditingButton::Bind(const TableConnections& connections) {
+    if (Connector) return;
+    TableConnection* connection = ChooseConnection(Table, connections);
+    Connector = connection;
+    connection->BindEditingButton(this);
+}
+
+void EditingButton::Event_Opening() {
+    if (window() != this) window()->installEventFilter(this);
+    setSelectionStyle(SelectNone);
+    const int undo = ButtonIndex(QStringLiteral("Undo"));
+    if (UndoRowChanges && undo >= 0 && undo < SegmentCount()) setSegmentEnabled(undo, false);
+    emit Opening();
+}
+
+void EditingButton::Event_Pressed(int segmentIndex) {
+    const QStringList names = actionNames(QStringLiteral("Edit"));
+    if (segmentIndex >= 0 && segmentIndex < names.size() && Connector) {
+        const QString action = names[segmentIndex];
+        try {
+            if (action == QLatin1String("Delete"))
+                Connector->ConfirmDeleteRow(nullptr);
+            else if (action == QLatin1String("Edit"))
+                Connector->EditRow();
+            else if (action == QLatin1String("New"))
+                Connector->NewRow();
+            else
+                Connector->UndoRowChanges();
+        } catch (const DatabaseException&) {
+            static const QHash<QString, QString> messages = {
+                {"Delete", "An error occurred while attempting delete the row."},
+                {"Edit", "An error occurred while attempting to edit or save the row."},
+                {"New", "An error occurred while attempting create a row."},
+                {"Undo", "An error occurred while attempting undo the changes you made."},
+            };
+            ReportError(Error ? std::function<QString()>([&] { return Error(action); }) : nullptr,
+                        messages.value(action));
+        }
+    }
+    emit ActionPressed();
+}
+
+void EditingButton::Event_Closing() {
+    if (Connector) Connector->Close();
+}
+
+}  // namespace FormBind

@@ -1,0 +1,20 @@
+#include "formbind/controls/ErrorRule.h"
+
+#include "platform/ui/UiServices.h"
+
+namespace FormBind {
+
+void ReportError(const std::function<QString()>& ownerAnswer, const QString& builtInText) {
+    const QString text = ownerAnswer ? ownerAnswer() : builtInText;
+    if (text.isEmpty()) return;
+    ui::services().beep();
+    ui::services().messageBox(text);
+}
+
+void ReportErrorAfterBeep(const std::function<QString()>& ownerAnswer, const QString& builtInText) {
+    ui::services().beep();
+    const QString text = ownerAnswer ? ownerAnswer() : builtInText;
+    if (!text.isEmpty()) ui::services().messageBox(text);
+}
+
+}  // namespace FormBind

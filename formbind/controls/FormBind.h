@@ -1,0 +1,36 @@
+#pragma once
+
+#include "formbind/controls/Bindable.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class RowSet;
+
+namespace FormBind {
+
+class RadioGroup;
+
+// Binds an entry control to the connection that serves its table, once: a
+// control that is bound already is left alone. A control no connection serves
+// is a NilObjectException.
+void BindControl(QWidget* control, const TableConnections& connections);
+
+// The template with "<$1>", "<$2>", … replaced by the values in order.
+QString LocalizedMessage(const QString& messageTemplate, const QStringList& values = {});
+
+// Texts from the database reach us decoded from UTF-8 already; kept so every
+// text shown passes one place that decides its encoding.
+QString EncodeUTF8(const QString& text);
+
+// The position of the first radio button whose caption equals `caption` without regard to case, or -1.
+int IndexOf(const RadioGroup& group, const QString& caption);
+// The position of the first column named `name` without regard to case, or 0.
+int IndexOf(RowSet& rows, const QString& name);
+
+// Runs the opening of every bound control of a window once, in creation order;
+// the window calls it before its own opening.
+void OpenControls(QWidget* window);
+
+}  // namespace FormBind

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "formbind/controls/BoundEntryControl.h"
+#include "formbind/controls/OpeningHandler.h"
+
+#include <QLabel>
+
+namespace FormBind {
+
+// A text the user reads, bound to a column; it starts disabled.
+class Label : public QLabel, public BoundEntryControl, public OpeningHandler {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr) : QLabel(parent) {}
+
+    // Sets the text and lets the table connection compare it with the row.
+    void UpdateText(const QString& text);
+
+    bool HasValue() const override { return !text().isEmpty(); }
+    QWidget* widget() override { return this; }
+    void Event_Opening() override;
+
+signals:
+    void Opening();
+};
+
+}  // namespace FormBind

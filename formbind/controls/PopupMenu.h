@@ -1,0 +1,34 @@
+#pragma once
+
+#include "formbind/controls/BoundEntryControl.h"
+#include "formbind/controls/OpeningHandler.h"
+
+#include <QComboBox>
+
+namespace FormBind {
+
+// A list of fixed choices bound to a text column; it starts disabled.
+class PopupMenu : public QComboBox, public BoundEntryControl, public OpeningHandler {
+    Q_OBJECT
+public:
+    explicit PopupMenu(QWidget* parent = nullptr);
+
+    int SelectedRowIndex() const { return currentIndex(); }
+    void setSelectedRowIndex(int index) { setCurrentIndex(index); }
+    QString SelectedRowText() const { return currentIndex() < 0 ? QString() : currentText(); }
+    // Selects the first row showing `text` (case-insensitive); no such row leaves the selection as it is.
+    void SelectRowWithText(const QString& text);
+
+    bool HasValue() const override { return !SelectedRowText().isEmpty(); }
+    QWidget* widget() override { return this; }
+    void Event_Opening() override;
+
+signals:
+    void SelectionChanged();
+    void Opening();
+
+private:
+    void Event_SelectionChanged();
+};
+
+}  // namespace FormBind

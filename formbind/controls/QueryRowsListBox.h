@@ -1,0 +1,75 @@
+#pragma once
+
+#include "formbind/connection/TableConnection.h"
+#include "formbind/controls/Bindable.h"
+#include "formbind/controls/OpeningHandler.h"
+
+#include <QPointer>
+#include <QTableView>
+
+class CompactTableModel;
+class ColumnValues;
+class RowSet;
+
+namespace FormBind {
+
+// The results list: one list row per database row, each list column showing
+// one or more database columns, each list row tagged with its record's key.
+// Selecting a row has the table connection load it.
+class QueryRowsListBox : public QTableView, public Bindable, public OpeningHandler {
+    Q_OBJECT
+public:
+    explicit QueryRowsListBox(QWidget* parent = nullptr);
+
+    QPointer<TableConnection> Connector;
+    QString Concatenater;
+    QString Columns;
+    QString Table;
+
+    // Appends one list row per database row, then selects and loads row 0.
+    void setQueryRows(RowSet& rows);
+    void BindDatabaseColumns(const QStringList& specs);
+    // The text a cell shows for a row: the named columns joined by Concatenater.
+    QString ColumnValue(const QString& spec, ColumnValues& row);
+
+    void Bind(const TableConnections& connections) override;
+    void Event_Opening() override;
+
+    // The list as the table connection and the window use it.
+    int RowCount() const;
+    int LastRowIndex() const { return RowCount() - 1; }
+    int ColumnCount() const;
+    void setColumnCount(int count);
+    QString HeaderAt(int column) const;
+    void setHeaderAt(int column, const QString& text);
+    QVariant ColumnTagAt(int column) const;
+    void setColumnTagAt(int column, const QVariant& tag);
+    QString CellTextAt(int row, int column) const;
+    void setCellTextAt(int row, int column, const QString& text);
+    QVariant RowTagAt(int row) const;
+    void setRowTagAt(int row, const QVariant& tag);
+    void AddRow(const QStringList& cells);
+    int LastAddedRowIndex() const { return lastAdded_; }
+    void RemoveRowAt(int row);
+    void RemoveAllRows();
+    int SelectedRowCount() const;
+    // The first selected row, or -1.
+    int SelectedRowIndex() const;
+    // -1 clears the selection.
+    void setSelectedRowIndex(int row);
+
+    CompactTableModel* rowsModel() const { return model_; }
+
+signals:
+    void SelectionChanged();
+    void Opening();
+
+private:
+    void Event_SelectionChanged();
+
+    CompactTableModel* model_;
+    int lastAdded_ = -1;
+    bool filling_ = false;
+};
+
+}  // namespace FormBind

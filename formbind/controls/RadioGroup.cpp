@@ -1,0 +1,70 @@
+#include "formbind/controls/RadioGroup.h"
+
+#include "platform/Exceptions.h"
+
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace FormBind {
+
+RadioGroup::RadioGroup(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    group_.setExclusive(true);
+    connect(&group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) Event_SelectionChanged();
+    });
+}
+
+void RadioGroup::AddRow(const QString& caption) {
+    auto* button = new QRadioButton(caption, this);
+    group_.addButton(button, int(buttons_.size()));
+    buttons_ << button;
+    layout_->addWidget(button);
+}
+
+void RadioGroup::RemoveAllRows() {
+    for (QRadioButton* button : buttons_) {
+        group_.removeButton(button);
+        delete button;
+    }
+    buttons_.clear();
+}
+
+QRadioButton* RadioGroup::ItemAt(int index) const {
+    if (index < 0 || index >= buttons_.size())
+        throw OutOfBoundsException(QStringLiteral("The radio group has no button %1.").arg(index));
+    return buttons_[index];
+}
+
+int RadioGroup::SelectedIndex() const { return group_.checkedId(); }
+
+void RadioGroup::setSelectedIndex(int index) {
+    if (index == -1) {
+        // An exclusive group cannot uncheck its last button; lift that for a moment.
+        if (QAbstractButton* checked = group_.checkedButton()) {
+            group_.setExclusive(false);
+            checked->setChecked(false);
+            group_.setExclusive(true);
+            Event_SelectionChanged();
+        }
+        return;
+    }
+    if (index >= 0 && index < buttons_.size()) buttons_[index]->setChecked(true);
+}
+
+QRadioButton* RadioGroup::SelectedItem() const {
+    const int index = SelectedIndex();
+    return index < 0 ? nullptr : buttons_[index];
+}
+
+void RadioGroup::Event_Opening() {
+    setEnabled(false);
+    emit Opening();
+}
+
+void RadioGroup::Event_SelectionChanged() {
+    emit SelectionChanged();
+    notifyRowChange();
+}
+
+}  // namespace FormBind

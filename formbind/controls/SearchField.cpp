@@ -1,0 +1,107 @@
+#include "formbind/controls/SearchField.h"
+
+#include "formbind/connection/TableConnection.h"
+#include "formbind/controls/ConnectionChoice.h"
+#include "formbind/controls/ErrorRule.h"
+#include "formbind/controls/QueryRowsListBox.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/UiServices.h"
+
+#include <QKeyEvent>
+
+namespace FormBind {
+
+SearchField::SearchField(QWidget* parent) : QLineEdit(parent) {
+    setClearButtonEnabled(true);
+    connect(this, &QLineEdit::textChanged, this, &SearchField::Event_TextChanged);
+}
+
+void SearchField::Bind(const TableConnections& connections) {
+    if (Connector) return;
+    TableConnection* connection = ChooseConnection(Table, connections);
+    if (Table.isEmpty()) Table = connection->Table;
+    Connector = connection;
+    connection->BindSearchField(this);
+}
+
+void SearchField::Event_TextChanged() {
+    if (Connector) Search();
+    emit TextChanged();
+}
+
+bool SearchField::Event_KeyDown(const QString& key) {
+    const QString current = text();
+    const bool comparison = current.startsWith(QLatin1Char('>')) || current.startsWith(QLatin1Char('<'));
+    if (((key == QLatin1String(">") || key == QLatin1String("<")) && current.contains(QLatin1String(".."))) ||
+        (key == QLatin1String(".") && current.contains(QLatin1Char('.')) && comparison)) {
+        ui::services().beep();
+        return true;
+    }
+    return KeyDown ? KeyDown(key) : false;
+}
+
+void SearchField::keyPressEvent(QKeyEvent* event) {
+    if (!event->text().isEmpty() && event->text().at(0).isPrint() && Event_KeyDown(event->text())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void SearchField::Search() {
+    QString message;
+    int code = 0;
+    try {
+        if (!Connector) throw NilObjectException();
+        QueryRowsListBox* list = Connector->BoundQueryRowsListBox();
+        if (!list) throw NilObjectException();
+        list->RemoveAllRows();
+        const QString searchText = text();
+        std::unique_ptr<RowSet> rows;
+        if (searchText.isEmpty()) {
+            if (!Connector->Connection) throw NilObjectException();
+            rows = Connector->Connection->SelectSQL(QStringLiteral("SELECT * FROM ") + Table);
+        } else {
+            SQLQuery(searchText);
+            if (!ps) throw NilObjectException();
+            rows = ps->SelectSQL();
+        }
+        list = Connector->BoundQueryRowsListBox();
+        if (!list) throw NilObjectException();
+        list->setQueryRows(*rows);
+        return;
+    } catch (const DatabaseException& e) {
+        code = 0;
+        message = QStringLiteral("Database Error: ") + e.Message();
+    } catch (const NilObjectException&) {
+        ui::services().beep();
+        if (!Connector) {
+            code = 1;
+            message = QStringLiteral("The Connector is nil.");
+        } else if (!Connector->BoundQueryRowsListBox()) {
+            code = 2;
+            message = QStringLiteral("The BoundQueryRowsListBox is nil.");
+        } else {
+            return;
+        }
+    }
+    ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, message);
+}
+
+void SearchField::UpdateHint() {
+    if (!Columns.isEmpty()) {
+        setPlaceholderText(HintPrefix + QStringLiteral(": ") + CleanUpCommas(Columns));
+    } else if (Connector && Connector->BoundQueryRowsListBox()) {
+        setPlaceholderText(HintPrefix + QStringLiteral(": ") +
+                           CleanUpCommas(Connector->BoundQueryRowsListBox()->Columns));
+    }
+}
+
+QString SearchField::CleanUpCommas(const QString& text) {
+    QString cleaned = text;
+    cleaned.remove(QLatin1Char(' '));
+    return cleaned.replace(QLatin1Char(','), QStringLiteral(", "));
+}
+
+}  // namespace FormBind

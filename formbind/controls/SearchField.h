@@ -1,0 +1,61 @@
+#pragma once
+
+#include "formbind/connection/TableConnection.h"
+#include "formbind/controls/Bindable.h"
+#include "platform/db/PreparedStatement.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+namespace FormBind {
+
+// The search box of a table connection: every change of its text refills the
+// results list with the rows whose text columns begin with the text, or whose
+// number columns equal, exceed or undercut it, or lie in a range "a...b".
+class SearchField : public QLineEdit, public Bindable {
+    Q_OBJECT
+public:
+    explicit SearchField(QWidget* parent = nullptr);
+
+    QString Table;
+    QPointer<TableConnection> Connector;
+    bool ShowAllRowsByDefault = false;
+    QString Columns;
+    QString ToolTipMessage = QStringLiteral(
+        "Text values are found that begin with the text you enter. For numeric values you can use >, < or to "
+        "search for a range, separate the two numbers with three periods. For example, 10...50.");
+    QString HintPrefix = QStringLiteral("Search");
+
+    // Events the owner answers.
+    std::function<bool(const QString& key)> KeyDown;  // true keeps the key out of the text
+    std::function<QString(int code)> Error;           // the text to show; empty shows nothing
+
+    void Bind(const TableConnections& connections) override;
+    void Search();
+    void UpdateHint();
+
+    // Whether a typed key is kept out of the text: the operator and range syntax guard, then the owner.
+    bool Event_KeyDown(const QString& key);
+
+    // The statement the last search prepared, with its values bound.
+    PreparedStatement* preparedStatement() const { return ps.get(); }
+
+signals:
+    void TextChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Event_TextChanged();
+    QString SQLQuery(const QString& searchText);
+    QStringList ColumnsToQuery() const;
+    QString WhereClause(const QString& head, const QStringList& columns, QString searchText);
+    static QString CleanUpCommas(const QString& text);
+
+    std::unique_ptr<PreparedStatement> ps;
+};
+
+}  // namespace FormBind

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "formbind/controls/BoundEntryControl.h"
+#include "formbind/controls/OpeningHandler.h"
+
+#include <QSlider>
+
+namespace FormBind {
+
+// A slider bound to an integer column; it starts disabled.
+class Slider : public QSlider, public BoundEntryControl, public OpeningHandler {
+    Q_OBJECT
+public:
+    explicit Slider(QWidget* parent = nullptr);
+
+    int Value() const { return value(); }
+    int MinimumValue() const { return minimum(); }
+
+    bool HasValue() const override { return value() > minimum(); }
+    QWidget* widget() override { return this; }
+    void Event_Opening() override;
+
+signals:
+    void ValueChanged();
+    void Opening();
+
+private:
+    void Event_ValueChanged();
+};
+
+}  // namespace FormBind

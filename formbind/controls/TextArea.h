@@ -1,0 +1,31 @@
+#pragma once
+
+#include "formbind/controls/BoundEntryControl.h"
+#include "formbind/controls/OpeningHandler.h"
+
+#include <QPlainTextEdit>
+
+namespace FormBind {
+
+// A multi-line text entry bound to a column; it starts disabled.
+class TextArea : public QPlainTextEdit, public BoundEntryControl, public OpeningHandler {
+    Q_OBJECT
+public:
+    explicit TextArea(QWidget* parent = nullptr);
+
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text) { setPlainText(text); }
+
+    bool HasValue() const override { return !toPlainText().isEmpty(); }
+    QWidget* widget() override { return this; }
+    void Event_Opening() override;
+
+signals:
+    void TextChanged();
+    void Opening();
+
+private:
+    void Event_TextChanged();
+};
+
+}  // namespace FormBind

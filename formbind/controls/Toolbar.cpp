@@ -1,0 +1,87 @@
+#include "formbind/controls/Toolbar.h"
+
+#include "formbind/connection/TableConnection.h"
+#include "formbind/controls/ConnectionChoice.h"
+#include "formbind/controls/ToolbarButtons.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/UiServices.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace FormBind {
+
+Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
+    connect(this, &QToolBar::actionTriggered, this, &Toolbar::Event_Pressed);
+    QTimer::singleShot(0, this, &Toolbar::AddButtons);
+}
+
+void Toolbar::AddButtons() {
+    const std::pair<bool, std::function<ToolbarButton*()>> buttons[] = {
+        {DeleteButton, [] { return new DeleteToolbarButton(); }},
+        {NewButton, [] { return new NewToolbarButton(); }},
+        {UndoButton, [] { return new UndoToolbarButton(); }},
+        {EditButton, [] { return new EditToolbarButton(); }},
+    };
+    for (const auto& [wanted, create] : buttons) {
+        if (!wanted) continue;
+        ToolbarButton* button = create();
+        button->setParent(this);
+        if (Localize) Localize(button);
+        AddButton(button);
+    }
+}
+
+QAction* Toolbar::ButtonAt(int index) const {
+    const QList<QAction*> items = actions();
+    if (index < 0 || index >= items.size())
+        throw OutOfBoundsException(QStringLiteral("The toolbar has no item %1.").arg(index));
+    return items[index];
+}
+
+void Toolbar::AddButton(QAction* button) { addAction(button); }
+
+void Toolbar::Bind(const TableConnections& connections) {
+    if (Connector) return;
+    TableConnection* connection = ChooseConnection(Table, connections);
+    Connector = connection;
+    connection->BindToolbar(this);
+}
+
+void Toolbar::Event_Pressed(QAction* item) {
+    try {
+        if (qobject_cast<BackToolbarButton*>(item)) {
+            window()->close();
+        } else if (Connector) {
+            if (qobject_cast<DeleteToolbarButton*>(item)) {
+                Connector->ConfirmDeleteRow(window());
+            } else if (qobject_cast<UndoToolbarButton*>(item)) {
+                Connector->UndoRowChanges();
+            } else if (qobject_cast<EditToolbarButton*>(item)) {
+                Connector->EditRow();
+                if (Connector->CreateNewRow) close();
+            }
+        }
+        emit Pressed(item);
+    } catch (const DatabaseException&) {
+        auto* button = qobject_cast<ToolbarButton*>(item);
+        if (button && !button->ErrorMessage.isEmpty()) ui::services().messageBox(button->ErrorMessage);
+    }
+}
+
+void Toolbar::Event_Closing() {
+    if (Connector) Connector->Close();
+}
+
+void Toolbar::showEvent(QShowEvent* event) {
+    window()->installEventFilter(this);
+    QToolBar::showEvent(event);
+}
+
+bool Toolbar::eventFilter(QObject* watched, QEvent* event) {
+    // The toolbar closes with its window: an open edit is rolled back, never saved.
+    if (watched == window() && event->type() == QEvent::Close) Event_Closing();
+    return QToolBar::eventFilter(watched, event);
+}
+
+}  // namespace FormBind
