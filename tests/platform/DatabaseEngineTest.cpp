@@ -3,7 +3,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
-#include "tests/platform/TestServers.h"
+#include "tests/support/TestServers.h"
 
 #include <QDir>
 #include <QFile>

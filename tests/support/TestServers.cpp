@@ -1,4 +1,4 @@
-#include "tests/platform/TestServers.h"
+#include "tests/support/TestServers.h"
 
 #include <stdexcept>
 

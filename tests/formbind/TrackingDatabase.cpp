@@ -1,0 +1,81 @@
+#include "tests/formbind/TrackingDatabase.h"
+
+#include "platform/db/SQLiteDatabase.h"
+#include "tests/support/TestServers.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+std::shared_ptr<Database> connect(TrackingDatabase::Kind kind, const QString& file) {
+    switch (kind) {
+    case TrackingDatabase::PostgreSQL:
+        return TestServers::postgreSQL();
+    case TrackingDatabase::MySQL:
+        return TestServers::mySQL();
+    default:
+        return std::make_shared<SQLiteDatabase>(file);
+    }
+}
+
+}  // namespace
+
+const char* TrackingDatabase::name(Kind kind) {
+    switch (kind) {
+    case PostgreSQL:
+        return "PostgreSQL";
+    case MySQL:
+        return "MySQL";
+    default:
+        return "SQLite";
+    }
+}
+
+const QList<TrackingDatabase::Reading>& TrackingDatabase::sampleReadings() {
+    static const QList<Reading> readings = {
+        {"2026-01-05 07:30:00", 5.5, "Distance", "Running", "Moderate", "Morning run"},
+        {"2026-01-06 18:00:00", 45, "Duration", "Cycling", "High", ""},
+        {"2026-01-07 12:15:00", 320, "Calories Burned", "Swimming", "Low", "Pool"},
+    };
+    return readings;
+}
+
+TrackingDatabase::TrackingDatabase(Kind kind, const QList<Reading>& readings) : kind(kind) {
+    if (kind == SQLite) {
+        file = QDir(folder.path()).filePath("tracking.sqlite");
+        QFile(file).open(QIODevice::WriteOnly);
+    }
+    database = connect(kind, file);
+    const char* key = kind == SQLite ? "INTEGER PRIMARY KEY" : kind == PostgreSQL ? "SERIAL PRIMARY KEY"
+                                                                                   : "INT AUTO_INCREMENT PRIMARY KEY";
+    const char* real = kind == SQLite ? "REAL" : "DOUBLE PRECISION";
+    database->ExecuteSQL("DROP TABLE IF EXISTS tracking");
+    database->ExecuteSQL(QStringLiteral("CREATE TABLE tracking (id %1, datetime TEXT, amount %2, measuretype TEXT, "
+                                        "activity TEXT, intensity TEXT, comment TEXT)")
+                             .arg(key, real));
+    for (const Reading& r : readings) {
+        DatabaseRow row;
+        row.Column("datetime").setValue(r.dateTime);
+        row.Column("amount").setValue(r.amount);
+        row.Column("measuretype").setValue(r.measureType);
+        row.Column("activity").setValue(r.activity);
+        row.Column("intensity").setValue(r.intensity);
+        row.Column("comment").setValue(r.comment);
+        database->AddRow("tracking", row);
+    }
+}
+
+std::shared_ptr<Database> TrackingDatabase::secondConnection() const { return connect(kind, file); }
+
+qint64 TrackingDatabase::storedCount() const {
+    return secondConnection()->SelectSQL("SELECT COUNT(*) FROM tracking")->ColumnAt(0).IntegerValue();
+}
+
+QVariant TrackingDatabase::stored(qint64 key, const QString& column) const {
+    auto db = secondConnection();
+    auto rows = db->SelectSQL(QStringLiteral("SELECT %1 FROM tracking WHERE id = %2")
+                                  .arg(column, db->Placeholder(1)),
+                              {key});
+    return rows->AfterLastRow() ? QVariant(QStringLiteral("<no row>")) : rows->ColumnAt(0).Value();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh table of readings on one kind of database: an SQLite file, or the
+// PostgreSQL or MariaDB test server. Names are lower case so that they read
+// the same quoted and unquoted on every server.
+struct TrackingDatabase {
+    enum Kind { SQLite, PostgreSQL, MySQL };
+
+    struct Reading {
+        QString dateTime;
+        QVariant amount;
+        QString measureType;
+        QString activity;
+        QString intensity;
+        QString comment;
+    };
+
+    // Creates the table "tracking" holding `readings`, keys 1, 2, 3… in order.
+    TrackingDatabase(Kind kind, const QList<Reading>& readings);
+
+    // A second, independent connection to the same database.
+    std::shared_ptr<Database> secondConnection() const;
+    // How many readings are stored, counted on a second connection.
+    qint64 storedCount() const;
+    // One stored column of the reading with that key, read on a second connection.
+    QVariant stored(qint64 key, const QString& column) const;
+
+    static const QList<Reading>& sampleReadings();
+    static const char* name(Kind kind);
+
+    Kind kind;
+    QTemporaryDir folder;
+    QString file;  // SQLite only
+    std::shared_ptr<Database> database;
+};
