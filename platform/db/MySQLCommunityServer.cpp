@@ -73,4 +73,8 @@ QString MySQLCommunityServer::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
-qint64 MySQLCommunityServer::LastInsertedRowID() { return qint64(mysql_insert_id(handle())); }
+qint64 MySQLCommunityServer::LastInsertedRowID() {
+    // The session's LAST_INSERT_ID() outlives the COMMIT that follows an insert; the
+    // client library's own counter is reset by every statement.
+    return SelectSQL(QStringLiteral("SELECT LAST_INSERT_ID()"))->ColumnAt(0).IntegerValue();
+}

@@ -38,4 +38,6 @@ public:
     FormBind::ComboBox* cmbIntensity;
     FormBind::TextArea* txtComments;
     int openings = 0;
+
+    Database* database() const { return connection->Connection.get(); }
 };

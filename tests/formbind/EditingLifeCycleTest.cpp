@@ -1,0 +1,363 @@
+// New, edit, save, undo and delete with their questions, on SQLite, PostgreSQL
+// and MariaDB; no path may lose, duplicate or silently alter a reading.
+#include "platform/Exceptions.h"
+#include "tests/formbind/BoundTestWindow.h"
+#include "tests/formbind/TrackingDatabase.h"
+#include "tests/support/RecordingUiServices.h"
+#include "tests/support/Wait.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace FormBind;
+
+namespace {
+
+class EditingLifeCycleTest : public ::testing::TestWithParam<TrackingDatabase::Kind> {
+protected:
+    void SetUp() override { ASSERT_TRUE(window.waitForOpening()); }
+
+    void fillNewReading(const QString& comment = "Evening walk") {
+        window.dtpDate->setSelectedDate(QDateTime(QDate(2026, 2, 1), QTime(9, 10, 11)));
+        window.numAmount->setText("12.5");
+        window.cmbMeasureType->setText("Steps");
+        window.cmbActivity->setText("Walking");
+        window.cmbIntensity->setText("Low");
+        window.txtComments->setText(comment);
+    }
+    bool formEditable() const { return window.cmbMeasureType->isEnabled() && !window.numAmount->isReadOnly(); }
+    TableConnection& connection() { return *window.connection; }
+
+    TrackingDatabase db{GetParam(), TrackingDatabase::sampleReadings()};
+    ScopedRecordingUi ui;
+    BoundTestWindow window{db.database};
+};
+
+TEST_P(EditingLifeCycleTest, ANewReadingIsStoredExactlyAsTyped) {
+    window.press("New");
+    EXPECT_TRUE(formEditable());
+    EXPECT_EQ(window.numAmount->text(), "0");
+    EXPECT_EQ(window.txtComments->text(), "");
+    EXPECT_EQ(window.editCaption(), "Done");
+    EXPECT_FALSE(window.segmentEnabled("New"));
+    EXPECT_FALSE(window.segmentEnabled("Delete"));
+    EXPECT_TRUE(window.segmentEnabled("Undo"));
+    EXPECT_TRUE(window.segmentEnabled("Edit"));
+
+    fillNewReading();
+    window.press("Edit");
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+    ASSERT_EQ(db.storedCount(), 4);
+    EXPECT_EQ(db.stored(4, "datetime").toString(), "2026-02-01 09:10:11");
+    EXPECT_DOUBLE_EQ(db.stored(4, "amount").toDouble(), 12.5);
+    EXPECT_EQ(db.stored(4, "measuretype").toString(), "Steps");
+    EXPECT_EQ(db.stored(4, "activity").toString(), "Walking");
+    EXPECT_EQ(db.stored(4, "intensity").toString(), "Low");
+    EXPECT_EQ(db.stored(4, "comment").toString(), "Evening walk");
+
+    // The list shows the new reading only when it is filled again.
+    EXPECT_EQ(window.list->RowCount(), 3);
+    EXPECT_EQ(connection().CurrentPrimaryKeyValue().toLongLong(), 4);
+    EXPECT_FALSE(connection().IsEditingRow());
+    EXPECT_FALSE(connection().IsTransactionActive());
+    EXPECT_FALSE(formEditable());
+    EXPECT_EQ(window.editCaption(), "Edit");
+    EXPECT_TRUE(window.segmentEnabled("New"));
+    EXPECT_FALSE(window.segmentEnabled("Undo"));
+
+    window.search->Search();
+    EXPECT_EQ(window.list->RowCount(), 4);
+}
+
+TEST_P(EditingLifeCycleTest, AMissingMandatoryValueRefusesTheSaveWithOneBeep) {
+    window.press("New");
+    fillNewReading();
+    window.numAmount->clear();
+    ui->beeps = 0;
+    window.press("Edit");
+    EXPECT_EQ(ui->beeps, 1);
+    EXPECT_EQ(ui->messages, QStringList{"To continue numAmount must have a value."});
+    EXPECT_EQ(db.storedCount(), 3);
+    EXPECT_TRUE(connection().IsEditingRow());
+    EXPECT_TRUE(formEditable());
+    EXPECT_EQ(window.editCaption(), "Done");
+
+    window.numAmount->DisplayName = "Amount";
+    window.press("Edit");
+    EXPECT_EQ(ui->messages.last(), "To continue Amount must have a value.");
+
+    window.numAmount->setText("3");
+    window.press("Edit");
+    EXPECT_EQ(db.storedCount(), 4);
+}
+
+TEST_P(EditingLifeCycleTest, UndoFollowsTheDifferenceAndASaveIsCommittedAndShownInTheList) {
+    window.press("Edit");
+    EXPECT_TRUE(connection().IsTransactionActive());
+    EXPECT_EQ(window.editCaption(), "Done");
+    EXPECT_FALSE(window.segmentEnabled("Undo"));
+    window.txtComments->setText("Morning run!");
+    EXPECT_TRUE(window.segmentEnabled("Undo"));
+    window.txtComments->setText("Morning run");
+    EXPECT_FALSE(window.segmentEnabled("Undo"));
+    window.numAmount->setText("6");
+    EXPECT_TRUE(window.segmentEnabled("Undo"));
+
+    window.press("Edit");
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+    EXPECT_DOUBLE_EQ(db.stored(1, "amount").toDouble(), 6);
+    EXPECT_EQ(db.storedCount(), 3);
+    EXPECT_EQ(window.listRows().first(), "2026-01-05 07:30:00 | 6 | Distance");
+    EXPECT_FALSE(connection().IsTransactionActive());
+    EXPECT_EQ(window.editCaption(), "Edit");
+    EXPECT_FALSE(window.segmentEnabled("Undo"));
+}
+
+TEST_P(EditingLifeCycleTest, UndoDiscardsAnEditAndANewRow) {
+    window.press("Edit");
+    window.txtComments->setText("Changed");
+    window.press("Undo");
+    EXPECT_EQ(window.txtComments->text(), "Morning run");
+    EXPECT_FALSE(connection().IsEditingRow());
+    EXPECT_FALSE(connection().IsTransactionActive());
+    EXPECT_FALSE(formEditable());
+    EXPECT_EQ(window.editCaption(), "Edit");
+    EXPECT_FALSE(window.segmentEnabled("Undo"));
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
+
+    window.press("New");
+    fillNewReading();
+    window.press("Undo");
+    EXPECT_EQ(window.txtComments->text(), "");
+    EXPECT_EQ(window.list->SelectedRowIndex(), -1);
+    EXPECT_FALSE(connection().IsNewRowPending());
+    EXPECT_TRUE(window.segmentEnabled("New"));
+    EXPECT_FALSE(window.segmentEnabled("Edit"));
+    EXPECT_EQ(window.editCaption(), "Edit");
+    EXPECT_EQ(db.storedCount(), 3);
+}
+
+TEST_P(EditingLifeCycleTest, UnsavedChangesAreAskedAboutAndCancelKeepsTheEdit) {
+    window.press("Edit");
+    window.txtComments->setText("Changed");
+    window.list->setSelectedRowIndex(1);
+    ASSERT_EQ(ui->questions.size(), 1);
+    const ui::Question& question = ui->questions.first();
+    EXPECT_EQ(question.title, "Unsaved Changes");
+    EXPECT_EQ(question.message, "You have unsaved changes.");
+    EXPECT_EQ(question.explanation, "If you continue, your changes will not be saved.");
+    EXPECT_EQ(question.actionCaption, "Continue");
+    EXPECT_EQ(question.cancelCaption, "Cancel");
+    EXPECT_FALSE(question.actionIsDefault);
+    EXPECT_EQ(ui->beeps, 1);
+    // Cancel puts the selection back on the edited reading, which is not asked about again.
+    EXPECT_EQ(window.list->SelectedRowIndex(), 0);
+    EXPECT_EQ(ui->questions.size(), 1);
+    EXPECT_EQ(window.txtComments->text(), "Changed");
+    EXPECT_TRUE(connection().IsEditingRow());
+
+    ui->answers.enqueue(ui::Answer::Action);
+    window.list->setSelectedRowIndex(1);
+    EXPECT_EQ(ui->questions.size(), 2);
+    EXPECT_EQ(window.numAmount->text(), "45");
+    EXPECT_FALSE(connection().IsEditingRow());
+    EXPECT_FALSE(connection().IsTransactionActive());
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
+}
+
+TEST_P(EditingLifeCycleTest, SelectingAnotherRowAsksDuringANewRowButNotDuringAnUnchangedEdit) {
+    window.press("Edit");
+    window.list->setSelectedRowIndex(2);
+    EXPECT_TRUE(ui->questions.isEmpty());
+    EXPECT_EQ(window.numAmount->text(), "320");
+    EXPECT_FALSE(connection().IsTransactionActive());
+
+    window.press("New");
+    window.list->setSelectedRowIndex(0);
+    EXPECT_EQ(ui->questions.size(), 1);  // a pending new row always counts as a change
+    EXPECT_EQ(window.list->SelectedRowIndex(), 2);
+    EXPECT_TRUE(connection().IsNewRowPending());
+    fillNewReading();
+    window.press("Edit");
+    EXPECT_EQ(db.storedCount(), 4);
+}
+
+TEST_P(EditingLifeCycleTest, DeleteAsksAndDeletesOnlyWhenConfirmed) {
+    window.list->setSelectedRowIndex(1);
+    window.press("Delete");
+    ASSERT_EQ(ui->questions.size(), 1);
+    EXPECT_EQ(ui->questions.first().title, "Delete Record");
+    EXPECT_EQ(ui->questions.first().message, "Are you sure you want to delete this record?");
+    EXPECT_EQ(ui->questions.first().explanation, "This action cannot be undone.");
+    EXPECT_EQ(ui->questions.first().actionCaption, "Delete");
+    EXPECT_EQ(ui->questions.first().cancelCaption, "Cancel");
+    EXPECT_FALSE(ui->questions.first().actionIsDefault);
+    EXPECT_EQ(db.storedCount(), 3);
+    EXPECT_EQ(window.numAmount->text(), "45");
+
+    ui->answers.enqueue(ui::Answer::Action);
+    window.press("Delete");
+    EXPECT_EQ(db.storedCount(), 2);
+    EXPECT_EQ(db.stored(2, "comment").toString(), "<no row>");
+    EXPECT_EQ(window.list->RowCount(), 2);
+    EXPECT_EQ(connection().CurrentRowSet(), nullptr);
+    EXPECT_FALSE(window.segmentEnabled("Delete"));
+    EXPECT_FALSE(window.segmentEnabled("Edit"));
+    EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+TEST_P(EditingLifeCycleTest, ADeleteDuringAnEditStaysDeleted) {
+    window.press("Edit");
+    window.txtComments->setText("Changed");
+    ui->answers.enqueue(ui::Answer::Action);
+    window.press("Delete");
+    EXPECT_FALSE(connection().IsEditingRow());
+    EXPECT_FALSE(connection().IsTransactionActive());
+    EXPECT_EQ(db.storedCount(), 2);
+    window.list->setSelectedRowIndex(0);
+    window.press("Undo");
+    EXPECT_EQ(db.storedCount(), 2);
+}
+
+TEST_P(EditingLifeCycleTest, NewDuringAnEditEndsTheEditAndTheNewReadingSaves) {
+    window.press("Edit");
+    window.txtComments->setText("Changed");
+    ui->answers.enqueue(ui::Answer::Action);
+    window.press("New");
+    EXPECT_EQ(ui->questions.size(), 1);
+    EXPECT_FALSE(connection().IsTransactionActive());
+    fillNewReading();
+    window.press("Edit");
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+    EXPECT_EQ(db.storedCount(), 4);
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
+}
+
+TEST_P(EditingLifeCycleTest, AFailedInsertKeepsWhatWasTypedAndTheNextDoneWorks) {
+    window.database()->ExecuteSQL("CREATE UNIQUE INDEX tracking_comment ON tracking (comment)");
+    window.press("New");
+    fillNewReading("Pool");  // a comment the index already holds
+    window.press("Edit");
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages.first().startsWith("Error: ")) << ui->messages.first().toStdString();
+    EXPECT_EQ(ui->beeps, 0);
+    EXPECT_EQ(db.storedCount(), 3);
+    EXPECT_EQ(window.txtComments->text(), "Pool");
+    EXPECT_EQ(window.numAmount->text(), "12.5");
+    EXPECT_TRUE(formEditable());
+    EXPECT_TRUE(connection().IsEditingRow());
+    EXPECT_FALSE(connection().IsTransactionActive());
+    EXPECT_EQ(window.editCaption(), "Done");
+
+    window.txtComments->setText("Pool, second lap");
+    window.press("Edit");
+    EXPECT_EQ(ui->messages.size(), 1);
+    EXPECT_EQ(db.storedCount(), 4);
+    EXPECT_FALSE(connection().IsEditingRow());
+}
+
+TEST_P(EditingLifeCycleTest, AFailedSaveOfAnEditKeepsTheValuesAndRollsBack) {
+    window.database()->ExecuteSQL("CREATE UNIQUE INDEX tracking_comment ON tracking (comment)");
+    window.press("Edit");
+    window.txtComments->setText("Pool");
+    window.press("Edit");
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
+    EXPECT_EQ(window.txtComments->text(), "Pool");
+    EXPECT_TRUE(formEditable());
+    EXPECT_FALSE(connection().IsTransactionActive());
+    window.press("Undo");
+    EXPECT_EQ(window.txtComments->text(), "Morning run");
+    EXPECT_FALSE(connection().IsEditingRow());
+}
+
+TEST_P(EditingLifeCycleTest, ASavingRowVetoOnAnEditStoresNothingAndLeavesNoTransaction) {
+    connection().SavingRow = [](RowSet* row) { return row == nullptr; };
+    window.press("Edit");
+    window.txtComments->setText("Vetoed");
+    window.press("Edit");
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
+    EXPECT_FALSE(connection().IsTransactionActive());
+    EXPECT_FALSE(connection().IsEditingRow());
+    EXPECT_EQ(window.txtComments->text(), "Morning run");
+}
+
+TEST_P(EditingLifeCycleTest, ALoadingRowVetoShowsNoRowRatherThanAMismatch) {
+    connection().LoadingRow = [](RowSet* row) { return row->Column("id").IntegerValue() != 2; };
+    window.list->setSelectedRowIndex(1);
+    EXPECT_EQ(connection().CurrentRowSet(), nullptr);
+    EXPECT_FALSE(connection().CurrentPrimaryKeyValue().isValid());
+    EXPECT_EQ(window.numAmount->text(), "0");
+    EXPECT_FALSE(window.segmentEnabled("Edit"));
+    window.press("Edit");
+    EXPECT_FALSE(connection().IsEditingRow());
+}
+
+TEST_P(EditingLifeCycleTest, LeavingTheSelectionWhileEditingEndsTheEdit) {
+    window.press("Edit");
+    window.txtComments->setText("Changed");
+    ui->answers.enqueue(ui::Answer::Action);
+    window.list->setSelectedRowIndex(-1);
+    EXPECT_EQ(ui->questions.size(), 1);
+    EXPECT_FALSE(connection().IsEditingRow());
+    EXPECT_FALSE(connection().IsTransactionActive());
+    EXPECT_EQ(window.txtComments->text(), "");
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
+}
+
+TEST_P(EditingLifeCycleTest, AnUnchangedEditAndDoneKeepsTheAmountInADecimalCommaLocale) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    window.list->setSelectedRowIndex(2);
+    window.list->setSelectedRowIndex(0);
+    EXPECT_EQ(window.numAmount->text(), "5,5");
+    window.press("Edit");
+    EXPECT_FALSE(window.segmentEnabled("Undo"));
+    window.press("Edit");
+    QLocale::setDefault(previous);
+    EXPECT_DOUBLE_EQ(db.stored(1, "amount").toDouble(), 5.5);
+    EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, EditingLifeCycleTest,
+                         ::testing::Values(TrackingDatabase::SQLite, TrackingDatabase::PostgreSQL,
+                                           TrackingDatabase::MySQL),
+                         [](const auto& info) { return std::string(TrackingDatabase::name(info.param)); });
+
+// --- Cases that need one engine's behaviour -----------------------------------------
+
+class EditingOnSQLiteTest : public ::testing::Test {
+protected:
+    ScopedRecordingUi ui;
+};
+
+TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {
+    TrackingDatabase db(TrackingDatabase::SQLite, {});
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    window.press("Edit");
+    window.press("Delete");
+    EXPECT_FALSE(window.connection->IsEditingRow());
+    EXPECT_FALSE(window.connection->IsTransactionActive());
+    EXPECT_TRUE(ui->questions.isEmpty());
+    EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+TEST_F(EditingOnSQLiteTest, AFailedStartOfAnEditReturnsToBrowsing) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    db.database->ExecuteSQL("BEGIN");  // a transaction the connection did not open makes its own fail
+    window.press("Edit");
+    EXPECT_EQ(ui->messages, QStringList{"The row cannot be edited due to an error."});
+    EXPECT_EQ(ui->beeps, 1);
+    EXPECT_FALSE(window.connection->IsEditingRow());
+    EXPECT_FALSE(window.connection->IsTransactionActive());
+    EXPECT_TRUE(window.numAmount->isReadOnly());
+    EXPECT_EQ(window.editCaption(), "Edit");
+    db.database->ExecuteSQL("ROLLBACK");
+    window.press("Edit");
+    EXPECT_TRUE(window.connection->IsEditingRow());
+}
+
+}  // namespace
