@@ -1,0 +1,165 @@
+// The results list's columns, tags and cells, and the editing button's segments.
+#include "formbind/controls/EditingButton.h"
+#include "formbind/controls/QueryRowsListBox.h"
+#include "platform/Exceptions.h"
+#include "tests/formbind/BoundTestWindow.h"
+#include "tests/formbind/TrackingDatabase.h"
+#include "tests/support/RecordingUiServices.h"
+
+#include <gtest/gtest.h>
+
+using namespace FormBind;
+
+namespace {
+
+class QueryRowsListBoxTest : public ::testing::Test {
+protected:
+    // A list bound to a connection on the sample readings, its columns set from `columns`.
+    QueryRowsListBox& list(const QString& columns, int columnCount = 3) {
+        window = std::make_unique<QWidget>();
+        connection = new TableConnection(window.get());
+        connection->Table = "tracking";
+        connection->Connection = db.database;
+        box = new QueryRowsListBox(window.get());
+        box->setColumnCount(columnCount);
+        box->Columns = columns;
+        box->Event_Opening();
+        connection->BindAllControls(window.get());
+        return *box;
+    }
+    void fill() {
+        auto rows = db.database->SelectSQL("SELECT * FROM tracking ORDER BY id");
+        box->setQueryRows(*rows);
+    }
+
+    TrackingDatabase db{TrackingDatabase::SQLite, TrackingDatabase::sampleReadings()};
+    ScopedRecordingUi ui;
+    std::unique_ptr<QWidget> window;
+    TableConnection* connection = nullptr;
+    QueryRowsListBox* box = nullptr;
+};
+
+TEST_F(QueryRowsListBoxTest, ColumnSpecsSetTheTagsAndCells) {
+    struct Case {
+        const char* columns;
+        int columnCount;
+        QStringList tags;
+        QString firstRow;
+    };
+    const Case cases[] = {
+        {"DateTime,Amount,MeasureType", 3, {"datetime", "amount", "measuretype"}, "2026-01-05 07:30:00|5.5|Distance"},
+        {" DateTime , Amount ", 3, {"datetime", "amount", ""}, "2026-01-05 07:30:00|5.5|"},
+        {"DateTime,,MeasureType", 3, {"datetime", "", "measuretype"}, "2026-01-05 07:30:00||Distance"},
+        {"Activity,Intensity,Comment,MeasureType", 2, {"activity", "intensity", "comment", "measuretype"},
+         "Running|Moderate|Morning run|Distance"},
+        {"", 2, {"", ""}, "|"},
+    };
+    for (const Case& c : cases) {
+        QueryRowsListBox& l = list(c.columns, c.columnCount);
+        QStringList tags;
+        for (int i = 0; i < l.ColumnCount(); ++i) tags << l.ColumnTagAt(i).toString();
+        EXPECT_EQ(tags, c.tags) << c.columns;
+        fill();
+        ASSERT_EQ(l.RowCount(), 3) << c.columns;
+        QStringList cells;
+        for (int i = 0; i < l.ColumnCount(); ++i) cells << l.CellTextAt(0, i);
+        EXPECT_EQ(cells.join('|'), c.firstRow) << c.columns;
+        EXPECT_EQ(l.RowTagAt(0).toLongLong(), 1);
+        EXPECT_EQ(l.SelectedRowIndex(), 0);
+    }
+}
+
+TEST_F(QueryRowsListBoxTest, SeveralColumnsJoinWithTheConcatenater) {
+    QueryRowsListBox& l = list("DateTime");
+    l.BindDatabaseColumns({"Activity,Comment", "MeasureType,Intensity"});
+    EXPECT_EQ(l.Concatenater, "");
+    fill();
+    EXPECT_EQ(l.Concatenater, " ");
+    EXPECT_EQ(l.CellTextAt(0, 0), "Running Morning run");
+    EXPECT_EQ(l.CellTextAt(1, 0), "Cycling");  // an empty last value leaves no blank
+    EXPECT_EQ(l.CellTextAt(1, 1), "Duration High");
+    l.Concatenater = " / ";
+    auto rows = db.database->SelectSQL("SELECT * FROM tracking WHERE id = 3");
+    EXPECT_EQ(l.ColumnValue("Activity,Comment", *rows), "Swimming / Pool");
+    EXPECT_THROW(l.ColumnValue("Activity, Comment", *rows), NilObjectException);  // " Comment" is no column
+}
+
+TEST_F(QueryRowsListBoxTest, FillingAppendsAndAnEmptyResultSelectsNothing) {
+    QueryRowsListBox& l = list("DateTime,Amount,MeasureType");
+    auto none = db.database->SelectSQL("SELECT * FROM tracking WHERE id < 0");
+    l.setQueryRows(*none);
+    EXPECT_EQ(l.RowCount(), 0);
+    EXPECT_EQ(l.SelectedRowIndex(), -1);
+    fill();
+    l.setSelectedRowIndex(2);
+    fill();
+    EXPECT_EQ(l.RowCount(), 6);
+    EXPECT_EQ(l.SelectedRowIndex(), 0);
+    EXPECT_THROW(l.setSelectedRowIndex(6), OutOfBoundsException);
+    EXPECT_THROW(l.RowTagAt(-1), OutOfBoundsException);
+}
+
+TEST_F(QueryRowsListBoxTest, ASavedReadingTheListDoesNotShowLeavesOtherRowsAlone) {
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    const QStringList before = window.listRows();
+    window.press("New");
+    window.numAmount->setText("7");
+    window.cmbMeasureType->setText("Steps");
+    window.press("Edit");
+    window.press("Edit");
+    window.numAmount->setText("8");
+    window.press("Edit");
+    EXPECT_DOUBLE_EQ(db.stored(4, "amount").toDouble(), 8);
+    EXPECT_EQ(window.listRows(), before);
+    ui->answers.enqueue(ui::Answer::Action);
+    window.press("Delete");
+    EXPECT_EQ(db.storedCount(), 3);
+    EXPECT_EQ(window.listRows(), before);
+}
+
+TEST(EditingButtonTest, SegmentsStandForTheSetFlags) {
+    EditingButton all;
+    all.DeleteRow = all.NewRow = all.UndoRowChanges = all.EditRow = true;
+    for (const char* caption : {"Delete", "New", "Undo", "Edit"}) all.AddSegment(caption);
+    EXPECT_EQ(all.ButtonIndex("Delete"), 0);
+    EXPECT_EQ(all.ButtonIndex("undo"), 2);
+    EXPECT_EQ(all.ButtonIndex("EDIT"), 3);
+    EXPECT_EQ(all.ButtonIndex("Done"), -1);
+    all.Event_Opening();
+    EXPECT_FALSE(all.SegmentEnabled(2));
+    EXPECT_TRUE(all.SegmentEnabled(0) && all.SegmentEnabled(1) && all.SegmentEnabled(3));
+    all.SetEditButtonCaption("Done");
+    EXPECT_EQ(all.SegmentCaption(3), "Done");
+
+    EditingButton two;
+    two.NewRow = two.EditRow = true;
+    two.AddSegment("New");
+    two.AddSegment("Edit");
+    EXPECT_EQ(two.ButtonIndex("New"), 0);
+    EXPECT_EQ(two.ButtonIndex("Edit"), 1);
+    EXPECT_EQ(two.ButtonIndex("Delete"), -1);
+    two.Event_Opening();
+    EXPECT_TRUE(two.SegmentEnabled(0) && two.SegmentEnabled(1));
+
+    EditingButton none;
+    none.SetEditButtonCaption("Done");  // no Edit segment: nothing to caption, nothing out of range
+    int pressed = 0;
+    QObject::connect(&none, &EditingButton::ActionPressed, [&] { ++pressed; });
+    none.Event_Pressed(3);
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST(EditingButtonTest, AFailedUndoIsReportedWithItsMessage) {
+    ScopedRecordingUi ui;
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    // Undo re-reads the row, which fails when its table cannot be found.
+    window.connection->Table = "gone";
+    window.press("Undo");
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages[0].startsWith("Error: The row changes could not be undone. Message: "));
+}
+
+}  // namespace
