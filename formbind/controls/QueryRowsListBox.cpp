@@ -9,7 +9,6 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <vector>
 
 namespace FormBind {
 
@@ -66,53 +65,53 @@ QString QueryRowsListBox::ColumnValue(const QString& spec, ColumnValues& row) {
 
 void QueryRowsListBox::setQueryRows(RowSet& rows) {
     if (Concatenater.isEmpty()) Concatenater = QStringLiteral(" ");
-    // Each tagged list column and the key are looked up once; every row has the same columns.
-    struct Cell {
-        int column;
-        QVector<int> sources;
-    };
-    QVector<Cell> cells;
-    std::vector<QStringList> added;
-    QVariantList tags;
-    auto flush = [&] {
-        model_->appendRows(added, tags);
-        if (!added.empty()) lastAdded_ = RowCount() - 1;
-        added.clear();
-        tags.clear();
-    };
-    try {
-        if (!rows.AfterLastRow()) {
-            for (int j = 0; j < ColumnCount(); ++j) {
-                const QString tag = ColumnTagAt(j).toString();
-                if (tag.isEmpty()) continue;
-                Cell cell{j, {}};
-                for (const QString& name : tag.split(QLatin1Char(','))) cell.sources << columnIndexOf(rows, name);
-                cells << cell;
-            }
+    // Each list column's database columns and the key are looked up once: every row has the same columns.
+    QVector<QVector<int>> sources(ColumnCount());
+    if (!rows.AfterLastRow()) {
+        for (int j = 0; j < ColumnCount(); ++j) {
+            const QString tag = ColumnTagAt(j).toString();
+            if (tag.isEmpty()) continue;
+            for (const QString& name : tag.split(QLatin1Char(','))) sources[j] << columnIndexOf(rows, name);
         }
+    }
+    // A lone value needs only its outer concatenater characters trimmed; that is done on its bytes.
+    const QByteArray trimmable = Concatenater.toUtf8();
+    const bool byteTrim = trimmable.size() == Concatenater.size();
+    CompactTableModel::Appender appender(*model_);
+    try {
         int keyIndex = -1;
-        const int columnCount = ColumnCount();
         for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-            QStringList texts(columnCount);
-            added.push_back(texts);
-            for (const Cell& cell : cells) {
-                QStringList values;
-                for (int source : cell.sources) values << rows.stringValue(source);
-                added.back()[cell.column] = EncodeUTF8(joinValues(values, Concatenater));
+            for (int j = 0; j < sources.size(); ++j) {
+                if (sources[j].size() == 1 && byteTrim) {
+                    QByteArrayView text = rows.utf8Text(sources[j].first());
+                    while (!text.isEmpty() && trimmable.contains(text.front())) text = text.sliced(1);
+                    while (!text.isEmpty() && trimmable.contains(text.back())) text.chop(1);
+                    appender.addCell(text);
+                } else if (!sources[j].isEmpty()) {
+                    QStringList values;
+                    for (int source : sources[j]) values << rows.stringValue(source);
+                    appender.addCell(EncodeUTF8(joinValues(values, Concatenater)).toUtf8());
+                } else {
+                    appender.addCell({});
+                }
             }
             if (keyIndex < 0) {
                 if (!Connector) throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
                 keyIndex = columnIndexOf(rows, Connector->PrimaryKeyColumn());
             }
-            tags << rows.value(keyIndex);
-            if (added.size() >= 4096) flush();  // keeps the texts of a long fill from being held twice
+            appender.endRow(rows.value(keyIndex));
+            // Long fills reach the list in steps, so their texts are never held twice.
+            if (appender.pendingRows() >= 4096) appender.commit();
         }
     } catch (...) {
-        // The rows read so far stay in the list; the one that failed keeps no tag.
-        flush();
+        // The rows read so far stay in the list; the one that failed keeps its cells but no tag.
+        appender.commit();
+        lastAdded_ = RowCount() - 1;
         throw;
     }
-    flush();
+    appender.commit();
+    model_->squeeze();
+    lastAdded_ = RowCount() - 1;
     if (RowCount() > 0) {
         filling_ = true;
         setSelectedRowIndex(0);

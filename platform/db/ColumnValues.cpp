@@ -11,6 +11,11 @@ qint64 ColumnValues::integerValue(int index) const { return ValueText::toInteger
 
 double ColumnValues::doubleValue(int index) const { return ValueText::toDouble(value(index)); }
 
+QByteArrayView ColumnValues::utf8Text(int index) const {
+    utf8Scratch_ = stringValue(index).toUtf8();
+    return utf8Scratch_;
+}
+
 int ColumnValues::IndexOfColumn(const QString& name) const {
     const int count = ColumnCount();
     for (int i = 0; i < count; ++i)

@@ -22,8 +22,14 @@ public:
     virtual QString stringValue(int index) const;
     virtual qint64 integerValue(int index) const;
     virtual double doubleValue(int index) const;
+    // The value's text as UTF-8, valid until the next read or move of the row; lets
+    // long lists take texts without decoding and encoding them again.
+    virtual QByteArrayView utf8Text(int index) const;
 
     // The position of the first column whose name equals `name` without regard to case, or -1.
     int IndexOfColumn(const QString& name) const;
     void checkIndex(int index) const;
+
+private:
+    mutable QByteArray utf8Scratch_;
 };

@@ -105,6 +105,14 @@ qint64 SQLiteRowSet::integerValue(int index) const {
     return storedInteger(index);
 }
 
+QByteArrayView SQLiteRowSet::utf8Text(int index) const {
+    if (hasEdits() || !isColumn(index)) return RowSet::utf8Text(index);
+    sqlite3_stmt* s = current();
+    if (numericColumns_[index] && sqlite3_column_type(s, index) == SQLITE_FLOAT) return RowSet::utf8Text(index);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
+    return QByteArrayView(text, sqlite3_column_bytes(s, index));
+}
+
 double SQLiteRowSet::doubleValue(int index) const {
     if (hasEdits() || !isColumn(index)) return RowSet::doubleValue(index);
     return storedDouble(index);

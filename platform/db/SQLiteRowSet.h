@@ -22,6 +22,7 @@ public:
     QString stringValue(int index) const override;
     qint64 integerValue(int index) const override;
     double doubleValue(int index) const override;
+    QByteArrayView utf8Text(int index) const override;
 
 protected:
     void advance() override;

@@ -108,7 +108,7 @@ void CompactTableModel::appendRows(const std::vector<QStringList>& cells, const 
     beginInsertRows({}, first, first + int(cells.size()) - 1);
     rows_.reserve(rows_.size() + cells.size());
     for (size_t i = 0; i < cells.size(); ++i) {
-        rows_.push_back({storeCells(cells[i]), 0, false});
+        rows_.push_back({storeCells(cells[i]), 0, 0});
         setTagOf(int(rows_.size()) - 1, tags.value(qsizetype(i)));
     }
     endInsertRows();
@@ -216,6 +216,43 @@ void CompactTableModel::checkColumn(int column) const {
         throw OutOfBoundsException(QStringLiteral("The list has no column %1.").arg(column));
 }
 
+void CompactTableModel::squeeze() {
+    text_.shrink_to_fit();
+    rows_.shrink_to_fit();
+}
+
+void CompactTableModel::Appender::addCell(QByteArrayView utf8) {
+    if (cellsInRow_ == 0) rowStarts_.push_back(text_.size());
+    if (cellsInRow_++ >= model_.columns_) return;
+    putLength(text_, quint64(utf8.size()));
+    text_.insert(text_.end(), utf8.data(), utf8.data() + utf8.size());
+}
+
+void CompactTableModel::Appender::endRow(const QVariant& tag) {
+    if (cellsInRow_ == 0) rowStarts_.push_back(text_.size());
+    for (; cellsInRow_ < model_.columns_; ++cellsInRow_) putLength(text_, 0);
+    rows_.push_back(tag);
+    cellsInRow_ = 0;
+}
+
+void CompactTableModel::Appender::commit() {
+    if (cellsInRow_ > 0) endRow(QVariant());
+    if (rows_.empty()) return;
+    const int first = int(model_.rows_.size());
+    const quint64 base = model_.text_.size();
+    model_.beginInsertRows({}, first, first + int(rows_.size()) - 1);
+    model_.text_.insert(model_.text_.end(), text_.begin(), text_.end());
+    model_.rows_.reserve(model_.rows_.size() + rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        model_.rows_.push_back({base + rowStarts_[i], 0, 0});
+        model_.setTagOf(int(model_.rows_.size()) - 1, rows_[i]);
+    }
+    model_.endInsertRows();
+    text_.clear();
+    rowStarts_.clear();
+    rows_.clear();
+}
+
 quint64 CompactTableModel::rowBytes(int row) const {
     const char* start = text_.data() + rows_[size_t(row)].offset;
     const char* in = start;
@@ -247,7 +284,8 @@ QVariant CompactTableModel::tagOf(int row) const {
 void CompactTableModel::setTagOf(int row, const QVariant& tag) {
     RowEntry& entry = rows_[size_t(row)];
     otherTags_.remove(row);
-    entry.hasIntTag = isIntegerTag(tag);
-    entry.intTag = entry.hasIntTag ? tag.toLongLong() : 0;
+    const bool integer = isIntegerTag(tag);
+    entry.hasIntTag = integer;
+    entry.intTag = integer ? tag.toLongLong() : 0;
     if (!entry.hasIntTag && tag.isValid()) otherTags_.insert(row, tag);
 }

@@ -41,12 +41,33 @@ public:
 
     // Bytes held for the rows: the text buffer, offsets and tags.
     qint64 memoryBytes() const;
+    // Gives back the room that growing left unused.
+    void squeeze();
+
+    // Builds rows from UTF-8 cell texts and adds them to the model in one step.
+    class Appender {
+    public:
+        explicit Appender(CompactTableModel& model) : model_(model) {}
+        ~Appender() { commit(); }
+        void addCell(QByteArrayView utf8);
+        void endRow(const QVariant& tag);
+        int pendingRows() const { return int(rows_.size()); }
+        // Adds the finished rows to the model (a row begun but not ended is added with its cells so far).
+        void commit();
+
+    private:
+        CompactTableModel& model_;
+        std::vector<char> text_;
+        std::vector<quint64> rowStarts_;
+        std::vector<QVariant> rows_;
+        int cellsInRow_ = 0;
+    };
 
 private:
     struct RowEntry {
-        quint64 offset;   // start of the row's cells in text_
-        qint64 intTag;    // the tag when it is an integer
-        bool hasIntTag;
+        quint64 offset : 63;     // start of the row's cells in text_
+        quint64 hasIntTag : 1;
+        qint64 intTag;           // the tag when it is an integer
     };
 
     void checkRow(int row) const;
