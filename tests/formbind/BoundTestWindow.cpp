@@ -16,7 +16,8 @@ Control* entry(QWidget* window, const char* name, const char* column, int tabInd
 }
 }  // namespace
 
-BoundTestWindow::BoundTestWindow(std::shared_ptr<Database> database, const QString& table) {
+BoundTestWindow::BoundTestWindow(std::shared_ptr<Database> database, const QString& table,
+                                 const QString& controlsTable) {
     resize(800, 600);
     connection = new TableConnection(this);
     connection->Table = table;
@@ -24,19 +25,19 @@ BoundTestWindow::BoundTestWindow(std::shared_ptr<Database> database, const QStri
 
     list = new QueryRowsListBox(this);
     list->setObjectName("SearchResults");
-    list->Table = table;
+    list->Table = controlsTable;
     list->Columns = "DateTime,Amount,MeasureType";
     list->setColumnCount(3);
 
     editing = new EditingButton(this);
     editing->setObjectName("EditingButton1");
-    editing->Table = table;
+    editing->Table = controlsTable;
     editing->DeleteRow = editing->NewRow = editing->UndoRowChanges = editing->EditRow = true;
     for (const char* caption : {"Delete", "New", "Undo", "Edit"}) editing->AddSegment(caption);
 
     search = new SearchField(this);
     search->setObjectName("SearchTracking");
-    search->Table = table;
+    search->Table = controlsTable;
     search->Columns = "DateTime,Amount";
     search->ShowAllRowsByDefault = true;
 

@@ -16,7 +16,9 @@
 // button, date, amount, three choices and a comment.
 class BoundTestWindow : public QWidget {
 public:
-    explicit BoundTestWindow(std::shared_ptr<Database> database, const QString& table = "tracking");
+    // The search field, list and editing button name `controlsTable`; empty lets them take the window's connection.
+    explicit BoundTestWindow(std::shared_ptr<Database> database, const QString& table = "tracking",
+                             const QString& controlsTable = "tracking");
 
     // Runs the event loop until the connection's deferred opening has run.
     bool waitForOpening();
