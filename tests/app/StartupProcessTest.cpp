@@ -1,0 +1,33 @@
+#include "tests/support/TempHome.h"
+#include "tests/support/Wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real program, started with an empty HOME, provisions the data file from
+// the template that ships beside it and opens its window.
+TEST(StartupProcessTest, AFirstStartCopiesTheTemplateIntoDocuments) {
+    QTemporaryDir home;
+    QDir(home.path()).mkdir("Documents");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.remove("XDG_CONFIG_HOME");
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VANTREL_EXECUTABLE), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString dataFile = home.path() + "/Documents/Vantrel/Vantrel.sqlite";
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(dataFile); }, 10000));
+    pumpEvents(300);
+    EXPECT_EQ(program.state(), QProcess::Running);  // it is still up, showing its window
+    program.kill();
+    program.waitForFinished();
+    EXPECT_EQ(TempHome::readFile(dataFile), TempHome::readFile(TempHome::builtResources() + "/Vantrel.sqlite"));
+}
+
+}  // namespace
