@@ -21,6 +21,7 @@ class QWidget;
 namespace FormBind {
 
 class EditingButton;
+class NavigationButton;
 class QueryRowsListBox;
 class SearchField;
 class Toolbar;
@@ -34,6 +35,7 @@ class TableConnection : public QObject {
     Q_OBJECT
 public:
     enum DatabaseServer { MySQL = 0, PostgreSQL = 1 };
+    enum MoveLocations { First = 1, Previous = 2, Next = 3, Last = 4 };
     using NoParameters = void (TableConnection::*)();
 
     // An entry control and the column (lower case) it shows.
@@ -110,6 +112,22 @@ public:
     // Selecting a row from the results list.
     void LoadSelectedRow();
 
+    // Row navigation within a row set the owner hands over.
+    void setQueryRows(RowSet* rows);
+    void MoveToFirstRow();
+    void MoveToPreviousRow();
+    void MoveToNextRow();
+    void MoveToLastRow();
+    void BindMoveToFirstRowButton(QWidget* button);
+    void BindMoveToFirstRowButton(QAction* button);
+    void BindMoveToPreviousRowButton(QWidget* button);
+    void BindMoveToPreviousRowButton(QAction* button);
+    void BindMoveToNextRowButton(QWidget* button);
+    void BindMoveToNextRowButton(QAction* button);
+    void BindMoveToLastRowButton(QWidget* button);
+    void BindMoveToLastRowButton(QAction* button);
+    void BindNavigationButton(NavigationButton* button);
+
     // What the state of the form follows from (read-only views for the window and tests).
     bool IsEditingRow() const { return EditingRow; }
     bool IsNewRowPending() const { return bool(NewRow_); }
@@ -185,6 +203,12 @@ private:
     void LoadSelectedRowContinue();
     void LoadSelectedRowCancel();
 
+    // Row navigation.
+    void moveTo(MoveLocations location);
+    void MoveToRow();
+    void LoadCurrentRow();
+    void SetMoveButtonStates();
+
     // State.
     QVector<BoundControl> BoundControls;
     std::unique_ptr<RowSet> CurrentRow;
@@ -204,6 +228,17 @@ private:
     QPointer<QueryRowsListBox> BoundListBoxControl;
     QPointer<SearchField> SearchField_;
     QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
+
+    // Navigation: the keys of the handed-over row set, read once, and the position among them.
+    QVector<QVariant> Rows;
+    int CurrentRowIndex = 0;
+    int LastRowIndex = 0;
+    int MoveLocation = 0;
+    ButtonRef MoveToFirstRowButton;
+    ButtonRef MoveToPreviousRowButton;
+    ButtonRef MoveToNextRowButton;
+    ButtonRef MoveToLastRowButton;
+    QPointer<NavigationButton> NavigationButton_;
 
     Picture EditIconImage;
     Picture DoneIconImage;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "formbind/connection/TableConnection.h"
+#include "formbind/controls/Bindable.h"
+#include "formbind/controls/OpeningHandler.h"
+#include "platform/ui/SegmentedButton.h"
+
+#include <QPointer>
+
+namespace FormBind {
+
+// The segmented button that moves a table connection to the first, previous,
+// next or last row of the row set it navigates; its segments, laid out by the
+// owner, stand for the moves whose flags are set.
+class NavigationButton : public SegmentedButton, public Bindable, public OpeningHandler {
+    Q_OBJECT
+public:
+    explicit NavigationButton(QWidget* parent = nullptr);
+
+    bool FirstRow = false;
+    bool PreviousRow = false;
+    bool NextRow = false;
+    bool LastRow = false;
+    QPointer<TableConnection> Connector;
+    QString Table;
+
+    void Bind(const TableConnections& connections) override;
+    void Event_Opening() override;
+    void Event_Pressed(int segmentIndex);
+    // The position of the segment that stands for the move ("First", "Previous", "Next", "Last"), or -1.
+    int ButtonIndex(const QString& move) const;
+
+signals:
+    void ActionPressed();
+    void Opening();
+
+private:
+    QStringList moveNames() const;
+};
+
+}  // namespace FormBind
