@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 class Database;
@@ -8,7 +9,7 @@ class Database;
 namespace FormBind {
 
 // How a search statement is written and bound on one class of database: its
-// placeholders and the bind type code of each column kind.
+// placeholders, the bind type code of each column kind and the values bound.
 struct SearchDialect {
     enum Kind { MySQL, ODBC, PostgreSQL, SQLite };
     Kind kind;
@@ -17,8 +18,10 @@ struct SearchDialect {
     QString placeholder(int n) const;
     // The bind type code for a column type code; nullopt for a column that is not searched.
     std::optional<int> bindType(int columnType) const;
-    // The value bound for a column from the search text (PostgreSQL binds every value as text).
+    // The value a column's comparison or LIKE term binds for the search text.
     QVariant value(int columnType, const QString& searchText) const;
+    // The value a number column's range term binds for one of the range's two numbers.
+    QVariant rangeValue(int columnType, const QString& part) const;
 
     // The dialect of a connection, or nullopt for a class that search does not know.
     static std::optional<SearchDialect> of(Database& connection);

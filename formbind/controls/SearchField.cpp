@@ -42,7 +42,9 @@ bool SearchField::Event_KeyDown(const QString& key) {
 }
 
 void SearchField::keyPressEvent(QKeyEvent* event) {
-    if (!event->text().isEmpty() && event->text().at(0).isPrint() && Event_KeyDown(event->text())) {
+    // Keys that type something, Backspace and Return included; shortcuts belong to the editor.
+    const bool typed = !event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (typed && Event_KeyDown(event->text())) {
         event->accept();
         return;
     }

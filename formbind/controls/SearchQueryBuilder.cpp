@@ -14,10 +14,11 @@ namespace FormBind {
 
 namespace {
 
+// A plain finite number, blanks around it allowed.
 bool isNumber(const QString& text) {
     bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok && qIsFinite(number);
 }
 
 // The two numbers of a range "a...b", or nothing when the text is not one.
@@ -88,7 +89,9 @@ QString SearchField::WhereClause(const QString& head, const QStringList& columns
             terms << Term{type, false};
         }
     }
-    const QString sql = head + QStringLiteral(" WHERE ") + clauses.join(QStringLiteral(" OR "));
+    // Without a single term nothing follows WHERE, and the database refuses the statement.
+    QString sql = head + QStringLiteral(" WHERE");
+    if (!clauses.isEmpty()) sql += QLatin1Char(' ') + clauses.join(QStringLiteral(" OR "));
 
     ps = Connector->Connection->Prepare(sql);
     int position = 0;
@@ -97,7 +100,7 @@ QString SearchField::WhereClause(const QString& head, const QStringList& columns
         if (term.isRange) {
             for (const QString& part : range) {
                 ps->BindType(position, code);
-                ps->Bind(position++, part);
+                ps->Bind(position++, dialect->rangeValue(term.type, part));
             }
         } else {
             ps->BindType(position, code);

@@ -1,0 +1,245 @@
+// The statement the search field builds from the typed text: its exact SQL,
+// the bind type code and value at each position, and the rows it finds, on
+// every class of database the field prepares statements for.
+#include "formbind/connection/TableConnection.h"
+#include "formbind/controls/FormBind.h"
+#include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/controls/SearchDialect.h"
+#include "formbind/controls/SearchField.h"
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/SQLiteDatabase.h"
+#include "tests/formbind/SearchDatabases.h"
+#include "tests/formbind/SearchPrinters.h"
+#include "tests/support/RecordingUiServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace FormBind;
+
+namespace {
+
+// The bind type codes of each class, written out here rather than taken from the code under test.
+struct Codes {
+    int text, integer, dbl, int64;
+};
+
+Codes codesOf(SearchClass kind) {
+    switch (kind) {
+    case SearchClass::MySQL: return {254, 3, 5, 8};
+    case SearchClass::ODBC: return {1, 4, 8, -5};
+    case SearchClass::PostgreSQL: return {1, 1, 1, 1};
+    default: return {3, 1, 2, 101};
+    }
+}
+
+enum class Kind { Text, Integer, Double, Int64 };
+
+// One bound value: the kind of its column and the value the MySQL, ODBC and
+// SQLite classes bind (a range's numbers are the typed texts). PostgreSQL binds
+// every value as text.
+struct Bound {
+    Kind kind;
+    QVariant value;
+};
+
+struct Case {
+    const char* columns;
+    QString text;
+    const char* where;  // what follows "SELECT * FROM searchcases WHERE ", with "?" placeholders
+    QVector<Bound> bound;
+    QList<qint64> found;
+};
+
+// Keys 1 to 4: c TEXT, n INTEGER, d a double, b a 64-bit integer.
+struct Row {
+    const char* c;
+    int n;
+    double d;
+    qint64 b;
+};
+const Row rows[] = {{"Run 12", 12, 12.5, Q_INT64_C(9000000000)},
+                    {"12 laps", 5, 50, 12},
+                    {"Swim", 30, 10, 0},
+                    {"walk_100%", 100, 7.25, 100}};
+
+const Case cases[] = {
+    {"c,n", "12", "LOWER(c) LIKE LOWER(?) OR n = ?", {{Kind::Text, "12%"}, {Kind::Integer, qint64(12)}}, {1, 2}},
+    // The operator is no part of any value.
+    {"c, n", ">12", "LOWER(c) LIKE LOWER(?) OR n > ?", {{Kind::Text, "12%"}, {Kind::Integer, qint64(12)}}, {2, 3, 4}},
+    // The operator holds for every number column, not only the first.
+    {"n,d", ">20", "n > ? OR d > ?", {{Kind::Integer, qint64(20)}, {Kind::Double, 20.0}}, {2, 3, 4}},
+    {"n,d", "<12", "n < ? OR d < ?", {{Kind::Integer, qint64(12)}, {Kind::Double, 12.0}}, {2, 3, 4}},
+    {"c,n,d",
+     "10...50",
+     "LOWER(c) LIKE LOWER(?) OR n BETWEEN ? AND ? OR d BETWEEN ? AND ?",
+     {{Kind::Text, "10...50%"}, {Kind::Integer, "10"}, {Kind::Integer, "50"}, {Kind::Double, "10"}, {Kind::Double, "50"}},
+     {1, 2, 3}},
+    {"c,n", "10...", "LOWER(c) LIKE LOWER(?) OR n = ?", {{Kind::Text, "10...%"}, {Kind::Integer, qint64(10)}}, {}},
+    {"c,n", "abc...def", "LOWER(c) LIKE LOWER(?)", {{Kind::Text, "abc...def%"}}, {}},
+    {"c,n", "1...2...3", "LOWER(c) LIKE LOWER(?)", {{Kind::Text, "1...2...3%"}}, {}},
+    // A name the table lacks is skipped; a text that is no number compares as 0 (on PostgreSQL too).
+    {"c,nosuch,n", "swim", "LOWER(c) LIKE LOWER(?) OR n = ?", {{Kind::Text, "swim%"}, {Kind::Integer, qint64(0)}}, {3}},
+    // "_" and "%" keep their wildcard meaning inside the LIKE value.
+    {"c", "WALK_1", "LOWER(c) LIKE LOWER(?)", {{Kind::Text, "WALK_1%"}}, {4}},
+    {"c,b", "12", "LOWER(c) LIKE LOWER(?) OR b = ?", {{Kind::Text, "12%"}, {Kind::Int64, qint64(12)}}, {2}},
+    {"b", "9000000000", "b = ?", {{Kind::Int64, Q_INT64_C(9000000000)}}, {1}},
+    {"d", "7.25", "d = ?", {{Kind::Double, 7.25}}, {4}},
+    {"c", ">12", "LOWER(c) LIKE LOWER(?)", {{Kind::Text, ">12%"}}, {}},
+    {"c", " ", "LOWER(c) LIKE LOWER(?)", {{Kind::Text, " %"}}, {}},
+};
+
+// "?" placeholders numbered as PostgreSQL writes them.
+QString numbered(QString sql) {
+    int n = 0;
+    for (qsizetype at = sql.indexOf('?'); at >= 0; at = sql.indexOf('?', at))
+        sql.replace(at, 1, QStringLiteral("$%1").arg(++n));
+    return sql;
+}
+
+// A window with just a search field and its results list over the table "searchcases".
+struct SearchWindow : QWidget {
+    explicit SearchWindow(std::shared_ptr<Database> database) {
+        connection = new TableConnection(this);
+        connection->Table = "searchcases";
+        list = new QueryRowsListBox(this);
+        list->Table = "searchcases";
+        list->Columns = "c";
+        list->setColumnCount(1);
+        search = new SearchField(this);
+        search->Table = "searchcases";
+        OpenControls(this);
+        connection->Connection = std::move(database);
+        connection->BindAllControls(this);
+    }
+
+    QList<qint64> found() const {
+        QList<qint64> keys;
+        for (int row = 0; row < list->RowCount(); ++row) keys << list->RowTagAt(row).toLongLong();
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+
+    TableConnection* connection;
+    QueryRowsListBox* list;
+    SearchField* search;
+};
+
+class SearchQueryBuilderTest : public ::testing::TestWithParam<SearchClass> {
+protected:
+    void SetUp() override {
+        file = QDir(folder.path()).filePath("search.sqlite");
+        QFile(file).open(QIODevice::WriteOnly);
+        database = searchDatabase(GetParam(), file);
+        const char* key = GetParam() == SearchClass::PostgreSQL ? "SERIAL PRIMARY KEY"
+                          : GetParam() == SearchClass::MySQL    ? "INT AUTO_INCREMENT PRIMARY KEY"
+                                                                : "INTEGER PRIMARY KEY";
+        const char* dbl = GetParam() == SearchClass::PostgreSQL ? "DOUBLE PRECISION"
+                          : GetParam() == SearchClass::MySQL    ? "DOUBLE"
+                                                                : "REAL";
+        database->ExecuteSQL("DROP TABLE IF EXISTS searchcases");
+        database->ExecuteSQL(
+            QStringLiteral("CREATE TABLE searchcases (id %1, c TEXT, n INTEGER, d %2, b BIGINT)").arg(key, dbl));
+        for (const Row& r : rows) {
+            DatabaseRow row;
+            row.Column("c").setValue(r.c);
+            row.Column("n").setValue(r.n);
+            row.Column("d").setValue(r.d);
+            row.Column("b").setValue(r.b);
+            database->AddRow("searchcases", row);
+        }
+    }
+
+    // What the class binds for a value of the table above.
+    QVariant expectedValue(const Bound& bound) const {
+        return GetParam() == SearchClass::PostgreSQL ? QVariant(bound.value.toString()) : bound.value;
+    }
+
+    int expectedCode(Kind kind) const {
+        const Codes codes = codesOf(GetParam());
+        switch (kind) {
+        case Kind::Text: return codes.text;
+        case Kind::Integer: return codes.integer;
+        case Kind::Double: return codes.dbl;
+        default: return codes.int64;
+        }
+    }
+
+    ScopedRecordingUi ui;
+    QTemporaryDir folder;
+    QString file;
+    std::shared_ptr<Database> database;
+};
+
+TEST_P(SearchQueryBuilderTest, TypedTextBecomesOneStatementWithBoundValues) {
+    SearchWindow window(database);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 over %2").arg(c.text, c.columns).toStdString());
+        window.search->Columns = c.columns;
+        window.search->setText(c.text);
+        const PreparedStatement* statement = window.search->preparedStatement();
+        ASSERT_NE(statement, nullptr);
+        QString sql = QStringLiteral("SELECT * FROM searchcases WHERE ") + c.where;
+        if (GetParam() == SearchClass::PostgreSQL) sql = numbered(sql);
+        EXPECT_EQ(statement->SQL(), sql);
+        for (int position = 0; position < c.bound.size(); ++position) {
+            const QVariant expected = expectedValue(c.bound[position]);
+            EXPECT_EQ(statement->TypeAt(position), expectedCode(c.bound[position].kind)) << "position " << position;
+            EXPECT_EQ(statement->ValueAt(position).metaType(), expected.metaType()) << "position " << position;
+            EXPECT_EQ(statement->ValueAt(position), expected) << "position " << position;
+        }
+        EXPECT_EQ(statement->TypeAt(int(c.bound.size())), -1) << "a value too many";
+        EXPECT_EQ(window.found(), c.found);
+    }
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();
+    EXPECT_EQ(ui->beeps, 0);
+}
+
+TEST_P(SearchQueryBuilderTest, TextThatLooksLikeSqlIsOnlyEverAValue) {
+    SearchWindow window(database);
+    window.search->Columns = "c,n";
+    for (const QString text : {"x'); DROP TABLE searchcases; --", "' OR '1'='1", "1; DELETE FROM searchcases"}) {
+        window.search->setText(text);
+        EXPECT_EQ(window.search->preparedStatement()->SQL(),
+                  GetParam() == SearchClass::PostgreSQL ? "SELECT * FROM searchcases WHERE LOWER(c) LIKE LOWER($1) OR n = $2"
+                                                        : "SELECT * FROM searchcases WHERE LOWER(c) LIKE LOWER(?) OR n = ?");
+        EXPECT_EQ(window.search->preparedStatement()->ValueAt(0), QVariant(text + "%"));
+        EXPECT_EQ(window.list->RowCount(), 0) << text.toStdString();
+    }
+    EXPECT_EQ(database->SelectSQL("SELECT COUNT(*) FROM searchcases")->ColumnAt(0).IntegerValue(), 4);
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, SearchQueryBuilderTest,
+                         ::testing::Values(SearchClass::SQLite, SearchClass::ODBC, SearchClass::PostgreSQL,
+                                           SearchClass::MySQL),
+                         [](const ::testing::TestParamInfo<SearchClass>& info) { return std::string(nameOf(info.param)); });
+
+TEST(SearchDialectTest, EachClassBindsEachSearchedColumnKindWithItsOwnCode) {
+    struct Expected {
+        int columnType;
+        int mySQL, odbc, postgreSQL, sqlite;
+    };
+    const Expected expected[] = {
+        {ColumnTypes::FixedText, 254, 1, 1, 3}, {ColumnTypes::Text, 254, 1, 1, 3},  {ColumnTypes::String, 254, 1, 1, 3},
+        {ColumnTypes::SmallInteger, 2, 5, 1, 1}, {ColumnTypes::Integer, 3, 4, 1, 1}, {ColumnTypes::Float, 4, 6, 1, 2},
+        {ColumnTypes::Double, 5, 8, 1, 2},      {ColumnTypes::Decimal, 5, 8, 1, 2}, {ColumnTypes::Currency, 5, 8, 1, 2},
+        {ColumnTypes::Int64, 8, -5, 1, 101},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.columnType);
+        EXPECT_EQ(SearchDialect{SearchDialect::MySQL}.bindType(e.columnType), e.mySQL);
+        EXPECT_EQ(SearchDialect{SearchDialect::ODBC}.bindType(e.columnType), e.odbc);
+        EXPECT_EQ(SearchDialect{SearchDialect::PostgreSQL}.bindType(e.columnType), e.postgreSQL);
+        EXPECT_EQ(SearchDialect{SearchDialect::SQLite}.bindType(e.columnType), e.sqlite);
+    }
+    for (int notSearched : {ColumnTypes::Null, ColumnTypes::Date, ColumnTypes::Timestamp, ColumnTypes::Boolean,
+                            ColumnTypes::Blob, ColumnTypes::Unknown})
+        EXPECT_EQ(SearchDialect{SearchDialect::SQLite}.bindType(notSearched), std::nullopt) << notSearched;
+}
+
+}  // namespace

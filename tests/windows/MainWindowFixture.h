@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tests/support/RecordingUiServices.h"
+#include "tests/support/TempHome.h"
+#include "windows/main/Window1.h"
+
+#include <QList>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// Lets test failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '{' << texts.join("\", \"").toStdString() << '}';
+}
+
+// A temporary HOME whose data file holds a few readings, the recording UI
+// services, and the real main window opened over them.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    struct Reading {
+        QString dateTime;
+        double amount;
+        QString measureType;
+        QString activity;
+        QString intensity;
+        QString comment;
+    };
+    static const QList<Reading>& sampleReadings();
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Stores the readings, opens the main window and waits until its list is filled.
+    Window1* open(const QList<Reading>& readings = sampleReadings());
+    void addReadings(const QList<Reading>& readings) const;
+    qint64 storedCount(const QString& file) const;
+
+    // The list's rows, one text per row: "datetime | amount | measuretype".
+    static QStringList listRows(Window1* window);
+    // Presses the editing button's segment with that caption ("Delete", "New", "Undo", "Edit"/"Done").
+    static void press(Window1* window, const QString& caption);
+    static QWidget* content(Window1* window) { return window->centralWidget(); }
+    // A control's rectangle in content-area coordinates.
+    static QRect contentRect(Window1* window, const char* name);
+    template <typename Control = QWidget>
+    static Control* find(Window1* window, const char* name) {
+        return window->findChild<Control*>(QLatin1String(name));
+    }
+
+    TempHome home;
+    ScopedRecordingUi ui;
+};

@@ -1,0 +1,72 @@
+// The window's own commands: refreshing the list, the user's name, the
+// backup, the busy overlay, and the state handler of the table connection.
+#include "windows/main/Window1.h"
+
+#include "app/App.h"
+#include "app/DataLocation.h"
+#include "app/FileTypeGroup1.h"
+#include "formbind/controls/ComboBox.h"
+#include "formbind/controls/NumberField.h"
+#include "formbind/controls/SearchField.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiServices.h"
+#include "windows/main/DataBackup.h"
+
+#include <QLineEdit>
+
+bool Window1::editingOrCreating() const { return cmbMeasureType()->isEnabled(); }
+
+void Window1::btnRefresh_Pressed() {
+    if (editingOrCreating()) {
+        ui::services().messageBox(QStringLiteral("The list can not be refreshed while editing or creating a record."));
+        return;
+    }
+    // Clearing a search text searches by itself; an empty one is searched here. Either way the
+    // list is filled once, with every reading.
+    FormBind::SearchField* search = SearchTracking();
+    if (search->text().isEmpty())
+        search->Search();
+    else
+        search->setText(QString());
+    update();
+}
+
+void Window1::txtName_TextChanged() { App::instance().myName = txtName()->text(); }
+
+void Window1::btnBackupData_Pressed() {
+    if (editingOrCreating()) {
+        ui::services().messageBox(QStringLiteral("A backup can not be done while editing or creating a reading"));
+        return;
+    }
+    ui::SaveFileRequest request;
+    request.actionCaption = QStringLiteral("Save");
+    request.cancelCaption = QStringLiteral("Cancel");
+    request.initialFolder = DataLocation::documentsFolder();
+    if (const FileType* sqlite = FileTypeGroup1::SQLite()) request.filter = sqlite->NameFilter();
+    request.suggestedName = QStringLiteral("Vantrel.sqlite");
+    request.title = QStringLiteral("Save Backup Data");
+    const QString target = ui::services().saveFile(request);
+    if (target.isEmpty()) return;
+
+    const QString dataFile = DataLocation::dataFile();
+    if (DataBackup::isSameFile(target, dataFile)) {
+        ui::services().messageBox(
+            QStringLiteral("The backup can not be saved over the data file itself. Please choose another file."));
+        return;
+    }
+    try {
+        DataBackup::copy(dataFile, target);
+    } catch (const VantrelException& e) {
+        ui::services().messageBox(QStringLiteral("Error: The data could not be backed up. ") + e.Message());
+        return;
+    }
+    ui::services().messageBox(QStringLiteral("Data is backed up."));
+}
+
+void Window1::TrackingConnection_ControlsStateChanged(bool) { numAmount()->setVisible(true); }
+
+void Window1::Busy() {
+    Canvas* overlay = CanvasWorking();
+    overlay->setHidden(!overlay->isHidden());
+}
