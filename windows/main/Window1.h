@@ -145,7 +145,8 @@ private:
     CustomButton* addCustomButton(const char* name, const Placement& placement, const QString& caption);
     QFrame* addSeparator(const char* name, const Placement& placement);
     QComboBox* addFilterComboBox(const char* name, const Placement& placement, const QStringList& choices);
-    void setUpBoundComboBox(FormBind::ComboBox* box, const char* column, bool mandatory, const QStringList& choices);
+    // Design-time choices, the first one chosen; no completion while typing.
+    void setUpChoices(QComboBox* box, const QStringList& choices);
     void createList();
     void createEditingButton();
     void createDatePicker();

@@ -40,6 +40,19 @@ const QString kTable = QStringLiteral("Tracking");
 
 QIcon iconOf(const Picture& picture) { return picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon(); }
 
+// Binds an entry control to a column of Tracking; no control has a display name of its own.
+void bindToTracking(FormBind::BoundEntryControl& control, const char* column, bool mandatory, int tabIndex) {
+    control.Table = kTable;
+    control.Column = QLatin1String(column);
+    control.Mandatory = mandatory;
+    control.TabIndex = tabIndex;
+}
+
+void blackOnWhite(QWidget* control) {
+    ControlLook::setColor(control, QPalette::Base, kWhite);
+    ControlLook::setColor(control, QPalette::Text, kBlack);
+}
+
 }  // namespace
 
 void Window1::CreateControls() {
@@ -61,8 +74,7 @@ void Window1::CreateControls() {
     addLabel("lblName", {{798, 232, 45, 20}, T | R, 4, false}, QStringLiteral("Name:"), 12, 3, kBlack);
 
     auto* name = new QLineEdit(content_);
-    ControlLook::setColor(name, QPalette::Base, kWhite);
-    ControlLook::setColor(name, QPalette::Text, kBlack);
+    blackOnWhite(name);
     name->setFont(ControlLook::systemFont(12, false));
     place(name, "txtName", {{855, 232, 327, 22}, T | R, 5, false});
     connect(name, &QLineEdit::textChanged, this, [this] { atActionBoundary(&Window1::txtName_TextChanged); });
@@ -140,16 +152,16 @@ void Window1::CreateControls() {
     addSeparator("sepBackUps1", {{809, 469, 365, 20}, R | B, 33, true});
 
     auto* measureType = new FormBind::ComboBox(content_);
-    setUpBoundComboBox(measureType, "MeasureType", true, MeasurementTypes());
-    measureType->TabIndex = 34;
+    bindToTracking(*measureType, "MeasureType", true, 34);
+    setUpChoices(measureType, MeasurementTypes());
     place(measureType, "cmbMeasureType", {{527, 355, 164, 22}, T | R, 34, true});
     auto* activity = new FormBind::ComboBox(content_);
-    setUpBoundComboBox(activity, "Activity", true, Activities());
-    activity->TabIndex = 35;
+    bindToTracking(*activity, "Activity", true, 35);
+    setUpChoices(activity, Activities());
     place(activity, "cmbActivity", {{527, 395, 164, 22}, T | R, 35, true});
     auto* intensity = new FormBind::ComboBox(content_);
-    setUpBoundComboBox(intensity, "Intensity", false, Intensities());
-    intensity->TabIndex = 36;
+    bindToTracking(*intensity, "Intensity", false, 36);
+    setUpChoices(intensity, Intensities());
     place(intensity, "cmbIntensity", {{527, 439, 164, 22}, T | R, 36, true});
 
     addLabel("lblRequired", {{703, 317, 63, 20}, T | R, 37, true}, QStringLiteral("Required"), 12, 0, kRed);
@@ -218,10 +230,7 @@ void Window1::createEditingButton() {
 
 void Window1::createDatePicker() {
     auto* picker = new FormBind::DateTimePicker(content_);
-    picker->Table = kTable;
-    picker->Column = QStringLiteral("DateTime");
-    picker->Mandatory = true;
-    picker->TabIndex = 7;
+    bindToTracking(*picker, "DateTime", true, 7);
     // The nearest a date-time field comes to a graphical display is its calendar.
     picker->setCalendarPopup(true);
     place(picker, "dtpDate", {{418, 114, 348, 191}, T | R, 7, true});
@@ -229,12 +238,8 @@ void Window1::createDatePicker() {
 
 void Window1::createNumberField() {
     auto* amount = new FormBind::NumberField(content_);
-    ControlLook::setColor(amount, QPalette::Base, kWhite);
-    ControlLook::setColor(amount, QPalette::Text, kBlack);
-    amount->Table = kTable;
-    amount->Column = QStringLiteral("Amount");
-    amount->Mandatory = true;
-    amount->TabIndex = 10;
+    blackOnWhite(amount);
+    bindToTracking(*amount, "Amount", true, 10);
     amount->Type = FormBind::NumberField::Standard;
     amount->setText(QStringLiteral("0"));
     amount->setFont(ControlLook::systemFont(12, false));
@@ -244,12 +249,8 @@ void Window1::createNumberField() {
 
 void Window1::createCommentArea() {
     auto* comments = new FormBind::TextArea(content_);
-    ControlLook::setColor(comments, QPalette::Base, kWhite);
-    ControlLook::setColor(comments, QPalette::Text, kBlack);
-    comments->Table = kTable;
-    comments->Column = QStringLiteral("Comment");
-    comments->Mandatory = false;
-    comments->TabIndex = 16;
+    blackOnWhite(comments);
+    bindToTracking(*comments, "Comment", false, 16);
     comments->setFont(ControlLook::systemFont(0, false));
     comments->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     comments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

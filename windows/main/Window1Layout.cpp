@@ -3,7 +3,6 @@
 #include "windows/main/Window1.h"
 
 #include "app/MainMenuBar.h"
-#include "formbind/controls/ComboBox.h"
 #include "platform/ui/CustomButton.h"
 #include "windows/main/ControlLook.h"
 
@@ -149,19 +148,12 @@ QComboBox* Window1::addFilterComboBox(const char* name, const Placement& placeme
     auto* box = new QComboBox(content_);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
-    box->setFont(ControlLook::systemFont(0, false));
-    box->addItems(choices);
-    box->setCurrentIndex(0);
+    setUpChoices(box, choices);
     place(box, name, placement);
     return box;
 }
 
-void Window1::setUpBoundComboBox(FormBind::ComboBox* box, const char* column, bool mandatory,
-                                 const QStringList& choices) {
-    box->Table = QStringLiteral("Tracking");
-    box->Column = QLatin1String(column);
-    box->Mandatory = mandatory;
+void Window1::setUpChoices(QComboBox* box, const QStringList& choices) {
     box->setCompleter(nullptr);
     box->setFont(ControlLook::systemFont(0, false));
     box->addItems(choices);
