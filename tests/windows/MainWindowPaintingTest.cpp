@@ -60,6 +60,10 @@ TEST_F(MainWindowPaintingTest, DividerGroupBoxAndOverlay) {
     for (int x = 0; x < working.width(); ++x)
         for (int y = 0; y < working.height(); ++y) red += QColor(working.pixel(x, y)) == QColor(255, 0, 0);
     EXPECT_GT(red, 100);
+    // It lies above the date picker that holds it.
+    const QImage all = grabbed(content(window));
+    const QPoint corner = contentRect(window, "CanvasWorking").topLeft() + QPoint(2, 2);
+    EXPECT_EQ(QColor(all.pixel(corner)), QColor(Qt::white));
 }
 
 TEST_F(MainWindowPaintingTest, ReportButtonsShowTheirStateColours) {
