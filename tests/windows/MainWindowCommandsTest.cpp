@@ -45,6 +45,13 @@ TEST_F(MainWindowCommandsTest, OpeningFillsTheListAndShowsRowZero) {
     window->SearchResults()->setSelectedRowIndex(3);
     EXPECT_EQ(window->numAmount()->text(), "12000");
     EXPECT_EQ(window->txtComments()->toPlainText(), "Lunch walk");
+
+    // Typing in the search field finds readings by the start of their date.
+    window->SearchTracking()->setText("2026-03-0");
+    EXPECT_EQ(listRows(window).size(), 4);
+    window->SearchTracking()->setText("2026-03-04");
+    EXPECT_EQ(listRows(window), QStringList({"2026-03-04 06:05:00 | 45 | Duration Minutes"}));
+    EXPECT_EQ(window->txtComments()->toPlainText(), "Before work");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
