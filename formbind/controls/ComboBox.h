@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formbind/controls/AutoPopulatedChoices.h"
 #include "formbind/controls/BoundEntryControl.h"
 #include "formbind/controls/OpeningHandler.h"
 
@@ -7,8 +8,10 @@
 
 namespace FormBind {
 
-// An editable combo box bound to a text column; it starts disabled.
-class ComboBox : public QComboBox, public BoundEntryControl, public OpeningHandler {
+// An editable combo box bound to a text column: its value is its text, typed or
+// chosen. An empty list can fill itself from the column's distinct values. It
+// starts disabled.
+class ComboBox : public QComboBox, public BoundEntryControl, public AutoPopulatedChoices, public OpeningHandler {
     Q_OBJECT
 public:
     explicit ComboBox(QWidget* parent = nullptr);
@@ -16,18 +19,21 @@ public:
     QString Text() const { return currentText(); }
     void setText(const QString& text) { setEditText(text); }
 
+    void Bind(const TableConnections& connections) override;
     bool HasValue() const override { return !currentText().isEmpty(); }
     QWidget* widget() override { return this; }
     void Event_Opening() override;
 
 signals:
-    void SelectionChanged();
+    // The position of the chosen row, or -1.
+    void SelectionChanged(int row);
     void TextChanged();
     void Opening();
 
 private:
-    void Event_SelectionChanged();
+    void Event_SelectionChanged(int row);
     void Event_TextChanged();
+    void AutoPopulateRows();
 };
 
 }  // namespace FormBind

@@ -17,10 +17,10 @@ void DateTimePicker::Event_Opening() {
     emit Opening();
 }
 
-void DateTimePicker::Event_DateChanged() {
+void DateTimePicker::Event_DateChanged(const QDateTime& picked) {
     // An unbound picker reports nothing: its design-time date is no edit.
     if (!Connector) return;
-    emit DateChanged();
+    emit DateChanged(picked);
     notifyRowChange();
 }
 

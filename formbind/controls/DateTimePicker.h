@@ -25,11 +25,11 @@ public:
     void Event_Opening() override;
 
 signals:
-    void DateChanged();
+    void DateChanged(const QDateTime& picked);
     void Opening();
 
 private:
-    void Event_DateChanged();
+    void Event_DateChanged(const QDateTime& picked);
 
     DisplayModes displayMode_ = DateAndTime;
 };

@@ -6,27 +6,37 @@
 
 #include <QLabel>
 
+class QMimeData;
+
 namespace FormBind {
 
-// A picture bound to a blob column; it shows a scaled copy of the picture it
-// holds. It starts disabled.
+// A picture bound to a blob column. The user sets it by dropping a picture or
+// a JPEG file on it. It starts disabled.
 class ImageViewer : public QLabel, public BoundEntryControl, public OpeningHandler {
     Q_OBJECT
 public:
     explicit ImageViewer(QWidget* parent = nullptr);
 
-    // The picture as stored, unscaled.
+    // The picture that stands for the column's value, at its full size.
     Picture CurrentImage;
 
+    // The picture on screen: the dropped one itself, or a copy of a loaded one scaled to the viewer.
     Picture Image() const { return image_; }
     void setImage(const Picture& picture);
 
     bool HasValue() const override { return bool(image_); }
     QWidget* widget() override { return this; }
     void Event_Opening() override;
+    // Takes the dropped item's picture, else the picture of its file, else none.
+    void Event_DropObject(const QMimeData* item, Qt::DropAction action);
 
 signals:
+    void DropObject(const QMimeData* item, Qt::DropAction action);
     void Opening();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     Picture image_;

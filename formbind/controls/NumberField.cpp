@@ -1,20 +1,31 @@
 #include "formbind/controls/NumberField.h"
 
+#include "formbind/controls/ErrorRule.h"
+#include "formbind/controls/FormBind.h"
+#include "formbind/controls/NumberPattern.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QScopedValueRollback>
+#include <cmath>
 
 namespace FormBind {
 
-double NumberField::Number() const {
-    const QChar decimal = QLocale().decimalPoint().at(0);
-    QString kept;
-    for (const QChar c : text())
-        if (QStringLiteral("-0123456789").contains(c) || c == decimal) kept += c;
-    if (kept.isEmpty()) return 0.0;
-    kept.replace(decimal, QLatin1Char('.'));
-    return kept.toDouble();
-}
+namespace {
 
-QString NumberField::TextOfNumber(double number) {
+const QChar kBackspace(8);
+const QChar kTab(9);
+const QChar kReturn(13);
+const QChar kEscape(27);
+const QChar kLeft(28);
+const QChar kRight(29);
+const QChar kUp(30);
+const QChar kDown(31);
+const QChar kDelete(127);
+
+// A number in plain digits with "." for its fraction and no exponent.
+QString plainText(double number) {
     QString text = QString::number(number, 'f', 10);
     // Trailing zeros of the fraction say nothing; the fixed form avoids exponents.
     if (text.contains(QLatin1Char('.'))) {
@@ -22,7 +33,190 @@ QString NumberField::TextOfNumber(double number) {
         if (text.endsWith(QLatin1Char('.'))) text.chop(1);
     }
     if (text == QLatin1String("-0")) text = QStringLiteral("0");
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
+// The key as the filter sees it: the named keys by their character codes, a
+// typed character as itself; keys that type nothing (Home, End, modifiers,
+// shortcuts) give an empty text and are no input to filter.
+QString keyText(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+        return kBackspace;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return kTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return kReturn;
+    case Qt::Key_Escape:
+        return kEscape;
+    case Qt::Key_Left:
+        return kLeft;
+    case Qt::Key_Right:
+        return kRight;
+    case Qt::Key_Up:
+        return kUp;
+    case Qt::Key_Down:
+        return kDown;
+    case Qt::Key_Delete:
+        return kDelete;
+    default:
+        break;
+    }
+    const QString text = event.text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return {};
+    return text;
+}
+
+bool isDigits(const QString& key) {
+    if (key.isEmpty()) return false;
+    for (const QChar c : key)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+}  // namespace
+
+// --- Value -------------------------------------------------------------------------
+
+QString NumberField::PlainNumber() const {
+    const QString decimal = QLocale().decimalPoint();
+    QString kept;
+    for (const QChar c : text())
+        if (QStringLiteral("-0123456789").contains(c) || decimal.contains(c)) kept += c;
+    // What is read is the number the kept text begins with: a sign, digits, one separator, digits.
+    QString plain;
+    bool digits = false;
+    bool fraction = false;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QChar c = kept[i];
+        if (c == QLatin1Char('-') && i == 0) {
+            plain += c;
+        } else if (c.isDigit()) {
+            plain += c;
+            digits = true;
+        } else if (c != QLatin1Char('-') && !fraction) {
+            plain += QLatin1Char('.');
+            fraction = true;
+        } else {
+            break;
+        }
+    }
+    return digits ? plain : QString();
+}
+
+double NumberField::Number() const {
+    const QString plain = PlainNumber();
+    return plain.isEmpty() ? 0.0 : plain.toDouble();
+}
+
+QString NumberField::TextOfNumber(double number) {
+    return plainText(number).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+// --- Display pattern -------------------------------------------------------------------
+
+QString NumberField::NumericTypeFormat() const {
+    const QLocale locale;
+    QString pattern = QStringLiteral("##############0");
+    if (ThousandsSeparator) {
+        pattern.clear();
+        for (int place = 0; place < 4; ++place) pattern += QStringLiteral("###") + locale.groupSeparator();
+        pattern += QStringLiteral("##0");
+    }
+    if (DecimalPlaces >= 1) pattern += locale.decimalPoint() + QString(DecimalPlaces, QLatin1Char('0'));
+    switch (Type) {
+    case Currency:
+        pattern.prepend(QLatin1Char('\\') + locale.currencySymbol());
+        break;
+    case Percent:
+        // Escaped, so that the pattern shows the sign without scaling the number.
+        pattern += QStringLiteral("\\%");
+        break;
+    case Custom:
+        pattern = Format;
+        break;
+    case Standard:
+        break;
+    }
+    return pattern + QStringLiteral(";\\-") + pattern;
+}
+
+void NumberField::ApplyFormat() {
+    const QString plain = PlainNumber();
+    if (plain.isEmpty()) return;
+    // The pattern only lays the digits out; the number shown stays the number held.
+    const std::optional<QString> shown = FormatNumber(Format, plain, QLocale());
+    if (shown && *shown != text()) setText(*shown);
+}
+
+// --- Events ----------------------------------------------------------------------------
+
+void NumberField::Event_Opening() {
+    Format = NumericTypeFormat();
+    emit Opening();
+}
+
+bool NumberField::FilterRefuses(const QString& key) const {
+    const QChar code = key.isEmpty() ? QChar() : key.at(0);
+    if (code == kBackspace || code == kTab || (code >= kLeft && code <= kDown)) return false;
+    const int caret = selectionStart() >= 0 ? selectionStart() : cursorPosition();
+    if (key == QLatin1String("-") && caret == 0) return false;
+    const QString separator = QLocale().decimalPoint();
+    if (key == separator) return DecimalPlaces == 0 || text().contains(separator);
+    if (DecimalPlaces == 0) return !isDigits(key);
+    // Only the caret counts: typing between decimals already there is never refused.
+    const qsizetype at = text().indexOf(separator);
+    return at >= 0 && caret > at + DecimalPlaces;
+}
+
+bool NumberField::Event_KeyDown(const QString& key) {
+    if (FilterRefuses(key)) return true;
+    return KeyDown ? KeyDown(key) : false;
+}
+
+void NumberField::keyPressEvent(QKeyEvent* event) {
+    const QString key = keyText(*event);
+    if (!key.isEmpty() && Event_KeyDown(key)) {
+        event->accept();
+        return;
+    }
+    TextField::keyPressEvent(event);
+}
+
+void NumberField::focusOutEvent(QFocusEvent* event) {
+    TextField::focusOutEvent(event);
+    // A context menu keeps the field, and so does the focus that a range message takes.
+    if (event->reason() == Qt::PopupFocusReason || reportingRange_) return;
+    ApplyFormat();
+    Event_FocusLost();
+}
+
+void NumberField::Event_FocusLost() {
+    CheckRange();
+    emit FocusLost();
+}
+
+void NumberField::CheckRange() {
+    if (std::isnan(MinimumValue) || std::isnan(MaximumValue) || MinimumValue == MaximumValue) return;
+    int code = 0;
+    QString message;
+    if (Number() < MinimumValue) {
+        code = 2;
+        message = LocalizedMessage(QStringLiteral("The value of <$1> cannot be less than <$2>."),
+                                   {DisplayNameValue(), plainText(MinimumValue)});
+    } else if (Number() > MaximumValue) {
+        code = 1;
+        message = LocalizedMessage(QStringLiteral("The value of <$1> cannot be greater than <$2>."),
+                                   {DisplayNameValue(), plainText(MaximumValue)});
+    } else {
+        return;
+    }
+    const QScopedValueRollback<bool> reporting(reportingRange_, true);
+    ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, message);
+    // The value stays as typed, and the user is taken back to it.
+    setFocus();
 }
 
 }  // namespace FormBind

@@ -1,25 +1,67 @@
 #pragma once
 
+#include "formbind/controls/OpeningHandler.h"
 #include "formbind/controls/TextField.h"
+
+#include <functional>
 
 namespace FormBind {
 
-// A text field for a number.
-class NumberField : public TextField {
+// A text field for a number: it filters the keys typed into it, shows its
+// number by a display pattern when it is left, and checks the number against
+// its range when it loses the focus.
+class NumberField : public TextField, public OpeningHandler {
     Q_OBJECT
 public:
     enum NumberTypes { Standard = 0, Currency = 1, Percent = 2, Custom = 3 };
 
     explicit NumberField(QWidget* parent = nullptr) : TextField(parent) {}
 
+    // Design-time settings.
     NumberTypes Type = Standard;
+    bool ThousandsSeparator = false;
+    qint64 DecimalPlaces = 0;
+    // Equal bounds (the defaults) mean no range check.
+    double MinimumValue = 0;
+    double MaximumValue = 0;
+    // The display pattern: set from NumericTypeFormat at opening; a Custom field's own pattern before that.
+    QString Format;
+
+    // Events the owner answers; an unset one counts as not implemented.
+    std::function<bool(const QString& key)> KeyDown;  // true keeps a key the filter let through out of the text
+    std::function<QString(int code)> Error;           // 1 above the maximum, 2 below the minimum; empty shows nothing
 
     // The number in the text: its digits, minus signs and the locale's decimal separator, in order.
     double Number() const;
+    // The display pattern for the type, grouping and decimal places in the current locale.
+    QString NumericTypeFormat() const;
 
     // A stored number as the field shows it: plain digits with the locale's decimal
     // separator, so that Number reads it back as the same number in every locale.
     static QString TextOfNumber(double number);
+
+    // Whether a typed key is kept out of the text: the number filter, then the owner.
+    bool Event_KeyDown(const QString& key);
+    void Event_Opening() override;
+
+signals:
+    void Opening();
+    void FocusLost();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool FilterRefuses(const QString& key) const;
+    // The number of the text as plain digits ("-12.5"), or an empty text when it holds none.
+    QString PlainNumber() const;
+    void ApplyFormat();
+    void Event_FocusLost();
+    void CheckRange();
+
+    // Set while a range message is reported: the focus that the message takes away is no leaving of a field.
+    static inline bool reportingRange_ = false;
 };
 
 }  // namespace FormBind

@@ -1,5 +1,9 @@
 #include "formbind/controls/PopupMenu.h"
 
+#include "formbind/controls/FormBind.h"
+
+#include <QSignalBlocker>
+
 namespace FormBind {
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent) {
@@ -12,13 +16,27 @@ void PopupMenu::SelectRowWithText(const QString& text) {
     if (index >= 0) setCurrentIndex(index);
 }
 
+void PopupMenu::Bind(const TableConnections& connections) {
+    BoundEntryControl::Bind(connections);
+    if (AutoPopulate) AutoPopulateRows();
+}
+
+void PopupMenu::AutoPopulateRows() {
+    // A list set at design time, or filled before, stays as it is.
+    if (count() != 0) return;
+    // Qt selects the first row added to an empty list; filling must neither choose nor report anything.
+    const QSignalBlocker quiet(this);
+    PopulateFrom(*this, nullptr, [this](const QString& value) { addItem(EncodeUTF8(value)); });
+    setCurrentIndex(-1);
+}
+
 void PopupMenu::Event_Opening() {
     setEnabled(false);
     emit Opening();
 }
 
-void PopupMenu::Event_SelectionChanged() {
-    emit SelectionChanged();
+void PopupMenu::Event_SelectionChanged(int row) {
+    emit SelectionChanged(row);
     notifyRowChange();
 }
 

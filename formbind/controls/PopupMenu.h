@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formbind/controls/AutoPopulatedChoices.h"
 #include "formbind/controls/BoundEntryControl.h"
 #include "formbind/controls/OpeningHandler.h"
 
@@ -7,8 +8,10 @@
 
 namespace FormBind {
 
-// A list of fixed choices bound to a text column; it starts disabled.
-class PopupMenu : public QComboBox, public BoundEntryControl, public OpeningHandler {
+// A list of fixed choices bound to a text column: its value is the selected
+// row's text. An empty list can fill itself from the column's distinct values.
+// It starts disabled.
+class PopupMenu : public QComboBox, public BoundEntryControl, public AutoPopulatedChoices, public OpeningHandler {
     Q_OBJECT
 public:
     explicit PopupMenu(QWidget* parent = nullptr);
@@ -19,16 +22,19 @@ public:
     // Selects the first row showing `text` (case-insensitive); no such row leaves the selection as it is.
     void SelectRowWithText(const QString& text);
 
+    void Bind(const TableConnections& connections) override;
     bool HasValue() const override { return !SelectedRowText().isEmpty(); }
     QWidget* widget() override { return this; }
     void Event_Opening() override;
 
 signals:
-    void SelectionChanged();
+    // The position of the chosen row, or -1.
+    void SelectionChanged(int row);
     void Opening();
 
 private:
-    void Event_SelectionChanged();
+    void Event_SelectionChanged(int row);
+    void AutoPopulateRows();
 };
 
 }  // namespace FormBind

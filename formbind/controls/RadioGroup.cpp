@@ -25,7 +25,10 @@ void RadioGroup::AddRow(const QString& caption) {
 void RadioGroup::RemoveAllRows() {
     for (QRadioButton* button : buttons_) {
         group_.removeButton(button);
-        delete button;
+        // Gone from the group now, deleted later: the binding pass that removes it may still
+        // hold it in its list of the window's controls.
+        button->setParent(nullptr);
+        button->deleteLater();
     }
     buttons_.clear();
 }
@@ -57,13 +60,31 @@ QRadioButton* RadioGroup::SelectedItem() const {
     return index < 0 ? nullptr : buttons_[index];
 }
 
+void RadioGroup::Bind(const TableConnections& connections) {
+    BoundEntryControl::Bind(connections);
+    if (AutoPopulate) AutoPopulateRows();
+}
+
+void RadioGroup::AutoPopulateRows() {
+    // Only the design-time placeholder is replaced, and only once: a group rebuilt at a
+    // later binding (every load, edit and save binds again) would lose its selection.
+    if (placeholderReplaced_ || Count() != 1) return;
+    PopulateFrom(
+        *this,
+        [this] {
+            placeholderReplaced_ = true;
+            RemoveAllRows();
+        },
+        [this](const QString& value) { AddRow(value); });
+}
+
 void RadioGroup::Event_Opening() {
     setEnabled(false);
     emit Opening();
 }
 
 void RadioGroup::Event_SelectionChanged() {
-    emit SelectionChanged();
+    emit SelectionChanged(SelectedItem());
     notifyRowChange();
 }
 

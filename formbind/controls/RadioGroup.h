@@ -1,19 +1,22 @@
 #pragma once
 
+#include "formbind/controls/AutoPopulatedChoices.h"
 #include "formbind/controls/BoundEntryControl.h"
 #include "formbind/controls/OpeningHandler.h"
 
 #include <QButtonGroup>
+#include <QRadioButton>
 #include <QWidget>
 
-class QRadioButton;
 class QVBoxLayout;
 
 namespace FormBind {
 
 // A group of radio buttons bound to a column holding the selected button's
-// position (integer columns) or caption (text columns); it starts disabled.
-class RadioGroup : public QWidget, public BoundEntryControl, public OpeningHandler {
+// position (integer columns) or caption (text columns). A group designed with
+// one placeholder button can replace it with one button per distinct value of
+// a column. It starts disabled.
+class RadioGroup : public QWidget, public BoundEntryControl, public AutoPopulatedChoices, public OpeningHandler {
     Q_OBJECT
 public:
     explicit RadioGroup(QWidget* parent = nullptr);
@@ -29,20 +32,24 @@ public:
     // The selected button, or nullptr.
     QRadioButton* SelectedItem() const;
 
+    void Bind(const TableConnections& connections) override;
     bool HasValue() const override { return SelectedIndex() != -1; }
     QWidget* widget() override { return this; }
     void Event_Opening() override;
 
 signals:
-    void SelectionChanged();
+    // The button that became selected, or nullptr when none is.
+    void SelectionChanged(QRadioButton* button);
     void Opening();
 
 private:
     void Event_SelectionChanged();
+    void AutoPopulateRows();
 
     QVBoxLayout* layout_;
     QButtonGroup group_;
     QList<QRadioButton*> buttons_;
+    bool placeholderReplaced_ = false;
 };
 
 }  // namespace FormBind

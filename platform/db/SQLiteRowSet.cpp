@@ -83,7 +83,13 @@ bool SQLiteRowSet::storedIsNull(int index) const { return sqlite3_column_type(cu
 
 QString SQLiteRowSet::text(sqlite3_stmt* s, int index) const {
     // A number reads as the same text on every database class; texts skip the type test (the hot path).
-    if (numericColumns_[index] && sqlite3_column_type(s, index) == SQLITE_FLOAT) return RowSet::storedString(index);
+    if (numericColumns_[index]) {
+        const int type = sqlite3_column_type(s, index);
+        if (type == SQLITE_FLOAT) return RowSet::storedString(index);
+        // Read as text, a blob would turn into a text for every later read of the row (a picture lost).
+        if (type == SQLITE_BLOB)
+            return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(s, index)), sqlite3_column_bytes(s, index));
+    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
     return QString::fromUtf8(text, sqlite3_column_bytes(s, index));
 }
@@ -108,7 +114,12 @@ qint64 SQLiteRowSet::integerValue(int index) const {
 QByteArrayView SQLiteRowSet::utf8Text(int index) const {
     if (hasEdits() || !isColumn(index)) return RowSet::utf8Text(index);
     sqlite3_stmt* s = current();
-    if (numericColumns_[index] && sqlite3_column_type(s, index) == SQLITE_FLOAT) return RowSet::utf8Text(index);
+    if (numericColumns_[index]) {
+        const int type = sqlite3_column_type(s, index);
+        if (type == SQLITE_FLOAT) return RowSet::utf8Text(index);
+        if (type == SQLITE_BLOB)
+            return QByteArrayView(static_cast<const char*>(sqlite3_column_blob(s, index)), sqlite3_column_bytes(s, index));
+    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
     return QByteArrayView(text, sqlite3_column_bytes(s, index));
 }

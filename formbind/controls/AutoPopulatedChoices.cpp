@@ -1,0 +1,35 @@
+#include "formbind/controls/AutoPopulatedChoices.h"
+
+#include "formbind/controls/BoundEntryControl.h"
+#include "formbind/controls/ErrorRule.h"
+#include "platform/Exceptions.h"
+
+#include <QWidget>
+
+namespace FormBind {
+
+void AutoPopulatedChoices::PopulateFrom(const BoundEntryControl& control, const std::function<void()>& clear,
+                                        const std::function<void(const QString& value)>& add) {
+    if (AutoPopulateTable.isEmpty()) AutoPopulateTable = control.Table;
+    if (AutoPopulateColumn.isEmpty()) AutoPopulateColumn = control.Column;
+    const TableConnection* connection = control.Connector.data();
+    if (!connection || !connection->Connection)
+        throw NilObjectException(control.widget()->objectName() +
+                                 QStringLiteral(" has no database to fill its choices from."));
+    // The names are design-time settings and go in as they are written.
+    const QString sql = QStringLiteral("SELECT DISTINCT ") + AutoPopulateColumn + QStringLiteral(" FROM ") +
+                        AutoPopulateTable + QStringLiteral(" ORDER BY ") + AutoPopulateColumn;
+    if (clear) clear();
+    try {
+        const std::unique_ptr<RowSet> rows = connection->Connection->SelectSQL(sql);
+        while (!rows->AfterLastRow()) {
+            add(rows->Column(AutoPopulateColumn).StringValue());
+            rows->MoveToNextRow();
+        }
+    } catch (const DatabaseException&) {
+        ReportError(Error, QStringLiteral("An error occurred attempted to populate the ") + control.DisplayNameValue() +
+                               QStringLiteral(" menu."));
+    }
+}
+
+}  // namespace FormBind

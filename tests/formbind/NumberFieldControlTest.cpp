@@ -1,0 +1,405 @@
+// The number field on its own: key filter, display patterns, value and range check.
+#include "formbind/controls/NumberField.h"
+#include "formbind/controls/NumberPattern.h"
+#include "tests/formbind/ScopedLocale.h"
+#include "tests/support/RecordingUiServices.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using namespace FormBind;
+
+namespace {
+
+void sendFocusOut(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusReason) {
+    QFocusEvent event(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void sendKey(QWidget* widget, int key, const QString& text = {}) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// --- Key filter --------------------------------------------------------------------
+
+struct KeyCase {
+    qint64 decimalPlaces;
+    const char* text;
+    int selectionStart;  // the caret, or the start of a selection up to the end of the text
+    QString key;
+    bool refused;
+};
+
+QString code(int c) { return QString(QChar(c)); }
+
+class NumberFieldKeyTest : public ::testing::TestWithParam<KeyCase> {
+protected:
+    ScopedLocale locale{"en_US"};
+};
+
+TEST_P(NumberFieldKeyTest, TheFilterRefusesOrLetsTheKeyThrough) {
+    const KeyCase& c = GetParam();
+    NumberField field;
+    field.DecimalPlaces = c.decimalPlaces;
+    field.setText(c.text);
+    const int length = int(QString(c.text).size());
+    if (c.selectionStart < length && c.selectionStart != 0)
+        field.setSelection(c.selectionStart, length - c.selectionStart);
+    else
+        field.setCursorPosition(c.selectionStart);
+    EXPECT_EQ(field.Event_KeyDown(c.key), c.refused) << "text \"" << c.text << "\" at " << c.selectionStart
+                                                     << " key " << c.key.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NumberFieldKeyTest,
+    ::testing::Values(
+        // No decimals: digits only, a leading minus, and the moving keys.
+        KeyCase{0, "", 0, "5", false}, KeyCase{0, "12", 2, "a", true}, KeyCase{0, "12", 2, ".", true},
+        KeyCase{0, "12", 0, "-", false}, KeyCase{0, "-12", 0, "-", false}, KeyCase{0, "12", 1, "-", true},
+        KeyCase{0, "12", 2, code(8), false}, KeyCase{0, "12", 2, code(9), false},
+        KeyCase{0, "12", 2, code(28), false}, KeyCase{0, "12", 2, code(29), false},
+        KeyCase{0, "12", 2, code(30), false}, KeyCase{0, "12", 2, code(31), false},
+        KeyCase{0, "12", 2, code(13), true}, KeyCase{0, "12", 2, code(27), true},
+        KeyCase{0, "12", 2, code(127), true},
+        // Two decimals: no numeric test; the caret may go two places past the separator.
+        KeyCase{2, "12", 2, "a", false}, KeyCase{2, "12", 2, ".", false}, KeyCase{2, "12.34", 5, "7", true},
+        KeyCase{2, "12.34", 4, "7", false}, KeyCase{2, "12.34", 3, "7", false},
+        KeyCase{2, "12.34", 1, ".", true}, KeyCase{2, "12", 0, ".", false},
+        // The start of a selection is the caret, not its end.
+        KeyCase{2, "12.34", 1, "9", false}));
+
+TEST(NumberFieldKeys, TheDecimalSeparatorIsTheLocalesOwn) {
+    ScopedLocale locale("de_DE");
+    NumberField field;
+    field.DecimalPlaces = 0;
+    EXPECT_TRUE(field.Event_KeyDown(","));
+    EXPECT_TRUE(field.Event_KeyDown("."));
+    field.DecimalPlaces = 2;
+    field.setText("1,5");
+    field.setCursorPosition(3);
+    EXPECT_TRUE(field.Event_KeyDown(","));
+}
+
+TEST(NumberFieldKeys, TheOwnerDecidesOnlyOnKeysTheFilterLetsThrough) {
+    ScopedLocale locale("en_US");
+    NumberField field;
+    QStringList asked;
+    field.KeyDown = [&](const QString& key) {
+        asked << key;
+        return key == "7";
+    };
+    EXPECT_TRUE(field.Event_KeyDown("7"));
+    EXPECT_FALSE(field.Event_KeyDown("5"));
+    EXPECT_TRUE(field.Event_KeyDown("a"));
+    EXPECT_EQ(asked, (QStringList{"7", "5"}));
+}
+
+TEST(NumberFieldKeys, TypedKeysReachTheTextOnlyWhenTheFilterLetsThemThrough) {
+    ScopedLocale locale("en_US");
+    NumberField field;
+    sendKey(&field, Qt::Key_1, "1");
+    sendKey(&field, Qt::Key_A, "a");
+    sendKey(&field, Qt::Key_2, "2");
+    EXPECT_EQ(field.text(), "12");
+    sendKey(&field, Qt::Key_Left);
+    EXPECT_EQ(field.cursorPosition(), 1);
+    sendKey(&field, Qt::Key_Delete, code(127));  // forward delete is refused
+    EXPECT_EQ(field.text(), "12");
+    sendKey(&field, Qt::Key_Backspace, code(8));
+    EXPECT_EQ(field.text(), "2");
+    sendKey(&field, Qt::Key_Home);  // types nothing, so it is not filtered
+    sendKey(&field, Qt::Key_Minus, "-");
+    EXPECT_EQ(field.text(), "-2");
+}
+
+// --- Display patterns --------------------------------------------------------------
+
+// A field's locale and the settings its pattern is built from.
+struct FieldSettings {
+    const char* locale;
+    NumberField::NumberTypes type;
+    bool grouping;
+    qint64 decimalPlaces;
+
+    void applyTo(NumberField& field) const {
+        field.Type = type;
+        field.ThousandsSeparator = grouping;
+        field.DecimalPlaces = decimalPlaces;
+    }
+};
+
+struct PatternCase {
+    FieldSettings settings;
+    const char* customFormat;
+    const char* pattern;
+};
+
+class NumberFieldPatternTest : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(NumberFieldPatternTest, ThePatternFollowsTypeGroupingPlacesAndLocale) {
+    const PatternCase& c = GetParam();
+    ScopedLocale locale(c.settings.locale);
+    NumberField field;
+    c.settings.applyTo(field);
+    field.Format = c.customFormat;
+    EXPECT_EQ(field.NumericTypeFormat(), QString::fromUtf8(c.pattern));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, NumberFieldPatternTest,
+    ::testing::Values(
+        PatternCase{{"en_US", NumberField::Standard, false, 0}, "", R"(##############0;\-##############0)"},
+        PatternCase{{"en_US", NumberField::Currency, true, 2}, "",
+                    R"(\$###,###,###,###,##0.00;\-\$###,###,###,###,##0.00)"},
+        PatternCase{{"en_US", NumberField::Percent, false, 1}, "", R"(##############0.0\%;\-##############0.0\%)"},
+        PatternCase{{"en_US", NumberField::Custom, true, 2}, "", R"(;\-)"},
+        PatternCase{{"en_US", NumberField::Custom, false, 0}, "#,##0.0", R"(#,##0.0;\-#,##0.0)"},
+        PatternCase{{"de_DE", NumberField::Standard, true, 3}, "", R"(###.###.###.###.##0,000;\-###.###.###.###.##0,000)"},
+        PatternCase{{"de_DE", NumberField::Currency, true, 2}, "",
+                    R"(\€###.###.###.###.##0,00;\-\€###.###.###.###.##0,00)"},
+        PatternCase{{"de_DE", NumberField::Percent, false, 0}, "", R"(##############0\%;\-##############0\%)"}));
+
+TEST(NumberFieldOpening, OpeningFixesTheFormatAndLeavesTheFieldEnabled) {
+    ScopedLocale locale("en_US");
+    NumberField field;
+    field.Type = NumberField::Percent;
+    QString formatAtOpening;
+    QObject::connect(&field, &NumberField::Opening, [&] { formatAtOpening = field.Format; });
+    field.Event_Opening();
+    EXPECT_EQ(formatAtOpening, R"(##############0\%;\-##############0\%)");
+    EXPECT_TRUE(field.isEnabled());
+    field.Type = NumberField::Currency;
+    EXPECT_EQ(field.Format, formatAtOpening);
+}
+
+// --- Showing the number by its pattern, and reading it back ----------------------------
+
+struct ShownCase {
+    FieldSettings settings;
+    const char* typed;
+    const char* shown;
+    double number;
+};
+
+class NumberFieldShownTest : public ::testing::TestWithParam<ShownCase> {
+protected:
+    ScopedRecordingUi ui;
+};
+
+TEST_P(NumberFieldShownTest, LeavingTheFieldLaysTheNumberOutWithoutChangingIt) {
+    const ShownCase& c = GetParam();
+    ScopedLocale locale(c.settings.locale);
+    NumberField field;
+    c.settings.applyTo(field);
+    field.Event_Opening();
+    field.setText(QString::fromUtf8(c.typed));
+    sendFocusOut(&field);
+    EXPECT_EQ(field.text(), QString::fromUtf8(c.shown));
+    EXPECT_DOUBLE_EQ(field.Number(), c.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shown, NumberFieldShownTest,
+    ::testing::Values(
+        ShownCase{{"en_US", NumberField::Currency, true, 2}, "1234.5", "$1,234.50", 1234.5},
+        ShownCase{{"en_US", NumberField::Currency, true, 2}, "-1234567.891", "-$1,234,567.891", -1234567.891},
+        // No decimal places shown does not round a number that has some.
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "12.5", "12.5", 12.5},
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "0045", "45", 45},
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "-0", "0", 0},
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "", "", 0},
+        ShownCase{{"en_US", NumberField::Percent, false, 1}, "12", "12.0%", 12},
+        ShownCase{{"de_DE", NumberField::Currency, true, 2}, "1234,5", "€1.234,50", 1234.5},
+        ShownCase{{"de_DE", NumberField::Standard, true, 0}, "1234567,25", "1.234.567,25", 1234567.25},
+        ShownCase{{"de_DE", NumberField::Custom, false, 0}, "12,5", "12,5", 12.5}));
+
+TEST(NumberFormat, ANegativeNumberTakesTheNegativePartOrAMinusSign) {
+    const QLocale us("en_US");
+    EXPECT_EQ(FormatNumber(R"(0.0;\(0.0\))", "-2.5", us), "(2.5)");
+    EXPECT_EQ(FormatNumber("#,##0", "-1234", us), "-1,234");
+    EXPECT_EQ(FormatNumber(R"(;\-)", "5", us), std::nullopt);
+}
+
+struct NumberCase {
+    const char* locale;
+    const char* text;
+    double number;
+};
+
+class NumberFieldNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberFieldNumberTest, NumberKeepsDigitsMinusAndTheLocalesSeparator) {
+    const NumberCase& c = GetParam();
+    ScopedLocale locale(c.locale);
+    NumberField field;
+    field.setText(QString::fromUtf8(c.text));
+    EXPECT_DOUBLE_EQ(field.Number(), c.number) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, NumberFieldNumberTest,
+                         ::testing::Values(NumberCase{"en_US", "$1,234.50", 1234.5}, NumberCase{"en_US", "12%", 12},
+                                           NumberCase{"en_US", "12.5%", 12.5}, NumberCase{"en_US", "-7", -7},
+                                           NumberCase{"en_US", "", 0}, NumberCase{"en_US", "-", 0},
+                                           NumberCase{"en_US", "1.2.3", 1.2}, NumberCase{"en_US", "1,5", 15},
+                                           NumberCase{"de_DE", "€1.234,50", 1234.5}, NumberCase{"de_DE", "12,5", 12.5},
+                                           NumberCase{"de_DE", "-0,25", -0.25}, NumberCase{"de_DE", "12.5", 125}));
+
+TEST(NumberFieldText, AStoredNumberReadsBackTheSameInEveryLocale) {
+    for (const char* name : {"en_US", "de_DE", "fr_FR"}) {
+        ScopedLocale locale(name);
+        NumberField field;
+        for (double stored : {12.5, -0.125, 1234567.75, 0.0, 320.0}) {
+            field.setText(NumberField::TextOfNumber(stored));
+            EXPECT_EQ(field.Number(), stored) << name << " " << field.text().toStdString();
+        }
+    }
+}
+
+// --- Range check ---------------------------------------------------------------------
+
+class NumberFieldRangeTest : public ::testing::Test {
+protected:
+    NumberFieldRangeTest() {
+        window.resize(200, 100);
+        field = new NumberField(&window);
+        field->setObjectName("numAmount");
+        field->DisplayName = "Amount";
+        field->MinimumValue = 1;
+        field->MaximumValue = 10;
+        QObject::connect(field, &NumberField::FocusLost, [this] { ui->events << "focus lost"; });
+    }
+
+    // The field loses the focus holding `text`.
+    void leaveWith(const QString& text) {
+        ui->events.clear();
+        field->setText(text);
+        sendFocusOut(field);
+    }
+
+    ScopedLocale locale{"en_US"};
+    ScopedRecordingUi ui;
+    QWidget window;
+    NumberField* field;
+};
+
+TEST_F(NumberFieldRangeTest, AValueOutsideTheInclusiveBoundsIsReportedAndKept) {
+    struct Case {
+        const char* text;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"0.5", {"beep", "message: The value of Amount cannot be less than 1.", "focus lost"}},
+        {"11", {"beep", "message: The value of Amount cannot be greater than 10.", "focus lost"}},
+        {"1", {"focus lost"}},
+        {"10", {"focus lost"}},
+        {"5.5", {"focus lost"}},
+    };
+    for (const Case& c : cases) {
+        leaveWith(c.text);
+        EXPECT_EQ(ui->events, c.events) << c.text;
+        EXPECT_EQ(field->text(), c.text);
+    }
+}
+
+TEST_F(NumberFieldRangeTest, EqualBoundsMeanNoCheck) {
+    for (double bound : {0.0, 5.0}) {
+        field->MinimumValue = field->MaximumValue = bound;
+        leaveWith("100");
+        leaveWith("-100");
+        EXPECT_EQ(ui->events, QStringList{"focus lost"});
+    }
+}
+
+TEST_F(NumberFieldRangeTest, TheOwnersAnswerForTheCodeReplacesTheMessage) {
+    QList<int> codes;
+    QString answer = "Out of range";
+    field->Error = [&](int code) {
+        codes << code;
+        return answer;
+    };
+    leaveWith("0");
+    leaveWith("12");
+    EXPECT_EQ(codes, (QList<int>{2, 1}));
+    EXPECT_EQ(ui->events, (QStringList{"beep", "message: Out of range", "focus lost"}));
+
+    answer.clear();
+    leaveWith("12");
+    EXPECT_EQ(ui->events, QStringList{"focus lost"});
+    EXPECT_EQ(field->text(), "12");
+}
+
+TEST_F(NumberFieldRangeTest, TheMessageNamesTheFieldAndTheBoundWithoutTheLocale) {
+    ScopedLocale german("de_DE");
+    field->DisplayName.clear();
+    field->MinimumValue = 0.5;
+    leaveWith("0,25");
+    EXPECT_EQ(ui->messages, QStringList{"The value of numAmount cannot be less than 0.5."});
+}
+
+TEST_F(NumberFieldRangeTest, TheFieldTakesTheFocusBack) {
+    auto* other = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    field->setText("20");
+    other->setFocus();
+    EXPECT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+// A message box that takes the focus from the field, as a real one does.
+class FocusTakingUi : public RecordingUiServices {
+public:
+    QWidget* field = nullptr;
+    void messageBox(const QString& text) override {
+        RecordingUiServices::messageBox(text);
+        // Three nested boxes are proof enough of a loop; stop there.
+        if (++depth_ <= 3) sendFocusOut(field, Qt::ActiveWindowFocusReason);
+        --depth_;
+    }
+
+private:
+    int depth_ = 0;
+};
+
+TEST(NumberFieldRange, ItsOwnMessageTakingTheFocusDoesNotCheckAgain) {
+    ScopedLocale locale("en_US");
+    auto ui = std::make_unique<FocusTakingUi>();
+    FocusTakingUi* recorder = ui.get();
+    auto previous = ui::install(std::move(ui));
+    NumberField field;
+    recorder->field = &field;
+    field.MaximumValue = 10;
+    int focusLost = 0;
+    QObject::connect(&field, &NumberField::FocusLost, [&] { ++focusLost; });
+    field.setText("11");
+    sendFocusOut(&field);
+    EXPECT_EQ(recorder->messages.size(), 1);
+    EXPECT_EQ(focusLost, 1);
+    ui::install(std::move(previous));
+}
+
+TEST(NumberFieldRange, TwoFieldsOutOfRangeDoNotTakeTheFocusFromEachOther) {
+    ScopedLocale locale("en_US");
+    ScopedRecordingUi ui;
+    QWidget window;
+    auto* first = new NumberField(&window);
+    auto* second = new NumberField(&window);
+    for (NumberField* field : {first, second}) {
+        field->MaximumValue = 10;
+        field->setText("99");
+    }
+    window.show();
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+    second->setFocus();
+    EXPECT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(first->hasFocus());
+}
+
+}  // namespace
