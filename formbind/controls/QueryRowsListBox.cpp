@@ -3,12 +3,15 @@
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/ConnectionChoice.h"
 #include "formbind/controls/FormBind.h"
+#include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/CompactTableModel.h"
 
 #include <QHeaderView>
+#include <QHash>
 #include <QItemSelectionModel>
+#include <bit>
 
 namespace FormBind {
 
@@ -30,6 +33,27 @@ QString joinValues(const QStringList& values, const QString& concatenater) {
     while (end > start && concatenater.contains(joined[end - 1])) --end;
     return joined.mid(start, end - start);
 }
+
+// Amounts repeat from row to row, and turning a fractional number into text costs
+// more than reading its row: a fill keeps the text of each distinct number, up to
+// a bound, made once by the row set, so the list shows the text every reader sees.
+class NumberTexts {
+public:
+    // The cell text of a number column; `read` makes it when it is not known yet.
+    template <typename Read>
+    QByteArrayView text(RowSet& rows, int source, const Read& read) {
+        const QVariant value = rows.value(source);
+        if (value.typeId() != QMetaType::Double) return read(source);
+        const quint64 bits = std::bit_cast<quint64>(value.toDouble());
+        if (auto known = texts_.constFind(bits); known != texts_.cend()) return *known;
+        if (texts_.size() >= kept) return read(source);
+        return *texts_.insert(bits, read(source).toByteArray());
+    }
+
+private:
+    static constexpr qsizetype kept = 4096;
+    QHash<quint64, QByteArray> texts_;
+};
 
 }  // namespace
 
@@ -77,16 +101,24 @@ void QueryRowsListBox::setQueryRows(RowSet& rows) {
     // A lone value needs only its outer concatenater characters trimmed; that is done on its bytes.
     const QByteArray trimmable = Concatenater.toUtf8();
     const bool byteTrim = trimmable.size() == Concatenater.size();
+    const auto readTrimmed = [&](int source) {
+        QByteArrayView text = rows.utf8Text(source);
+        while (!text.isEmpty() && trimmable.contains(text.front())) text = text.sliced(1);
+        while (!text.isEmpty() && trimmable.contains(text.back())) text.chop(1);
+        return text;
+    };
+    QVector<bool> numeric(sources.size());
+    for (int j = 0; j < sources.size(); ++j)
+        numeric[j] = sources[j].size() == 1 && ColumnTypes::isNumeric(rows.ColumnType(sources[j].first()));
+    NumberTexts numberTexts;
     CompactTableModel::Appender appender(*model_);
     try {
         int keyIndex = -1;
         for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
             for (int j = 0; j < sources.size(); ++j) {
                 if (sources[j].size() == 1 && byteTrim) {
-                    QByteArrayView text = rows.utf8Text(sources[j].first());
-                    while (!text.isEmpty() && trimmable.contains(text.front())) text = text.sliced(1);
-                    while (!text.isEmpty() && trimmable.contains(text.back())) text.chop(1);
-                    appender.addCell(text);
+                    const int source = sources[j].first();
+                    appender.addCell(numeric[j] ? numberTexts.text(rows, source, readTrimmed) : readTrimmed(source));
                 } else if (!sources[j].isEmpty()) {
                     QStringList values;
                     for (int source : sources[j]) values << rows.stringValue(source);

@@ -5,7 +5,6 @@
 #include "platform/db/ODBCDatabase.h"
 #include "platform/db/PostgreSQLDatabase.h"
 #include "platform/db/SQLiteDatabase.h"
-
 #include "platform/db/ValueText.h"
 
 #include <QRegularExpression>

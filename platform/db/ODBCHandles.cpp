@@ -21,25 +21,25 @@ Parameters::Parameters(const QVariantList& values) : values_(values.size()) {
         const QVariant& value = values[i];
         Value& bound = values_[i];
         if (!value.isValid() || value.isNull()) continue;
+        const auto number = [&](SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN digits) {
+            bound.cType = cType;
+            bound.sqlType = sqlType;
+            bound.size = digits;
+            bound.indicator = 0;
+        };
         switch (value.typeId()) {
         case QMetaType::Bool:
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
-            bound.cType = SQL_C_SBIGINT;
-            bound.sqlType = SQL_BIGINT;
-            bound.size = 19;
+            number(SQL_C_SBIGINT, SQL_BIGINT, 19);
             bound.integer = value.toLongLong();
-            bound.indicator = 0;
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            bound.cType = SQL_C_DOUBLE;
-            bound.sqlType = SQL_DOUBLE;
-            bound.size = 15;
+            number(SQL_C_DOUBLE, SQL_DOUBLE, 15);
             bound.real = value.toDouble();
-            bound.indicator = 0;
             break;
         default: {
             const bool binary = value.typeId() == QMetaType::QByteArray;

@@ -6,13 +6,14 @@
 #include "platform/Exceptions.h"
 #include "tests/formbind/BoundTestWindow.h"
 #include "tests/formbind/SearchDatabases.h"
-#include "tests/formbind/SearchPrinters.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace FormBind;
 
@@ -27,11 +28,12 @@ void type(QWidget* field, const QString& keys) {
 
 // The readings of "tracking" on one class of database; ODBC reads an SQLite file.
 struct SearchedTracking {
-    explicit SearchedTracking(SearchClass kind)
+    explicit SearchedTracking(SearchClass kind,
+                              const QList<TrackingDatabase::Reading>& readings = TrackingDatabase::sampleReadings())
         : tracking(kind == SearchClass::PostgreSQL ? TrackingDatabase::PostgreSQL
                    : kind == SearchClass::MySQL    ? TrackingDatabase::MySQL
                                                    : TrackingDatabase::SQLite,
-                   TrackingDatabase::sampleReadings()),
+                   readings),
           database(kind == SearchClass::ODBC ? searchDatabase(kind, tracking.file) : tracking.database) {}
 
     TrackingDatabase tracking;
@@ -80,7 +82,7 @@ TEST_P(SearchFieldRowsTest, EveryTextChangeShowsTheRowsFoundAndAnEmptyTextShowsA
     };
     for (const Search& search : searches) {
         window.search->setText(search.text);
-        EXPECT_EQ(window.listRows(), search.rows) << search.text.toStdString();
+        EXPECT_EQ(window.listRows(), search.rows) << search.text.toStdString() << ": " << window.listRows().join(", ").toStdString();
     }
     const PreparedStatement* last = window.search->preparedStatement();
     window.search->clear();
@@ -88,6 +90,20 @@ TEST_P(SearchFieldRowsTest, EveryTextChangeShowsTheRowsFoundAndAnEmptyTextShowsA
     EXPECT_EQ(window.search->preparedStatement(), last);  // an empty text runs no prepared statement
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();
     EXPECT_EQ(ui->beeps, 0);
+}
+
+TEST_P(SearchFieldRowsTest, RepeatedAmountsEachShowTheirOwnText) {
+    QList<TrackingDatabase::Reading> readings;
+    for (const QVariant& amount : {QVariant(5.5), QVariant(45), QVariant(5.5), QVariant(0.25), QVariant(45), QVariant()})
+        readings.append({"2026-02-01 10:00:00", amount, "Distance", "Running", "Low", ""});
+    SearchedTracking repeated(GetParam(), readings);
+    BoundTestWindow window(repeated.database);
+    ASSERT_TRUE(window.waitForOpening());
+    window.search->setText("2026-02");
+    QStringList amounts;
+    for (int row = 0; row < window.list->RowCount(); ++row) amounts << window.list->CellTextAt(row, 1);
+    std::sort(amounts.begin(), amounts.end());
+    EXPECT_EQ(amounts, (QStringList{"", "0.25", "45", "45", "5.5", "5.5"})) << amounts.join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, SearchFieldRowsTest,
@@ -269,7 +285,7 @@ TEST(SearchFieldTest, EachFailureIsReportedByItsCodeWithOrWithoutTheOwnersAnswer
                 if (answer == Answer::NotImplemented) expected << "beep" << "message: " + failure.builtIn;
                 if (answer == Answer::Own) expected << "beep" << QStringLiteral("message: Own text %1").arg(failure.code);
             }
-            EXPECT_EQ(ui->events, expected);
+            EXPECT_EQ(ui->events, expected) << ui->events.join(", ").toStdString();
             EXPECT_EQ(codes, failure.code >= 0 && answer != Answer::NotImplemented ? QList<int>{failure.code} : QList<int>());
         }
     }

@@ -9,7 +9,6 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "tests/formbind/SearchDatabases.h"
-#include "tests/formbind/SearchPrinters.h"
 #include "tests/support/RecordingUiServices.h"
 
 #include <QDir>
@@ -185,15 +184,19 @@ TEST_P(SearchQueryBuilderTest, TypedTextBecomesOneStatementWithBoundValues) {
         ASSERT_NE(statement, nullptr);
         QString sql = QStringLiteral("SELECT * FROM searchcases WHERE ") + c.where;
         if (GetParam() == SearchClass::PostgreSQL) sql = numbered(sql);
-        EXPECT_EQ(statement->SQL(), sql);
+        EXPECT_EQ(statement->SQL(), sql) << statement->SQL().toStdString();
         for (int position = 0; position < c.bound.size(); ++position) {
+            SCOPED_TRACE(QStringLiteral("position %1: %2 %3")
+                             .arg(position)
+                             .arg(statement->ValueAt(position).metaType().name(), statement->ValueAt(position).toString())
+                             .toStdString());
             const QVariant expected = expectedValue(c.bound[position]);
-            EXPECT_EQ(statement->TypeAt(position), expectedCode(c.bound[position].kind)) << "position " << position;
-            EXPECT_EQ(statement->ValueAt(position).metaType(), expected.metaType()) << "position " << position;
-            EXPECT_EQ(statement->ValueAt(position), expected) << "position " << position;
+            EXPECT_EQ(statement->TypeAt(position), expectedCode(c.bound[position].kind));
+            EXPECT_EQ(statement->ValueAt(position).metaType(), expected.metaType());
+            EXPECT_EQ(statement->ValueAt(position), expected);
         }
         EXPECT_EQ(statement->TypeAt(int(c.bound.size())), -1) << "a value too many";
-        EXPECT_EQ(window.found(), c.found);
+        EXPECT_EQ(window.found(), c.found) << window.list->RowCount() << " rows found";
     }
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();
     EXPECT_EQ(ui->beeps, 0);

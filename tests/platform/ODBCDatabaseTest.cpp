@@ -47,6 +47,7 @@ TEST_F(ODBCDatabaseTest, BoundValuesComeBackAsTheyWereStored) {
     const QString insert = "INSERT INTO readings (taken, amount, kind, photo) VALUES (?, ?, ?, ?)";
     db->ExecuteSQL(insert, {QVariant(), -3.5, text, bytes});
     db->ExecuteSQL(insert, {longText, 0, looksLikeSql, QVariant()});
+    db->ExecuteSQL(insert, {"", 1, "", QByteArray("")});  // empty, not NULL
 
     auto rows = db->SelectSQL("SELECT id, taken, amount, kind, photo FROM readings WHERE kind = ? OR kind = ? ORDER BY id",
                               {text, looksLikeSql});
@@ -63,7 +64,12 @@ TEST_F(ODBCDatabaseTest, BoundValuesComeBackAsTheyWereStored) {
     rows->MoveToNextRow();
     EXPECT_TRUE(rows->AfterLastRow());
     EXPECT_THROW(rows->Column("kind").StringValue(), DatabaseException);
-    EXPECT_EQ(count(*db), 4);
+    EXPECT_EQ(count(*db), 5);
+
+    auto empty = db->SelectSQL("SELECT taken, photo FROM readings WHERE amount = 1");
+    EXPECT_FALSE(empty->Column("taken").IsNull());
+    EXPECT_EQ(empty->Column("taken").StringValue(), "");
+    EXPECT_FALSE(empty->Column("photo").IsNull());
     // A NULL bound in a comparison matches nothing.
     EXPECT_TRUE(db->SelectSQL("SELECT id FROM readings WHERE kind = ?", {QVariant()})->AfterLastRow());
 }
