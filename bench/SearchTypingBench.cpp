@@ -12,6 +12,7 @@
 #include "platform/db/SQLiteDatabase.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -53,16 +54,17 @@ struct SearchWindow {
         window.show();
     }
 
-    // One key typed, until the list is filled and painted.
-    void type(QChar key) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
-        QApplication::sendEvent(search, &press);
+    // One key typed, until the list shows its first rows painted and the window
+    // answers again; a long result then goes on filling from the event loop.
+    void type(QChar key) { press(QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(key))); }
+    void backspace() { press(QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier)); }
+    void press(QKeyEvent key) {
+        QApplication::sendEvent(search, &key);
         list->viewport()->repaint();
     }
-    void backspace() {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        QApplication::sendEvent(search, &press);
-        list->viewport()->repaint();
+    // The rest of the fill, until every row found is in the list.
+    void finishFilling() {
+        while (list->IsFilling()) QCoreApplication::processEvents();
     }
 };
 
@@ -119,7 +121,8 @@ qint64 bareRun(sqlite3* db, const Query& query) {
 struct Keystroke {
     QString text;  // the field's text after the key
     qint64 rows = 0;
-    double ours = 1e9;
+    double shown = 1e9;  // until the first rows are painted and the window answers again
+    double ours = 1e9;   // until every row found is in the list
     double bare = 1e9;
 };
 
@@ -130,10 +133,15 @@ QVector<Keystroke> typeSearch(SearchWindow& window, sqlite3* db, const QString& 
         window.search->clear();
         for (int i = 0; i < keys.size(); ++i) {
             Keystroke& stroke = strokes[i];
-            stroke.ours = std::min(stroke.ours, bench::bestOf(1, [&] {
-                                       if (keys[i] == QLatin1Char('\b')) window.backspace();
-                                       else window.type(keys[i]);
-                                   }));
+            QElapsedTimer clock;
+            clock.start();
+            if (keys[i] == QLatin1Char('\b'))
+                window.backspace();
+            else
+                window.type(keys[i]);
+            stroke.shown = std::min(stroke.shown, clock.nsecsElapsed() / 1e9);
+            window.finishFilling();
+            stroke.ours = std::min(stroke.ours, clock.nsecsElapsed() / 1e9);
             stroke.text = window.search->text();
             stroke.rows = window.list->RowCount();
             const Query query = lastQuery(*window.search);
@@ -175,21 +183,21 @@ int main(int argc, char** argv) {
         double ours = 0, bare = 0;
         out << search.what << Qt::endl;
         for (const Keystroke& stroke : strokes) {
-            out << QString::asprintf("  %-12s %7lld rows %8.1f ms  bare %8.1f ms  ratio %.2f",
+            out << QString::asprintf("  %-12s %7lld rows  shown %6.1f ms  filled %6.1f ms  bare %6.1f ms  ratio %.2f",
                                      qPrintable(QLatin1Char('"') + stroke.text + QLatin1Char('"')),
-                                     static_cast<long long>(stroke.rows), stroke.ours * 1000, stroke.bare * 1000,
-                                     stroke.ours / stroke.bare)
+                                     static_cast<long long>(stroke.rows), stroke.shown * 1000, stroke.ours * 1000,
+                                     stroke.bare * 1000, stroke.ours / stroke.bare)
                 << Qt::endl;
             ours += stroke.ours;
             bare += stroke.bare;
-            slowest = std::max(slowest, stroke.ours);
+            slowest = std::max(slowest, stroke.shown);
         }
         bench::printRow(QStringLiteral("  all keystrokes"), ours, bare, 1.5);
         allOurs += ours;
         allBare += bare;
     }
     bench::printRow(QStringLiteral("every keystroke of the three searches"), allOurs, allBare, 1.5);
-    out << QString::asprintf("slowest keystroke %.1f ms (target < 100 ms) %s", slowest * 1000,
+    out << QString::asprintf("slowest keystroke, until the list answers %.1f ms (target < 100 ms) %s", slowest * 1000,
                              slowest < 0.1 ? "ok" : "OVER")
         << Qt::endl;
     sqlite3_close(db);

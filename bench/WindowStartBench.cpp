@@ -45,7 +45,7 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
     });
     heartbeat.start(1);
 
-    QObject::connect(window->TrackingConnection(), &FormBind::TableConnection::Opening, [&] {
+    auto report = [&] {
         longestPause = std::max(longestPause, clock.elapsed() - lastBeat);
         // The filled list as the user sees it: painted once.
         window->SearchResults()->viewport()->repaint();
@@ -53,6 +53,11 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
                     window->SearchResults()->RowCount(), static_cast<long long>(longestPause));
         std::fflush(stdout);
         std::_Exit(0);  // the teardown is not part of the start
+    };
+    // A long list goes on filling in steps after the opening; the start ends when it is full.
+    QObject::connect(window->SearchResults(), &FormBind::QueryRowsListBox::FillFinished, report);
+    QObject::connect(window->TrackingConnection(), &FormBind::TableConnection::Opening, [&] {
+        if (!window->SearchResults()->IsFilling()) report();
     });
     return app->exec();
 }

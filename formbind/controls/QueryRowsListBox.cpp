@@ -7,10 +7,13 @@
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/CompactTableModel.h"
+#include "platform/ui/UiServices.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QHash>
 #include <QItemSelectionModel>
+#include <QTimer>
 #include <bit>
 
 namespace FormBind {
@@ -87,70 +90,153 @@ QString QueryRowsListBox::ColumnValue(const QString& spec, ColumnValues& row) {
     return EncodeUTF8(joinValues(values, Concatenater));
 }
 
-void QueryRowsListBox::setQueryRows(RowSet& rows) {
-    if (Concatenater.isEmpty()) Concatenater = QStringLiteral(" ");
-    // Each list column's database columns and the key are looked up once: every row has the same columns.
-    QVector<QVector<int>> sources(ColumnCount());
-    if (!rows.AfterLastRow()) {
-        for (int j = 0; j < ColumnCount(); ++j) {
-            const QString tag = ColumnTagAt(j).toString();
-            if (tag.isEmpty()) continue;
-            for (const QString& name : tag.split(QLatin1Char(','))) sources[j] << columnIndexOf(rows, name);
+// One fill of the list from a row set: the list columns' sources are looked
+// up once, then rows are added step by step.
+class QueryRowsListBox::Fill {
+public:
+    Fill(QueryRowsListBox& list, RowSet& rows) : list_(list), rows_(rows), appender_(*list.model_) {
+        if (list.Concatenater.isEmpty()) list.Concatenater = QStringLiteral(" ");
+        // Each list column's database columns and the key are looked up once: every row has the same columns.
+        sources_.resize(list.ColumnCount());
+        if (!rows.AfterLastRow()) {
+            for (int j = 0; j < list.ColumnCount(); ++j) {
+                const QString tag = list.ColumnTagAt(j).toString();
+                if (tag.isEmpty()) continue;
+                for (const QString& name : tag.split(QLatin1Char(','))) sources_[j] << columnIndexOf(rows, name);
+            }
         }
+        trimmable_ = list.Concatenater.toUtf8();
+        byteTrim_ = trimmable_.size() == list.Concatenater.size();
+        numeric_.resize(sources_.size());
+        for (int j = 0; j < sources_.size(); ++j)
+            numeric_[j] = sources_[j].size() == 1 && ColumnTypes::isNumeric(rows.ColumnType(sources_[j].first()));
     }
-    // A lone value needs only its outer concatenater characters trimmed; that is done on its bytes.
-    const QByteArray trimmable = Concatenater.toUtf8();
-    const bool byteTrim = trimmable.size() == Concatenater.size();
-    const auto readTrimmed = [&](int source) {
-        QByteArrayView text = rows.utf8Text(source);
-        while (!text.isEmpty() && trimmable.contains(text.front())) text = text.sliced(1);
-        while (!text.isEmpty() && trimmable.contains(text.back())) text.chop(1);
-        return text;
-    };
-    QVector<bool> numeric(sources.size());
-    for (int j = 0; j < sources.size(); ++j)
-        numeric[j] = sources[j].size() == 1 && ColumnTypes::isNumeric(rows.ColumnType(sources[j].first()));
-    NumberTexts numberTexts;
-    CompactTableModel::Appender appender(*model_);
-    try {
-        int keyIndex = -1;
-        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-            for (int j = 0; j < sources.size(); ++j) {
-                if (sources[j].size() == 1 && byteTrim) {
-                    const int source = sources[j].first();
-                    appender.addCell(numeric[j] ? numberTexts.text(rows, source, readTrimmed) : readTrimmed(source));
-                } else if (!sources[j].isEmpty()) {
-                    QStringList values;
-                    for (int source : sources[j]) values << rows.stringValue(source);
-                    appender.addCell(EncodeUTF8(joinValues(values, Concatenater)).toUtf8());
-                } else {
-                    appender.addCell({});
+
+    // Adds rows until the result ends (true) or `budgetMs` passes (false; a negative budget never passes).
+    bool step(qint64 budgetMs) {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            int sinceClock = 0;
+            for (; !rows_.AfterLastRow(); rows_.MoveToNextRow()) {
+                addRow();
+                if (appender_.pendingRows() >= 4096) appender_.commit();
+                if (budgetMs >= 0 && ++sinceClock == 256) {
+                    sinceClock = 0;
+                    if (clock.elapsed() >= budgetMs) {
+                        rows_.MoveToNextRow();
+                        appender_.commit();
+                        list_.lastAdded_ = list_.RowCount() - 1;
+                        return rows_.AfterLastRow();
+                    }
                 }
             }
-            if (keyIndex < 0) {
-                if (!Connector) throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
-                keyIndex = columnIndexOf(rows, Connector->PrimaryKeyColumn());
-            }
-            appender.endRow(rows.value(keyIndex));
-            // Long fills reach the list in steps, so their texts are never held twice.
-            if (appender.pendingRows() >= 4096) appender.commit();
+        } catch (...) {
+            // The rows read so far stay in the list; the one that failed keeps its cells but no tag.
+            appender_.commit();
+            list_.lastAdded_ = list_.RowCount() - 1;
+            throw;
         }
-    } catch (...) {
-        // The rows read so far stay in the list; the one that failed keeps its cells but no tag.
-        appender.commit();
-        lastAdded_ = RowCount() - 1;
-        throw;
+        appender_.commit();
+        list_.lastAdded_ = list_.RowCount() - 1;
+        return true;
     }
-    appender.commit();
+
+    std::unique_ptr<RowSet> owned;  // the result, when the list keeps it for later steps
+
+private:
+    QByteArrayView readTrimmed(int source) {
+        QByteArrayView text = rows_.utf8Text(source);
+        while (!text.isEmpty() && trimmable_.contains(text.front())) text = text.sliced(1);
+        while (!text.isEmpty() && trimmable_.contains(text.back())) text.chop(1);
+        return text;
+    }
+
+    void addRow() {
+        for (int j = 0; j < sources_.size(); ++j) {
+            if (sources_[j].size() == 1 && byteTrim_) {
+                const int source = sources_[j].first();
+                const auto read = [this](int column) { return readTrimmed(column); };
+                appender_.addCell(numeric_[j] ? numberTexts_.text(rows_, source, read) : readTrimmed(source));
+            } else if (!sources_[j].isEmpty()) {
+                QStringList values;
+                for (int source : sources_[j]) values << rows_.stringValue(source);
+                appender_.addCell(EncodeUTF8(joinValues(values, list_.Concatenater)).toUtf8());
+            } else {
+                appender_.addCell({});
+            }
+        }
+        if (keyIndex_ < 0) {
+            if (!list_.Connector)
+                throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
+            keyIndex_ = columnIndexOf(rows_, list_.Connector->PrimaryKeyColumn());
+        }
+        appender_.endRow(rows_.value(keyIndex_));
+    }
+
+    QueryRowsListBox& list_;
+    RowSet& rows_;
+    CompactTableModel::Appender appender_;
+    QVector<QVector<int>> sources_;
+    QVector<bool> numeric_;
+    QByteArray trimmable_;
+    bool byteTrim_ = true;
+    NumberTexts numberTexts_;
+    int keyIndex_ = -1;
+};
+
+QueryRowsListBox::~QueryRowsListBox() = default;
+
+void QueryRowsListBox::setQueryRows(RowSet& rows) {
+    pendingFill_.reset();
+    Fill(*this, rows).step(-1);
+    finishFill();
+    selectFirstRow();
+}
+
+void QueryRowsListBox::setQueryRows(std::unique_ptr<RowSet> rows) {
+    pendingFill_.reset();
+    RowSet& result = *rows;
+    auto fill = std::make_unique<Fill>(*this, result);
+    fill->owned = std::move(rows);
+    // The first screenfuls come at once, so the first row is shown and loaded right away.
+    if (fill->step(30)) {
+        finishFill();
+    } else {
+        pendingFill_ = std::move(fill);
+        QTimer::singleShot(0, this, &QueryRowsListBox::continueFill);
+    }
+    selectFirstRow();
+}
+
+void QueryRowsListBox::continueFill() {
+    if (!pendingFill_) return;
+    try {
+        if (!pendingFill_->step(15)) {
+            QTimer::singleShot(0, this, &QueryRowsListBox::continueFill);
+            return;
+        }
+    } catch (const DatabaseException& e) {
+        pendingFill_.reset();
+        ui::services().messageBox(QStringLiteral("Database Error: ") + e.Message());
+        return;
+    }
+    pendingFill_.reset();
+    finishFill();
+}
+
+void QueryRowsListBox::finishFill() {
     model_->squeeze();
-    lastAdded_ = RowCount() - 1;
-    if (RowCount() > 0) {
-        filling_ = true;
-        setSelectedRowIndex(0);
-        filling_ = false;
-        if (!Connector) throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
-        Connector->LoadSelectedRow();
-    }
+    emit FillFinished();
+}
+
+void QueryRowsListBox::selectFirstRow() {
+    if (RowCount() == 0) return;
+    filling_ = true;
+    setSelectedRowIndex(0);
+    filling_ = false;
+    if (!Connector) throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
+    Connector->LoadSelectedRow();
 }
 
 void QueryRowsListBox::Bind(const TableConnections& connections) {
@@ -186,6 +272,7 @@ void QueryRowsListBox::RemoveRowAt(int row) {
 }
 
 void QueryRowsListBox::RemoveAllRows() {
+    pendingFill_.reset();
     model_->removeAllRows();
     lastAdded_ = -1;
 }

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <memory>
 
 class CompactTableModel;
 class ColumnValues;
@@ -20,6 +21,7 @@ class QueryRowsListBox : public QTableView, public Bindable, public OpeningHandl
     Q_OBJECT
 public:
     explicit QueryRowsListBox(QWidget* parent = nullptr);
+    ~QueryRowsListBox() override;
 
     QPointer<TableConnection> Connector;
     QString Concatenater;
@@ -28,6 +30,11 @@ public:
 
     // Appends one list row per database row, then selects and loads row 0.
     void setQueryRows(RowSet& rows);
+    // The same for a result the list may keep: the first rows come at once, the
+    // rest from the event loop in short steps, so that a long list never freezes
+    // the window. Emptying the list or a new fill drops what is still to come.
+    void setQueryRows(std::unique_ptr<RowSet> rows);
+    bool IsFilling() const { return bool(pendingFill_); }
     void BindDatabaseColumns(const QStringList& specs);
     // The text a cell shows for a row: the named columns joined by Concatenater.
     QString ColumnValue(const QString& spec, ColumnValues& row);
@@ -63,11 +70,19 @@ public:
 signals:
     void SelectionChanged();
     void Opening();
+    // Every row of the last fill is in the list.
+    void FillFinished();
 
 private:
+    class Fill;
+
     void Event_SelectionChanged();
+    void finishFill();
+    void selectFirstRow();
+    void continueFill();
 
     CompactTableModel* model_;
+    std::unique_ptr<Fill> pendingFill_;
     int lastAdded_ = -1;
     bool filling_ = false;
 };

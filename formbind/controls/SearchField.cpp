@@ -71,7 +71,7 @@ void SearchField::Search() {
         }
         list = Connector->BoundQueryRowsListBox();
         if (!list) throw NilObjectException();
-        list->setQueryRows(*rows);
+        list->setQueryRows(std::move(rows));
         return;
     } catch (const DatabaseException& e) {
         code = 0;

@@ -106,7 +106,6 @@ void CompactTableModel::appendRows(const std::vector<QStringList>& cells, const 
     if (cells.empty()) return;
     const int first = int(rows_.size());
     beginInsertRows({}, first, first + int(cells.size()) - 1);
-    rows_.reserve(rows_.size() + cells.size());
     for (size_t i = 0; i < cells.size(); ++i) {
         rows_.push_back({storeCells(cells[i]), 0, 0});
         setTagOf(int(rows_.size()) - 1, tags.value(qsizetype(i)));
@@ -242,7 +241,6 @@ void CompactTableModel::Appender::commit() {
     const quint64 base = model_.text_.size();
     model_.beginInsertRows({}, first, first + int(rows_.size()) - 1);
     model_.text_.insert(model_.text_.end(), text_.begin(), text_.end());
-    model_.rows_.reserve(model_.rows_.size() + rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) {
         model_.rows_.push_back({base + rowStarts_[i], 0, 0});
         model_.setTagOf(int(model_.rows_.size()) - 1, rows_[i]);
