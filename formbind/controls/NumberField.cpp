@@ -24,14 +24,10 @@ const QChar kUp(30);
 const QChar kDown(31);
 const QChar kDelete(127);
 
-// A number in plain digits with "." for its fraction and no exponent.
+// A number in plain digits with "." for its fraction and no exponent: the
+// shortest text that reads back as exactly the same number.
 QString plainText(double number) {
-    QString text = QString::number(number, 'f', 10);
-    // Trailing zeros of the fraction say nothing; the fixed form avoids exponents.
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    }
+    QString text = QLocale::c().toString(number, 'f', QLocale::FloatingPointShortest);
     if (text == QLatin1String("-0")) text = QStringLiteral("0");
     return text;
 }
