@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kQuery = "SELECT * FROM Tracking";
@@ -62,9 +64,13 @@ int main(int argc, char** argv) {
     bench::makeTrackingDatabase(file, rows);
 
     qint64 bareSum = 0, returnedSum = 0, rowSetSum = 0;
-    const double bare = bench::bestOf(5, [&] { bareSum = bareRead(file, inlineText); });
-    const double returned = bench::bestOf(5, [&] { returnedSum = bareRead(file, returnedText); });
-    const double rowSet = bench::bestOf(5, [&] { rowSetSum = rowSetRead(file); });
+    double bare = 1e9, returned = 1e9, rowSet = 1e9;
+    // The three reads take turns, so that a busy moment of the machine falls on all of them alike.
+    for (int round = 0; round < 7; ++round) {
+        bare = std::min(bare, bench::bestOf(1, [&] { bareSum = bareRead(file, inlineText); }));
+        returned = std::min(returned, bench::bestOf(1, [&] { returnedSum = bareRead(file, returnedText); }));
+        rowSet = std::min(rowSet, bench::bestOf(1, [&] { rowSetSum = rowSetRead(file); }));
+    }
     if (bareSum != rowSetSum || returnedSum != rowSetSum) {
         QTextStream(stderr) << "The reads disagree." << Qt::endl;
         return 1;
