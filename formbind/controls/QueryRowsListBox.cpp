@@ -14,7 +14,9 @@
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QTimer>
+#include <algorithm>
 #include <bit>
+#include <numeric>
 
 namespace FormBind {
 
@@ -70,6 +72,8 @@ QueryRowsListBox::QueryRowsListBox(QWidget* parent) : QTableView(parent), model_
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &QueryRowsListBox::Event_SelectionChanged);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryRowsListBox::sortByColumn);
 }
 
 void QueryRowsListBox::Event_Opening() {
@@ -186,6 +190,29 @@ private:
 };
 
 QueryRowsListBox::~QueryRowsListBox() = default;
+
+void QueryRowsListBox::sortByColumn(int column) {
+    // Rows still to come would land unsorted: they are all taken in first.
+    if (pendingFill_) {
+        pendingFill_->step(-1);
+        pendingFill_.reset();
+        finishFill();
+    }
+    sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
+    sortColumn_ = column;
+    QStringList texts;
+    texts.reserve(RowCount());
+    for (int row = 0; row < RowCount(); ++row) texts << CellTextAt(row, column);
+    std::vector<int> order(static_cast<size_t>(RowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int result = QString::compare(texts[a], texts[b], Qt::CaseInsensitive);
+        return sortAscending_ ? result < 0 : result > 0;
+    });
+    model_->reorder(order);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
 
 void QueryRowsListBox::setQueryRows(RowSet& rows) {
     pendingFill_.reset();

@@ -77,6 +77,8 @@ private:
     class Fill;
 
     void Event_SelectionChanged();
+    // Sorts the rows by a column's texts, the other way round on a second click.
+    void sortByColumn(int column);
     void finishFill();
     void selectFirstRow();
     void continueFill();
@@ -84,6 +86,8 @@ private:
     CompactTableModel* model_;
     std::unique_ptr<Fill> pendingFill_;
     int lastAdded_ = -1;
+    int sortColumn_ = -1;
+    bool sortAscending_ = true;
     bool filling_ = false;
 };
 

@@ -187,17 +187,25 @@ void CompactTableModel::removeAllRows() {
 
 void CompactTableModel::reorder(const std::vector<int>& order) {
     if (order.size() != rows_.size()) throw OutOfBoundsException(QStringLiteral("A reordering must name every row."));
-    emit layoutAboutToBeChanged();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<RowEntry> reordered;
     reordered.reserve(rows_.size());
+    std::vector<int> newRowOf(order.size());
     QHash<int, QVariant> tags;
     for (size_t i = 0; i < order.size(); ++i) {
         reordered.push_back(rows_[size_t(order[i])]);
+        newRowOf[size_t(order[i])] = int(i);
         if (otherTags_.contains(order[i])) tags.insert(int(i), otherTags_.value(order[i]));
     }
     rows_ = std::move(reordered);
     otherTags_ = tags;
-    emit layoutChanged();
+    // Selections and other kept indexes follow their rows to the new places.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex& index : before)
+        after << this->index(newRowOf[size_t(index.row())], index.column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 qint64 CompactTableModel::memoryBytes() const {

@@ -6,6 +6,7 @@
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 using namespace FormBind;
@@ -116,6 +117,22 @@ TEST_F(QueryRowsListBoxTest, ASavedReadingTheListDoesNotShowLeavesOtherRowsAlone
     window.press("Delete");
     EXPECT_EQ(db.storedCount(), 3);
     EXPECT_EQ(window.listRows(), before);
+}
+
+TEST_F(QueryRowsListBoxTest, ClickingAHeaderSortsTheRowsWithTheirKeysAndSelection) {
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    window.list->setSelectedRowIndex(1);  // "Duration", key 2
+    emit window.list->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(window.listRows(), (QStringList{"2026-01-07 12:15:00 | 320 | Calories Burned",
+                                              "2026-01-05 07:30:00 | 5.5 | Distance",
+                                              "2026-01-06 18:00:00 | 45 | Duration"}));
+    EXPECT_EQ(window.list->RowTagAt(0).toLongLong(), 3);
+    EXPECT_EQ(window.list->SelectedRowIndex(), 2);
+    EXPECT_EQ(window.numAmount->text(), "45");
+    emit window.list->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(window.list->RowTagAt(0).toLongLong(), 2);
+    EXPECT_EQ(window.list->SelectedRowIndex(), 0);
 }
 
 TEST(EditingButtonTest, SegmentsStandForTheSetFlags) {
