@@ -4,6 +4,8 @@
 #include "platform/db/MemoryRowSet.h"
 #include "platform/Exceptions.h"
 
+#include <QRegularExpression>
+
 bool Database::TryConnect() {
     try {
         Connect();
@@ -24,6 +26,13 @@ QString Database::PrimaryKeyOf(const QString& table) {
         if (columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0)
             keys << columns->Column(QStringLiteral("ColumnName")).StringValue();
     return keys.size() == 1 ? keys.constFirst() : QString();
+}
+
+qint64 Database::CountRows(const QString& sql, const QVariantList& values) {
+    static const QRegularExpression trailing(QStringLiteral("[\\s;]+$"));
+    QString inner = sql;
+    inner.remove(trailing);
+    return SelectSQL(QStringLiteral("SELECT COUNT(*) FROM (%1) AS counted").arg(inner), values)->ColumnAt(0).IntegerValue();
 }
 
 void Database::AddRow(const QString& table, DatabaseRow& row) {

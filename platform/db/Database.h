@@ -38,6 +38,8 @@ public:
     virtual std::unique_ptr<RowSet> TableColumns(const QString& table) = 0;
     // The table's single primary-key column, or an empty text when it has none.
     QString PrimaryKeyOf(const QString& table);
+    // How many rows a SELECT with these values gives, counted by the database.
+    qint64 CountRows(const QString& sql, const QVariantList& values);
 
     void AddRow(const QString& table, DatabaseRow& row);
     void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,

@@ -3,7 +3,6 @@
 #include "platform/db/MySQLCommunityServer.h"
 #include "platform/Exceptions.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -153,13 +152,8 @@ QVariant MySQLRowSet::storedValue(int index) const {
 
 qint64 MySQLRowSet::RowCount() {
     if (inMemory_) return rows_.size();
-    // The rows wait on the server, so the server counts them.
-    static const QRegularExpression trailing(QStringLiteral("[\\s;]+$"));
-    QString inner = sql_;
-    inner.remove(trailing);
-    return database_->SelectSQL(QStringLiteral("SELECT COUNT(*) FROM (%1) AS counted").arg(inner), values_)
-        ->ColumnAt(0)
-        .IntegerValue();
+    // The rows still wait on the server, so the server counts them.
+    return database_->CountRows(sql_, values_);
 }
 
 void MySQLRowSet::Close() {

@@ -3,7 +3,6 @@
 #include "platform/db/ODBCDatabase.h"
 #include "platform/Exceptions.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -120,13 +119,8 @@ QVariant ODBCRowSet::storedValue(int index) const {
 }
 
 qint64 ODBCRowSet::RowCount() {
-    // The rows are still with the driver, so the database counts them.
-    static const QRegularExpression trailing(QStringLiteral("[\\s;]+$"));
-    QString inner = sql_;
-    inner.remove(trailing);
-    return database_->SelectSQL(QStringLiteral("SELECT COUNT(*) FROM (%1) AS counted").arg(inner), values_)
-        ->ColumnAt(0)
-        .IntegerValue();
+    // The rows still wait on the server, so the server counts them.
+    return database_->CountRows(sql_, values_);
 }
 
 void ODBCRowSet::Close() {
