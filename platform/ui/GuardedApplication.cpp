@@ -12,6 +12,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
         ui::services().messageBox(QStringLiteral("Error: ") + e.Message());
     } catch (const std::exception& e) {
         ui::services().messageBox(QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        ui::services().messageBox(QStringLiteral("Error: An unexpected failure stopped the last action."));
     }
     return false;
 }
