@@ -331,6 +331,29 @@ protected:
     ScopedRecordingUi ui;
 };
 
+TEST_F(EditingOnSQLiteTest, AMissingValueBeepsOnceWhateverTheOwnerAnswers) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    struct Case {
+        QString answer;
+        QStringList messages;
+    };
+    for (const Case& c : {Case{"", {}}, Case{"Amount, please", {"Amount, please"}}}) {
+        window.connection->Error = [&](int code) { return code == 2 ? c.answer : QString("wrong code"); };
+        ui->beeps = 0;
+        ui->messages.clear();
+        window.press("New");
+        window.cmbMeasureType->setText("Steps");
+        window.numAmount->clear();  // a new row shows "0", which is a value
+        window.press("Edit");
+        EXPECT_EQ(ui->beeps, 1);
+        EXPECT_EQ(ui->messages, c.messages);
+        window.press("Undo");
+    }
+    EXPECT_EQ(db.storedCount(), 3);
+}
+
 TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {
     TrackingDatabase db(TrackingDatabase::SQLite, {});
     BoundTestWindow window(db.database);
