@@ -1,6 +1,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MySQLPreparedStatement.h"
 #include "platform/Exceptions.h"
+#include "tests/platform/ColumnTypeCases.h"
 #include "tests/support/TestServers.h"
 
 #include <errmsg.h>
@@ -75,15 +76,8 @@ TEST_F(MySQLDatabaseTest, AFailedConnectLeavesNoConnectionAndCanBeRetried) {
 }
 
 TEST_F(MySQLDatabaseTest, ColumnsOfEachTypeReadAsTheirCodeAndValue) {
-    struct Case {
-        const char* column;
-        const char* type;
-        QVariant stored;  // bound as it is
-        int code;
-        QVariant read;
-    };
     const QByteArray bytes("\x00\x01\xfe\xff", 4);
-    const Case cases[] = {
+    const std::vector<ColumnTypeCase> cases = {
         {"tiny", "TINYINT", 1, ColumnTypes::SmallInteger, qint64(1)},
         {"whole", "INT", -8, ColumnTypes::Integer, qint64(-8)},
         {"big", "BIGINT", qint64(9007199254740993), ColumnTypes::Int64, qint64(9007199254740993)},
@@ -99,28 +93,7 @@ TEST_F(MySQLDatabaseTest, ColumnsOfEachTypeReadAsTheirCodeAndValue) {
         {"data", "BLOB", bytes, ColumnTypes::Blob, bytes},
         {"small", "VARBINARY(8)", bytes, ColumnTypes::Binary, bytes},
     };
-    QStringList columns, marks;
-    QVariantList values;
-    for (const Case& c : cases) {
-        columns << QStringLiteral("%1 %2").arg(c.column, c.type);
-        marks << "?";
-        values << c.stored;
-    }
-    db->ExecuteSQL("CREATE TABLE kinds (" + columns.join(", ") + ")");
-    db->ExecuteSQL("INSERT INTO kinds VALUES (" + marks.join(", ") + ")", values);
-    db->ExecuteSQL("INSERT INTO kinds () VALUES ()");
-
-    auto rows = db->SelectSQL("SELECT * FROM kinds");
-    auto described = db->TableColumns("kinds");
-    for (int i = 0; i < int(std::size(cases)); ++i, described->MoveToNextRow()) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.type);
-        EXPECT_EQ(rows->ColumnType(i), c.code);
-        EXPECT_EQ(described->Column("FieldType").IntegerValue(), c.code);
-        EXPECT_EQ(rows->ColumnAt(i).Value(), c.read);
-    }
-    rows->MoveToNextRow();
-    for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_FALSE(rows->ColumnAt(i).Value().isValid()) << cases[i].type;
+    ExpectColumnTypesRoundTrip(*db, cases, "INSERT INTO kinds () VALUES ()");
 }
 
 TEST_F(MySQLDatabaseTest, APreparedStatementConvertsEachValueByItsBindType) {

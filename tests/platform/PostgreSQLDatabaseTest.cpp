@@ -1,6 +1,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/PostgreSQLPreparedStatement.h"
 #include "platform/Exceptions.h"
+#include "tests/platform/ColumnTypeCases.h"
 #include "tests/support/TestServers.h"
 
 #include <gtest/gtest.h>
@@ -95,15 +96,8 @@ TEST_F(PostgreSQLDatabaseTest, LastValueIsTheKeyOfTheLastSerialInsertOfThisSessi
 }
 
 TEST_F(PostgreSQLDatabaseTest, ColumnsOfEachTypeReadAsTheirCodeAndValue) {
-    struct Case {
-        const char* column;
-        const char* type;
-        QVariant stored;  // bound as it is
-        int code;
-        QVariant read;
-    };
     const QByteArray bytes("\x00\x01\xfe\xff\\x", 6);
-    const Case cases[] = {
+    const std::vector<ColumnTypeCase> cases = {
         {"flag", "BOOLEAN", true, ColumnTypes::Boolean, true},
         {"small", "SMALLINT", 7, ColumnTypes::SmallInteger, qint64(7)},
         {"whole", "INTEGER", -8, ColumnTypes::Integer, qint64(-8)},
@@ -118,30 +112,10 @@ TEST_F(PostgreSQLDatabaseTest, ColumnsOfEachTypeReadAsTheirCodeAndValue) {
          "2026-01-02 08:09:10"},
         {"data", "BYTEA", bytes, ColumnTypes::Binary, bytes},
     };
-    QStringList columns, marks;
-    QVariantList values;
-    for (const Case& c : cases) {
-        columns << QStringLiteral("%1 %2").arg(c.column, c.type);
-        marks << QStringLiteral("$%1").arg(marks.size() + 1);
-        values << c.stored;
-    }
-    db->ExecuteSQL("CREATE TABLE kinds (" + columns.join(", ") + ")");
-    db->ExecuteSQL("INSERT INTO kinds VALUES (" + marks.join(", ") + ")", values);
-    db->ExecuteSQL("INSERT INTO kinds DEFAULT VALUES");
-
+    ExpectColumnTypesRoundTrip(*db, cases, "INSERT INTO kinds DEFAULT VALUES");
     auto rows = db->SelectSQL("SELECT * FROM kinds");
-    auto described = db->TableColumns("kinds");
-    for (int i = 0; i < int(std::size(cases)); ++i, described->MoveToNextRow()) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.type);
-        EXPECT_EQ(rows->ColumnType(i), c.code);
-        EXPECT_EQ(described->Column("FieldType").IntegerValue(), c.code);
-        EXPECT_EQ(rows->ColumnAt(i).Value(), c.read);
-    }
     EXPECT_EQ(rows->Column("at").DateTimeValue(), QDateTime(QDate(2026, 1, 2), QTime(8, 9, 10)));
     EXPECT_EQ(rows->Column("flag").IntegerValue(), 1);
-    rows->MoveToNextRow();
-    for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_FALSE(rows->ColumnAt(i).Value().isValid()) << cases[i].type;
 }
 
 TEST_F(PostgreSQLDatabaseTest, APreparedStatementBindsEveryValueAsText) {

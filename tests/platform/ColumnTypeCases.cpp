@@ -1,0 +1,29 @@
+#include "tests/platform/ColumnTypeCases.h"
+
+#include <gtest/gtest.h>
+
+void ExpectColumnTypesRoundTrip(Database& db, const std::vector<ColumnTypeCase>& cases, const QString& emptyInsert) {
+    QStringList columns, marks;
+    QVariantList values;
+    for (const ColumnTypeCase& c : cases) {
+        columns << QStringLiteral("%1 %2").arg(c.column, c.type);
+        marks << db.Placeholder(int(marks.size()) + 1);
+        values << c.stored;
+    }
+    db.ExecuteSQL("CREATE TABLE kinds (" + columns.join(", ") + ")");
+    db.ExecuteSQL("INSERT INTO kinds VALUES (" + marks.join(", ") + ")", values);
+    db.ExecuteSQL(emptyInsert);
+
+    auto rows = db.SelectSQL("SELECT * FROM kinds");
+    auto described = db.TableColumns("kinds");
+    for (int i = 0; i < int(cases.size()); ++i, described->MoveToNextRow()) {
+        const ColumnTypeCase& c = cases[size_t(i)];
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(rows->ColumnType(i), c.code);
+        EXPECT_EQ(described->Column("FieldType").IntegerValue(), c.code);
+        EXPECT_EQ(rows->ColumnAt(i).Value(), c.read);
+    }
+    rows->MoveToNextRow();
+    for (int i = 0; i < int(cases.size()); ++i)
+        EXPECT_FALSE(rows->ColumnAt(i).Value().isValid()) << cases[size_t(i)].type;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QVariant>
+#include <vector>
+
+// One column of a type-table test: declared as `type`, bound as `stored`,
+// expected to report `code` and to read back as `read`.
+struct ColumnTypeCase {
+    const char* column;
+    const char* type;
+    QVariant stored;
+    int code;
+    QVariant read;
+};
+
+// Creates the table "kinds" with one column per case, stores one row of the
+// values and one of NULLs (`emptyInsert`), and checks that the result and the
+// table metadata report each case's code and value, and NULL as no value.
+void ExpectColumnTypesRoundTrip(Database& db, const std::vector<ColumnTypeCase>& cases, const QString& emptyInsert);
