@@ -3,6 +3,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
+#include "tests/platform/MetadataChecks.h"
 #include "tests/support/TestServers.h"
 
 #include <QDir>
@@ -214,31 +215,14 @@ TEST_P(DatabaseEngineTest, OnlyACommittedTransactionIsSeenByAnotherConnection) {
 }
 
 TEST_P(DatabaseEngineTest, TableColumnsDescribesEachColumn) {
-    struct Expected {
-        const char* name;
-        int type;
-        bool primary;
-        bool notNull;
-        int length;
-    };
     const Dialect& d = GetParam();
-    const Expected expected[] = {{"id", ColumnTypes::Integer, true, d.keyNotNull, d.keyLength},
+    const std::vector<ExpectedColumn> expected = {{"id", ColumnTypes::Integer, true, d.keyNotNull, d.keyLength},
                                  {"taken", ColumnTypes::Text, false, false, 0},
                                  {"amount", ColumnTypes::Double, false, false, 0},
                                  {"kind", ColumnTypes::Text, false, true, 40},
                                  {"photo", d.blobCode, false, false, 0}};
-    auto columns = db->TableColumns("readings");
-    EXPECT_EQ(columns->ColumnCount(), engine() == Engine::SQLite ? 6 : 5);  // only SQLite adds cid
-    for (const Expected& e : expected) {
-        ASSERT_FALSE(columns->AfterLastRow()) << e.name;
-        EXPECT_EQ(columns->Column("ColumnName").StringValue(), e.name);
-        EXPECT_EQ(columns->Column("FieldType").IntegerValue(), e.type) << e.name;
-        EXPECT_EQ(columns->Column("IsPrimary").Value().toBool(), e.primary) << e.name;
-        EXPECT_EQ(columns->Column("NotNull").Value().toBool(), e.notNull) << e.name;
-        EXPECT_EQ(columns->Column("Length").IntegerValue(), e.length) << e.name;
-        columns->MoveToNextRow();
-    }
-    EXPECT_TRUE(columns->AfterLastRow());
+    EXPECT_EQ(db->TableColumns("readings")->ColumnCount(), engine() == Engine::SQLite ? 6 : 5);  // only SQLite adds cid
+    ExpectTableColumns(*db, "readings", expected);
     EXPECT_TRUE(db->TableColumns("absent")->AfterLastRow());
 }
 

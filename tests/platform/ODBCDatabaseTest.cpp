@@ -4,6 +4,7 @@
 #include "platform/db/ODBCDatabase.h"
 #include "platform/db/ODBCPreparedStatement.h"
 #include "platform/Exceptions.h"
+#include "tests/platform/MetadataChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,31 +101,14 @@ TEST_F(ODBCDatabaseTest, ARowSetDescribesItsColumnsAndCountsItsRows) {
 TEST_F(ODBCDatabaseTest, TableColumnsComesFromTheCatalogAndAgreesWithRowSets) {
     db->ExecuteSQL("CREATE TABLE log_entry (a INTEGER NOT NULL, b CHAR(3), PRIMARY KEY (a))");
     db->ExecuteSQL("CREATE TABLE logXentry (z TEXT)");  // matched by the pattern "log_entry", yet another table
-    struct Expected {
-        const char* name;
-        int type;
-        bool primary;
-        bool notNull;
-        int length;
-    };
-    const Expected expected[] = {{"a", ColumnTypes::Integer, true, true, 0}, {"b", ColumnTypes::Text, false, false, 3}};
-    auto columns = db->TableColumns("log_entry");
-    for (const Expected& e : expected) {
-        ASSERT_FALSE(columns->AfterLastRow()) << e.name;
-        EXPECT_EQ(columns->Column("ColumnName").StringValue(), e.name);
-        EXPECT_EQ(columns->Column("FieldType").IntegerValue(), e.type) << e.name;
-        EXPECT_EQ(columns->Column("IsPrimary").Value().toBool(), e.primary) << e.name;
-        EXPECT_EQ(columns->Column("NotNull").Value().toBool(), e.notNull) << e.name;
-        EXPECT_EQ(columns->Column("Length").IntegerValue(), e.length) << e.name;
-        columns->MoveToNextRow();
-    }
-    EXPECT_TRUE(columns->AfterLastRow());
+    ExpectTableColumns(*db, "log_entry",
+                       {{"a", ColumnTypes::Integer, true, true, 0}, {"b", ColumnTypes::Text, false, false, 3}});
     EXPECT_TRUE(db->TableColumns("absent")->AfterLastRow());
     EXPECT_EQ(db->PrimaryKeyOf("READINGS"), "id");
     EXPECT_EQ(db->PrimaryKeyOf("logXentry"), "");
 
     auto rows = db->SelectSQL("SELECT * FROM readings");
-    columns = db->TableColumns("readings");
+    auto columns = db->TableColumns("readings");
     for (int i = 0; i <= rows->LastColumnIndex(); ++i, columns->MoveToNextRow()) {
         ASSERT_FALSE(columns->AfterLastRow());
         EXPECT_EQ(rows->ColumnName(i), columns->Column("ColumnName").StringValue());

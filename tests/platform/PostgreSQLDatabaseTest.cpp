@@ -1,7 +1,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/PostgreSQLPreparedStatement.h"
 #include "platform/Exceptions.h"
-#include "tests/platform/ColumnTypeCases.h"
+#include "tests/platform/MetadataChecks.h"
 #include "tests/support/TestServers.h"
 
 #include <gtest/gtest.h>

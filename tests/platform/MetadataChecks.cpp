@@ -1,4 +1,4 @@
-#include "tests/platform/ColumnTypeCases.h"
+#include "tests/platform/MetadataChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,4 +26,18 @@ void ExpectColumnTypesRoundTrip(Database& db, const std::vector<ColumnTypeCase>&
     rows->MoveToNextRow();
     for (int i = 0; i < int(cases.size()); ++i)
         EXPECT_FALSE(rows->ColumnAt(i).Value().isValid()) << cases[size_t(i)].type;
+}
+
+void ExpectTableColumns(Database& db, const QString& table, const std::vector<ExpectedColumn>& expected) {
+    auto columns = db.TableColumns(table);
+    for (const ExpectedColumn& e : expected) {
+        ASSERT_FALSE(columns->AfterLastRow()) << e.name;
+        EXPECT_EQ(columns->Column("ColumnName").StringValue(), e.name);
+        EXPECT_EQ(columns->Column("FieldType").IntegerValue(), e.type) << e.name;
+        EXPECT_EQ(columns->Column("IsPrimary").Value().toBool(), e.primary) << e.name;
+        EXPECT_EQ(columns->Column("NotNull").Value().toBool(), e.notNull) << e.name;
+        EXPECT_EQ(columns->Column("Length").IntegerValue(), e.length) << e.name;
+        columns->MoveToNextRow();
+    }
+    EXPECT_TRUE(columns->AfterLastRow());
 }

@@ -19,3 +19,15 @@ struct ColumnTypeCase {
 // values and one of NULLs (`emptyInsert`), and checks that the result and the
 // table metadata report each case's code and value, and NULL as no value.
 void ExpectColumnTypesRoundTrip(Database& db, const std::vector<ColumnTypeCase>& cases, const QString& emptyInsert);
+
+// One column as the table metadata should describe it.
+struct ExpectedColumn {
+    const char* name;
+    int type;
+    bool primary;
+    bool notNull;
+    int length;
+};
+
+// Checks that TableColumns(table) describes exactly these columns, in order.
+void ExpectTableColumns(Database& db, const QString& table, const std::vector<ExpectedColumn>& expected);
