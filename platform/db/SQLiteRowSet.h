@@ -8,7 +8,7 @@
 
 // A row set that steps an sqlite3 statement: each row is read straight from
 // the engine as the cursor reaches it.
-class SQLiteRowSet : public RowSet {
+class SQLiteRowSet final : public RowSet {
 public:
     SQLiteRowSet(Database* database, SQLiteConnection connection, SQLiteStatement statement, QString sql,
                  QVariantList values);
