@@ -255,13 +255,7 @@ TEST_P(DatabaseEngineTest, OnlyASingleColumnPrimaryKeyIsTheKey) {
 
 TEST_P(DatabaseEngineTest, ResultColumnTypesAgreeWithTableColumns) {
     // Change detection reads RowSet.ColumnType, the search reads FieldType: the codes must be the same.
-    auto rows = db->SelectSQL("SELECT * FROM readings");
-    auto columns = db->TableColumns("readings");
-    for (int i = 0; i <= rows->LastColumnIndex(); ++i, columns->MoveToNextRow()) {
-        ASSERT_FALSE(columns->AfterLastRow());
-        EXPECT_EQ(rows->ColumnName(i), columns->Column("ColumnName").StringValue());
-        EXPECT_EQ(rows->ColumnType(i), columns->Column("FieldType").IntegerValue()) << rows->ColumnName(i).toStdString();
-    }
+    ExpectResultTypesAgreeWithTableColumns(*db, "readings");
 }
 
 TEST_P(DatabaseEngineTest, NamesThatNeedQuotingWorkForAddAndSave) {

@@ -41,3 +41,13 @@ void ExpectTableColumns(Database& db, const QString& table, const std::vector<Ex
     }
     EXPECT_TRUE(columns->AfterLastRow());
 }
+
+void ExpectResultTypesAgreeWithTableColumns(Database& db, const QString& table) {
+    auto rows = db.SelectSQL("SELECT * FROM " + db.QuoteIdentifier(table));
+    auto columns = db.TableColumns(table);
+    for (int i = 0; i <= rows->LastColumnIndex(); ++i, columns->MoveToNextRow()) {
+        ASSERT_FALSE(columns->AfterLastRow());
+        EXPECT_EQ(rows->ColumnName(i), columns->Column("ColumnName").StringValue());
+        EXPECT_EQ(rows->ColumnType(i), columns->Column("FieldType").IntegerValue()) << rows->ColumnName(i).toStdString();
+    }
+}

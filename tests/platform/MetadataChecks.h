@@ -31,3 +31,6 @@ struct ExpectedColumn {
 
 // Checks that TableColumns(table) describes exactly these columns, in order.
 void ExpectTableColumns(Database& db, const QString& table, const std::vector<ExpectedColumn>& expected);
+
+// Checks that a SELECT * of the table reports the same names and type codes as TableColumns.
+void ExpectResultTypesAgreeWithTableColumns(Database& db, const QString& table);

@@ -40,39 +40,14 @@ protected:
 };
 
 TEST_F(MySQLDatabaseTest, AFailedConnectLeavesNoConnectionAndCanBeRetried) {
-    struct Case {
-        const char* what;
-        std::function<void(ServerSettings&)> spoil;
-        int code;
-        const char* inMessage;
-    };
-    const Case cases[] = {
-        {"wrong password", [](ServerSettings& s) { s.password += "x"; }, ER_ACCESS_DENIED_ERROR, "Access denied"},
-        {"unknown database", [](ServerSettings& s) { s.database = "no_such_db"; }, ER_DBACCESS_DENIED_ERROR,
-         "no_such_db"},
-        {"closed port", [](ServerSettings& s) { s.port = 1; }, CR_CONNECTION_ERROR, "127.0.0.1"},
-    };
-    const ServerSettings good = TestServers::settings("MYSQL");
+    const int codes[] = {ER_ACCESS_DENIED_ERROR, ER_DBACCESS_DENIED_ERROR, CR_CONNECTION_ERROR};
     MySQLCommunityServer server;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ServerSettings bad = good;
-        c.spoil(bad);
-        TestServers::configure(server, bad);
-        try {
-            server.Connect();
-            ADD_FAILURE() << "connected";
-        } catch (const DatabaseException& e) {
-            EXPECT_EQ(e.ErrorNumber(), c.code) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().contains(c.inMessage)) << e.Message().toStdString();
-        }
-        EXPECT_FALSE(server.IsConnected());
-        EXPECT_THROW(server.SelectSQL("SELECT 1"), DatabaseException);
-    }
-    TestServers::configure(server, good);
-    server.Connect();
-    EXPECT_TRUE(server.IsConnected());
-    EXPECT_EQ(server.SelectSQL("SELECT 1 + ?", {41})->ColumnAt(0).IntegerValue(), 42);
+    TestServers::ExpectFailedConnectsThenRetry(
+        server, TestServers::settings("MYSQL"),
+        {{"wrong password", [](ServerSettings& s) { s.password += "x"; }, "Access denied"},
+         {"unknown database", [](ServerSettings& s) { s.database = "no_such_db"; }, "no_such_db"},
+         {"closed port", [](ServerSettings& s) { s.port = 1; }, "127.0.0.1"}},
+        [&](size_t i, const DatabaseException& e) { EXPECT_EQ(e.ErrorNumber(), codes[i]) << e.Message().toStdString(); });
 }
 
 TEST_F(MySQLDatabaseTest, ColumnsOfEachTypeReadAsTheirCodeAndValue) {

@@ -107,13 +107,7 @@ TEST_F(ODBCDatabaseTest, TableColumnsComesFromTheCatalogAndAgreesWithRowSets) {
     EXPECT_EQ(db->PrimaryKeyOf("READINGS"), "id");
     EXPECT_EQ(db->PrimaryKeyOf("logXentry"), "");
 
-    auto rows = db->SelectSQL("SELECT * FROM readings");
-    auto columns = db->TableColumns("readings");
-    for (int i = 0; i <= rows->LastColumnIndex(); ++i, columns->MoveToNextRow()) {
-        ASSERT_FALSE(columns->AfterLastRow());
-        EXPECT_EQ(rows->ColumnName(i), columns->Column("ColumnName").StringValue());
-        EXPECT_EQ(rows->ColumnType(i), columns->Column("FieldType").IntegerValue()) << rows->ColumnName(i).toStdString();
-    }
+    ExpectResultTypesAgreeWithTableColumns(*db, "readings");
 }
 
 TEST_F(ODBCDatabaseTest, OnlyACommittedTransactionIsSeenByAnotherConnection) {

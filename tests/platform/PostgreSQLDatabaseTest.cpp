@@ -29,39 +29,13 @@ protected:
 };
 
 TEST_F(PostgreSQLDatabaseTest, AFailedConnectLeavesNoConnectionAndCanBeRetried) {
-    struct Case {
-        const char* what;
-        std::function<void(ServerSettings&)> spoil;
-        const char* inMessage;
-    };
-    const Case cases[] = {
-        {"wrong password", [](ServerSettings& s) { s.password += "x"; }, "password authentication failed"},
-        {"unknown database", [](ServerSettings& s) { s.database = "no_such_db"; }, "\"no_such_db\" does not exist"},
-        {"closed port", [](ServerSettings& s) { s.port = 1; }, "Connection refused"},
-    };
-    const ServerSettings good = TestServers::settings("PG");
     PostgreSQLDatabase server;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ServerSettings bad = good;
-        c.spoil(bad);
-        TestServers::configure(server, bad);
-        try {
-            server.Connect();
-            ADD_FAILURE() << "connected";
-        } catch (const DatabaseException& e) {
-            EXPECT_EQ(PostgreSQLHandles::sqlState(e.ErrorNumber()), "08001");
-            EXPECT_TRUE(e.Message().contains(c.inMessage)) << e.Message().toStdString();
-        }
-        EXPECT_FALSE(server.IsConnected());
-        EXPECT_THROW(server.SelectSQL("SELECT 1"), DatabaseException);
-    }
-    TestServers::configure(server, good);
-    server.Connect();
-    EXPECT_TRUE(server.IsConnected());
-    EXPECT_EQ(server.SelectSQL("SELECT 1 + $1", {41})->ColumnAt(0).IntegerValue(), 42);
-    server.Close();
-    EXPECT_FALSE(server.IsConnected());
+    TestServers::ExpectFailedConnectsThenRetry(
+        server, TestServers::settings("PG"),
+        {{"wrong password", [](ServerSettings& s) { s.password += "x"; }, "password authentication failed"},
+         {"unknown database", [](ServerSettings& s) { s.database = "no_such_db"; }, "\"no_such_db\" does not exist"},
+         {"closed port", [](ServerSettings& s) { s.port = 1; }, "Connection refused"}},
+        [](size_t, const DatabaseException& e) { EXPECT_EQ(PostgreSQLHandles::sqlState(e.ErrorNumber()), "08001"); });
 }
 
 TEST_F(PostgreSQLDatabaseTest, ASchemaPrefixNamesTheTableAndTheSearchPathFindsItWithout) {

@@ -1,5 +1,7 @@
 #include "tests/support/TestServers.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace TestServers {
@@ -37,6 +39,31 @@ void configure(ServerDatabase& database, const ServerSettings& settings) {
     database.setDatabaseName(settings.database);
     database.setUserName(settings.user);
     database.setPassword(settings.password);
+}
+
+void ExpectFailedConnectsThenRetry(ServerDatabase& server, const ServerSettings& good,
+                                   const std::vector<FailedConnect>& cases,
+                                   const std::function<void(size_t caseIndex, const DatabaseException&)>& checkError) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const FailedConnect& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ServerSettings bad = good;
+        c.spoil(bad);
+        configure(server, bad);
+        try {
+            server.Connect();
+            ADD_FAILURE() << "connected";
+        } catch (const DatabaseException& e) {
+            checkError(i, e);
+            EXPECT_TRUE(e.Message().contains(c.inMessage)) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(server.IsConnected());
+        EXPECT_THROW(server.SelectSQL("SELECT 1"), DatabaseException);
+    }
+    configure(server, good);
+    server.Connect();
+    EXPECT_TRUE(server.IsConnected());
+    EXPECT_EQ(server.SelectSQL("SELECT 1 + " + server.Placeholder(1), {41})->ColumnAt(0).IntegerValue(), 42);
 }
 
 std::unique_ptr<PostgreSQLDatabase> postgreSQL() { return connected<PostgreSQLDatabase>("PG"); }

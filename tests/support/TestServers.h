@@ -3,7 +3,11 @@
 #include "platform/db/MySQLCommunityServer.h"
 #include "platform/db/PostgreSQLDatabase.h"
 
+#include "platform/Exceptions.h"
+
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The PostgreSQL and MariaDB servers that scripts/servers.sh starts for the
 // tests, found through VANTREL_TEST_PG_* and VANTREL_TEST_MYSQL_* (HOST, PORT,
@@ -17,5 +21,19 @@ void configure(ServerDatabase& database, const ServerSettings& settings);
 // A connected database of each server.
 std::unique_ptr<PostgreSQLDatabase> postgreSQL();
 std::unique_ptr<MySQLCommunityServer> mySQL();
+
+// A setting spoiled so that connecting fails, and a text its error message holds.
+struct FailedConnect {
+    const char* what;
+    std::function<void(ServerSettings&)> spoil;
+    const char* inMessage;
+};
+
+// Connects `server` with each spoiled setting in turn, expecting a failure that
+// `checkError` accepts for that case and no connection left behind, then connects with the good
+// settings and runs a query with one bound value ("<placeholder>" for it).
+void ExpectFailedConnectsThenRetry(ServerDatabase& server, const ServerSettings& good,
+                                   const std::vector<FailedConnect>& cases,
+                                   const std::function<void(size_t caseIndex, const DatabaseException&)>& checkError);
 
 }  // namespace TestServers
