@@ -12,7 +12,7 @@ void SQLiteDatabase::setDatabaseFile(const QString& file) {
     file_ = file;
 }
 
-void SQLiteDatabase::Connect() { connection_ = SQLiteHandles::open(file_); }
+void SQLiteDatabase::Connect() { connection_ = SQLiteHandles::open(file_, access_); }
 
 sqlite3* SQLiteDatabase::handle() {
     if (!connection_) Connect();

@@ -14,6 +14,8 @@ public:
 
     const QString& DatabaseFile() const { return file_; }
     void setDatabaseFile(const QString& file);
+    // A connection made after this only reads: it can neither change nor create the file.
+    void setReadOnly(bool readOnly) { access_ = readOnly ? SQLiteHandles::Access::ReadOnly : SQLiteHandles::Access::ReadWrite; }
 
     void Connect() override;
     bool IsConnected() const override { return bool(connection_); }
@@ -30,6 +32,7 @@ public:
 
 private:
     QString file_;
+    SQLiteHandles::Access access_ = SQLiteHandles::Access::ReadWrite;
     SQLiteConnection connection_;
 };
 

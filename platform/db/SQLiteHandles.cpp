@@ -7,14 +7,14 @@
 
 namespace SQLiteHandles {
 
-SQLiteConnection open(const QString& file) {
+SQLiteConnection open(const QString& file, Access access) {
     if (file.isEmpty()) throw DatabaseException(SQLITE_CANTOPEN, QStringLiteral("No database file is set."));
     if (!QFileInfo(file).isFile())
         throw DatabaseException(SQLITE_CANTOPEN, QStringLiteral("The database file does not exist: ") + file);
     sqlite3* raw = nullptr;
     // Each connection is used by the one thread of the user interface, so it needs no mutex of its own.
-    const int code =
-        sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int code = sqlite3_open_v2(file.toUtf8().constData(), &raw, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     SQLiteConnection connection(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
     if (code != SQLITE_OK) fail(raw, code);
     sqlite3_extended_result_codes(raw, 1);

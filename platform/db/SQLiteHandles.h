@@ -16,8 +16,10 @@ using SQLiteStatement = std::unique_ptr<sqlite3_stmt, SQLiteStatementDeleter>;
 
 namespace SQLiteHandles {
 
-// Opens an existing database file for reading and writing; never creates one.
-SQLiteConnection open(const QString& file);
+enum class Access { ReadWrite, ReadOnly };
+
+// Opens an existing database file; never creates one.
+SQLiteConnection open(const QString& file, Access access = Access::ReadWrite);
 SQLiteStatement prepare(sqlite3* db, const QString& sql);
 // Binds a value at a position from 1, by its QVariant type.
 void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/EdgeLocks.h"
+#include "reports/ReportQuery.h"
 
 #include <QColor>
 #include <QHash>
@@ -96,6 +97,9 @@ public:
 
     // Shows the busy overlay when it is hidden, hides it when it is shown.
     void Busy();
+
+    // The period and, for the filtered commands, the activity and measurement type as typed.
+    ReportSelection reportSelection(bool filtered) const;
 
     // A copy of one list row: the cell texts by column index.
     using ListRow = QHash<int, QString>;
