@@ -49,6 +49,7 @@ QString QtUiServices::saveFile(const SaveFileRequest& request) {
     QFileDialog dialog(dialogParent(), request.title, start, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.selectFile(request.suggestedName);
+    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.actionCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
     if (!request.cancelCaption.isEmpty()) dialog.setLabelText(QFileDialog::Reject, request.cancelCaption);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

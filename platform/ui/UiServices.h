@@ -29,6 +29,7 @@ struct SaveFileRequest {
     QString actionCaption;  // empty: the desktop's own
     QString cancelCaption;  // empty: the desktop's own
     QString initialFolder;  // empty: Documents
+    QString defaultSuffix;  // added to a chosen name that has no suffix, e.g. "pdf"
 };
 
 class UiServices {
