@@ -25,8 +25,9 @@ void setUp(QWidget* window, const QString& title, QSize size, bool resizeable, W
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
-QPlainTextEdit* addTextArea(QWidget* window, int fontSize) {
+QPlainTextEdit* addTextArea(QWidget* window, const char* name, int fontSize) {
     auto* area = new QPlainTextEdit(window);
+    area->setObjectName(QLatin1String(name));
     ControlLook::setColor(area, QPalette::Base, Qt::white);
     ControlLook::setColor(area, QPalette::Text, Qt::black);
     area->setFont(ControlLook::systemFont(fontSize, false));
@@ -37,8 +38,9 @@ QPlainTextEdit* addTextArea(QWidget* window, int fontSize) {
     return area;
 }
 
-QPushButton* addButton(QWidget* window, const QString& caption) {
+QPushButton* addButton(QWidget* window, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, window);
+    button->setObjectName(QLatin1String(name));
     button->setFont(ControlLook::systemFont(12, true));
     button->setAutoDefault(false);
     return button;

@@ -58,8 +58,7 @@ void winAbout::CreateControls() {
     lblCopywrite_->setWordWrap(true);
     lblCopywrite_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Button1_ = InfoWindowSetup::addButton(this, QStringLiteral("OK"));
-    Button1_->setObjectName(QStringLiteral("Button1"));
+    Button1_ = InfoWindowSetup::addButton(this, "Button1", QStringLiteral("OK"));
     Button1_->setGeometry(81, 356, 80, 22);
     // Return and Enter answer "OK", the window's default button.
     Button1_->setDefault(true);
@@ -86,8 +85,7 @@ void winAbout::CreateControls() {
     imgDonate_->setCursor(Qt::PointingHandCursor);
     imgDonate_->MouseDown = [this](int x, int y) { return imgDonate_MouseDown(x, y); };
 
-    btnLicense_ = InfoWindowSetup::addButton(this, QStringLiteral("License Agreement"));
-    btnLicense_->setObjectName(QStringLiteral("btnLicense"));
+    btnLicense_ = InfoWindowSetup::addButton(this, "btnLicense", QStringLiteral("License Agreement"));
     btnLicense_->setGeometry(52, 164, 130, 22);
     connect(btnLicense_, &QPushButton::clicked, this, &winAbout::btnLicense_Pressed);
 

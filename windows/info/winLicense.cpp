@@ -57,8 +57,7 @@ void winLicense::Layout() {
 
 void winLicense::CreateControls() {
     auto* locks = new EdgeLocks(this, kDesignSize);
-    txtLicense_ = InfoWindowSetup::addTextArea(this, 14);
-    txtLicense_->setObjectName(QStringLiteral("txtLicense"));
+    txtLicense_ = InfoWindowSetup::addTextArea(this, "txtLicense", 14);
     txtLicense_->setFocusPolicy(Qt::ClickFocus);
     locks->lock(txtLicense_, {0, 0, 600, 537}, EdgeLocks::Left | EdgeLocks::Top | EdgeLocks::Right | EdgeLocks::Bottom);
 

@@ -31,17 +31,14 @@ void winRestoreInstructions::CreateControls() {
     auto* locks = new EdgeLocks(this, kDesignSize);
     constexpr auto kCorner = EdgeLocks::Right | EdgeLocks::Bottom;
 
-    TextArea1_ = InfoWindowSetup::addTextArea(this, 12);
-    TextArea1_->setObjectName(QStringLiteral("TextArea1"));
+    TextArea1_ = InfoWindowSetup::addTextArea(this, "TextArea1", 12);
     locks->lock(TextArea1_, {0, 0, 972, 194}, EdgeLocks::Left | EdgeLocks::Top | kCorner);
 
-    btnCopyPath_ = InfoWindowSetup::addButton(this, QStringLiteral("Copy Path"));
-    btnCopyPath_->setObjectName(QStringLiteral("btnCopyPath"));
+    btnCopyPath_ = InfoWindowSetup::addButton(this, "btnCopyPath", QStringLiteral("Copy Path"));
     locks->lock(btnCopyPath_, {793, 197, 80, 22}, kCorner);
     connect(btnCopyPath_, &QPushButton::clicked, this, &winRestoreInstructions::btnCopyPath_Pressed);
 
-    btnOk_ = InfoWindowSetup::addButton(this, QStringLiteral("OK"));
-    btnOk_->setObjectName(QStringLiteral("btnOk"));
+    btnOk_ = InfoWindowSetup::addButton(this, "btnOk", QStringLiteral("OK"));
     locks->lock(btnOk_, {885, 197, 80, 22}, kCorner);
     connect(btnOk_, &QPushButton::clicked, this, &winRestoreInstructions::btnOk_Pressed);
 
