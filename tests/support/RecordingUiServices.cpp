@@ -25,7 +25,7 @@ QString RecordingUiServices::saveFile(const ui::SaveFileRequest& request) {
 bool RecordingUiServices::openExternally(const QString& fileOrUrl) {
     opened << fileOrUrl;
     events << QStringLiteral("open: ") + fileOrUrl;
-    return true;
+    return opensSucceed;
 }
 
 ScopedRecordingUi::ScopedRecordingUi() {

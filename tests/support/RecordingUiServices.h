@@ -23,6 +23,7 @@ public:
 
     QQueue<ui::Answer> answers;     // empty: Cancel
     QQueue<QString> savePaths;      // empty: the user cancels
+    bool opensSucceed = true;       // false: the desktop has nothing to open a file or page with
     QDateTime clock = QDateTime(QDate(2026, 12, 12), QTime(9, 30, 0));
 
     void messageBox(const QString& text) override;

@@ -161,6 +161,9 @@ private:
     void btnRefresh_Pressed();
     void txtName_TextChanged();
     void btnBackupData_Pressed();
+    void btnAbout_Pressed();
+    void btnLicense_Pressed();
+    void btnRestoreDataInstructions_Pressed();
     void TrackingConnection_ControlsStateChanged(bool editable);
     bool SearchResults_PaintCellBackground(QPainter& g, QSize size, int row, int column);
     bool SearchResults_PaintHeaderContent(QPainter& g, QSize size, int column);

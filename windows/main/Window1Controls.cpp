@@ -79,7 +79,9 @@ void Window1::CreateControls() {
     place(name, "txtName", {{855, 232, 327, 22}, T | R, 5, false});
     connect(name, &QLineEdit::textChanged, this, [this] { atActionBoundary(&Window1::txtName_TextChanged); });
 
-    addBevelButton("btnAbout", {{1034, 565, 63, 30}, R | B, 6, false}, QStringLiteral("About"), kGreen, true);
+    auto* about =
+        addBevelButton("btnAbout", {{1034, 565, 63, 30}, R | B, 6, false}, QStringLiteral("About"), kGreen, true);
+    connect(about, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnAbout_Pressed); });
 
     createDatePicker();
 
@@ -119,7 +121,10 @@ void Window1::CreateControls() {
 
     auto* backup = addPushButton("btnBackupData", {{812, 565, 99, 30}, R | B, 19, false}, QStringLiteral("Backup Data"));
     connect(backup, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnBackupData_Pressed); });
-    addPushButton("btnRestoreDataInstructions", {{923, 565, 99, 30}, R | B, 20, false}, QStringLiteral("Restore Data"));
+    auto* restore = addPushButton("btnRestoreDataInstructions", {{923, 565, 99, 30}, R | B, 20, false},
+                                  QStringLiteral("Restore Data"));
+    connect(restore, &QPushButton::clicked, this,
+            [this] { atActionBoundary(&Window1::btnRestoreDataInstructions_Pressed); });
     addCustomButton("btnReportToPDF", {{1043, 123, 131, 22}, T | R, 23, false}, QStringLiteral("Report To PDF"));
     addCustomButton("btnExportToExcel", {{1042, 157, 131, 22}, T | R, 24, false}, QStringLiteral("Export To Excel"));
     addSeparator("sepBackUps", {{808, 548, 365, 20}, R | B, 25, true});
@@ -179,7 +184,9 @@ void Window1::CreateControls() {
                     QStringLiteral("Export To Excel"));
     addLabel("Label1", {{808, 296, 366, 20}, L | T, 48, true}, QStringLiteral("Or By Date And Filter By:"), 18, 2,
              kBlack);
-    addBevelButton("btnLicense", {{1111, 565, 63, 30}, R | B, 49, false}, QStringLiteral("License"), kGreen, true);
+    auto* license =
+        addBevelButton("btnLicense", {{1111, 565, 63, 30}, R | B, 49, false}, QStringLiteral("License"), kGreen, true);
+    connect(license, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnLicense_Pressed); });
 
     applyTabOrder();
 }
