@@ -270,7 +270,8 @@ std::unique_ptr<RowSet> TableConnection::selectByKey(const QVariant& key) {
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
                             .arg(Connection->QuoteIdentifier(Table), Connection->QuoteIdentifier(PrimaryKeyColumn()),
                                  Connection->Placeholder(1));
-    return Connection->SelectSQL(sql, {key});
+    // The form keeps its own copy of the row: a live cursor would hold the data file locked while it is shown.
+    return Connection->SelectSQL(sql, {key})->ReadIntoMemory();
 }
 
 // --- Change detection --------------------------------------------------------------
