@@ -12,15 +12,24 @@ SQLiteConnection open(const QString& file) {
     if (!QFileInfo(file).isFile())
         throw DatabaseException(SQLITE_CANTOPEN, QStringLiteral("The database file does not exist: ") + file);
     sqlite3* raw = nullptr;
+    const int access = writable(file) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     // Each connection is used by the one thread of the user interface, so it needs no mutex of its own.
-    const int code =
-        sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(file.toUtf8().constData(), &raw, access | SQLITE_OPEN_NOMUTEX, nullptr);
     SQLiteConnection connection(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
     if (code != SQLITE_OK) fail(raw, code);
     sqlite3_extended_result_codes(raw, 1);
     // Another connection (a report, a backup) may hold the file for a moment.
     sqlite3_busy_timeout(raw, 5000);
     return connection;
+}
+
+bool writable(const QString& file) {
+    // The mode's bits, not the user's access, which says writable to root: a file
+    // marked read-only is not written by anyone.
+    const QFileDevice::Permissions modeWriteBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFileInfo info(file);
+    return info.isWritable() && (info.permissions() & modeWriteBits);
 }
 
 SQLiteStatement prepare(sqlite3* db, const QString& sql) {

@@ -16,8 +16,11 @@ using SQLiteStatement = std::unique_ptr<sqlite3_stmt, SQLiteStatementDeleter>;
 
 namespace SQLiteHandles {
 
-// Opens an existing database file for reading and writing; never creates one.
+// Opens an existing database file for reading and writing, or only for reading
+// when the file's mode grants no write; never creates one.
 SQLiteConnection open(const QString& file);
+// Whether the file may be written: the process may, and its mode grants write to someone.
+bool writable(const QString& file);
 SQLiteStatement prepare(sqlite3* db, const QString& sql);
 // Binds a value at a position from 1, by its QVariant type.
 void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value);
