@@ -136,12 +136,15 @@ void TableConnection::SaveRow() {
     writeControlsInto(isNew ? static_cast<ColumnValues&>(*NewRow_) : *CurrentRow);
 
     if (SavingRow && !SavingRow(CurrentRow.get())) {
-        // A refused edit leaves no transaction open: the stored row is shown again.
-        if (!isNew) {
-            TransactionEnd(false);
-            CurrentRow = selectByKey(PrimaryKeyValue);
-            LoadRow();
+        // A refused new row is kept as after a failed insert: its values stay editable for another Done or Undo.
+        if (isNew) {
+            returnToEditingAfterFailure();
+            return;
         }
+        // A refused edit leaves no transaction open: the stored row is shown again.
+        TransactionEnd(false);
+        CurrentRow = selectByKey(PrimaryKeyValue);
+        LoadRow();
         EditingRow = false;
         return;
     }
