@@ -249,6 +249,9 @@ QueryRowsListBox* TableConnection::BoundQueryRowsListBox() const { return BoundL
 bool TableConnection::HasBoundListBox() const { return bool(BoundListBoxControl); }
 
 void TableConnection::SetPostgreSQLSchema() {
+    // The search names the table unquoted, which the server folds to lower case; the
+    // connection's own statements and its metadata look-up quote the name, so they take it folded.
+    Table = Table.toLower();
     const qsizetype dot = Table.indexOf(QLatin1Char('.'));
     if (dot < 0) return;
     const QString schema = Table.left(dot);

@@ -76,8 +76,15 @@ void TableConnection::EditRow() {
     if (EditingRow) {
         AllowCheckForRowChange = false;
         SaveRow();
-        SetEditButtonIcon(EditIconImage);
-        SetButtonEnabledState(NewButton, true);
+        if (EditingRow) {
+            // Nothing was saved: the form is still being edited, and every button says so.
+            SetButtonEnabledState(NewButton, false);
+            SetButtonEnabledState(UndoButton, true);
+            SetButtonEnabledState(EditButton, true);
+        } else {
+            SetEditButtonIcon(EditIconImage);
+            SetButtonEnabledState(NewButton, true);
+        }
         emit ControlsStateChanged(true);
         AllowCheckForRowChange = true;
         return;

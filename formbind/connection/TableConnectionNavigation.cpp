@@ -3,19 +3,28 @@
 #include "formbind/connection/TableConnection.h"
 
 #include "formbind/controls/NavigationButton.h"
-#include "platform/Exceptions.h"
+
+#include <algorithm>
 
 namespace FormBind {
 
 void TableConnection::setQueryRows(RowSet* rows) {
     Rows.clear();
-    if (!rows) throw NilObjectException(QStringLiteral("No row set to navigate."));
     // Only the keys are kept: each move selects its row afresh, so a forward cursor serves.
-    const QString key = PrimaryKeyColumn();
-    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) Rows << rows->Column(key).Value();
-    LastRowIndex = int(Rows.size()) - 1;
+    if (rows) {
+        const QString key = PrimaryKeyColumn();
+        for (; !rows->AfterLastRow(); rows->MoveToNextRow()) Rows << rows->Column(key).Value();
+    }
+    LastRowIndex = std::max(int(Rows.size()) - 1, 0);
     CurrentRowIndex = 0;
-    if (!Rows.isEmpty()) LoadCurrentRow();
+    if (Rows.isEmpty()) {
+        // Nothing to navigate: no row is shown rather than the one shown before.
+        if (EditingRow) endEditInProgress();
+        PrimaryKeyValue = QVariant();
+        NoRowSelected();
+    } else {
+        LoadCurrentRow();
+    }
     SetMoveButtonStates();
 }
 

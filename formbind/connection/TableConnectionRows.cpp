@@ -136,12 +136,15 @@ void TableConnection::SaveRow() {
     writeControlsInto(isNew ? static_cast<ColumnValues&>(*NewRow_) : *CurrentRow);
 
     if (SavingRow && !SavingRow(CurrentRow.get())) {
-        // A refused edit leaves no transaction open: the stored row is shown again.
-        if (!isNew) {
-            TransactionEnd(false);
-            CurrentRow = selectByKey(PrimaryKeyValue);
-            LoadRow();
+        // A refused new row is kept as after a failed insert: its values stay editable for another Done or Undo.
+        if (isNew) {
+            returnToEditingAfterFailure();
+            return;
         }
+        // A refused edit leaves no transaction open: the stored row is shown again.
+        TransactionEnd(false);
+        CurrentRow = selectByKey(PrimaryKeyValue);
+        LoadRow();
         EditingRow = false;
         return;
     }
@@ -270,7 +273,8 @@ std::unique_ptr<RowSet> TableConnection::selectByKey(const QVariant& key) {
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
                             .arg(Connection->QuoteIdentifier(Table), Connection->QuoteIdentifier(PrimaryKeyColumn()),
                                  Connection->Placeholder(1));
-    return Connection->SelectSQL(sql, {key});
+    // The form keeps its own copy of the row: a live cursor would hold the data file locked while it is shown.
+    return Connection->SelectSQL(sql, {key})->ReadIntoMemory();
 }
 
 // --- Change detection --------------------------------------------------------------

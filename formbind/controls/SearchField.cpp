@@ -71,7 +71,12 @@ void SearchField::Search() {
         }
         list = Connector->BoundQueryRowsListBox();
         if (!list) throw NilObjectException();
-        list->setQueryRows(std::move(rows));
+        try {
+            list->setQueryRows(std::move(rows));
+        } catch (const NilObjectException& e) {
+            // The rows lack a column the list shows: the list cannot be filled, which is told like a failed statement.
+            throw DatabaseException(0, e.Message());
+        }
         return;
     } catch (const DatabaseException& e) {
         code = 0;

@@ -39,7 +39,11 @@ QAction* Toolbar::ButtonAt(int index) const {
     return items[index];
 }
 
-void Toolbar::AddButton(QAction* button) { addAction(button); }
+void Toolbar::AddButton(QAction* button) {
+    addAction(button);
+    // A toolbar bound before its buttons were added registers them now, so that its connection drives them.
+    if (Connector) Connector->BindToolbar(this);
+}
 
 void Toolbar::Bind(const TableConnections& connections) {
     if (Connector) return;

@@ -2,8 +2,9 @@
 
 #include "platform/Exceptions.h"
 
-MemoryRowSet::MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows)
-    : RowSet(nullptr, std::move(names), std::move(types)), rows_(std::move(rows)) {}
+MemoryRowSet::MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows, Database* database,
+                           QStringList tables)
+    : RowSet(database, std::move(names), std::move(types)), rows_(std::move(rows)), tables_(std::move(tables)) {}
 
 QVariant MemoryRowSet::storedValue(int index) const {
     if (AfterLastRow()) throw DatabaseException(0, QStringLiteral("There is no current row."));

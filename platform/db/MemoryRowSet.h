@@ -4,10 +4,12 @@
 
 
 // A row set whose rows are already in memory: the answers a database class
-// composes itself, such as table metadata.
+// composes itself, such as table metadata, and the rows of a query read at once.
 class MemoryRowSet : public RowSet {
 public:
-    MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows);
+    // `tables` names the table each column was selected from, when the rows can be saved back to it.
+    MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows, Database* database = nullptr,
+                 QStringList tables = {});
 
     bool AfterLastRow() const override { return current_ >= rows_.size(); }
     qint64 RowCount() override { return rows_.size(); }
@@ -15,10 +17,11 @@ public:
 
 protected:
     void advance() override { ++current_; }
-    QString sourceTable(int) const override { return {}; }
+    QString sourceTable(int index) const override { return tables_.value(index); }
     QVariant storedValue(int index) const override;
 
 private:
     QVector<QVariantList> rows_;
+    QStringList tables_;
     qsizetype current_ = 0;
 };

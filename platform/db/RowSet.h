@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 class Database;
 
@@ -32,6 +33,10 @@ public:
     bool IsEditing() const { return editing_; }
 
     virtual void Close() = 0;
+    // The rows from the current one on, read into a row set of their own; this
+    // cursor is closed, so the database holds nothing open for them. The copy
+    // can still be edited and saved to its table.
+    std::unique_ptr<RowSet> ReadIntoMemory();
 
     int ColumnCount() const final { return int(names_.size()); }
     QString ColumnName(int index) const final;

@@ -15,6 +15,12 @@ void SQLiteDatabase::setDatabaseFile(const QString& file) {
 void SQLiteDatabase::Connect() { connection_ = SQLiteHandles::open(file_, access_); }
 
 sqlite3* SQLiteDatabase::handle() {
+    // A connection opened read-only stays so; once the file may be written, the next
+    // statement outside a transaction opens it afresh, so that a refused save can be
+    // tried again. A read-only connection holds no change that could be lost.
+    if (connection_ && access_ == SQLiteHandles::Access::ReadWrite && sqlite3_db_readonly(connection_.get(), "main") == 1 &&
+        sqlite3_get_autocommit(connection_.get()) && SQLiteHandles::writable(file_))
+        connection_.reset();
     if (!connection_) Connect();
     return connection_.get();
 }

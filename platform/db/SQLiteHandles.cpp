@@ -12,8 +12,8 @@ SQLiteConnection open(const QString& file, Access access) {
     if (!QFileInfo(file).isFile())
         throw DatabaseException(SQLITE_CANTOPEN, QStringLiteral("The database file does not exist: ") + file);
     sqlite3* raw = nullptr;
+    const int mode = access == Access::ReadWrite && writable(file) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     // Each connection is used by the one thread of the user interface, so it needs no mutex of its own.
-    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     const int code = sqlite3_open_v2(file.toUtf8().constData(), &raw, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     SQLiteConnection connection(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
     if (code != SQLITE_OK) fail(raw, code);
@@ -21,6 +21,15 @@ SQLiteConnection open(const QString& file, Access access) {
     // Another connection (a report, a backup) may hold the file for a moment.
     sqlite3_busy_timeout(raw, 5000);
     return connection;
+}
+
+bool writable(const QString& file) {
+    // The mode's bits, not the user's access, which says writable to root: a file
+    // marked read-only is not written by anyone.
+    const QFileDevice::Permissions modeWriteBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFileInfo info(file);
+    return info.isWritable() && (info.permissions() & modeWriteBits);
 }
 
 SQLiteStatement prepare(sqlite3* db, const QString& sql) {

@@ -18,8 +18,11 @@ namespace SQLiteHandles {
 
 enum class Access { ReadWrite, ReadOnly };
 
-// Opens an existing database file; never creates one.
+// Opens an existing database file; never creates one. ReadWrite opens it only for reading
+// when the file's mode grants no write.
 SQLiteConnection open(const QString& file, Access access = Access::ReadWrite);
+// Whether the file may be written: the process may, and its mode grants write to someone.
+bool writable(const QString& file);
 SQLiteStatement prepare(sqlite3* db, const QString& sql);
 // Binds a value at a position from 1, by its QVariant type.
 void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value);

@@ -52,11 +52,14 @@ void SQLiteRowSet::step() {
     if (code == SQLITE_ROW) return;
     done_ = true;
     if (code != SQLITE_DONE) SQLiteHandles::fail(connection_.get(), code);
+    // A statement ends its read transaction only when reset: the file is free for writers at once.
+    sqlite3_reset(statement_.get());
 }
 
 void SQLiteRowSet::noCurrentRow() { throw DatabaseException(0, QStringLiteral("There is no current row.")); }
 
 QString SQLiteRowSet::sourceTable(int index) const {
+    if (!statement_) return {};
     const char* table = sqlite3_column_table_name(statement_.get(), index);
     return table ? QString::fromUtf8(table) : QString();
 }

@@ -1,11 +1,13 @@
 // New, edit, save, undo and delete with their questions, on SQLite, PostgreSQL
 // and MariaDB; no path may lose, duplicate or silently alter a reading.
+#include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "tests/formbind/BoundTestWindow.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/Wait.h"
 
+#include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -319,6 +321,61 @@ TEST_P(EditingLifeCycleTest, AnUnchangedEditAndDoneKeepsTheAmountInADecimalComma
     EXPECT_TRUE(ui->messages.isEmpty());
 }
 
+TEST_P(EditingLifeCycleTest, AVetoedNewReadingStaysEditableUntilItIsStoredOrUndone) {
+    bool veto = true;
+    connection().SavingRow = [&](RowSet*) { return !veto; };
+    window.press("New");
+    fillNewReading();
+    window.press("Edit");
+    EXPECT_EQ(db.storedCount(), 3);
+    EXPECT_TRUE(connection().IsEditingRow());
+    EXPECT_TRUE(formEditable());
+    EXPECT_EQ(window.txtComments->text(), "Evening walk");
+    EXPECT_EQ(window.editCaption(), "Done");
+
+    veto = false;
+    window.press("Edit");
+    EXPECT_EQ(db.storedCount(), 4);
+    EXPECT_EQ(db.stored(4, "comment").toString(), "Evening walk");
+    EXPECT_FALSE(connection().IsEditingRow());
+    EXPECT_EQ(window.editCaption(), "Edit");
+
+    veto = true;
+    window.press("New");
+    fillNewReading("Vetoed, then undone");
+    window.press("Edit");
+    window.press("Undo");
+    EXPECT_FALSE(connection().IsNewRowPending());
+    EXPECT_FALSE(connection().IsEditingRow());
+    EXPECT_EQ(window.txtComments->text(), "");
+    EXPECT_EQ(db.storedCount(), 4);
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+TEST_P(EditingLifeCycleTest, AfterAFailedSaveEveryButtonShowsTheEditingState) {
+    window.database()->ExecuteSQL("CREATE UNIQUE INDEX tracking_comment ON tracking (comment)");
+    const auto expectEditingButtons = [&](const char* path) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(connection().IsEditingRow());
+        EXPECT_FALSE(window.segmentEnabled("New"));
+        EXPECT_TRUE(window.segmentEnabled("Undo"));
+        EXPECT_TRUE(window.segmentEnabled("Edit"));
+        EXPECT_EQ(window.editCaption(), "Done");
+    };
+    window.press("New");
+    fillNewReading("Pool");  // a comment the index already holds
+    window.press("Edit");
+    expectEditingButtons("a new reading");
+    window.press("Undo");
+
+    window.list->setSelectedRowIndex(0);
+    window.press("Edit");
+    window.txtComments->setText("Pool");
+    window.press("Edit");
+    expectEditingButtons("an edited reading");
+    EXPECT_EQ(ui->messages.size(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, EditingLifeCycleTest,
                          ::testing::Values(TrackingDatabase::SQLite, TrackingDatabase::PostgreSQL,
                                            TrackingDatabase::MySQL),
@@ -352,6 +409,29 @@ TEST_F(EditingOnSQLiteTest, AMissingValueBeepsOnceWhateverTheOwnerAnswers) {
         window.press("Undo");
     }
     EXPECT_EQ(db.storedCount(), 3);
+}
+
+// The file is made read-only by its mode, which the data file's connection
+// honours for every user, root included, so the test needs no other account.
+TEST_F(EditingOnSQLiteTest, AReadingRefusedByAReadOnlyFileSavesOnceTheFileIsWritable) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    const QFile::Permissions writable = QFile::permissions(db.file);
+    ASSERT_TRUE(QFile::setPermissions(db.file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    BoundTestWindow window(std::make_shared<SQLiteDatabase>(db.file));
+    ASSERT_TRUE(window.waitForOpening());
+    window.press("New");
+    window.numAmount->setText("3");
+    window.cmbMeasureType->setText("Steps");
+    window.press("Edit");
+    EXPECT_EQ(ui->messages, QStringList{"Error: attempt to write a readonly database"});
+    EXPECT_TRUE(window.connection->IsEditingRow());
+    EXPECT_EQ(window.numAmount->text(), "3");
+
+    ASSERT_TRUE(QFile::setPermissions(db.file, writable));
+    window.press("Edit");
+    EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
+    EXPECT_EQ(db.storedCount(), 4);
+    EXPECT_FALSE(window.connection->IsEditingRow());
 }
 
 TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {

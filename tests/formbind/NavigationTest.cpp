@@ -76,6 +76,30 @@ TEST_F(NavigationTest, AMoveAwayFromChangesAsksFirst) {
     EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
 }
 
+TEST_F(NavigationTest, AnEmptyOrMissingRowSetClearsTheFormAndOffersNoMove) {
+    for (const char* handed : {"an empty row set", "no row set"}) {
+        SCOPED_TRACE(handed);
+        handOver("SELECT * FROM tracking ORDER BY id");
+        navigation->Event_Pressed(2);  // Next: a row shown, every move possible
+        ASSERT_EQ(window.numAmount->text(), "45");
+        if (QString(handed) == "no row set")
+            EXPECT_NO_THROW(window.connection->setQueryRows(nullptr));
+        else
+            handOver("SELECT * FROM tracking WHERE id < 0");
+        for (int move : {-1, 0, 1, 2, 3}) {  // as handed over, then after each move
+            if (move >= 0) navigation->Event_Pressed(move);
+            EXPECT_EQ(window.numAmount->text(), "0");
+            EXPECT_EQ(window.txtComments->text(), "");
+            EXPECT_FALSE(window.numAmount->isEnabled());
+            EXPECT_EQ(window.connection->CurrentRowSet(), nullptr);
+            EXPECT_FALSE(window.segmentEnabled("Edit"));
+            EXPECT_FALSE(window.segmentEnabled("Delete"));
+            EXPECT_EQ(states(), "0000");
+        }
+    }
+    EXPECT_TRUE(ui->messages.isEmpty());
+}
+
 TEST(NavigationButtonTest, SegmentsStandForTheSetFlags) {
     NavigationButton button;
     button.PreviousRow = button.NextRow = true;

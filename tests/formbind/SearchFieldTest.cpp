@@ -291,6 +291,16 @@ TEST(SearchFieldTest, EachFailureIsReportedByItsCodeWithOrWithoutTheOwnersAnswer
     }
 }
 
+TEST(SearchFieldTest, AListThatCannotBeFilledSaysWhy) {
+    ScopedRecordingUi ui;
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    db.database->ExecuteSQL("ALTER TABLE tracking RENAME COLUMN measuretype TO kind");  // the list shows measuretype
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    EXPECT_EQ(window.list->RowCount(), 0);
+    EXPECT_EQ(ui->events, (QStringList{"beep", "message: Database Error: The row has no column \"measuretype\"."}));
+}
+
 TEST(SearchFieldTest, AnUnboundFieldOnlyTellsItsOwner) {
     ScopedRecordingUi ui;
     SearchField field;

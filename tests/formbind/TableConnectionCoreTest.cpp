@@ -114,6 +114,24 @@ TEST_P(TableConnectionCoreTest, KeysAreFoundOrReported) {
     EXPECT_THROW(tableless.PrimaryKeyColumn(), DatabaseException);
 }
 
+// Created as "CREATE TABLE Tracking", which PostgreSQL keeps as tracking.
+TEST_P(TableConnectionCoreTest, AMixedCaseTableNameMeansTheTableItNamesUnquoted) {
+    TrackingDatabase mixed(GetParam(), TrackingDatabase::sampleReadings(), "Tracking");
+    BoundTestWindow window(mixed.database, "Tracking", "Tracking");
+    ASSERT_TRUE(window.waitForOpening());
+    EXPECT_EQ(window.connection->PrimaryKeyColumn().toLower(), "id");
+    EXPECT_EQ(window.list->RowCount(), 3);
+    EXPECT_EQ(window.numAmount->text(), "5.5");
+    window.search->setText("2026-01-07");
+    EXPECT_EQ(window.listRows(), QStringList{"2026-01-07 12:15:00 | 320 | Calories Burned"});
+    EXPECT_EQ(window.txtComments->text(), "Pool");
+    window.press("Edit");
+    window.txtComments->setText("Pool, changed");
+    window.press("Edit");
+    EXPECT_EQ(mixed.stored(3, "comment").toString(), "Pool, changed");
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, TableConnectionCoreTest,
                          ::testing::Values(TrackingDatabase::SQLite, TrackingDatabase::PostgreSQL,
                                            TrackingDatabase::MySQL),

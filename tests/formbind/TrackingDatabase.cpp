@@ -41,7 +41,8 @@ const QList<TrackingDatabase::Reading>& TrackingDatabase::sampleReadings() {
     return readings;
 }
 
-TrackingDatabase::TrackingDatabase(Kind kind, const QList<Reading>& readings) : kind(kind) {
+TrackingDatabase::TrackingDatabase(Kind kind, const QList<Reading>& readings, const QString& table)
+    : kind(kind), table(table) {
     if (kind == SQLite) {
         file = QDir(folder.path()).filePath("tracking.sqlite");
         QFile(file).open(QIODevice::WriteOnly);
@@ -50,32 +51,30 @@ TrackingDatabase::TrackingDatabase(Kind kind, const QList<Reading>& readings) : 
     const char* key = kind == SQLite ? "INTEGER PRIMARY KEY" : kind == PostgreSQL ? "SERIAL PRIMARY KEY"
                                                                                    : "INT AUTO_INCREMENT PRIMARY KEY";
     const char* real = kind == SQLite ? "REAL" : "DOUBLE PRECISION";
-    database->ExecuteSQL("DROP TABLE IF EXISTS tracking");
-    database->ExecuteSQL(QStringLiteral("CREATE TABLE tracking (id %1, datetime TEXT, amount %2, measuretype TEXT, "
+    database->ExecuteSQL("DROP TABLE IF EXISTS " + table);
+    database->ExecuteSQL(QStringLiteral("CREATE TABLE %3 (id %1, datetime TEXT, amount %2, measuretype TEXT, "
                                         "activity TEXT, intensity TEXT, comment TEXT)")
-                             .arg(key, real));
+                             .arg(key, real, table));
     for (const Reading& r : readings) {
-        DatabaseRow row;
-        row.Column("datetime").setValue(r.dateTime);
-        row.Column("amount").setValue(r.amount);
-        row.Column("measuretype").setValue(r.measureType);
-        row.Column("activity").setValue(r.activity);
-        row.Column("intensity").setValue(r.intensity);
-        row.Column("comment").setValue(r.comment);
-        database->AddRow("tracking", row);
+        database->ExecuteSQL(QStringLiteral("INSERT INTO %1 (datetime, amount, measuretype, activity, intensity, "
+                                            "comment) VALUES (%2, %3, %4, %5, %6, %7)")
+                                 .arg(table, database->Placeholder(1), database->Placeholder(2),
+                                      database->Placeholder(3), database->Placeholder(4), database->Placeholder(5),
+                                      database->Placeholder(6)),
+                             {r.dateTime, r.amount, r.measureType, r.activity, r.intensity, r.comment});
     }
 }
 
 std::shared_ptr<Database> TrackingDatabase::secondConnection() const { return connect(kind, file); }
 
 qint64 TrackingDatabase::storedCount() const {
-    return secondConnection()->SelectSQL("SELECT COUNT(*) FROM tracking")->ColumnAt(0).IntegerValue();
+    return secondConnection()->SelectSQL("SELECT COUNT(*) FROM " + table)->ColumnAt(0).IntegerValue();
 }
 
 QVariant TrackingDatabase::stored(qint64 key, const QString& column) const {
     auto db = secondConnection();
-    auto rows = db->SelectSQL(QStringLiteral("SELECT %1 FROM tracking WHERE id = %2")
-                                  .arg(column, db->Placeholder(1)),
+    auto rows = db->SelectSQL(QStringLiteral("SELECT %1 FROM %2 WHERE id = %3")
+                                  .arg(column, table, db->Placeholder(1)),
                               {key});
     return rows->AfterLastRow() ? QVariant(QStringLiteral("<no row>")) : rows->ColumnAt(0).Value();
 }

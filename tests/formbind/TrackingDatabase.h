@@ -8,7 +8,8 @@
 
 // A fresh table of readings on one kind of database: an SQLite file, or the
 // PostgreSQL or MariaDB test server. Names are lower case so that they read
-// the same quoted and unquoted on every server.
+// the same quoted and unquoted on every server, unless a test names the table
+// otherwise; the statements here name it unquoted.
 struct TrackingDatabase {
     enum Kind { SQLite, PostgreSQL, MySQL };
 
@@ -21,8 +22,8 @@ struct TrackingDatabase {
         QString comment;
     };
 
-    // Creates the table "tracking" holding `readings`, keys 1, 2, 3… in order.
-    TrackingDatabase(Kind kind, const QList<Reading>& readings);
+    // Creates the table `table` holding `readings`, keys 1, 2, 3… in order.
+    TrackingDatabase(Kind kind, const QList<Reading>& readings, const QString& table = "tracking");
 
     // A second, independent connection to the same database.
     std::shared_ptr<Database> secondConnection() const;
@@ -35,6 +36,7 @@ struct TrackingDatabase {
     static const char* name(Kind kind);
 
     Kind kind;
+    QString table;
     QTemporaryDir folder;
     QString file;  // SQLite only
     std::shared_ptr<Database> database;
