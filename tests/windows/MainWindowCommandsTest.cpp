@@ -55,6 +55,33 @@ TEST_F(MainWindowCommandsTest, OpeningFillsTheListAndShowsRowZero) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+TEST_F(MainWindowCommandsTest, TheSearchFindsReadingsByDateAmountComparisonRangeAndMeasurementType) {
+    Window1* window = open();
+    const struct {
+        const char* text;
+        QStringList amounts;
+    } cases[] = {
+        {"2026-03-02", {"320"}},
+        {"45", {"45"}},
+        {">300", {"320", "12000"}},
+        {"<50", {"5", "45"}},
+        {"10...400", {"320", "45"}},
+        {"Steps", {"12000"}},
+        {"dist", {"5"}},
+    };
+    for (const auto& c : cases) {
+        window->SearchTracking()->setText(c.text);
+        QStringList amounts;
+        for (int row = 0; row < window->SearchResults()->RowCount(); ++row)
+            amounts << window->SearchResults()->CellTextAt(row, 1);
+        amounts.sort();
+        QStringList expected = c.amounts;
+        expected.sort();
+        EXPECT_EQ(amounts, expected) << c.text;
+    }
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
 TEST_F(MainWindowCommandsTest, ANewReadingIsSavedAndShownAfterRefresh) {
     Window1* window = open();
     press(window, "New");

@@ -62,7 +62,7 @@ void Window1::CreateControls() {
 
     auto* search = new FormBind::SearchField(content_);
     search->Table = kTable;
-    search->Columns = QStringLiteral("DateTime,Reading");
+    search->Columns = QStringLiteral("DateTime,Amount,MeasureType");
     search->ShowAllRowsByDefault = true;
     search->setToolTip(QStringLiteral("With this search field, you can search on Date Time, Amount, or Measurement Type."));
     place(search, "SearchTracking", {{9, 7, 373, 22}, L | T | R, 2, true});
