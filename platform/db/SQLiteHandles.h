@@ -18,6 +18,8 @@ namespace SQLiteHandles {
 
 // Opens an existing database file for reading and writing; never creates one.
 SQLiteConnection open(const QString& file);
+// A DatabaseException unless the file is set and exists.
+void requireFile(const QString& file);
 SQLiteStatement prepare(sqlite3* db, const QString& sql);
 // Binds a value at a position from 1, by its QVariant type.
 void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value);
