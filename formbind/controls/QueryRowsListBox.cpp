@@ -294,6 +294,9 @@ void QueryRowsListBox::setRowTagAt(int row, const QVariant& tag) { model_->setRo
 void QueryRowsListBox::AddRow(const QStringList& cells) { lastAdded_ = model_->appendRow(cells, QVariant()); }
 
 void QueryRowsListBox::RemoveRowAt(int row) {
+    // A removed selected row leaves no row selected. The view would otherwise pass the
+    // selection on to the next row without that row being loaded.
+    if (selectionModel()->isRowSelected(row) || currentIndex().row() == row) selectionModel()->clear();
     model_->removeRowAt(row);
     if (lastAdded_ >= RowCount()) lastAdded_ = RowCount() - 1;
 }

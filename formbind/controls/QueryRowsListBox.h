@@ -57,6 +57,7 @@ public:
     void setRowTagAt(int row, const QVariant& tag);
     void AddRow(const QStringList& cells);
     int LastAddedRowIndex() const { return lastAdded_; }
+    // Removing the selected row leaves no row selected.
     void RemoveRowAt(int row);
     void RemoveAllRows();
     int SelectedRowCount() const;

@@ -133,6 +133,29 @@ TEST_F(MainWindowCommandsTest, EditUndoAndDeleteAReading) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+TEST_F(MainWindowCommandsTest, AfterADeleteTheListAndTheFormAgreeAndAClickLoadsTheNextReading) {
+    Window1* window = open();
+    FormBind::QueryRowsListBox* list = window->SearchResults();
+    clickListRow(window, 1);
+    ASSERT_EQ(window->numAmount()->text(), "320");
+    ui->answers.enqueue(ui::Answer::Action);
+    press(window, "Delete");
+    ASSERT_EQ(listRows(window).size(), 3);
+    // The form is cleared, and no row claims to be the one shown.
+    EXPECT_EQ(window->numAmount()->text(), "0");
+    EXPECT_EQ(list->SelectedRowIndex(), -1);
+    EXPECT_FALSE(window->EditingButton1()->SegmentEnabled(0));
+
+    // The row that took the deleted one's place loads at the first click, and so does any other.
+    clickListRow(window, 1);
+    EXPECT_EQ(list->SelectedRowIndex(), 1);
+    EXPECT_EQ(window->numAmount()->text(), "45");
+    EXPECT_TRUE(window->EditingButton1()->SegmentEnabled(0));
+    clickListRow(window, 2);
+    EXPECT_EQ(window->numAmount()->text(), "12000");
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
 TEST_F(MainWindowCommandsTest, AMissingMandatoryValueIsNamedByTheControl) {
     Window1* window = open();
     press(window, "New");
