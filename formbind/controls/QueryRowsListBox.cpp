@@ -72,8 +72,17 @@ QueryRowsListBox::QueryRowsListBox(QWidget* parent) : QTableView(parent), model_
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &QueryRowsListBox::Event_SelectionChanged);
-    horizontalHeader()->setSectionsClickable(true);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryRowsListBox::sortByColumn);
+    sortOnClicksOf(horizontalHeader());
+}
+
+void QueryRowsListBox::replaceHeader(QHeaderView* header) {
+    setHorizontalHeader(header);
+    sortOnClicksOf(header);
+}
+
+void QueryRowsListBox::sortOnClicksOf(QHeaderView* header) {
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, &QueryRowsListBox::sortByColumn);
 }
 
 void QueryRowsListBox::Event_Opening() {

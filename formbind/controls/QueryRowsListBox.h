@@ -9,6 +9,7 @@
 #include <memory>
 
 class CompactTableModel;
+class QHeaderView;
 class ColumnValues;
 class RowSet;
 
@@ -67,6 +68,8 @@ public:
     void setSelectedRowIndex(int row);
 
     CompactTableModel* rowsModel() const { return model_; }
+    // Shows another header in place of the list's own; clicking it sorts as before.
+    void replaceHeader(QHeaderView* header);
 
 signals:
     void SelectionChanged();
@@ -78,6 +81,7 @@ private:
     class Fill;
 
     void Event_SelectionChanged();
+    void sortOnClicksOf(QHeaderView* header);
     // Sorts the rows by a column's texts, the other way round on a second click.
     void sortByColumn(int column);
     void finishFill();

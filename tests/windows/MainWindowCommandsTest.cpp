@@ -15,6 +15,8 @@
 #include "platform/ui/Canvas.h"
 #include "tests/support/Wait.h"
 
+#include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 
 namespace {
@@ -154,6 +156,49 @@ TEST_F(MainWindowCommandsTest, AfterADeleteTheListAndTheFormAgreeAndAClickLoadsT
     clickListRow(window, 2);
     EXPECT_EQ(window->numAmount()->text(), "12000");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+TEST_F(MainWindowCommandsTest, ClickingAHeaderSortsBothWaysKeepsKeysAndSelectionAndShowsTheOrder) {
+    Window1* window = open();
+    FormBind::QueryRowsListBox* list = window->SearchResults();
+    QHeaderView* header = list->horizontalHeader();
+    auto clickHeader = [&](int column) {
+        click(header->viewport(), {header->sectionViewportPosition(column) + 10, header->height() / 2});
+    };
+    auto section = [&](int column) {
+        return header->grab().toImage().copy(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                                             header->height());
+    };
+    auto measureTypes = [&] {
+        QStringList texts;
+        for (int row = 0; row < list->RowCount(); ++row) texts << list->CellTextAt(row, 2);
+        return texts;
+    };
+    clickListRow(window, 3);  // Steps
+    const QImage unsorted = section(2);
+    const QImage otherUnsorted = section(1);
+
+    clickHeader(2);
+    EXPECT_EQ(measureTypes(), QStringList({"Calories Burned", "Distance Kilometers", "Duration Minutes", "Steps"}));
+    EXPECT_EQ(list->SelectedRowIndex(), 3);
+    EXPECT_EQ(window->numAmount()->text(), "12000");
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    const QImage ascending = section(2);
+    EXPECT_TRUE(ascending != unsorted) << "no sort indicator painted";
+    EXPECT_TRUE(section(1) == otherUnsorted) << "an unsorted column changed";
+
+    clickHeader(2);
+    EXPECT_EQ(measureTypes(), QStringList({"Steps", "Duration Minutes", "Distance Kilometers", "Calories Burned"}));
+    EXPECT_EQ(list->SelectedRowIndex(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(section(2) != ascending) << "the indicator does not show the reversed order";
+    EXPECT_TRUE(section(2) != unsorted) << "no sort indicator painted";
+
+    // Each row still loads its own reading.
+    clickListRow(window, 1);
+    EXPECT_EQ(window->numAmount()->text(), "45");
+    EXPECT_EQ(window->txtComments()->toPlainText(), "Before work");
 }
 
 TEST_F(MainWindowCommandsTest, AMissingMandatoryValueIsNamedByTheControl) {

@@ -199,11 +199,10 @@ void Window1::createList() {
 
     auto* header = new PaintedHeaderView(list);
     header->setHighlightSections(false);
-    header->setSectionsClickable(false);
     header->PaintHeaderContent = [this](QPainter& g, QSize size, int column) {
         return SearchResults_PaintHeaderContent(g, size, column);
     };
-    list->setHorizontalHeader(header);
+    list->replaceHeader(header);
     new ColumnWidths(list, QStringLiteral("*,20%,*"));
 
     auto* cells = new CellBackgroundDelegate(list);
