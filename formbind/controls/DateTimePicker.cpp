@@ -1,20 +1,72 @@
 #include "formbind/controls/DateTimePicker.h"
 
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
 namespace FormBind {
 
-DateTimePicker::DateTimePicker(QWidget* parent) : QDateTimeEdit(parent) {
-    setDisplayMode(DateAndTime);
-    connect(this, &QDateTimeEdit::dateTimeChanged, this, &DateTimePicker::Event_DateChanged);
+namespace {
+
+// Hours and minutes as the locale's clock shows them: 12 hours with AM/PM or 24 hours.
+QString clockFormat(const QLocale& locale) {
+    const bool twelveHours = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'), Qt::CaseInsensitive);
+    return twelveHours ? QStringLiteral("h:mm AP") : QStringLiteral("HH:mm");
+}
+
+}  // namespace
+
+DateTimePicker::DateTimePicker(QWidget* parent)
+    : QWidget(parent), calendar_(new QCalendarWidget(this)), clock_(new QTimeEdit(this)),
+      selected_(QDateTime::currentDateTime()) {
+    calendar_->setObjectName(QStringLiteral("calendar"));
+    calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar_->setGridVisible(false);
+    clock_->setObjectName(QStringLiteral("clock"));
+    clock_->setAlignment(Qt::AlignCenter);
+    useLocaleClock();
+
+    auto* clockColumn = new QVBoxLayout;
+    clockColumn->addWidget(clock_);
+    clockColumn->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(calendar_, 1);
+    layout->addLayout(clockColumn);
+
+    // The picker takes the focus for its calendar, and the tab key moves on to the clock.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(calendar_);
+    showSelected();
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, &DateTimePicker::dayPicked);
+    connect(clock_, &QTimeEdit::timeChanged, this, &DateTimePicker::timePicked);
+}
+
+void DateTimePicker::setSelectedDate(const QDateTime& moment) {
+    if (moment == selected_) return;
+    selected_ = moment;
+    showSelected();
+    Event_DateChanged(selected_);
 }
 
 void DateTimePicker::setDisplayMode(DisplayModes mode) {
     displayMode_ = mode;
-    setDisplayFormat(mode == DateOnly ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    clock_->setVisible(mode == DateAndTime);
 }
 
 void DateTimePicker::Event_Opening() {
     setEnabled(false);
     emit Opening();
+}
+
+void DateTimePicker::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) useLocaleClock();
+    QWidget::changeEvent(event);
 }
 
 void DateTimePicker::Event_DateChanged(const QDateTime& picked) {
@@ -23,5 +75,32 @@ void DateTimePicker::Event_DateChanged(const QDateTime& picked) {
     emit DateChanged(picked);
     notifyRowChange();
 }
+
+void DateTimePicker::dayPicked() {
+    const QDate day = calendar_->selectedDate();
+    if (day == selected_.date()) return;
+    QDateTime picked = selected_;
+    picked.setDate(day);  // the time of day stays as it was, seconds included
+    setSelectedDate(picked);
+}
+
+void DateTimePicker::timePicked() {
+    const QTime shown = clock_->time();
+    const QTime current = selected_.time();
+    if (shown.hour() == current.hour() && shown.minute() == current.minute()) return;
+    // The clock shows no seconds: the time picked is the one shown, on the full minute.
+    QDateTime picked = selected_;
+    picked.setTime(QTime(shown.hour(), shown.minute()));
+    setSelectedDate(picked);
+}
+
+void DateTimePicker::showSelected() {
+    const QSignalBlocker quietCalendar(calendar_);
+    const QSignalBlocker quietClock(clock_);
+    calendar_->setSelectedDate(selected_.date());
+    clock_->setTime(QTime(selected_.time().hour(), selected_.time().minute()));
+}
+
+void DateTimePicker::useLocaleClock() { clock_->setDisplayFormat(clockFormat(locale())); }
 
 }  // namespace FormBind

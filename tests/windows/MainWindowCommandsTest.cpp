@@ -33,7 +33,7 @@ TEST_F(MainWindowCommandsTest, OpeningFillsTheListAndShowsRowZero) {
                                              "2026-03-04 06:05:00 | 45 | Duration Minutes",
                                              "2026-03-05 12:30:00 | 12000 | Steps"}));
     EXPECT_EQ(window->SearchResults()->SelectedRowIndex(), 0);
-    EXPECT_EQ(window->dtpDate()->dateTime(), QDateTime(QDate(2026, 3, 1), QTime(7, 15)));
+    EXPECT_EQ(window->dtpDate()->SelectedDate(), QDateTime(QDate(2026, 3, 1), QTime(7, 15)));
     EXPECT_EQ(window->numAmount()->text(), "5");
     EXPECT_EQ(window->cmbMeasureType()->currentText(), "Distance Kilometers");
     EXPECT_EQ(window->cmbActivity()->currentText(), "Running");
@@ -89,7 +89,7 @@ TEST_F(MainWindowCommandsTest, ANewReadingIsSavedAndShownAfterRefresh) {
     press(window, "New");
     EXPECT_TRUE(window->cmbMeasureType()->isEnabled());
     EXPECT_EQ(window->EditingButton1()->SegmentCaption(3), "Done");
-    window->dtpDate()->setDateTime(QDateTime(QDate(2026, 4, 1), QTime(6, 30)));
+    window->dtpDate()->setSelectedDate(QDateTime(QDate(2026, 4, 1), QTime(6, 30)));
     window->numAmount()->setText("42");
     window->cmbMeasureType()->setCurrentText("Laps");
     window->cmbActivity()->setCurrentText("Swimming");

@@ -230,8 +230,6 @@ void Window1::createEditingButton() {
 void Window1::createDatePicker() {
     auto* picker = new FormBind::DateTimePicker(content_);
     bindToTracking(*picker, "DateTime", true, 7);
-    // The nearest a date-time field comes to a graphical display is its calendar.
-    picker->setCalendarPopup(true);
     place(picker, "dtpDate", {{418, 114, 348, 191}, T | R, 7, true});
 }
 
