@@ -3,8 +3,11 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QTextCharFormat>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -45,6 +48,26 @@ DateTimePicker::DateTimePicker(QWidget* parent)
     showSelected();
     connect(calendar_, &QCalendarWidget::selectionChanged, this, &DateTimePicker::dayPicked);
     connect(clock_, &QTimeEdit::timeChanged, this, &DateTimePicker::timePicked);
+    clock_->installEventFilter(this);
+}
+
+bool DateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == clock_ && event->type() == QEvent::KeyPress) {
+        // A time typed over the whole selected time is taken from its first field on; the
+        // editor alone would refuse the first character and fill in only the later fields.
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        // The blank before AM/PM moves on to it, as the colon moves on to the minutes.
+        const bool atMinutesOrAmPm = clock_->currentSection() & (QDateTimeEdit::MinuteSection | QDateTimeEdit::AmPmSection);
+        if (typed == QLatin1String(" ") && atMinutesOrAmPm && (clock_->displayedSections() & QDateTimeEdit::AmPmSection)) {
+            clock_->setSelectedSection(QDateTimeEdit::AmPmSection);
+            return true;
+        }
+        const QLineEdit* text = clock_->findChild<QLineEdit*>();
+        if (!typed.isEmpty() && typed[0].isPrint() && text && text->hasSelectedText() &&
+            text->selectedText() == text->text())
+            clock_->setSelectedSection(clock_->sectionAt(0));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DateTimePicker::setSelectedDate(const QDateTime& moment) {
@@ -66,7 +89,18 @@ void DateTimePicker::Event_Opening() {
 
 void DateTimePicker::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) useLocaleClock();
+    if (event->type() == QEvent::EnabledChange) greyWeekends(!isEnabled());
     QWidget::changeEvent(event);
+}
+
+void DateTimePicker::greyWeekends(bool grey) {
+    // The calendar marks weekends in red even while it is disabled; greyed, they look disabled too.
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) {
+        if (!weekendLook_.contains(day)) weekendLook_.insert(day, calendar_->weekdayTextFormat(day));
+        QTextCharFormat look = weekendLook_.value(day);
+        if (grey) look.setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+        calendar_->setWeekdayTextFormat(day, look);
+    }
 }
 
 void DateTimePicker::Event_DateChanged(const QDateTime& picked) {
@@ -95,10 +129,13 @@ void DateTimePicker::timePicked() {
 }
 
 void DateTimePicker::showSelected() {
+    // Only a part that shows something else is rewritten: rewriting the clock while the user
+    // types in it would move the cursor under their fingers.
     const QSignalBlocker quietCalendar(calendar_);
     const QSignalBlocker quietClock(clock_);
-    calendar_->setSelectedDate(selected_.date());
-    clock_->setTime(QTime(selected_.time().hour(), selected_.time().minute()));
+    if (calendar_->selectedDate() != selected_.date()) calendar_->setSelectedDate(selected_.date());
+    const QTime shown(selected_.time().hour(), selected_.time().minute());
+    if (clock_->time() != shown) clock_->setTime(shown);
 }
 
 void DateTimePicker::useLocaleClock() { clock_->setDisplayFormat(clockFormat(locale())); }

@@ -4,6 +4,8 @@
 #include "formbind/controls/OpeningHandler.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QTextCharFormat>
 #include <QWidget>
 
 class QCalendarWidget;
@@ -38,6 +40,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Event_DateChanged(const QDateTime& picked);
@@ -46,11 +49,13 @@ private:
     // Shows the value without reporting the calendar's and clock's own changes back.
     void showSelected();
     void useLocaleClock();
+    void greyWeekends(bool grey);
 
     QCalendarWidget* calendar_;
     QTimeEdit* clock_;
     QDateTime selected_;
     DisplayModes displayMode_ = DateAndTime;
+    QHash<Qt::DayOfWeek, QTextCharFormat> weekendLook_;  // the calendar's own, while enabled
 };
 
 }  // namespace FormBind

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTableView>
 #include <QTimeEdit>
 
@@ -19,9 +20,13 @@ protected:
         SQLiteDatabase db(home.dataFile());
         return db.SelectSQL("SELECT DateTime FROM Tracking ORDER BY ID LIMIT 1")->ColumnAt(0).StringValue();
     }
-    static void key(QWidget* widget, Qt::Key key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    static void key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(widget, &press);
+    }
+    static void type(QWidget* widget, const QString& text) {
+        for (const QChar c : text) key(widget, QKeySequence(c)[0].key(), Qt::NoModifier, c);
     }
     // Clicks a day of the month the calendar shows.
     static void clickDay(QCalendarWidget* calendar, int day) {
@@ -75,8 +80,12 @@ TEST_F(MainWindowDatePickerTest, ACalendarAndAClockShowTheReadingTakeMouseAndKey
     key(clock, Qt::Key_Home);
     key(clock, Qt::Key_Up);
     EXPECT_EQ(clock->time(), QTime(8, 15));
+    // A whole time typed over the selection is taken as typed.
+    key(clock, Qt::Key_A, Qt::ControlModifier);
+    type(clock, QTime(20, 30).toString(clock->displayFormat()));
+    EXPECT_EQ(clock->time(), QTime(20, 30));
     press(window, "Done");
-    EXPECT_EQ(storedDateTime(), "2026-03-21 08:15:00");
+    EXPECT_EQ(storedDateTime(), "2026-03-21 20:30:00");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
