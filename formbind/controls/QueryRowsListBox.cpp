@@ -72,8 +72,17 @@ QueryRowsListBox::QueryRowsListBox(QWidget* parent) : QTableView(parent), model_
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &QueryRowsListBox::Event_SelectionChanged);
-    horizontalHeader()->setSectionsClickable(true);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryRowsListBox::sortByColumn);
+    sortOnClicksOf(horizontalHeader());
+}
+
+void QueryRowsListBox::replaceHeader(QHeaderView* header) {
+    setHorizontalHeader(header);
+    sortOnClicksOf(header);
+}
+
+void QueryRowsListBox::sortOnClicksOf(QHeaderView* header) {
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, &QueryRowsListBox::sortByColumn);
 }
 
 void QueryRowsListBox::Event_Opening() {
@@ -294,6 +303,9 @@ void QueryRowsListBox::setRowTagAt(int row, const QVariant& tag) { model_->setRo
 void QueryRowsListBox::AddRow(const QStringList& cells) { lastAdded_ = model_->appendRow(cells, QVariant()); }
 
 void QueryRowsListBox::RemoveRowAt(int row) {
+    // A removed selected row leaves no row selected. The view would otherwise pass the
+    // selection on to the next row without that row being loaded.
+    if (selectionModel()->isRowSelected(row) || currentIndex().row() == row) selectionModel()->clear();
     model_->removeRowAt(row);
     if (lastAdded_ >= RowCount()) lastAdded_ = RowCount() - 1;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CompactTableModel;
+class QHeaderView;
 class ColumnValues;
 class RowSet;
 
@@ -57,6 +58,7 @@ public:
     void setRowTagAt(int row, const QVariant& tag);
     void AddRow(const QStringList& cells);
     int LastAddedRowIndex() const { return lastAdded_; }
+    // Removing the selected row leaves no row selected.
     void RemoveRowAt(int row);
     void RemoveAllRows();
     int SelectedRowCount() const;
@@ -66,6 +68,8 @@ public:
     void setSelectedRowIndex(int row);
 
     CompactTableModel* rowsModel() const { return model_; }
+    // Shows another header in place of the list's own; clicking it sorts as before.
+    void replaceHeader(QHeaderView* header);
 
 signals:
     void SelectionChanged();
@@ -77,6 +81,7 @@ private:
     class Fill;
 
     void Event_SelectionChanged();
+    void sortOnClicksOf(QHeaderView* header);
     // Sorts the rows by a column's texts, the other way round on a second click.
     void sortByColumn(int column);
     void finishFill();

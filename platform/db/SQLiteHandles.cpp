@@ -7,10 +7,14 @@
 
 namespace SQLiteHandles {
 
-SQLiteConnection open(const QString& file, Access access) {
+void requireFile(const QString& file) {
     if (file.isEmpty()) throw DatabaseException(SQLITE_CANTOPEN, QStringLiteral("No database file is set."));
     if (!QFileInfo(file).isFile())
         throw DatabaseException(SQLITE_CANTOPEN, QStringLiteral("The database file does not exist: ") + file);
+}
+
+SQLiteConnection open(const QString& file, Access access) {
+    requireFile(file);
     sqlite3* raw = nullptr;
     const int mode = access == Access::ReadWrite && writable(file) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     // Each connection is used by the one thread of the user interface, so it needs no mutex of its own.

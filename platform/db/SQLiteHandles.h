@@ -23,6 +23,8 @@ enum class Access { ReadWrite, ReadOnly };
 SQLiteConnection open(const QString& file, Access access = Access::ReadWrite);
 // Whether the file may be written: the process may, and its mode grants write to someone.
 bool writable(const QString& file);
+// A DatabaseException unless the file is set and exists.
+void requireFile(const QString& file);
 SQLiteStatement prepare(sqlite3* db, const QString& sql);
 // Binds a value at a position from 1, by its QVariant type.
 void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value);

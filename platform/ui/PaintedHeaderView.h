@@ -6,7 +6,7 @@
 // A horizontal table header whose owner paints each section's content. The
 // painter's origin is the section's top left corner. When the owner answers
 // false the header then draws the caption itself, in the font the owner left
-// on the painter.
+// on the painter, and the sort indicator of a sorted column.
 class PaintedHeaderView : public QHeaderView {
     Q_OBJECT
 public:

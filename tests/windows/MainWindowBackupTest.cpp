@@ -4,6 +4,7 @@
 #include "platform/db/SQLiteDatabase.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
 
@@ -20,6 +21,15 @@ protected:
     // Files in a folder that a backup leaves behind besides its target.
     static QStringList leftovers(const QString& folder) {
         return QDir(folder).entryList({".Vantrel-backup-*", "*-journal"}, QDir::Files | QDir::Hidden);
+    }
+
+    // Descriptors this process holds open on a file.
+    static int openHandlesOn(const QString& file) {
+        const QString wanted = QFileInfo(file).canonicalFilePath();
+        int count = 0;
+        for (QDirIterator fds("/proc/self/fd", QDir::System | QDir::Files); fds.hasNext();)
+            if (QFileInfo(fds.next()).symLinkTarget() == wanted) ++count;
+        return count;
     }
 
     Window1* window = nullptr;
@@ -42,6 +52,23 @@ TEST_F(MainWindowBackupTest, ABackupToANewFileIsACheckedCopyOfTheReadings) {
     EXPECT_EQ(request.actionCaption, "Save");
     EXPECT_EQ(request.cancelCaption, "Cancel");
     EXPECT_EQ(request.initialFolder, home.documents());
+}
+
+TEST_F(MainWindowBackupTest, ABackupKeepsTheDataFilesPermissionsAndClosesWhatItOpened) {
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                    QFile::ReadGroup | QFile::ReadOther;  // 0644
+    ASSERT_TRUE(QFile::setPermissions(home.dataFile(), mode));
+    window = open();
+    const int handlesBefore = openHandlesOn(home.dataFile());
+    ASSERT_GT(handlesBefore, 0);  // the table connection's own
+    for (const char* name : {"Backup.sqlite", "Backup.sqlite"}) {  // a new file, then one replaced
+        const QString target = QDir(home.documents()).filePath(name);
+        backUpTo(target);
+        EXPECT_EQ(ui->messages, QStringList({"Data is backed up."}));
+        EXPECT_EQ(QFileInfo(target).permissions(), mode);
+        EXPECT_EQ(openHandlesOn(home.dataFile()), handlesBefore);
+        EXPECT_EQ(openHandlesOn(target), 0);
+    }
 }
 
 TEST_F(MainWindowBackupTest, ABackupReplacesAnOldFileWhole) {

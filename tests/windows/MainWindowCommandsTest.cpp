@@ -15,6 +15,8 @@
 #include "platform/ui/Canvas.h"
 #include "tests/support/Wait.h"
 
+#include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 
 namespace {
@@ -31,7 +33,7 @@ TEST_F(MainWindowCommandsTest, OpeningFillsTheListAndShowsRowZero) {
                                              "2026-03-04 06:05:00 | 45 | Duration Minutes",
                                              "2026-03-05 12:30:00 | 12000 | Steps"}));
     EXPECT_EQ(window->SearchResults()->SelectedRowIndex(), 0);
-    EXPECT_EQ(window->dtpDate()->dateTime(), QDateTime(QDate(2026, 3, 1), QTime(7, 15)));
+    EXPECT_EQ(window->dtpDate()->SelectedDate(), QDateTime(QDate(2026, 3, 1), QTime(7, 15)));
     EXPECT_EQ(window->numAmount()->text(), "5");
     EXPECT_EQ(window->cmbMeasureType()->currentText(), "Distance Kilometers");
     EXPECT_EQ(window->cmbActivity()->currentText(), "Running");
@@ -55,12 +57,39 @@ TEST_F(MainWindowCommandsTest, OpeningFillsTheListAndShowsRowZero) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+TEST_F(MainWindowCommandsTest, TheSearchFindsReadingsByDateAmountComparisonRangeAndMeasurementType) {
+    Window1* window = open();
+    const struct {
+        const char* text;
+        QStringList amounts;
+    } cases[] = {
+        {"2026-03-02", {"320"}},
+        {"45", {"45"}},
+        {">300", {"320", "12000"}},
+        {"<50", {"5", "45"}},
+        {"10...400", {"320", "45"}},
+        {"Steps", {"12000"}},
+        {"dist", {"5"}},
+    };
+    for (const auto& c : cases) {
+        window->SearchTracking()->setText(c.text);
+        QStringList amounts;
+        for (int row = 0; row < window->SearchResults()->RowCount(); ++row)
+            amounts << window->SearchResults()->CellTextAt(row, 1);
+        amounts.sort();
+        QStringList expected = c.amounts;
+        expected.sort();
+        EXPECT_EQ(amounts, expected) << c.text;
+    }
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
 TEST_F(MainWindowCommandsTest, ANewReadingIsSavedAndShownAfterRefresh) {
     Window1* window = open();
     press(window, "New");
     EXPECT_TRUE(window->cmbMeasureType()->isEnabled());
     EXPECT_EQ(window->EditingButton1()->SegmentCaption(3), "Done");
-    window->dtpDate()->setDateTime(QDateTime(QDate(2026, 4, 1), QTime(6, 30)));
+    window->dtpDate()->setSelectedDate(QDateTime(QDate(2026, 4, 1), QTime(6, 30)));
     window->numAmount()->setText("42");
     window->cmbMeasureType()->setCurrentText("Laps");
     window->cmbActivity()->setCurrentText("Swimming");
@@ -104,6 +133,72 @@ TEST_F(MainWindowCommandsTest, EditUndoAndDeleteAReading) {
     EXPECT_EQ(storedCount(home.dataFile()), 3);
     EXPECT_EQ(listRows(window).size(), 3);
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+TEST_F(MainWindowCommandsTest, AfterADeleteTheListAndTheFormAgreeAndAClickLoadsTheNextReading) {
+    Window1* window = open();
+    FormBind::QueryRowsListBox* list = window->SearchResults();
+    clickListRow(window, 1);
+    ASSERT_EQ(window->numAmount()->text(), "320");
+    ui->answers.enqueue(ui::Answer::Action);
+    press(window, "Delete");
+    ASSERT_EQ(listRows(window).size(), 3);
+    // The form is cleared, and no row claims to be the one shown.
+    EXPECT_EQ(window->numAmount()->text(), "0");
+    EXPECT_EQ(list->SelectedRowIndex(), -1);
+    EXPECT_FALSE(window->EditingButton1()->SegmentEnabled(0));
+
+    // The row that took the deleted one's place loads at the first click, and so does any other.
+    clickListRow(window, 1);
+    EXPECT_EQ(list->SelectedRowIndex(), 1);
+    EXPECT_EQ(window->numAmount()->text(), "45");
+    EXPECT_TRUE(window->EditingButton1()->SegmentEnabled(0));
+    clickListRow(window, 2);
+    EXPECT_EQ(window->numAmount()->text(), "12000");
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+TEST_F(MainWindowCommandsTest, ClickingAHeaderSortsBothWaysKeepsKeysAndSelectionAndShowsTheOrder) {
+    Window1* window = open();
+    FormBind::QueryRowsListBox* list = window->SearchResults();
+    QHeaderView* header = list->horizontalHeader();
+    auto clickHeader = [&](int column) {
+        click(header->viewport(), {header->sectionViewportPosition(column) + 10, header->height() / 2});
+    };
+    auto section = [&](int column) {
+        return header->grab().toImage().copy(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                                             header->height());
+    };
+    auto measureTypes = [&] {
+        QStringList texts;
+        for (int row = 0; row < list->RowCount(); ++row) texts << list->CellTextAt(row, 2);
+        return texts;
+    };
+    clickListRow(window, 3);  // Steps
+    const QImage unsorted = section(2);
+    const QImage otherUnsorted = section(1);
+
+    clickHeader(2);
+    EXPECT_EQ(measureTypes(), QStringList({"Calories Burned", "Distance Kilometers", "Duration Minutes", "Steps"}));
+    EXPECT_EQ(list->SelectedRowIndex(), 3);
+    EXPECT_EQ(window->numAmount()->text(), "12000");
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    const QImage ascending = section(2);
+    EXPECT_TRUE(ascending != unsorted) << "no sort indicator painted";
+    EXPECT_TRUE(section(1) == otherUnsorted) << "an unsorted column changed";
+
+    clickHeader(2);
+    EXPECT_EQ(measureTypes(), QStringList({"Steps", "Duration Minutes", "Distance Kilometers", "Calories Burned"}));
+    EXPECT_EQ(list->SelectedRowIndex(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(section(2) != ascending) << "the indicator does not show the reversed order";
+    EXPECT_TRUE(section(2) != unsorted) << "no sort indicator painted";
+
+    // Each row still loads its own reading.
+    clickListRow(window, 1);
+    EXPECT_EQ(window->numAmount()->text(), "45");
+    EXPECT_EQ(window->txtComments()->toPlainText(), "Before work");
 }
 
 TEST_F(MainWindowCommandsTest, AMissingMandatoryValueIsNamedByTheControl) {

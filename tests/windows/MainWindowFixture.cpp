@@ -3,11 +3,13 @@
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/EditingButton.h"
 #include "formbind/controls/QueryRowsListBox.h"
+#include "platform/ui/CompactTableModel.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "tests/support/Wait.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QToolButton>
 
 const QList<MainWindowFixture::Reading>& MainWindowFixture::sampleReadings() {
@@ -68,6 +70,19 @@ void MainWindowFixture::press(Window1* window, const QString& caption) {
     for (int i = 0; i < button->SegmentCount(); ++i)
         if (button->SegmentCaption(i) == caption) return button->segmentWidget(i)->click();
     ADD_FAILURE() << "no segment " << caption.toStdString();
+}
+
+void MainWindowFixture::click(QWidget* widget, QPoint at) {
+    const QPointF local(at), global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void MainWindowFixture::clickListRow(Window1* window, int row) {
+    FormBind::QueryRowsListBox* list = window->SearchResults();
+    click(list->viewport(), list->visualRect(list->rowsModel()->index(row, 0)).center());
 }
 
 QRect MainWindowFixture::contentRect(Window1* window, const char* name) {

@@ -40,6 +40,10 @@ protected:
     static QStringList listRows(Window1* window);
     // Presses the editing button's segment with that caption ("Delete", "New", "Undo", "Edit"/"Done").
     static void press(Window1* window, const QString& caption);
+    // A left-button press and release at a point of the widget, as the mouse gives them.
+    static void click(QWidget* widget, QPoint at);
+    // Clicks the middle of a list row.
+    static void clickListRow(Window1* window, int row);
     static QWidget* content(Window1* window) { return window->centralWidget(); }
     // A control's rectangle in content-area coordinates.
     static QRect contentRect(Window1* window, const char* name);

@@ -242,7 +242,7 @@ TEST_F(MainWindowLayoutTest, OpeningHidesThePeriodPrintButtonAndThePictureAndBin
     EXPECT_EQ(bound, QStringList({"cmbActivity=activity", "cmbIntensity=intensity", "cmbMeasureType=measuretype",
                                   "dtpDate=datetime", "numAmount=amount", "txtComments=comment"}));
     EXPECT_EQ(connection->BoundQueryRowsListBox(), window->SearchResults());
-    EXPECT_EQ(window->SearchTracking()->placeholderText(), "Search: DateTime, Reading");
+    EXPECT_EQ(window->SearchTracking()->placeholderText(), "Search: DateTime, Amount, MeasureType");
 
     FormBind::QueryRowsListBox* list = window->SearchResults();
     EXPECT_EQ(list->ColumnCount(), 3);

@@ -1,6 +1,7 @@
 #include "windows/main/DataBackup.h"
 
 #include "platform/db/SQLiteBackup.h"
+#include "platform/db/SQLiteDatabase.h"
 #include "platform/db/SQLiteHandles.h"
 #include "platform/Exceptions.h"
 
@@ -57,15 +58,22 @@ bool isSameFile(const QString& path, const QString& other) {
     return std::filesystem::equivalent(pathOf(path), pathOf(other), error) && !error;
 }
 
-void copy(const QString& source, const QString& target) {
+void copy(SQLiteDatabase& source, const QString& target) {
+    // The open connection would still read a data file that was removed meanwhile.
+    SQLiteHandles::requireFile(source.DatabaseFile());
     PartMadeCopy copy(target);
     {
-        SQLiteConnection from = SQLiteHandles::open(source);
         SQLiteConnection to = SQLiteHandles::open(copy.path());
-        SQLiteBackup(to.get(), from.get()).copyAll();
+        SQLiteBackup(to.get(), source.handle()).copyAll();
         checkIntegrity(to.get());
     }
     std::error_code error;
+    // The temporary file was made private; the backup is as readable as the data file.
+    std::filesystem::permissions(pathOf(copy.path()), std::filesystem::status(pathOf(source.DatabaseFile())).permissions(),
+                                 error);
+    if (error)
+        throw IOException(QStringLiteral("The backup's permissions cannot be set: ") +
+                          QString::fromStdString(error.message()));
     std::filesystem::rename(pathOf(copy.path()), pathOf(target), error);
     if (error)
         throw IOException(QStringLiteral("The backup cannot replace ") + target + QStringLiteral(": ") +

@@ -5,9 +5,11 @@
 #include "app/App.h"
 #include "app/DataLocation.h"
 #include "app/FileTypeGroup1.h"
+#include "formbind/connection/TableConnection.h"
 #include "formbind/controls/ComboBox.h"
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/SearchField.h"
+#include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiServices.h"
@@ -50,13 +52,15 @@ void Window1::btnBackupData_Pressed() {
     if (target.isEmpty()) return;
 
     const QString dataFile = DataLocation::dataFile();
+    const auto database = std::dynamic_pointer_cast<SQLiteDatabase>(TrackingConnection()->Connection);
+    if (!database) throw NilObjectException(QStringLiteral("The data file is not open."));
     if (DataBackup::isSameFile(target, dataFile)) {
         ui::services().messageBox(
             QStringLiteral("The backup can not be saved over the data file itself. Please choose another file."));
         return;
     }
     try {
-        DataBackup::copy(dataFile, target);
+        DataBackup::copy(*database, target);
     } catch (const VantrelException& e) {
         ui::services().messageBox(QStringLiteral("Error: The data could not be backed up. ") + e.Message());
         return;

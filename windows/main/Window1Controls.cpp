@@ -62,7 +62,7 @@ void Window1::CreateControls() {
 
     auto* search = new FormBind::SearchField(content_);
     search->Table = kTable;
-    search->Columns = QStringLiteral("DateTime,Reading");
+    search->Columns = QStringLiteral("DateTime,Amount,MeasureType");
     search->ShowAllRowsByDefault = true;
     search->setToolTip(QStringLiteral("With this search field, you can search on Date Time, Amount, or Measurement Type."));
     place(search, "SearchTracking", {{9, 7, 373, 22}, L | T | R, 2, true});
@@ -206,11 +206,10 @@ void Window1::createList() {
 
     auto* header = new PaintedHeaderView(list);
     header->setHighlightSections(false);
-    header->setSectionsClickable(false);
     header->PaintHeaderContent = [this](QPainter& g, QSize size, int column) {
         return SearchResults_PaintHeaderContent(g, size, column);
     };
-    list->setHorizontalHeader(header);
+    list->replaceHeader(header);
     new ColumnWidths(list, QStringLiteral("*,20%,*"));
 
     auto* cells = new CellBackgroundDelegate(list);
@@ -238,8 +237,6 @@ void Window1::createEditingButton() {
 void Window1::createDatePicker() {
     auto* picker = new FormBind::DateTimePicker(content_);
     bindToTracking(*picker, "DateTime", true, 7);
-    // The nearest a date-time field comes to a graphical display is its calendar.
-    picker->setCalendarPopup(true);
     place(picker, "dtpDate", {{418, 114, 348, 191}, T | R, 7, true});
 }
 
