@@ -8,5 +8,5 @@ int main(int argc, char** argv) {
         [] { Window1::instance(); },
         [](const QString& name) { Window1::instance()->txtName()->setText(name); },
     };
-    return Startup::_Main(argc, argv, mainWindow);
+    return Startup::Main(argc, argv, mainWindow);
 }

@@ -22,7 +22,7 @@ const FileType* make(std::unique_ptr<FileType>& holder, FileType type) {
 }
 }  // namespace
 
-void _Initialize() {
+void Initialize() {
     pAllFileTypes.clear();
     make(pSQLite, {.Name = "SQLite", .Extensions = ".sqlite", .Imported = true});
     make(pExcel, {.Name = "ms-excel/xlsx", .Extensions = ".xlsx", .MacType = "XLSX", .Imported = true});

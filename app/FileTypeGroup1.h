@@ -24,8 +24,8 @@ struct FileType {
 // The three file types of the program: backups, workbook exports and PDF reports.
 namespace FileTypeGroup1 {
 
-void _Initialize();
-// Each is nullptr until _Initialize has run.
+void Initialize();
+// Each is nullptr until Initialize has run.
 const FileType* SQLite();
 const FileType* Excel();
 const FileType* MyPDF();

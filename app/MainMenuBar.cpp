@@ -1,5 +1,7 @@
 #include "app/MainMenuBar.h"
 
+#include "platform/ui/HandlerBoundary.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,10 +11,12 @@ QPointer<MainMenuBar> MainMenuBar::instance_;
 
 namespace {
 
-// Runs an editing command on the focused control when it knows the command.
+// Runs an editing command on the focused control when it knows the command. The
+// control's slot is called directly, so its failure stops here.
 void editFocused(const char* slot) {
-    if (QWidget* focused = QApplication::focusWidget())
-        QMetaObject::invokeMethod(focused, slot);
+    ui::atHandlerBoundary([slot] {
+        if (QWidget* focused = QApplication::focusWidget()) QMetaObject::invokeMethod(focused, slot);
+    });
 }
 
 // Deleting the selection is a key press on every text control.

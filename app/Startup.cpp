@@ -15,7 +15,7 @@ namespace Startup {
 
 namespace {
 
-void _UnhandledException(const QString& message) {
+void UnhandledException(const QString& message) {
     QTextStream(stderr) << "Vantrel stopped: " << message << Qt::endl;
     if (QCoreApplication::instance()) ui::services().messageBox(QStringLiteral("Error: ") + message);
 }
@@ -28,9 +28,9 @@ QList<QPointer<QWidget>> topLevelWindows() {
 
 }  // namespace
 
-void _InitFileTypes() { FileTypeGroup1::_Initialize(); }
+void InitFileTypes() { FileTypeGroup1::Initialize(); }
 
-App* _NewAppInstance(int& argc, char** argv) {
+App* NewAppInstance(int& argc, char** argv) {
     auto* app = new App(argc, argv);
     app->_x_SetVersionData(1, 4, 0, 0, 3, QStringLiteral("Tessaly Software"), QStringLiteral("1.4.0.0"), QString());
     app->setApplicationName(QStringLiteral("Vantrel"));
@@ -39,15 +39,15 @@ App* _NewAppInstance(int& argc, char** argv) {
     return app;
 }
 
-App* _EarlyStartup(int& argc, char** argv) {
-    _InitFileTypes();
-    return _NewAppInstance(argc, argv);
+App* EarlyStartup(int& argc, char** argv) {
+    InitFileTypes();
+    return NewAppInstance(argc, argv);
 }
 
-int _Main(int& argc, char** argv, const MainWindowAccess& mainWindow) {
+int Main(int& argc, char** argv, const MainWindowAccess& mainWindow) {
     std::unique_ptr<App> app;
     try {
-        app.reset(_EarlyStartup(argc, argv));
+        app.reset(EarlyStartup(argc, argv));
         app->setMainWindowName = mainWindow.setName;
         app->Event_Opening();
         mainWindow.makeDefaultView();
@@ -57,9 +57,9 @@ int _Main(int& argc, char** argv, const MainWindowAccess& mainWindow) {
             if (window && !window->parent()) delete window.data();
         return code;
     } catch (const VantrelException& e) {
-        _UnhandledException(e.Message());
+        UnhandledException(e.Message());
     } catch (const std::exception& e) {
-        _UnhandledException(QString::fromUtf8(e.what()));
+        UnhandledException(QString::fromUtf8(e.what()));
     }
     return 1;
 }

@@ -14,11 +14,11 @@ struct MainWindowAccess {
     std::function<void(const QString&)> setName;            // puts a name into its name field
 };
 
-int _Main(int& argc, char** argv, const MainWindowAccess& mainWindow);
+int Main(int& argc, char** argv, const MainWindowAccess& mainWindow);
 
-// The steps of _Main, in order; tests run them one by one.
-App* _EarlyStartup(int& argc, char** argv);
-void _InitFileTypes();
-App* _NewAppInstance(int& argc, char** argv);
+// The steps of Main, in order; tests run them one by one.
+App* EarlyStartup(int& argc, char** argv);
+void InitFileTypes();
+App* NewAppInstance(int& argc, char** argv);
 
 }  // namespace Startup

@@ -30,7 +30,7 @@
 namespace {
 
 int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
-    App* app = Startup::_EarlyStartup(argc, argv);
+    App* app = Startup::EarlyStartup(argc, argv);
     app->setMainWindowName = [](const QString& name) { Window1::instance()->txtName()->setText(name); };
     app->Event_Opening();
     Window1* window = Window1::instance();

@@ -11,8 +11,7 @@
 #include "formbind/controls/TextField.h"
 #include "formbind/controls/Toolbar.h"
 #include "formbind/controls/ToolbarButtons.h"
-#include "platform/db/MySQLCommunityServer.h"
-#include "platform/db/PostgreSQLDatabase.h"
+#include "platform/db/ServerEngines.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/SegmentedButton.h"
@@ -112,9 +111,11 @@ bool TableConnection::Connected(const QString& file) {
 bool TableConnection::Connected(DatabaseServer server, const QString& host, int port, const QString& databaseName,
                                 const QString& userName, const QString& password) {
     return connectNew([&]() -> std::shared_ptr<Database> {
-        std::shared_ptr<ServerDatabase> database;
-        if (server == MySQL) database = std::make_shared<MySQLCommunityServer>();
-        if (server == PostgreSQL) database = std::make_shared<PostgreSQLDatabase>();
+        // The engines are added by whoever links them; without one there is no class to make.
+        const QString className = server == MySQL        ? QStringLiteral("MySQLCommunityServer")
+                                  : server == PostgreSQL ? QStringLiteral("PostgreSQLDatabase")
+                                                         : QString();
+        std::shared_ptr<ServerDatabase> database = ServerEngines::create(className);
         if (!database) return nullptr;
         database->setHost(host);
         database->setPort(port);
@@ -165,9 +166,10 @@ QString TableConnection::PrimaryKeyColumn() {
 
 void TableConnection::CacheTableColumnInfo() {
     if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    const bool sqlite = dynamic_cast<SQLiteDatabase*>(Connection.get()) != nullptr;
     try {
         auto columns = Connection->TableColumns(Table);
+        // Only SQLite numbers the columns.
+        const bool numbered = columns->IndexOfColumn(QStringLiteral("cid")) >= 0;
         for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
             ColumnInfo info;
             info.ColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
@@ -175,7 +177,7 @@ void TableConnection::CacheTableColumnInfo() {
             info.IsPrimary = columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0;
             info.NotNull = columns->Column(QStringLiteral("NotNull")).IntegerValue() != 0;
             info.Length = int(columns->Column(QStringLiteral("Length")).IntegerValue());
-            if (sqlite) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
+            if (numbered) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
             TableColumns << info;
         }
     } catch (const DatabaseException&) {
@@ -200,7 +202,7 @@ QString TableConnection::TableNameWithoutSchema() const {
 void TableConnection::BindAllControls(QWidget* window) {
     if (Table.isEmpty())
         throw DatabaseException(0, QStringLiteral("The Table property for an instance of FormBind.Connector cannot be nil."));
-    if (dynamic_cast<PostgreSQLDatabase*>(Connection.get())) SetPostgreSQLSchema();
+    if (Connection && Connection->HasSchemaSearchPath()) SetPostgreSQLSchema();
     const TableConnections connections = window->findChildren<TableConnection*>();
     int lowestTabIndex = 100000;
     for (QWidget* control : window->findChildren<QWidget*>()) {
@@ -256,8 +258,7 @@ void TableConnection::SetPostgreSQLSchema() {
     if (dot < 0) return;
     const QString schema = Table.left(dot);
     Table = Table.mid(dot + 1);
-    Connection->ExecuteSQL(QStringLiteral("SET search_path TO ") + Connection->QuoteIdentifier(schema) +
-                           QLatin1Char(';'));
+    Connection->SetSchemaSearchPath(schema);
 }
 
 int TableConnection::RowWithPrimaryKey() const {

@@ -185,7 +185,6 @@ private:
     void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);
     void SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture);
     void returnToEditingAfterFailure();
-    qint64 lastInsertedKey();
     std::unique_ptr<RowSet> selectByKey(const QVariant& key);
 
     // Change detection.

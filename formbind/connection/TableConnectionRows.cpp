@@ -19,9 +19,6 @@
 #include "formbind/controls/TextArea.h"
 #include "formbind/controls/TextField.h"
 #include "platform/db/ColumnTypes.h"
-#include "platform/db/MySQLCommunityServer.h"
-#include "platform/db/PostgreSQLDatabase.h"
-#include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 
@@ -156,7 +153,7 @@ void TableConnection::SaveRow() {
             Connection->AddRow(Table, *NewRow_);
             TransactionEnd(true);
             stored = true;
-            const qint64 key = lastInsertedKey();
+            const qint64 key = Connection->LastInsertedKey();
             PrimaryKeyValue = key;
             NewRow_.reset();
             CurrentRow = selectByKey(key);
@@ -258,13 +255,6 @@ void TableConnection::returnToEditingAfterFailure() {
     }
     for (int i = 0; i < BoundControls.size(); ++i)
         if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, true);
-}
-
-qint64 TableConnection::lastInsertedKey() {
-    if (auto* postgres = dynamic_cast<PostgreSQLDatabase*>(Connection.get())) return postgres->LastValue();
-    if (auto* mysql = dynamic_cast<MySQLCommunityServer*>(Connection.get())) return mysql->LastInsertedRowID();
-    if (auto* sqlite = dynamic_cast<SQLiteDatabase*>(Connection.get())) return sqlite->LastRowID();
-    return 0;
 }
 
 std::unique_ptr<RowSet> TableConnection::selectByKey(const QVariant& key) {

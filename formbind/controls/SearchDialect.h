@@ -8,11 +8,11 @@ class Database;
 
 namespace FormBind {
 
-// How a search statement is written and bound on one class of database: its
-// placeholders, the bind type code of each column kind and the values bound.
+// How a search statement is written and bound on one database, as the database
+// itself answers: its placeholders, the bind type code of each column kind and the
+// values bound.
 struct SearchDialect {
-    enum Kind { MySQL, ODBC, PostgreSQL, SQLite };
-    Kind kind;
+    const Database* database;
 
     // The n-th placeholder (from 1).
     QString placeholder(int n) const;
@@ -23,8 +23,8 @@ struct SearchDialect {
     // The value a number column's range term binds for one of the range's two numbers.
     QVariant rangeValue(int columnType, const QString& part) const;
 
-    // The dialect of a connection, or nullopt for a class that search does not know.
-    static std::optional<SearchDialect> of(Database& connection);
+    // The dialect of a connection, or nullopt for a database that binds no column kind by a code.
+    static std::optional<SearchDialect> of(const Database& connection);
 };
 
 }  // namespace FormBind

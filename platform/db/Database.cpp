@@ -73,6 +73,41 @@ QString Database::QuoteIdentifier(const QString& name) const {
 
 QString Database::Placeholder(int) const { return QStringLiteral("?"); }
 
+qint64 Database::LastInsertedKey() { return 0; }
+
+std::optional<int> Database::BindTypeCode(int) const { return std::nullopt; }
+
+bool Database::BindsNumbersAsText() const { return false; }
+
+bool Database::HasSchemaSearchPath() const { return false; }
+
+void Database::SetSchemaSearchPath(const QString& schema) {
+    throw DatabaseException(0, QStringLiteral("This database has no search path to set the schema \"%1\" in.").arg(schema));
+}
+
+std::optional<int> Database::bindTypeCodeOf(int columnType, const BindCodes& codes) {
+    switch (columnType) {
+    case ColumnTypes::FixedText:
+    case ColumnTypes::Text:
+    case ColumnTypes::String:
+        return codes.text;
+    case ColumnTypes::SmallInteger:
+        return codes.smallInteger;
+    case ColumnTypes::Integer:
+        return codes.integer;
+    case ColumnTypes::Float:
+        return codes.single;
+    case ColumnTypes::Double:
+    case ColumnTypes::Decimal:
+    case ColumnTypes::Currency:  // binds as a double on every engine
+        return codes.dbl;
+    case ColumnTypes::Int64:
+        return codes.int64;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::unique_ptr<RowSet> Database::tableColumnsResult(QVector<QVariantList> rows, bool withCid) {
     QStringList names{"ColumnName", "FieldType", "IsPrimary", "NotNull", "Length"};
     QVector<int> types{ColumnTypes::Text, ColumnTypes::Integer, ColumnTypes::Boolean, ColumnTypes::Boolean,

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 class PreparedStatement;
 
@@ -50,7 +51,28 @@ public:
     // The placeholder of the n-th value (from 1) in this database's SQL.
     virtual QString Placeholder(int n) const;
 
+    // What differs between the engines, answered by each engine itself.
+    //
+    // The key the last INSERT on this connection gave its new row; 0 where the engine cannot tell.
+    virtual qint64 LastInsertedKey();
+    // The code with which this engine's prepared statements bind a value for a text or number
+    // column kind (a ColumnTypes code); nullopt for every other kind, and everywhere on an
+    // engine whose statements take no codes.
+    virtual std::optional<int> BindTypeCode(int columnType) const;
+    // Whether a number bound here travels as its text, which the server reads by the column's type.
+    virtual bool BindsNumbersAsText() const;
+    // Whether unqualified table names are looked up along a search path of schemas. Where they
+    // are not, a "schema.table" name is simply used as written.
+    virtual bool HasSchemaSearchPath() const;
+    // Makes `schema` the search path; a DatabaseException where the engine has none.
+    virtual void SetSchemaSearchPath(const QString& schema);
+
 protected:
     Database() = default;
+    // The codes of the text and number column kinds, for the engines whose statements take codes.
+    struct BindCodes {
+        int text, smallInteger, integer, single, dbl, int64;
+    };
+    static std::optional<int> bindTypeCodeOf(int columnType, const BindCodes& codes);
     static std::unique_ptr<RowSet> tableColumnsResult(QVector<QVariantList> rows, bool withCid);
 };

@@ -73,6 +73,13 @@ QString MySQLCommunityServer::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
+std::optional<int> MySQLCommunityServer::BindTypeCode(int columnType) const {
+    using Statement = MySQLPreparedStatement;
+    return bindTypeCodeOf(columnType, {Statement::MYSQL_TEXT_BIND, Statement::MYSQL_SMALLINT_BIND,
+                                       Statement::MYSQL_INTEGER_BIND, Statement::MYSQL_FLOAT_BIND,
+                                       Statement::MYSQL_DOUBLE_BIND, Statement::MYSQL_INT64_BIND});
+}
+
 qint64 MySQLCommunityServer::LastInsertedRowID() {
     // The session's LAST_INSERT_ID() outlives the COMMIT that follows an insert; the
     // client library's own counter is reset by every statement.

@@ -111,3 +111,10 @@ QString ODBCDatabase::QuoteIdentifier(const QString& name) const {
     for (QString& part : parts) part = quote_ + QString(part).replace(quote_, quote_ + quote_) + quote_;
     return parts.join(QLatin1Char('.'));
 }
+
+std::optional<int> ODBCDatabase::BindTypeCode(int columnType) const {
+    using Statement = ODBCPreparedStatement;
+    return bindTypeCodeOf(columnType, {Statement::ODBC_TEXT_BIND, Statement::ODBC_SMALLINT_BIND,
+                                       Statement::ODBC_INTEGER_BIND, Statement::ODBC_FLOAT_BIND,
+                                       Statement::ODBC_DOUBLE_BIND, Statement::ODBC_INT64_BIND});
+}

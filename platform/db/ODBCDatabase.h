@@ -36,6 +36,9 @@ public:
     // Quoted with the driver's identifier quote once connected, the SQL standard's '"' before.
     QString QuoteIdentifier(const QString& name) const override;
 
+    // The driver tells no key of an inserted row: LastInsertedKey stays 0.
+    std::optional<int> BindTypeCode(int columnType) const override;
+
     // The open connection (an SQLHDBC), opened now when it is not yet.
     void* handle();
 

@@ -71,6 +71,15 @@ QString PostgreSQLDatabase::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
+std::optional<int> PostgreSQLDatabase::BindTypeCode(int columnType) const {
+    constexpr int text = PostgreSQLPreparedStatement::POSTGRESQL_TEXT_BIND;
+    return bindTypeCodeOf(columnType, {text, text, text, text, text, text});
+}
+
+void PostgreSQLDatabase::SetSchemaSearchPath(const QString& schema) {
+    ExecuteSQL(QStringLiteral("SET search_path TO ") + QuoteIdentifier(schema) + QLatin1Char(';'));
+}
+
 qint64 PostgreSQLDatabase::LastValue() {
     return SelectSQL(QStringLiteral("SELECT lastval()"))->ColumnAt(0).IntegerValue();
 }

@@ -32,6 +32,12 @@ public:
 
     // The value most recently given by a sequence in this session (the key of the last serial insert).
     qint64 LastValue();
+    qint64 LastInsertedKey() override { return LastValue(); }
+    // Every value travels as text, numbers included.
+    std::optional<int> BindTypeCode(int columnType) const override;
+    bool BindsNumbersAsText() const override { return true; }
+    bool HasSchemaSearchPath() const override { return true; }
+    void SetSchemaSearchPath(const QString& schema) override;
     // The "schema.table" name of the table with this OID, as a row set's column reports it.
     QString TableNameOf(Oid table);
     // The open connection, opened now when it is not yet.

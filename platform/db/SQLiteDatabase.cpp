@@ -69,6 +69,13 @@ std::unique_ptr<RowSet> SQLiteDatabase::TableColumns(const QString& table) {
 
 qint64 SQLiteDatabase::LastRowID() { return sqlite3_last_insert_rowid(handle()); }
 
+std::optional<int> SQLiteDatabase::BindTypeCode(int columnType) const {
+    using Statement = SQLitePreparedStatement;
+    return bindTypeCodeOf(columnType, {Statement::SQLITE_TEXT_BIND, Statement::SQLITE_INTEGER_BIND,
+                                       Statement::SQLITE_INTEGER_BIND, Statement::SQLITE_DOUBLE_BIND,
+                                       Statement::SQLITE_DOUBLE_BIND, Statement::SQLITE_INT64_BIND});
+}
+
 SQLitePreparedStatement::SQLitePreparedStatement(SQLiteDatabase& database, const QString& sql)
     : PreparedStatement(sql), database_(database) {}
 

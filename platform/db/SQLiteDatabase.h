@@ -27,6 +27,8 @@ public:
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
 
     qint64 LastRowID();
+    qint64 LastInsertedKey() override { return LastRowID(); }
+    std::optional<int> BindTypeCode(int columnType) const override;
     // The open connection, opened now when it is not yet.
     sqlite3* handle();
 

@@ -7,5 +7,5 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {}
 void Canvas::paintEvent(QPaintEvent*) {
     if (!Paint) return;
     QPainter painter(this);
-    Paint(painter, size());
+    boundary_.run(this, [&] { Paint(painter, size()); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/DrawingBoundary.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -14,4 +16,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    DrawingBoundary boundary_;
 };

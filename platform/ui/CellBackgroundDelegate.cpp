@@ -11,7 +11,9 @@ void CellBackgroundDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->save();
         painter->translate(option.rect.topLeft());
         painter->setClipRect(QRect(QPoint(0, 0), option.rect.size()), Qt::IntersectClip);
-        handled = PaintCellBackground(*painter, option.rect.size(), index.row(), index.column());
+        boundary_.run(parent(), [&] {
+            handled = PaintCellBackground(*painter, option.rect.size(), index.row(), index.column());
+        });
         painter->restore();
     }
     QStyleOptionViewItem text = option;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/DrawingBoundary.h"
+
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -14,4 +16,7 @@ public:
     std::function<bool(QPainter& g, QSize size, int row, int column)> PaintCellBackground;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    mutable DrawingBoundary boundary_;
 };

@@ -13,7 +13,8 @@ void PaintedHeaderView::paintSection(QPainter* painter, const QRect& rect, int l
     painter->save();
     painter->translate(rect.topLeft());
     painter->setClipRect(QRect(QPoint(0, 0), rect.size()), Qt::IntersectClip);
-    const bool handled = PaintHeaderContent(*painter, rect.size(), logicalIndex);
+    bool handled = false;
+    boundary_.run(this, [&] { handled = PaintHeaderContent(*painter, rect.size(), logicalIndex); });
     const QFont captionFont = painter->font();
     painter->restore();
     if (handled) return;

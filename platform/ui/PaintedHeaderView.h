@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/DrawingBoundary.h"
+
 #include <QHeaderView>
 #include <functional>
 
@@ -16,4 +18,7 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    mutable DrawingBoundary boundary_;
 };

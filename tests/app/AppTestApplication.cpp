@@ -4,6 +4,6 @@
 
 // The application object is made the way start-up makes it, so its version data and menu bar are real.
 QApplication* createTestApplication(int& argc, char** argv) {
-    Startup::_InitFileTypes();
-    return Startup::_NewAppInstance(argc, argv);
+    Startup::InitFileTypes();
+    return Startup::NewAppInstance(argc, argv);
 }

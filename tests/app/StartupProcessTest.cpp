@@ -30,4 +30,15 @@ TEST(StartupProcessTest, AFirstStartCopiesTheTemplateIntoDocuments) {
     EXPECT_EQ(TempHome::readFile(dataFile), TempHome::readFile(TempHome::builtResources() + "/Vantrel.sqlite"));
 }
 
+// The program opens only its SQLite file: no server's client library is loaded with it.
+TEST(StartupProcessTest, TheProgramLinksNoServerClientLibrary) {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(VANTREL_EXECUTABLE)});
+    ASSERT_TRUE(ldd.waitForFinished());
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    ASSERT_TRUE(libraries.contains("libsqlite3")) << libraries.toStdString();
+    for (const char* server : {"libpq", "libmariadb", "libmysqlclient", "libodbc"})
+        EXPECT_FALSE(libraries.contains(server)) << server;
+}
+
 }  // namespace

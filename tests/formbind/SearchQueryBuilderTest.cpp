@@ -7,6 +7,9 @@
 #include "formbind/controls/SearchDialect.h"
 #include "formbind/controls/SearchField.h"
 #include "platform/db/ColumnTypes.h"
+#include "platform/db/MySQLCommunityServer.h"
+#include "platform/db/ODBCDatabase.h"
+#include "platform/db/PostgreSQLDatabase.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "tests/formbind/SearchDatabases.h"
 #include "tests/support/RecordingUiServices.h"
@@ -233,16 +236,21 @@ TEST(SearchDialectTest, EachClassBindsEachSearchedColumnKindWithItsOwnCode) {
         {ColumnTypes::Double, 5, 8, 1, 2},      {ColumnTypes::Decimal, 5, 8, 1, 2}, {ColumnTypes::Currency, 5, 8, 1, 2},
         {ColumnTypes::Int64, 8, -5, 1, 101},
     };
+    // Unconnected databases: the dialect is each class's own answer, no connection needed.
+    const MySQLCommunityServer mySQL;
+    const ODBCDatabase odbc;
+    const PostgreSQLDatabase postgreSQL;
+    const SQLiteDatabase sqlite;
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.columnType);
-        EXPECT_EQ(SearchDialect{SearchDialect::MySQL}.bindType(e.columnType), e.mySQL);
-        EXPECT_EQ(SearchDialect{SearchDialect::ODBC}.bindType(e.columnType), e.odbc);
-        EXPECT_EQ(SearchDialect{SearchDialect::PostgreSQL}.bindType(e.columnType), e.postgreSQL);
-        EXPECT_EQ(SearchDialect{SearchDialect::SQLite}.bindType(e.columnType), e.sqlite);
+        EXPECT_EQ(SearchDialect::of(mySQL)->bindType(e.columnType), e.mySQL);
+        EXPECT_EQ(SearchDialect::of(odbc)->bindType(e.columnType), e.odbc);
+        EXPECT_EQ(SearchDialect::of(postgreSQL)->bindType(e.columnType), e.postgreSQL);
+        EXPECT_EQ(SearchDialect::of(sqlite)->bindType(e.columnType), e.sqlite);
     }
     for (int notSearched : {ColumnTypes::Null, ColumnTypes::Date, ColumnTypes::Timestamp, ColumnTypes::Boolean,
                             ColumnTypes::Blob, ColumnTypes::Unknown})
-        EXPECT_EQ(SearchDialect{SearchDialect::SQLite}.bindType(notSearched), std::nullopt) << notSearched;
+        EXPECT_EQ(SearchDialect::of(sqlite)->bindType(notSearched), std::nullopt) << notSearched;
 }
 
 }  // namespace

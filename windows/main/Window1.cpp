@@ -5,8 +5,8 @@
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/FormBind.h"
 #include "platform/db/SQLiteDatabase.h"
-#include "platform/Exceptions.h"
 #include "platform/ui/CustomButton.h"
+#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/UiServices.h"
 
 #include <QCloseEvent>
@@ -57,11 +57,5 @@ void Window1::closeEvent(QCloseEvent* event) {
 }
 
 void Window1::atActionBoundary(void (Window1::*handler)()) {
-    try {
-        (this->*handler)();
-    } catch (const VantrelException& e) {
-        ui::services().messageBox(QStringLiteral("Error: ") + e.Message());
-    } catch (const std::exception& e) {
-        ui::services().messageBox(QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
-    }
+    ui::atHandlerBoundary([&] { (this->*handler)(); });
 }

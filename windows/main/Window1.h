@@ -50,50 +50,50 @@ public:
     bool gbxFontBold = true;
     int gbxFontSize = 12;
 
-    // The controls, found by name. A missing control or one of another class is a NilObjectException.
-    FormBind::QueryRowsListBox* SearchResults() const;
-    FormBind::EditingButton* EditingButton1() const;
-    FormBind::SearchField* SearchTracking() const;
-    QLabel* lblName() const;
-    QLineEdit* txtName() const;
-    QPushButton* btnAbout() const;
-    FormBind::DateTimePicker* dtpDate() const;
-    Canvas* CanvasWorking() const;
-    QLabel* lblDateTime() const;
-    QLabel* lblRequired3() const;
-    QLabel* lblAmount() const;
-    FormBind::NumberField* numAmount() const;
-    QLabel* lblMeasureType() const;
-    QLabel* lblIntensity() const;
-    QLabel* lblComments() const;
-    FormBind::TextArea* txtComments() const;
-    QPushButton* btnBackupData() const;
-    QPushButton* btnRestoreDataInstructions() const;
-    CustomButton* btnReportToPDF() const;
-    CustomButton* btnExportToExcel() const;
-    QFrame* sepBackUps() const;
-    CustomButton* btnPrintReport() const;
-    Canvas* gbxReportTime() const;
-    FormBind::TableConnection* TrackingConnection() const;
-    QLabel* lblActivity() const;
-    QLabel* lblInstructions() const;
-    QFrame* sepBackUps1() const;
-    FormBind::ComboBox* cmbMeasureType() const;
-    FormBind::ComboBox* cmbActivity() const;
-    FormBind::ComboBox* cmbIntensity() const;
-    QLabel* lblRequired() const;
-    QLabel* lblRequired1() const;
-    QLabel* lblRequired2() const;
-    QLabel* lblMeasureType1() const;
-    QComboBox* cmbMeasureTypeFilter() const;
-    QLabel* lblActivity1() const;
-    QComboBox* cmbActivityFilter() const;
-    CustomButton* btnReportToPDFFilter() const;
-    QFrame* sepBackUps2() const;
-    CustomButton* btnPrintReportFilter() const;
-    CustomButton* btnExportToExcelFilter() const;
-    QLabel* Label1() const;
-    QPushButton* btnLicense() const;
+    // The controls, set where they are created; their object names are the same, for tests.
+    FormBind::QueryRowsListBox* SearchResults() const { return SearchResults_; }
+    FormBind::EditingButton* EditingButton1() const { return EditingButton1_; }
+    FormBind::SearchField* SearchTracking() const { return SearchTracking_; }
+    QLabel* lblName() const { return lblName_; }
+    QLineEdit* txtName() const { return txtName_; }
+    QPushButton* btnAbout() const { return btnAbout_; }
+    FormBind::DateTimePicker* dtpDate() const { return dtpDate_; }
+    Canvas* CanvasWorking() const { return CanvasWorking_; }
+    QLabel* lblDateTime() const { return lblDateTime_; }
+    QLabel* lblRequired3() const { return lblRequired3_; }
+    QLabel* lblAmount() const { return lblAmount_; }
+    FormBind::NumberField* numAmount() const { return numAmount_; }
+    QLabel* lblMeasureType() const { return lblMeasureType_; }
+    QLabel* lblIntensity() const { return lblIntensity_; }
+    QLabel* lblComments() const { return lblComments_; }
+    FormBind::TextArea* txtComments() const { return txtComments_; }
+    QPushButton* btnBackupData() const { return btnBackupData_; }
+    QPushButton* btnRestoreDataInstructions() const { return btnRestoreDataInstructions_; }
+    CustomButton* btnReportToPDF() const { return btnReportToPDF_; }
+    CustomButton* btnExportToExcel() const { return btnExportToExcel_; }
+    QFrame* sepBackUps() const { return sepBackUps_; }
+    CustomButton* btnPrintReport() const { return btnPrintReport_; }
+    Canvas* gbxReportTime() const { return gbxReportTime_; }
+    FormBind::TableConnection* TrackingConnection() const { return TrackingConnection_; }
+    QLabel* lblActivity() const { return lblActivity_; }
+    QLabel* lblInstructions() const { return lblInstructions_; }
+    QFrame* sepBackUps1() const { return sepBackUps1_; }
+    FormBind::ComboBox* cmbMeasureType() const { return cmbMeasureType_; }
+    FormBind::ComboBox* cmbActivity() const { return cmbActivity_; }
+    FormBind::ComboBox* cmbIntensity() const { return cmbIntensity_; }
+    QLabel* lblRequired() const { return lblRequired_; }
+    QLabel* lblRequired1() const { return lblRequired1_; }
+    QLabel* lblRequired2() const { return lblRequired2_; }
+    QLabel* lblMeasureType1() const { return lblMeasureType1_; }
+    QComboBox* cmbMeasureTypeFilter() const { return cmbMeasureTypeFilter_; }
+    QLabel* lblActivity1() const { return lblActivity1_; }
+    QComboBox* cmbActivityFilter() const { return cmbActivityFilter_; }
+    CustomButton* btnReportToPDFFilter() const { return btnReportToPDFFilter_; }
+    QFrame* sepBackUps2() const { return sepBackUps2_; }
+    CustomButton* btnPrintReportFilter() const { return btnPrintReportFilter_; }
+    CustomButton* btnExportToExcelFilter() const { return btnExportToExcelFilter_; }
+    QLabel* Label1() const { return Label1_; }
+    QPushButton* btnLicense() const { return btnLicense_; }
 
     // Shows the busy overlay when it is hidden, hides it when it is shown.
     void Busy();
@@ -120,13 +120,11 @@ private:
     Window1();
 
     // Private controls.
-    QPushButton* btnRefresh() const;
-    QLabel* imgFitnessIcon() const;
-    QLabel* lblReporting() const;
-    Canvas* cnvLine() const;
-    RadioButtonGroup* rgDays() const;
-    template <typename Control>
-    Control* control(const char* name) const;
+    QPushButton* btnRefresh() const { return btnRefresh_; }
+    QLabel* imgFitnessIcon() const { return imgFitnessIcon_; }
+    QLabel* lblReporting() const { return lblReporting_; }
+    Canvas* cnvLine() const { return cnvLine_; }
+    RadioButtonGroup* rgDays() const { return rgDays_; }
 
     // Construction: the window's own properties, then its controls in their order.
     void Layout();
@@ -178,6 +176,55 @@ private:
 
     static QPointer<Window1> instance_;
 
+    // Every control, in the order of the accessors above.
+    FormBind::QueryRowsListBox* SearchResults_ = nullptr;
+    FormBind::EditingButton* EditingButton1_ = nullptr;
+    FormBind::SearchField* SearchTracking_ = nullptr;
+    QLabel* lblName_ = nullptr;
+    QLineEdit* txtName_ = nullptr;
+    QPushButton* btnAbout_ = nullptr;
+    FormBind::DateTimePicker* dtpDate_ = nullptr;
+    Canvas* CanvasWorking_ = nullptr;
+    QLabel* lblDateTime_ = nullptr;
+    QLabel* lblRequired3_ = nullptr;
+    QLabel* lblAmount_ = nullptr;
+    FormBind::NumberField* numAmount_ = nullptr;
+    QLabel* lblMeasureType_ = nullptr;
+    QLabel* lblIntensity_ = nullptr;
+    QLabel* lblComments_ = nullptr;
+    FormBind::TextArea* txtComments_ = nullptr;
+    QPushButton* btnBackupData_ = nullptr;
+    QPushButton* btnRestoreDataInstructions_ = nullptr;
+    CustomButton* btnReportToPDF_ = nullptr;
+    CustomButton* btnExportToExcel_ = nullptr;
+    QFrame* sepBackUps_ = nullptr;
+    CustomButton* btnPrintReport_ = nullptr;
+    Canvas* gbxReportTime_ = nullptr;
+    FormBind::TableConnection* TrackingConnection_ = nullptr;
+    QLabel* lblActivity_ = nullptr;
+    QLabel* lblInstructions_ = nullptr;
+    QFrame* sepBackUps1_ = nullptr;
+    FormBind::ComboBox* cmbMeasureType_ = nullptr;
+    FormBind::ComboBox* cmbActivity_ = nullptr;
+    FormBind::ComboBox* cmbIntensity_ = nullptr;
+    QLabel* lblRequired_ = nullptr;
+    QLabel* lblRequired1_ = nullptr;
+    QLabel* lblRequired2_ = nullptr;
+    QLabel* lblMeasureType1_ = nullptr;
+    QComboBox* cmbMeasureTypeFilter_ = nullptr;
+    QLabel* lblActivity1_ = nullptr;
+    QComboBox* cmbActivityFilter_ = nullptr;
+    CustomButton* btnReportToPDFFilter_ = nullptr;
+    QFrame* sepBackUps2_ = nullptr;
+    CustomButton* btnPrintReportFilter_ = nullptr;
+    CustomButton* btnExportToExcelFilter_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QPushButton* btnLicense_ = nullptr;
+    QPushButton* btnRefresh_ = nullptr;
+    QLabel* imgFitnessIcon_ = nullptr;
+    QLabel* lblReporting_ = nullptr;
+    Canvas* cnvLine_ = nullptr;
+    RadioButtonGroup* rgDays_ = nullptr;
     QWidget* content_ = nullptr;
     EdgeLocks* locks_ = nullptr;
     struct TabEntry {

@@ -60,81 +60,79 @@ void Window1::CreateControls() {
     createList();
     createEditingButton();
 
-    auto* search = new FormBind::SearchField(content_);
+    auto* search = SearchTracking_ = new FormBind::SearchField(content_);
     search->Table = kTable;
     search->Columns = QStringLiteral("DateTime,Amount,MeasureType");
     search->ShowAllRowsByDefault = true;
     search->setToolTip(QStringLiteral("With this search field, you can search on Date Time, Amount, or Measurement Type."));
     place(search, "SearchTracking", {{9, 7, 373, 22}, L | T | R, 2, true});
 
-    auto* refresh = addBevelButton("btnRefresh", {{527, 49, 125, 30}, T | R, 3, false}, QStringLiteral("Refresh The List"),
+    auto* refresh = btnRefresh_ = addBevelButton("btnRefresh", {{527, 49, 125, 30}, T | R, 3, false}, QStringLiteral("Refresh The List"),
                                    QColor(0xAF, 0xAF, 0xFF), false);
     connect(refresh, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnRefresh_Pressed); });
 
-    addLabel("lblName", {{798, 232, 45, 20}, T | R, 4, false}, QStringLiteral("Name:"), 12, 3, kBlack);
+    lblName_ = addLabel("lblName", {{798, 232, 45, 20}, T | R, 4, false}, QStringLiteral("Name:"), 12, 3, kBlack);
 
-    auto* name = new QLineEdit(content_);
+    auto* name = txtName_ = new QLineEdit(content_);
     blackOnWhite(name);
     name->setFont(ControlLook::systemFont(12, false));
     place(name, "txtName", {{855, 232, 327, 22}, T | R, 5, false});
     connect(name, &QLineEdit::textChanged, this, [this] { atActionBoundary(&Window1::txtName_TextChanged); });
 
-    auto* about =
-        addBevelButton("btnAbout", {{1034, 565, 63, 30}, R | B, 6, false}, QStringLiteral("About"), kGreen, true);
-    connect(about, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnAbout_Pressed); });
+    btnAbout_ = addBevelButton("btnAbout", {{1034, 565, 63, 30}, R | B, 6, false}, QStringLiteral("About"), kGreen, true);
+    connect(btnAbout_, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnAbout_Pressed); });
 
     createDatePicker();
 
-    auto* picture = new QLabel(dtpDate());
+    auto* picture = imgFitnessIcon_ = new QLabel(dtpDate());
     if (const Picture fitness = Pictures::fitness200())
         picture->setPixmap(QPixmap::fromImage(fitness->scaled(150, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     picture->setAlignment(Qt::AlignCenter);
     place(picture, "imgFitnessIcon", {{510, 148, 150, 150}, T | R, 1, false});
 
-    auto* working = new Canvas(dtpDate());
+    auto* working = CanvasWorking_ = new Canvas(dtpDate());
     working->setVisible(false);
     working->Paint = [this](QPainter& g, QSize size) { CanvasWorking_Paint(g, size); };
     place(working, "CanvasWorking", {{454, 195, 276, 61}, T | R, 0, true});
 
-    addLabel("lblDateTime", {{418, 91, 156, 20}, T | R, 8, false}, QStringLiteral("Date and Time of activity"), 12, 1,
+    lblDateTime_ = addLabel("lblDateTime", {{418, 91, 156, 20}, T | R, 8, false}, QStringLiteral("Date and Time of activity"), 12, 1,
              kBlack);
     // Its rectangle lies beside the date label, not inside it, so it stands in the content area
     // where it can be seen.
-    addLabel("lblRequired3", {{589, 91, 63, 20}, T | R, 0, true}, QStringLiteral("Required"), 12, 0, kRed);
-    addLabel("lblAmount", {{394, 317, 124, 22}, T | R, 9, false}, QStringLiteral("Amount:"), 12, 3, kBlack);
+    lblRequired3_ = addLabel("lblRequired3", {{589, 91, 63, 20}, T | R, 0, true}, QStringLiteral("Required"), 12, 0, kRed);
+    lblAmount_ = addLabel("lblAmount", {{394, 317, 124, 22}, T | R, 9, false}, QStringLiteral("Amount:"), 12, 3, kBlack);
     createNumberField();
-    addLabel("lblMeasureType", {{394, 351, 125, 30}, T | R, 11, false}, QStringLiteral("Measurement Type:"), 12, 3,
+    lblMeasureType_ = addLabel("lblMeasureType", {{394, 351, 125, 30}, T | R, 11, false}, QStringLiteral("Measurement Type:"), 12, 3,
              kBlack);
-    addLabel("lblIntensity", {{397, 433, 125, 30}, T | R, 13, false}, QStringLiteral("Intensity:"), 12, 3, kBlack);
-    addLabel("lblComments", {{397, 475, 125, 20}, T | R, 15, false}, QStringLiteral("Comments"), 12, 1, kBlack);
+    lblIntensity_ = addLabel("lblIntensity", {{397, 433, 125, 30}, T | R, 13, false}, QStringLiteral("Intensity:"), 12, 3, kBlack);
+    lblComments_ = addLabel("lblComments", {{397, 475, 125, 20}, T | R, 15, false}, QStringLiteral("Comments"), 12, 1, kBlack);
     createCommentArea();
 
-    QLabel* reporting =
+    QLabel* reporting = lblReporting_ =
         addLabel("lblReporting", {{798, 7, 436, 40}, T | R, 17, false}, QStringLiteral("Reporting"), 28, 2, kBlack);
     QFont underlined = reporting->font();
     underlined.setUnderline(true);
     reporting->setFont(underlined);
 
-    auto* line = new Canvas(content_);
+    auto* line = cnvLine_ = new Canvas(content_);
     line->Paint = [this](QPainter& g, QSize size) { cnvLine_Paint(g, size); };
     place(line, "cnvLine", {{793, 10, 3, 592}, T | R | B, 18, true});
 
-    auto* backup = addPushButton("btnBackupData", {{812, 565, 99, 30}, R | B, 19, false}, QStringLiteral("Backup Data"));
+    auto* backup = btnBackupData_ = addPushButton("btnBackupData", {{812, 565, 99, 30}, R | B, 19, false}, QStringLiteral("Backup Data"));
     connect(backup, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnBackupData_Pressed); });
-    auto* restore = addPushButton("btnRestoreDataInstructions", {{923, 565, 99, 30}, R | B, 20, false},
-                                  QStringLiteral("Restore Data"));
-    connect(restore, &QPushButton::clicked, this,
+    btnRestoreDataInstructions_ = addPushButton("btnRestoreDataInstructions", {{923, 565, 99, 30}, R | B, 20, false}, QStringLiteral("Restore Data"));
+    connect(btnRestoreDataInstructions_, &QPushButton::clicked, this,
             [this] { atActionBoundary(&Window1::btnRestoreDataInstructions_Pressed); });
-    addCustomButton("btnReportToPDF", {{1043, 123, 131, 22}, T | R, 23, false}, QStringLiteral("Report To PDF"));
-    addCustomButton("btnExportToExcel", {{1042, 157, 131, 22}, T | R, 24, false}, QStringLiteral("Export To Excel"));
-    addSeparator("sepBackUps", {{808, 548, 365, 20}, R | B, 25, true});
-    addCustomButton("btnPrintReport", {{1042, 91, 131, 22}, T | R, 26, false}, QStringLiteral("Print Report"));
+    btnReportToPDF_ = addCustomButton("btnReportToPDF", {{1043, 123, 131, 22}, T | R, 23, false}, QStringLiteral("Report To PDF"));
+    btnExportToExcel_ = addCustomButton("btnExportToExcel", {{1042, 157, 131, 22}, T | R, 24, false}, QStringLiteral("Export To Excel"));
+    sepBackUps_ = addSeparator("sepBackUps", {{808, 548, 365, 20}, R | B, 25, true});
+    btnPrintReport_ = addCustomButton("btnPrintReport", {{1042, 91, 131, 22}, T | R, 26, false}, QStringLiteral("Print Report"));
 
-    auto* periodBox = new Canvas(content_);
+    auto* periodBox = gbxReportTime_ = new Canvas(content_);
     periodBox->Paint = [this](QPainter& g, QSize size) { gbxReportTime_Paint(g, size); };
     place(periodBox, "gbxReportTime", {{820, 59, 210, 161}, T | R, 29, true});
 
-    auto* periods = new RadioButtonGroup(periodBox);
+    auto* periods = rgDays_ = new RadioButtonGroup(periodBox);
     periods->setItems(ReportPeriods());
     periods->setSelectedIndex(0);
     periods->setFont(ControlLook::systemFont(12, true));
@@ -142,57 +140,56 @@ void Window1::CreateControls() {
 
     // The connection knows its window as its parent; the window's design values differ from
     // the class's defaults only in the table.
-    auto* connection = new FormBind::TableConnection(this);
+    auto* connection = TrackingConnection_ = new FormBind::TableConnection(this);
     connection->setObjectName(QStringLiteral("TrackingConnection"));
     connection->Table = kTable;
     connection->CreateNewRow = false;
     connect(connection, &FormBind::TableConnection::ControlsStateChanged, this,
             &Window1::TrackingConnection_ControlsStateChanged);
 
-    addLabel("lblActivity", {{394, 391, 125, 30}, T | R, 30, false}, QStringLiteral("Activity:"), 12, 3, kBlack);
-    addLabel("lblInstructions", {{808, 485, 374, 68}, R | B, 32, true},
+    lblActivity_ = addLabel("lblActivity", {{394, 391, 125, 30}, T | R, 30, false}, QStringLiteral("Activity:"), 12, 3, kBlack);
+    lblInstructions_ = addLabel("lblInstructions", {{808, 485, 374, 68}, R | B, 32, true},
              QStringLiteral("After editing or adding a new entry. If you want it to show in the list, you will need "
                             "to press the refresh button."),
              16, 0, kBlack, true);
-    addSeparator("sepBackUps1", {{809, 469, 365, 20}, R | B, 33, true});
+    sepBackUps1_ = addSeparator("sepBackUps1", {{809, 469, 365, 20}, R | B, 33, true});
 
-    auto* measureType = new FormBind::ComboBox(content_);
+    auto* measureType = cmbMeasureType_ = new FormBind::ComboBox(content_);
     bindToTracking(*measureType, "MeasureType", true, 34);
     setUpChoices(measureType, MeasurementTypes());
     place(measureType, "cmbMeasureType", {{527, 355, 164, 22}, T | R, 34, true});
-    auto* activity = new FormBind::ComboBox(content_);
+    auto* activity = cmbActivity_ = new FormBind::ComboBox(content_);
     bindToTracking(*activity, "Activity", true, 35);
     setUpChoices(activity, Activities());
     place(activity, "cmbActivity", {{527, 395, 164, 22}, T | R, 35, true});
-    auto* intensity = new FormBind::ComboBox(content_);
+    auto* intensity = cmbIntensity_ = new FormBind::ComboBox(content_);
     bindToTracking(*intensity, "Intensity", false, 36);
     setUpChoices(intensity, Intensities());
     place(intensity, "cmbIntensity", {{527, 439, 164, 22}, T | R, 36, true});
 
-    addLabel("lblRequired", {{703, 317, 63, 20}, T | R, 37, true}, QStringLiteral("Required"), 12, 0, kRed);
-    addLabel("lblRequired1", {{703, 355, 63, 20}, T | R, 38, true}, QStringLiteral("Required"), 12, 0, kRed);
-    addLabel("lblRequired2", {{703, 391, 63, 20}, T | R, 39, true}, QStringLiteral("Required"), 12, 0, kRed);
-    addLabel("lblMeasureType1", {{823, 328, 125, 30}, T | R, 40, false}, QStringLiteral("Measurement Type:"), 12, 3,
+    lblRequired_ = addLabel("lblRequired", {{703, 317, 63, 20}, T | R, 37, true}, QStringLiteral("Required"), 12, 0, kRed);
+    lblRequired1_ = addLabel("lblRequired1", {{703, 355, 63, 20}, T | R, 38, true}, QStringLiteral("Required"), 12, 0, kRed);
+    lblRequired2_ = addLabel("lblRequired2", {{703, 391, 63, 20}, T | R, 39, true}, QStringLiteral("Required"), 12, 0, kRed);
+    lblMeasureType1_ = addLabel("lblMeasureType1", {{823, 328, 125, 30}, T | R, 40, false}, QStringLiteral("Measurement Type:"), 12, 3,
              kBlack);
-    addFilterComboBox("cmbMeasureTypeFilter", {{956, 332, 164, 22}, T | R, 41, true}, MeasurementTypes());
-    addLabel("lblActivity1", {{823, 366, 125, 30}, T | R, 42, false}, QStringLiteral("Activity:"), 12, 3, kBlack);
-    addFilterComboBox("cmbActivityFilter", {{956, 370, 164, 22}, T | R, 43, true}, Activities());
-    addCustomButton("btnReportToPDFFilter", {{940, 416, 111, 22}, T | R, 44, false}, QStringLiteral("Report To PDF"));
-    addSeparator("sepBackUps2", {{808, 264, 365, 20}, R | B, 45, true});
-    addCustomButton("btnPrintReportFilter", {{816, 416, 111, 22}, T | R, 46, false}, QStringLiteral("Print Report"));
-    addCustomButton("btnExportToExcelFilter", {{1063, 416, 111, 22}, T | R, 47, false},
+    cmbMeasureTypeFilter_ = addFilterComboBox("cmbMeasureTypeFilter", {{956, 332, 164, 22}, T | R, 41, true}, MeasurementTypes());
+    lblActivity1_ = addLabel("lblActivity1", {{823, 366, 125, 30}, T | R, 42, false}, QStringLiteral("Activity:"), 12, 3, kBlack);
+    cmbActivityFilter_ = addFilterComboBox("cmbActivityFilter", {{956, 370, 164, 22}, T | R, 43, true}, Activities());
+    btnReportToPDFFilter_ = addCustomButton("btnReportToPDFFilter", {{940, 416, 111, 22}, T | R, 44, false}, QStringLiteral("Report To PDF"));
+    sepBackUps2_ = addSeparator("sepBackUps2", {{808, 264, 365, 20}, R | B, 45, true});
+    btnPrintReportFilter_ = addCustomButton("btnPrintReportFilter", {{816, 416, 111, 22}, T | R, 46, false}, QStringLiteral("Print Report"));
+    btnExportToExcelFilter_ = addCustomButton("btnExportToExcelFilter", {{1063, 416, 111, 22}, T | R, 47, false},
                     QStringLiteral("Export To Excel"));
-    addLabel("Label1", {{808, 296, 366, 20}, L | T, 48, true}, QStringLiteral("Or By Date And Filter By:"), 18, 2,
+    Label1_ = addLabel("Label1", {{808, 296, 366, 20}, L | T, 48, true}, QStringLiteral("Or By Date And Filter By:"), 18, 2,
              kBlack);
-    auto* license =
-        addBevelButton("btnLicense", {{1111, 565, 63, 30}, R | B, 49, false}, QStringLiteral("License"), kGreen, true);
-    connect(license, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnLicense_Pressed); });
+    btnLicense_ = addBevelButton("btnLicense", {{1111, 565, 63, 30}, R | B, 49, false}, QStringLiteral("License"), kGreen, true);
+    connect(btnLicense_, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnLicense_Pressed); });
 
     applyTabOrder();
 }
 
 void Window1::createList() {
-    auto* list = new FormBind::QueryRowsListBox(content_);
+    auto* list = SearchResults_ = new FormBind::QueryRowsListBox(content_);
     list->Table = kTable;
     list->Columns = QStringLiteral("DateTime,Amount,MeasureType");
     list->Concatenater = QString();
@@ -221,7 +218,7 @@ void Window1::createList() {
 }
 
 void Window1::createEditingButton() {
-    auto* button = new FormBind::EditingButton(content_);
+    auto* button = EditingButton1_ = new FormBind::EditingButton(content_);
     button->Table = kTable;
     button->DeleteRow = button->NewRow = button->UndoRowChanges = button->EditRow = true;
     button->setToolTip(QStringLiteral("This is for managing the tracking records."));
@@ -235,13 +232,13 @@ void Window1::createEditingButton() {
 }
 
 void Window1::createDatePicker() {
-    auto* picker = new FormBind::DateTimePicker(content_);
+    auto* picker = dtpDate_ = new FormBind::DateTimePicker(content_);
     bindToTracking(*picker, "DateTime", true, 7);
     place(picker, "dtpDate", {{418, 114, 348, 191}, T | R, 7, true});
 }
 
 void Window1::createNumberField() {
-    auto* amount = new FormBind::NumberField(content_);
+    auto* amount = numAmount_ = new FormBind::NumberField(content_);
     blackOnWhite(amount);
     bindToTracking(*amount, "Amount", true, 10);
     amount->Type = FormBind::NumberField::Standard;
@@ -252,7 +249,7 @@ void Window1::createNumberField() {
 }
 
 void Window1::createCommentArea() {
-    auto* comments = new FormBind::TextArea(content_);
+    auto* comments = txtComments_ = new FormBind::TextArea(content_);
     blackOnWhite(comments);
     bindToTracking(*comments, "Comment", false, 16);
     comments->setFont(ControlLook::systemFont(0, false));

@@ -1,0 +1,4 @@
+#pragma once
+
+// Adds the PostgreSQL and MariaDB engines of the server library to ServerEngines.
+void addAllServerEngines();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Where a user action or an event handler starts, a failure stops it and is shown;
+// no exception unwinds through Qt's signal or event code.
+namespace ui {
+
+// The text a failure is shown with: "Error: " and its message. Call only inside a catch block.
+QString currentFailureText();
+// Shows the failure being handled in a message box. Call only inside a catch block.
+void reportCurrentFailure();
+
+// Runs an event handler or slot; a failure it lets escape is shown and goes no further.
+template <typename Handler>
+void atHandlerBoundary(Handler&& handler) {
+    try {
+        handler();
+    } catch (...) {
+        reportCurrentFailure();
+    }
+}
+
+}  // namespace ui
