@@ -8,6 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
@@ -60,6 +63,16 @@ bool QtUiServices::openExternally(const QString& fileOrUrl) {
     // Qt hands the address to the desktop's opener with an argument list; no shell is involved.
     const QUrl url = QFileInfo::exists(fileOrUrl) ? QUrl::fromLocalFile(fileOrUrl) : QUrl(fileOrUrl);
     return QDesktopServices::openUrl(url);
+}
+
+bool QtUiServices::openInPdfViewer(const QString& file) {
+    // xdg-open hands the file to the desktop's default application for PDF documents.
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(file).absoluteFilePath()});
+}
+
+bool QtUiServices::showPrinterDialog(QPrinter& printer) {
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtUiServices::setClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }

@@ -177,6 +177,7 @@ void Window1::CreateControls() {
     addCustomButton("btnPrintReportFilter", {{816, 416, 111, 22}, T | R, 46, false}, QStringLiteral("Print Report"));
     addCustomButton("btnExportToExcelFilter", {{1063, 416, 111, 22}, T | R, 47, false},
                     QStringLiteral("Export To Excel"));
+    connectReportButtons();
     addLabel("Label1", {{808, 296, 366, 20}, L | T, 48, true}, QStringLiteral("Or By Date And Filter By:"), 18, 2,
              kBlack);
     addBevelButton("btnLicense", {{1111, 565, 63, 30}, R | B, 49, false}, QStringLiteral("License"), kGreen, true);
