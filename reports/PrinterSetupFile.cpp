@@ -40,12 +40,6 @@ bool apply(QPrinter& printer, const QString& key, const QString& value) {
     } else if (key == QLatin1String("color")) {
         if (v != QLatin1String("color") && v != QLatin1String("grayscale")) return false;
         printer.setColorMode(v == QLatin1String("color") ? QPrinter::Color : QPrinter::GrayScale);
-    } else if (key == QLatin1String("duplex")) {
-        static const QHash<QString, QPrinter::DuplexMode> modes = {{QStringLiteral("none"), QPrinter::DuplexNone},
-                                                                   {QStringLiteral("long"), QPrinter::DuplexLongSide},
-                                                                   {QStringLiteral("short"), QPrinter::DuplexShortSide}};
-        if (!modes.contains(v)) return false;
-        printer.setDuplex(modes.value(v));
     } else {
         return false;
     }

@@ -7,7 +7,7 @@ class QPrinter;
 // The printer set-up that ships beside the program, "PrinterSetup.txt" in the resources
 // folder: one "key = value" setting a line, "#" starting a comment. Keys: printer (a
 // queue name), paper (A4, Letter, Legal, ...), orientation (portrait, landscape),
-// copies (a number), color (color, grayscale), duplex (none, long, short).
+// copies (a number), color (color, grayscale).
 namespace PrinterSetupFile {
 
 QString path();

@@ -10,10 +10,11 @@ packages=(
   libpq-dev postgresql
   libmariadb-dev mariadb-server
   unixodbc-dev unixodbc libsqliteodbc
-  libxlsxwriter-dev
+  libxlsxwriter-dev libqpdf-dev
+  cups cups-client cups-filters
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unzip xdg-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-urw-base35
 )
 
 missing=()
