@@ -11,7 +11,7 @@ packages=(
   libmariadb-dev mariadb-server
   unixodbc-dev unixodbc libsqliteodbc
   libxlsxwriter-dev libqpdf-dev
-  cups cups-client cups-filters
+  cups cups-client
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unzip xdg-utils
   fonts-dejavu-core fonts-urw-base35

@@ -165,3 +165,22 @@ TEST_F(ReportPdfTest, AFailureLeavesTheTargetAsItWasAndNoTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+int handlesOn(const QString& file) {
+    int count = 0;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == file) ++count;
+    return count;
+}
+
+TEST_F(ReportPdfTest, TheCommandsConnectionIsClosedWhenItsScopeEndsAlsoOnAFailure) {
+    const QString file = dataFile(3);
+    EXPECT_THROW(writeReport(file, folder_.filePath("missing/report.pdf")), IOException);
+    EXPECT_EQ(handlesOn(file), 0);
+    writeReport(file, folder_.filePath("report.pdf"));
+    EXPECT_EQ(handlesOn(file), 0);
+}
+
+}  // namespace
