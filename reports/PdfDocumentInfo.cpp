@@ -23,6 +23,9 @@ void copyWithAuthor(const QString& source, const QString& target, const QString&
         }
         info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(author.toStdString()));
         QPDFWriter writer(pdf, target.toLocal8Bit().constData());
+        // The pages are copied as they are: nothing is decoded or compressed again.
+        writer.setStreamDataMode(qpdf_s_preserve);
+        writer.setObjectStreamMode(qpdf_o_preserve);
         writer.write();
     } catch (const std::exception& e) {
         throw IOException(QString::fromLocal8Bit(e.what()));
