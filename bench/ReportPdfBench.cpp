@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSize>
@@ -158,6 +159,15 @@ void bareReport(const QString& database, const QString& pdf) {
     sqlite3_close(db);
 }
 
+// This process's peak memory since its start; unlike getrusage, not inherited from the parent.
+long long highWaterBytes() {
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,7 +182,7 @@ int main(int argc, char** argv) {
     if (arguments.size() == 4 && arguments[1] == "memory") {
         bench::makeTrackingDatabase(database, arguments[3].toInt());
         (arguments[2] == "bare" ? bareReport : ourReport)(database, pdf);
-        QTextStream(stdout) << bench::peakResidentBytes() << Qt::endl;
+        QTextStream(stdout) << highWaterBytes() << Qt::endl;
         return 0;
     }
 

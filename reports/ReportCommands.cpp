@@ -14,7 +14,8 @@ namespace ReportCommands {
 void writePdf(ReportEngine& report, RowSet& rows) {
     ui::SaveFileRequest request;
     if (const FileType* pdf = FileTypeGroup1::MyPDF()) request.filter = pdf->NameFilter();
-    request.suggestedName = QStringLiteral("Vantrel");
+    // With its suffix the name is never taken for the data folder "Vantrel" beside it.
+    request.suggestedName = QStringLiteral("Vantrel.pdf");
     request.defaultSuffix = QStringLiteral("pdf");
     const QString target = ui::services().saveFile(request);
     if (target.isEmpty()) return;

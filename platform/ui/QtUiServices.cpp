@@ -66,8 +66,20 @@ bool QtUiServices::openExternally(const QString& fileOrUrl) {
 }
 
 bool QtUiServices::openInPdfViewer(const QString& file) {
-    // xdg-open hands the file to the desktop's default application for PDF documents.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(file).absoluteFilePath()});
+    // xdg-open hands the file to the desktop's default application for PDF documents. Without
+    // a desktop it may wait for the viewer, so it is not waited for: when it finds no viewer it
+    // ends with a failure, which is then told.
+    auto* opener = new QProcess(QApplication::instance());
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QObject::connect(opener, &QProcess::finished, opener, [this, opener, path](int exitCode, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || exitCode != 0)
+            messageBox(QStringLiteral("No PDF viewer could be started to show %1.").arg(QDir::toNativeSeparators(path)));
+    });
+    opener->start(QStringLiteral("xdg-open"), {path});
+    if (opener->waitForStarted()) return true;
+    opener->deleteLater();
+    return false;
 }
 
 bool QtUiServices::showPrinterDialog(QPrinter& printer) {

@@ -44,7 +44,7 @@ TEST_F(MainWindowReportsTest, ThePeriodReportIsSavedWholeAndOpenedInTheViewer) {
     EXPECT_EQ(ui->events, QStringList({"save: ", "viewer: " + pdfPath()}));
     ASSERT_EQ(ui->saveRequests.size(), 1);
     EXPECT_EQ(ui->saveRequests[0].filter, "PDF (*.pdf)");
-    EXPECT_EQ(ui->saveRequests[0].suggestedName, "Vantrel");
+    EXPECT_EQ(ui->saveRequests[0].suggestedName, "Vantrel.pdf");
     EXPECT_EQ(ui->saveRequests[0].defaultSuffix, "pdf");
     EXPECT_EQ(PdfReadBack::info(pdfPath())["Author"], "Vantrel");
     EXPECT_EQ(PdfReadBack::dateTimes(pdfPath()), QStringList({"2026-03-01 07:15:00", "2026-03-02 18:40:00",
