@@ -10,10 +10,11 @@ packages=(
   libpq-dev postgresql
   libmariadb-dev mariadb-server
   unixodbc-dev unixodbc libsqliteodbc
-  libxlsxwriter-dev
+  libxlsxwriter-dev libqpdf-dev
+  cups cups-client
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unzip xdg-utils
-  fonts-dejavu-core fonts-noto-color-emoji
+  fonts-dejavu-core fonts-noto-color-emoji fonts-urw-base35
 )
 
 missing=()

@@ -8,6 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
@@ -60,6 +63,28 @@ bool QtUiServices::openExternally(const QString& fileOrUrl) {
     // Qt hands the address to the desktop's opener with an argument list; no shell is involved.
     const QUrl url = QFileInfo::exists(fileOrUrl) ? QUrl::fromLocalFile(fileOrUrl) : QUrl(fileOrUrl);
     return QDesktopServices::openUrl(url);
+}
+
+bool QtUiServices::openInPdfViewer(const QString& file) {
+    // xdg-open hands the file to the desktop's default application for PDF documents. Without
+    // a desktop it may wait for the viewer, so it is not waited for: when it finds no viewer it
+    // ends with a failure, which is then told.
+    auto* opener = new QProcess(QApplication::instance());
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QObject::connect(opener, &QProcess::finished, opener, [this, opener, path](int exitCode, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || exitCode != 0)
+            messageBox(QStringLiteral("No PDF viewer could be started to show %1.").arg(QDir::toNativeSeparators(path)));
+    });
+    opener->start(QStringLiteral("xdg-open"), {path});
+    if (opener->waitForStarted()) return true;
+    opener->deleteLater();
+    return false;
+}
+
+bool QtUiServices::showPrinterDialog(QPrinter& printer) {
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtUiServices::setClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }

@@ -12,6 +12,8 @@ public:
     Answer ask(const Question& question) override;
     QString saveFile(const SaveFileRequest& request) override;
     bool openExternally(const QString& fileOrUrl) override;
+    bool openInPdfViewer(const QString& file) override;
+    bool showPrinterDialog(QPrinter& printer) override;
     void setClipboardText(const QString& text) override;
     QDateTime now() override;
     void debugLog(const QString& text) override;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 
+class QPrinter;
+
 // The one seam through which the program talks to the user and the desktop:
 // message boxes, beeps, questions, file dialogs, opening files and web pages,
 // the clipboard and the clock. The real implementation uses Qt; tests install a
@@ -43,6 +45,11 @@ public:
     virtual QString saveFile(const SaveFileRequest& request) = 0;
     // Opens a local file or a web address in the desktop's default application.
     virtual bool openExternally(const QString& fileOrUrl) = 0;
+    // Starts the desktop's PDF viewer on a local file, with an argument list and never a
+    // shell; false when no viewer could be started.
+    virtual bool openInPdfViewer(const QString& file) = 0;
+    // The printer dialog for `printer`, which takes the user's choices; false when cancelled.
+    virtual bool showPrinterDialog(QPrinter& printer) = 0;
     virtual void setClipboardText(const QString& text) = 0;
     virtual QDateTime now() = 0;
     // A line for the system log, not for the user.

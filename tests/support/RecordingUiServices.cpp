@@ -28,6 +28,18 @@ bool RecordingUiServices::openExternally(const QString& fileOrUrl) {
     return opensSucceed;
 }
 
+bool RecordingUiServices::openInPdfViewer(const QString& file) {
+    viewed << file;
+    events << QStringLiteral("viewer: ") + file;
+    return viewerStarts;
+}
+
+bool RecordingUiServices::showPrinterDialog(QPrinter&) {
+    ++printerDialogs;
+    events << QStringLiteral("printer dialog");
+    return !printerAnswers.isEmpty() && printerAnswers.dequeue();
+}
+
 ScopedRecordingUi::ScopedRecordingUi() {
     auto recorder = std::make_unique<RecordingUiServices>();
     recorder_ = recorder.get();

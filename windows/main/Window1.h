@@ -20,6 +20,8 @@ class QLineEdit;
 class QPainter;
 class QPushButton;
 class RadioButtonGroup;
+class ReportEngine;
+class RowSet;
 
 namespace FormBind {
 class ComboBox;
@@ -168,6 +170,15 @@ private:
     void CanvasWorking_Paint(QPainter& g, QSize size);
     void cnvLine_Paint(QPainter& g, QSize size);
     void gbxReportTime_Paint(QPainter& g, QSize size);
+    void btnReportToPDF_Pressed();
+    void btnReportToPDFFilter_Pressed();
+    void btnPrintReport_Pressed();
+    void btnPrintReportFilter_Pressed();
+
+    // The frame of the PDF and print commands: the busy overlay, the editing guard, the
+    // command's own read-only connection and the query; `output` then gets the report and rows.
+    void runReport(bool filtered, void (*output)(ReportEngine& report, RowSet& rows));
+    void connectReportButtons();
 
     // A reading is being created or edited exactly while its measurement type can be chosen.
     bool editingOrCreating() const;

@@ -180,6 +180,7 @@ void Window1::CreateControls() {
     btnPrintReportFilter_ = addCustomButton("btnPrintReportFilter", {{816, 416, 111, 22}, T | R, 46, false}, QStringLiteral("Print Report"));
     btnExportToExcelFilter_ = addCustomButton("btnExportToExcelFilter", {{1063, 416, 111, 22}, T | R, 47, false},
                     QStringLiteral("Export To Excel"));
+    connectReportButtons();
     Label1_ = addLabel("Label1", {{808, 296, 366, 20}, L | T, 48, true}, QStringLiteral("Or By Date And Filter By:"), 18, 2,
              kBlack);
     btnLicense_ = addBevelButton("btnLicense", {{1111, 565, 63, 30}, R | B, 49, false}, QStringLiteral("License"), kGreen, true);

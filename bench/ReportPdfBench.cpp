@@ -1,0 +1,209 @@
+// The PDF report of 100,000 readings against bare QPdfWriter/QPainter calls that draw
+// the same texts and lines on the same pages from a bare sqlite3 loop, in the same run.
+// Then the peak memory of both at three sizes, each in a process of its own.
+#include "app/App.h"
+#include "bench/BenchSupport.h"
+#include "platform/db/SQLiteDatabase.h"
+#include "reports/PdfReportFile.h"
+#include "reports/ReportFitness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kQuery = "SELECT * FROM Tracking ORDER BY DateTime";
+
+void ourReport(const QString& database, const QString& pdf) {
+    SQLiteDatabase db(database);
+    auto rows = db.SelectSQL(kQuery);
+    ReportFitness report;
+    PdfReportFile::write(report, *rows, pdf, "Vantrel PDF Report", "Vantrel");
+}
+
+// The report's page drawn by hand: the same fonts, texts, places and lines.
+class BarePage {
+public:
+    explicit BarePage(QPdfWriter& writer)
+        : dpi_(writer.logicalDpiX()), title_(font(16, true, false)), underlined_(font(16, true, true)),
+          caption_(font(12, true, false)), value_(font(12, false, false)), valueMetrics_(value_, &writer),
+          captionMetrics_(caption_, &writer), titleMetrics_(title_, &writer),
+          pen_(Qt::black, dpi_ / 72.0, Qt::SolidLine, Qt::FlatCap) {
+        ascentOffset_ = [&](const QFontMetricsF& m, double height) {
+            return (height * dpi_ - (m.ascent() + m.descent())) / 2 + m.ascent();
+        };
+    }
+
+    void header(QPainter& p, const QString& date, const QString& name) {
+        p.setFont(title_);
+        text(p, titleMetrics_, 0.8, 0.3, 1.09, 0.14, "Vantrel Report:", 0, 0);
+        text(p, titleMetrics_, 2.83, 0.3, 0.56, 0.14, "Name:", 2, 0);
+        p.setFont(underlined_);
+        text(p, titleMetrics_, 3.42, 0.29, 1.26, 0.15, name, 0, 0);
+        text(p, titleMetrics_, 1.93, 0.29, 0.76, 0.15, date, 0, 0);
+        p.setPen(pen_);
+        for (double x : {7.25, 5.8, 5.0, 3.9, 2.79, 1.9, 0.74}) line(p, x, 0.56, x, 0.76, 0);
+        line(p, 0.74, 0.56, 7.25, 0.56, 0);
+        p.setFont(caption_);
+        text(p, captionMetrics_, 5.9, 0.59, 1.25, 0.14, "Comment", 1, 0);
+        text(p, captionMetrics_, 5.1, 0.59, 0.5, 0.14, "Intensity", 1, 0);
+        text(p, captionMetrics_, 4.0, 0.59, 0.9, 0.14, "Activity", 1, 0);
+        text(p, captionMetrics_, 2.9, 0.59, 0.9, 0.14, "Measurement Type", 1, 0);
+        text(p, captionMetrics_, 1.94, 0.59, 0.75, 0.14, "Amount", 1, 0);
+        text(p, captionMetrics_, 0.78, 0.59, 0.62, 0.14, "Date and Time", 0, 0);
+    }
+
+    void row(QPainter& p, double top, const QString (&values)[6]) {
+        line(p, 0.75, 0, 7.25, 0, top);
+        line(p, 0.75, -0.01, 7.26, -0.01, top);
+        line(p, 0.74, 0.01, 0.75, 0.24, top);
+        line(p, 0.75, 0.23, 7.25, 0.23, top);
+        for (double x : {7.25, 5.8, 5.0, 3.9, 2.79}) line(p, x, 0.01, x, 0.25, top);
+        line(p, 2.79, -0.01, 2.79, 0.24, top);
+        line(p, 1.9, 0.01, 1.9, 0.25, top);
+        p.setFont(value_);
+        text(p, valueMetrics_, 5.9, 0.05, 1.25, 0.14, values[5], 0, top);
+        text(p, valueMetrics_, 5.1, 0.05, 0.5, 0.14, values[4], 1, top);
+        text(p, valueMetrics_, 4.0, 0.05, 0.9, 0.14, values[3], 1, top);
+        text(p, valueMetrics_, 2.9, 0.05, 0.9, 0.14, values[2], 1, top);
+        text(p, valueMetrics_, 1.94, 0.05, 0.75, 0.14, values[1], 1, top);
+        text(p, valueMetrics_, 0.82, 0.05, 1.0, 0.14, values[0], 0, top);
+    }
+
+    void footer(QPainter& p, double top, int page) {
+        p.setFont(value_);
+        text(p, valueMetrics_, 5.99, 0.1, 0.41, 0.14, "Page #", 2, top);
+        text(p, valueMetrics_, 6.43, 0.1, 0.78, 0.14, QString::number(page), 0, top);
+    }
+
+    double dpi() const { return dpi_; }
+
+private:
+    static QFont font(double size, bool bold, bool underline) {
+        QFont f("Helvetica");
+        f.setPointSizeF(size * 2 / 3);
+        f.setBold(bold);
+        f.setUnderline(underline);
+        return f;
+    }
+    void line(QPainter& p, double x1, double y1, double x2, double y2, double top) {
+        p.drawLine(QLineF(x1 * dpi_, y1 * dpi_ + top, x2 * dpi_, y2 * dpi_ + top));
+    }
+    void text(QPainter& p, const QFontMetricsF& m, double left, double y, double width, double height,
+              const QString& s, int align, double top) {
+        double x = left * dpi_;
+        if (align) {
+            const double room = width * dpi_ - m.horizontalAdvance(s);
+            x += align == 2 ? room : room / 2;
+        }
+        p.drawText(QPointF(x, top + y * dpi_ + ascentOffset_(m, height)), s);
+    }
+
+    double dpi_;
+    QFont title_, underlined_, caption_, value_;
+    QFontMetricsF valueMetrics_, captionMetrics_, titleMetrics_;
+    QPen pen_;
+    std::function<double(const QFontMetricsF&, double)> ascentOffset_;
+};
+
+void bareReport(const QString& database, const QString& pdf) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, kQuery, -1, &statement, nullptr);
+
+    QPdfWriter writer(pdf);
+    writer.setPageSize(QPageSize(QSizeF(578, 758), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle("Vantrel PDF Report");
+    BarePage page(writer);
+    QPainter painter(&writer);
+    painter.setPen(QPen(Qt::black, page.dpi() / 72.0, Qt::SolidLine, Qt::FlatCap));
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString name = App::instance().myName;
+    const double headerBottom = 0.76 * page.dpi(), rowHeight = 0.23 * page.dpi();
+    const double footerTop = writer.height() - 0.6 * page.dpi();
+    int number = 1;
+    page.header(painter, date, name);
+    double top = headerBottom;
+    QString values[6];
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        if (top + rowHeight > footerTop) {
+            page.footer(painter, footerTop, number++);
+            writer.newPage();
+            page.header(painter, date, name);
+            top = headerBottom;
+        }
+        for (int column = 1; column <= 6; ++column)
+            values[column - 1] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                                   sqlite3_column_bytes(statement, column));
+        page.row(painter, top, values);
+        top += rowHeight;
+    }
+    page.footer(painter, footerTop, number);
+    painter.end();
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+// This process's peak memory since its start; unlike getrusage, not inherited from the parent.
+long long highWaterBytes() {
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    App app(argc, argv);
+    App::instance().myName = "Robin Example";
+    const QStringList arguments = app.arguments();
+    QTemporaryDir folder;
+    const QString database = QDir(folder.path()).filePath("bench.sqlite");
+    const QString pdf = QDir(folder.path()).filePath("report.pdf");
+
+    // "memory ours|bare N": one report of N readings, then this process's peak memory.
+    if (arguments.size() == 4 && arguments[1] == "memory") {
+        bench::makeTrackingDatabase(database, arguments[3].toInt());
+        (arguments[2] == "bare" ? bareReport : ourReport)(database, pdf);
+        QTextStream(stdout) << highWaterBytes() << Qt::endl;
+        return 0;
+    }
+
+    const int rows = arguments.size() > 1 ? arguments[1].toInt() : 100000;
+    bench::makeTrackingDatabase(database, rows);
+    double ours = 1e9, bare = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        bare = std::min(bare, bench::bestOf(1, [&] { bareReport(database, pdf); }));
+        ours = std::min(ours, bench::bestOf(1, [&] { ourReport(database, pdf); }));
+    }
+    QTextStream(stdout) << "The PDF report of " << rows << " readings" << Qt::endl;
+    bench::printRow("bare QPdfWriter/QPainter drawing", bare, bare, 1.0);
+    bench::printRow("ReportFitness into a whole PDF file", ours, bare, 1.3);
+
+    for (const char* side : {"bare", "ours"})
+        for (int size : {1000, 10000, 100000}) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {"memory", side, QString::number(size)});
+            child.waitForFinished(-1);
+            QTextStream(stdout) << side << ", " << size << " readings: peak memory "
+                                << child.readAllStandardOutput().trimmed().toLongLong() / 1e6 << " MB" << Qt::endl;
+        }
+    return 0;
+}

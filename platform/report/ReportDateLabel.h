@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/report/ReportTextControl.h"
+
+// The date of the run, in the short date form of the user's locale.
+class ReportDateLabel : public ReportTextControl {
+public:
+    using ReportTextControl::ReportTextControl;
+
+protected:
+    QString text(const ReportRun& run) override;
+};

@@ -1,0 +1,61 @@
+#include "platform/report/ReportEngine.h"
+
+#include "platform/Exceptions.h"
+#include "platform/db/RowSet.h"
+#include "platform/report/ReportRun.h"
+#include "platform/report/ReportSection.h"
+#include "platform/ui/UiServices.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+void ReportEngine::Run(RowSet& rows, QPdfWriter& writer) {
+    runOnto(rows, writer, [] {});
+}
+
+void ReportEngine::Run(RowSet& rows, QPrinter& printer) {
+    runOnto(rows, printer, [&printer] { printer.abort(); });
+}
+
+void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob) {
+    if (!header_ || !body_ || !footer_) throw NilObjectException(QStringLiteral("The report has no sections."));
+    ReportRun run;
+    run.device = &device;
+    run.dotsPerInchX = device.logicalDpiX();
+    run.dotsPerInchY = device.logicalDpiY();
+    run.date = ui::services().now().date();
+    run.row = &rows;
+
+    QPainter painter;
+    run.painter = &painter;
+    // Controls measure their texts on the device, so they are ready before a page is begun.
+    for (ReportSection* section : {header_, body_, footer_}) section->prepare(run);
+    if (!painter.begin(&device)) throw IOException(QStringLiteral("The report's pages could not be started."));
+
+    const double headerHeight = header_->Height * run.dotsPerInchY;
+    const double bodyHeight = body_->Height * run.dotsPerInchY;
+    const double footerTop = device.height() - footer_->Height * run.dotsPerInchY;
+    try {
+        run.pageNumber = 1;
+        header_->draw(run, 0);
+        double top = headerHeight;
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+            if (top + bodyHeight > footerTop && top > headerHeight) {
+                footer_->draw(run, footerTop);
+                if (!device.newPage()) throw IOException(QStringLiteral("A new page of the report could not be started."));
+                ++run.pageNumber;
+                header_->draw(run, 0);
+                top = headerHeight;
+            }
+            body_->draw(run, top);
+            top += bodyHeight;
+        }
+        footer_->draw(run, footerTop);
+    } catch (...) {
+        abortJob();
+        painter.end();
+        throw;
+    }
+    if (!painter.end()) throw IOException(QStringLiteral("The report's pages could not be finished."));
+}

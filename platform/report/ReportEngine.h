@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QPdfWriter;
+class QPrinter;
+class ReportSection;
+class RowSet;
+
+// A banded report: a page header at the top of every page, a body printed once for
+// each row one under the other, and a page footer whose lower edge lies on the page's
+// lower edge. Sections span the page from its left edge; a page holds at least one row.
+// Pages are drawn as they are laid out, so memory does not grow with their number.
+class ReportEngine {
+public:
+    ReportEngine() = default;
+    virtual ~ReportEngine() = default;
+    ReportEngine(const ReportEngine&) = delete;
+    ReportEngine& operator=(const ReportEngine&) = delete;
+
+    void AddHeader(ReportSection& section) { header_ = &section; }
+    void AddFooter(ReportSection& section) { footer_ = &section; }
+    void AddDetail(ReportSection& section) { body_ = &section; }
+
+    // Draws the report over every row of `rows`, from its current row on, onto the
+    // writer's pages. Failures are exceptions; the writer's output is then incomplete.
+    void Run(RowSet& rows, QPdfWriter& writer);
+    // The same onto a printer whose painting has not begun; a failure aborts the print job.
+    void Run(RowSet& rows, QPrinter& printer);
+
+private:
+    void runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob);
+
+    ReportSection* header_ = nullptr;
+    ReportSection* body_ = nullptr;
+    ReportSection* footer_ = nullptr;
+};

@@ -1,0 +1,73 @@
+#include "reports/PrinterSetupFile.h"
+
+#include "platform/Exceptions.h"
+#include "platform/ResourcesFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPageSize>
+#include <QPrinter>
+
+namespace PrinterSetupFile {
+
+namespace {
+
+QPageSize paperNamed(const QString& name) {
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const auto size = QPageSize::PageSizeId(id);
+        if (QPageSize::key(size).compare(name, Qt::CaseInsensitive) == 0) return QPageSize(size);
+    }
+    return {};
+}
+
+// Sets one setting; false when the key or the value is not known.
+bool apply(QPrinter& printer, const QString& key, const QString& value) {
+    const QString v = value.toLower();
+    if (key == QLatin1String("printer")) {
+        printer.setPrinterName(value);
+    } else if (key == QLatin1String("paper")) {
+        const QPageSize paper = paperNamed(value);
+        if (!paper.isValid()) return false;
+        printer.setPageSize(paper);
+    } else if (key == QLatin1String("orientation")) {
+        if (v != QLatin1String("portrait") && v != QLatin1String("landscape")) return false;
+        printer.setPageOrientation(v == QLatin1String("portrait") ? QPageLayout::Portrait : QPageLayout::Landscape);
+    } else if (key == QLatin1String("copies")) {
+        bool number = false;
+        const int copies = value.toInt(&number);
+        if (!number || copies < 1) return false;
+        printer.setCopyCount(copies);
+    } else if (key == QLatin1String("color")) {
+        if (v != QLatin1String("color") && v != QLatin1String("grayscale")) return false;
+        printer.setColorMode(v == QLatin1String("color") ? QPrinter::Color : QPrinter::GrayScale);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString path() { return QDir(ResourcesFolder::path()).filePath(QStringLiteral("PrinterSetup.txt")); }
+
+void applyTo(QPrinter& printer, const QString& file) {
+    QFile setup(file);
+    if (!setup.exists()) return;
+    if (!setup.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw IOException(QStringLiteral("The printer set-up %1 could not be read: %2")
+                              .arg(QDir::toNativeSeparators(file), setup.errorString()));
+    const QStringList lines = QString::fromUtf8(setup.readAll()).split(QLatin1Char('\n'));
+    for (int number = 1; number <= lines.size(); ++number) {
+        const QString line = lines[number - 1].section(QLatin1Char('#'), 0, 0).trimmed();
+        if (line.isEmpty()) continue;
+        const int equals = line.indexOf(QLatin1Char('='));
+        const QString key = line.left(equals).trimmed().toLower();
+        if (equals < 0 || !apply(printer, key, line.mid(equals + 1).trimmed()))
+            throw IOException(QStringLiteral("The printer set-up %1 has a setting it does not know on line %2: %3")
+                                  .arg(QDir::toNativeSeparators(file))
+                                  .arg(number)
+                                  .arg(line));
+    }
+}
+
+}  // namespace PrinterSetupFile

@@ -1,0 +1,154 @@
+#include "app/App.h"
+#include "platform/Exceptions.h"
+#include "platform/ResourcesFolder.h"
+#include "reports/PrinterSetupFile.h"
+#include "reports/ReportCommands.h"
+#include "reports/ReportDatabase.h"
+#include "reports/ReportFitness.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/RecordingUiServices.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+TEST(PrinterSetupFile, MapsItsSettingsOntoThePrinter) {
+    QTemporaryDir folder;
+    const QString setup = folder.filePath("PrinterSetup.txt");
+    writeFile(setup, "# shipped set-up\npaper = A4\norientation = Landscape\n\ncopies = 2\ncolor = grayscale\n");
+    QPrinter printer;
+    PrinterSetupFile::applyTo(printer, setup);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.copyCount(), 2);
+    EXPECT_EQ(printer.colorMode(), QPrinter::GrayScale);
+}
+
+TEST(PrinterSetupFile, AMissingOrEmptyFileKeepsTheDefaultsAndAnUnknownSettingIsNamed) {
+    QTemporaryDir folder;
+    QPrinter defaults, printer;
+    PrinterSetupFile::applyTo(printer, folder.filePath("PrinterSetup.txt"));
+    writeFile(folder.filePath("empty.txt"), "");
+    PrinterSetupFile::applyTo(printer, folder.filePath("empty.txt"));
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), defaults.pageLayout().pageSize().id());
+    EXPECT_EQ(printer.copyCount(), defaults.copyCount());
+
+    writeFile(folder.filePath("bad.txt"), "paper = A4\npaper = Napkin\n");
+    try {
+        PrinterSetupFile::applyTo(printer, folder.filePath("bad.txt"));
+        FAIL() << "an unknown paper was taken";
+    } catch (const IOException& e) {
+        EXPECT_TRUE(e.Message().contains("line 2: paper = Napkin")) << e.Message().toStdString();
+    }
+}
+
+// Prints through the CUPS server that scripts/test.sh starts; its queue writes each job's PDF to a file.
+class ReportPrintTest : public testing::Test {
+protected:
+    void SetUp() override {
+        printed_ = qEnvironmentVariable("VANTREL_TEST_PRINTED");
+        if (printed_.isEmpty()) GTEST_SKIP() << "no test printer (scripts/test.sh starts one)";
+        QFile::remove(printed_);
+        ResourcesFolder::setOverride(folder_.path());
+        App::instance().myName = "Robin Example";
+
+        file_ = folder_.filePath("Vantrel.sqlite");
+        sqlite3* db = nullptr;
+        sqlite3_open(file_.toUtf8().constData(), &db);
+        sqlite3_exec(db,
+                     "CREATE TABLE Tracking (ID INTEGER PRIMARY KEY, DateTime TEXT, Amount REAL, MeasureType TEXT, "
+                     "Activity TEXT, Intensity TEXT, Comment TEXT);"
+                     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 44) "
+                     "INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, Comment) "
+                     "SELECT printf('2025-02-%02d 07:30:00', i / 2 + 1) || '', i, 'Steps', 'Walking', 'Low', 'walk ' || i "
+                     "FROM n;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    void TearDown() override { ResourcesFolder::setOverride(QString()); }
+
+    static int jobCount() {
+        QProcess lpstat;
+        lpstat.start("lpstat", {"-W", "all", "-o", qEnvironmentVariable("VANTREL_TEST_PRINTER")});
+        lpstat.waitForFinished();
+        return lpstat.readAllStandardOutput().count('\n');
+    }
+
+    void print() {
+        ReportDatabase database(file_);
+        database.connect();
+        auto rows = database.select({"SELECT * FROM Tracking ORDER BY DateTime, ID", {}});
+        ReportFitness report;
+        ReportCommands::print(report, *rows);
+    }
+
+    // The printed file once the queue has finished the job.
+    bool waitForPrintedFile() const {
+        for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(100)) {
+            QFile file(printed_);
+            if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+                file.seek(file.size() - 8);
+                if (file.readAll().contains("%%EOF")) return true;
+            }
+        }
+        return false;
+    }
+
+    QTemporaryDir folder_;
+    QString file_;
+    QString printed_;
+    ScopedRecordingUi ui;
+};
+
+TEST_F(ReportPrintTest, PrintsTheReportOnThePaperOfTheShippedSetUp) {
+    writeFile(folder_.filePath("PrinterSetup.txt"), "paper = A4\n");
+    ui->printerAnswers.enqueue(true);
+    print();
+    EXPECT_EQ(ui->printerDialogs, 1);
+    ASSERT_TRUE(waitForPrintedFile());
+
+    const auto info = PdfReadBack::info(printed_);
+    EXPECT_TRUE(info["Page size"].contains("A4")) << info["Page size"].toStdString();
+    // 44 rows fit between the header and the footer of an A4 page: 45 readings take two pages.
+    ASSERT_EQ(info["Pages"], "2");
+    for (int page = 1; page <= 2; ++page) {
+        const QString text = PdfReadBack::pageText(printed_, page);
+        EXPECT_TRUE(text.contains("Name: Robin Example")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Measurement Type"));
+        EXPECT_TRUE(text.contains(QString("Page # %1").arg(page)));
+    }
+    const QStringList stamps = PdfReadBack::dateTimes(printed_);
+    ASSERT_EQ(stamps.size(), 45);
+    EXPECT_EQ(stamps.first(), "2025-02-01 07:30:00");
+    EXPECT_EQ(stamps.last(), "2025-02-23 07:30:00");
+}
+
+TEST_F(ReportPrintTest, ACancelledPrinterDialogPrintsNothing) {
+    const int jobs = jobCount();
+    print();
+    EXPECT_EQ(ui->printerDialogs, 1);
+    EXPECT_EQ(jobCount(), jobs);
+}
+
+TEST_F(ReportPrintTest, AnUnknownSettingStopsBeforeTheDialog) {
+    writeFile(folder_.filePath("PrinterSetup.txt"), "tray = 3\n");
+    ui->printerAnswers.enqueue(true);
+    EXPECT_THROW(print(), IOException);
+    EXPECT_EQ(ui->printerDialogs, 0);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "tests/windows/MainWindowFixture.h"
+
+#include "app/App.h"
+#include "formbind/controls/ComboBox.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CustomButton.h"
+#include "tests/support/PdfReadBack.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+// The PDF and print commands pressed in the main window over the sample readings
+// (1 to 5 March 2026), with the clock on 5 March 2026.
+class MainWindowReportsTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        ui->clock = QDateTime(QDate(2026, 3, 5), QTime(16, 0));
+        window = open();
+        window->txtName()->setText("Robin Example");
+    }
+
+    QString pdfPath(const QString& name = "Vantrel.pdf") const { return QDir(home.documents()).filePath(name); }
+
+    void press(const char* button) {
+        ui->events.clear();
+        ui->messages.clear();
+        find<CustomButton>(window, button)->click();
+    }
+
+    bool overlayShown() const { return window->CanvasWorking()->isVisible(); }
+
+    Window1* window = nullptr;
+};
+
+TEST_F(MainWindowReportsTest, ThePeriodReportIsSavedWholeAndOpenedInTheViewer) {
+    ui->savePaths.enqueue(pdfPath());
+    press("btnReportToPDF");
+
+    EXPECT_EQ(ui->events, QStringList({"save: ", "viewer: " + pdfPath()}));
+    ASSERT_EQ(ui->saveRequests.size(), 1);
+    EXPECT_EQ(ui->saveRequests[0].filter, "PDF (*.pdf)");
+    EXPECT_EQ(ui->saveRequests[0].suggestedName, "Vantrel.pdf");
+    EXPECT_EQ(ui->saveRequests[0].defaultSuffix, "pdf");
+    EXPECT_EQ(PdfReadBack::info(pdfPath())["Author"], "Vantrel");
+    EXPECT_EQ(PdfReadBack::dateTimes(pdfPath()), QStringList({"2026-03-01 07:15:00", "2026-03-02 18:40:00",
+                                                              "2026-03-04 06:05:00", "2026-03-05 12:30:00"}));
+    EXPECT_TRUE(PdfReadBack::pageText(pdfPath(), 1).contains("Name: Robin Example"));
+    EXPECT_EQ(App::instance().myName, "Robin Example");
+    EXPECT_FALSE(overlayShown());
+}
+
+TEST_F(MainWindowReportsTest, TheFilteredReportHoldsOnlyThatActivityAndMeasurementType) {
+    window->cmbActivityFilter()->setCurrentText("Running");
+    window->cmbMeasureTypeFilter()->setCurrentText("Distance Kilometers");
+    ui->savePaths.enqueue(pdfPath());
+    press("btnReportToPDFFilter");
+    EXPECT_EQ(PdfReadBack::dateTimes(pdfPath()), QStringList({"2026-03-01 07:15:00"}));
+}
+
+TEST_F(MainWindowReportsTest, TheEditingGuardRefusesBeforeAnythingIsTouched) {
+    MainWindowFixture::press(window, "New");
+    ASSERT_TRUE(window->cmbMeasureType()->isEnabled());
+    App::instance().myName = "Before";
+    for (const char* button : {"btnReportToPDF", "btnReportToPDFFilter", "btnPrintReportFilter"}) {
+        ui->savePaths.enqueue(pdfPath());
+        press(button);
+        EXPECT_EQ(ui->events, QStringList({"message: A report can not be done while editing or creating a reading"}))
+            << button;
+        EXPECT_FALSE(overlayShown());
+        ui->savePaths.clear();
+    }
+    EXPECT_EQ(App::instance().myName, "Before");
+    EXPECT_FALSE(QFileInfo::exists(pdfPath()));
+}
+
+TEST_F(MainWindowReportsTest, AMissingDataFileIsReportedAndNeverCreated) {
+    ASSERT_TRUE(QFile::rename(home.dataFile(), home.dataFile() + ".away"));
+    for (const char* button : {"btnReportToPDF", "btnPrintReportFilter"}) {
+        press(button);
+        EXPECT_EQ(ui->events, QStringList({"message: Database not found."})) << button;
+        EXPECT_FALSE(overlayShown());
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.dataFile()));
+    EXPECT_EQ(App::instance().myName, "Robin Example");
+}
+
+TEST_F(MainWindowReportsTest, ADataFileThatIsNoDatabaseShowsTheDatabaseError) {
+    ASSERT_TRUE(QFile::rename(home.dataFile(), home.dataFile() + ".away"));
+    QFile bad(home.dataFile());
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(4096, 'x'));
+    bad.close();
+    press("btnReportToPDF");
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages[0].startsWith("Database Error: 26\n\n")) << ui->messages[0].toStdString();
+    EXPECT_EQ(ui->saveRequests.size(), 0);
+    EXPECT_FALSE(overlayShown());
+}
+
+TEST_F(MainWindowReportsTest, CancellingADialogEndsQuietly) {
+    press("btnReportToPDF");
+    EXPECT_EQ(ui->events, QStringList({"save: "}));
+    press("btnPrintReport");
+    EXPECT_EQ(ui->events, QStringList({"printer dialog"}));
+    EXPECT_FALSE(overlayShown());
+    EXPECT_TRUE(QDir(home.documents()).entryList({"*.pdf", ".vantrel-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(MainWindowReportsTest, AViewerThatCannotStartIsReportedAndThePdfKept) {
+    ui->viewerStarts = false;
+    ui->savePaths.enqueue(pdfPath("with \"quotes\" and $HOME `x`.pdf"));
+    press("btnReportToPDF");
+    const QString path = pdfPath("with \"quotes\" and $HOME `x`.pdf");
+    // The path reaches the viewer as it is: one argument, nothing for a shell to read.
+    EXPECT_EQ(ui->viewed, QStringList({path}));
+    EXPECT_EQ(ui->messages,
+              QStringList({"The PDF report is saved as " + path + ", but no PDF viewer could be started to show it."}));
+    EXPECT_EQ(PdfReadBack::info(path)["Title"], "Vantrel PDF Report");
+}
+
+TEST_F(MainWindowReportsTest, AReportThatCannotBeWrittenIsReportedAndNothingIsOpened) {
+    ui->savePaths.enqueue(QDir(home.documents()).filePath("no such folder/Vantrel.pdf"));
+    press("btnReportToPDF");
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages[0].startsWith("Error: The PDF report could not be saved in ")) << ui->messages[0].toStdString();
+    EXPECT_TRUE(ui->viewed.isEmpty());
+    EXPECT_FALSE(overlayShown());
+}
+
+}  // namespace
