@@ -91,6 +91,7 @@ void run(int readings, int runs, double findAtThousand) {
     if (bench::packedCellsOf(*window.list->rowsModel()).text != bare.text)
         throw std::runtime_error("the list shows other texts than the bare read makes");
     sqlite3_close(db);
+    const double filledBytes = window.list->rowsModel()->memoryBytes();
     out << QString::asprintf("  fill with every reading: first rows %.1f ms, last row %.1f ms, bare %.1f ms, "
                              "longest pause %.1f ms",
                              fill.firstShown, fill.fill, fill.bare, fill.pause)
@@ -108,10 +109,11 @@ void run(int readings, int runs, double findAtThousand) {
         savePauses.push_back(saveLastRow(window, 1000 + i).longestPauseMs);
     }
     const double find = findByKeyMicroseconds(window);
-    const double listBytes = window.list->rowsModel()->memoryBytes();
-    out << QString::asprintf("  sort by a header click %.1f ms; finding a row by its key %.1f us; "
-                             "list memory %.1f MB for %.1f MB of shown text",
-                             bench::median(sortTimes), find, listBytes / 1e6, bare.textBytes / 1e6)
+    const double editedBytes = window.list->rowsModel()->memoryBytes();
+    out << QString::asprintf("  sort by a header click %.1f ms; finding a row by its key %.1f us; list memory "
+                             "%.1f MB when filled, %.1f MB after an edit, for %.1f MB of shown text",
+                             bench::median(sortTimes), find, filledBytes / 1e6, editedBytes / 1e6,
+                             bare.textBytes / 1e6)
         << Qt::endl;
 
     bench::printTarget("list fill until the last row, against a bare loop", readings, fill.fill / fill.bare, 1.3,
@@ -123,7 +125,8 @@ void run(int readings, int runs, double findAtThousand) {
                        "ms");
     bench::printTarget("finding a row by its key, against 1,000 readings", readings, find / findAtThousand, 1.5, "x");
     bench::printFigure(QStringLiteral("results list memory against its shown text"),
-                       QString::asprintf("%.2f x", listBytes / bare.textBytes));
+                       QString::asprintf("%.2f x when filled, %.2f x after an edit", filledBytes / bare.textBytes,
+                                         editedBytes / bare.textBytes));
 }
 
 // Finding a row by its key in a list of 1,000 readings: the measure of "the same cost".

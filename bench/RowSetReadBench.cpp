@@ -42,7 +42,12 @@ QString inlineText(sqlite3_stmt* statement, int column) {
 
 [[gnu::noinline]] QString returnedText(sqlite3_stmt* statement, int column) { return inlineText(statement, column); }
 
-qint64 rowSetRead(const QString& file) {
+// The three reads are functions of their own, so that an instruction count
+// (scripts/bench.sh runs callgrind) can tell them apart by name.
+[[gnu::noinline]] qint64 bareInlineRead(const QString& file) { return bareRead(file, inlineText); }
+[[gnu::noinline]] qint64 bareReturnedRead(const QString& file) { return bareRead(file, returnedText); }
+
+[[gnu::noinline]] qint64 rowSetRead(const QString& file) {
     SQLiteDatabase db(file);
     auto rows = db.SelectSQL(kQuery);
     qint64 checksum = 0;
@@ -67,8 +72,8 @@ int main(int argc, char** argv) {
     std::vector<double> bare, returned, rowSet;
     // The three reads take turns, so that a busy moment of the machine falls on all of them alike.
     for (int round = 0; round < 7; ++round) {
-        bare.push_back(bench::secondsOf([&] { bareSum = bareRead(file, inlineText); }));
-        returned.push_back(bench::secondsOf([&] { returnedSum = bareRead(file, returnedText); }));
+        bare.push_back(bench::secondsOf([&] { bareSum = bareInlineRead(file); }));
+        returned.push_back(bench::secondsOf([&] { returnedSum = bareReturnedRead(file); }));
         rowSet.push_back(bench::secondsOf([&] { rowSetSum = rowSetRead(file); }));
     }
     if (bareSum != rowSetSum || returnedSum != rowSetSum) {

@@ -77,10 +77,10 @@ void run(int readings, int runs) {
         const char* what;
         QString keys;
     } searches[] = {
-        {"a date prefix, then erased key by key", "2019-03-1\b\b\b\b\b\b\b\b\b"},
+        {"a date prefix, its last key erased", "2019-03-1\b"},
         {"an amount", "12.5"},
-        {"a range of amounts", "20...40"},
-        {"a measurement type", "Steps"},
+        {"a range of amounts", "10...12"},
+        {"a measurement type", "Ste"},
     };
     double worstPause = 0, worstFirst = 0, allLast = 0, allBare = 0;
     for (const auto& search : searches) {

@@ -12,7 +12,7 @@ packages=(
   unixodbc-dev unixodbc libsqliteodbc
   libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils unzip xdg-utils
+  poppler-utils unzip xdg-utils valgrind
   fonts-dejavu-core
 )
 
