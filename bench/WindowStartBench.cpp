@@ -190,9 +190,10 @@ int main(int argc, char** argv) {
         if (rows == 0) empty = start;
         out << QString::asprintf("%9d readings: %8.1f ms from process start (%8.1f ms in-process), +%7.1f ms over "
                                  "empty, longest event-loop pause %6.1f ms, peak memory %6.1f MB, after three "
-                                 "searches and edits %6.1f MB",
+                                 "searches and edits %6.1f MB, shown text %5.1f MB",
                                  rows, start.processMs, start.inProcessMs, start.processMs - empty.processMs,
-                                 start.pauseMs, start.peakBytes / 1e6, start.usedPeakBytes / 1e6)
+                                 start.pauseMs, start.peakBytes / 1e6, start.usedPeakBytes / 1e6,
+                                 start.shownText / 1e6)
             << Qt::endl;
         if (rows == 0) continue;
         bench::printTarget("longest event-loop pause, window start", rows, start.pauseMs, 50, "ms");

@@ -37,5 +37,5 @@ callgrind_annotate --inclusive=yes "$callgrind_out" | awk '
   }' | tee -a "$log"
 
 echo
-echo "== Targets (machine load while measuring: $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== Targets (load average of the machine at the end: $(cut -d' ' -f1-3 /proc/loadavg))"
 grep '^target' "$log"
