@@ -1,68 +1,27 @@
 #include "bench/BenchSupport.h"
 
-#include <sqlite3.h>
-
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QLocale>
 #include <QTextStream>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace bench {
 
-double bestOf(int repetitions, const std::function<void()>& run) {
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        run();
-        best = std::min(best, clock.nsecsElapsed() / 1e9);
-    }
-    return best;
+double secondsOf(const std::function<void()>& run) {
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    return clock.nsecsElapsed() / 1e9;
 }
 
-namespace {
-void check(int code, sqlite3* db) {
-    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
-}
-}  // namespace
-
-void makeTrackingDatabase(const QString& file, int rows) {
-    QFile::remove(file);
-    if (!QFile::copy(QStringLiteral(VANTREL_TEMPLATE_DATABASE), file)) throw std::runtime_error("no template");
-    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    sqlite3* db = nullptr;
-    check(sqlite3_open(file.toUtf8().constData(), &db), db);
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, Comment) "
-                             "VALUES (?, ?, ?, ?, ?, ?)",
-                             -1, &insert, nullptr),
-          db);
-    const char* types[] = {"Calories Burned", "Distance", "Duration", "Steps", "Heart Rate"};
-    const char* activities[] = {"Running", "Cycling", "Swimming", "Walking", "Rowing", "Yoga"};
-    const char* intensities[] = {"Low", "Moderate", "High", "Very High"};
-    const QDateTime start(QDate(2016, 1, 1), QTime(6, 0));
-    for (int i = 0; i < rows; ++i) {
-        const QByteArray when = start.addSecs(qint64(i) * 317).toString("yyyy-MM-dd HH:mm:ss").toUtf8();
-        const QByteArray comment = QByteArray("Reading number ") + QByteArray::number(i);
-        sqlite3_bind_text(insert, 1, when.constData(), int(when.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 2, 10 + (i % 500) * 0.25);
-        sqlite3_bind_text(insert, 3, types[i % 5], -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, activities[i % 6], -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 5, intensities[i % 4], -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 6, comment.constData(), int(comment.size()), SQLITE_TRANSIENT);
-        check(sqlite3_step(insert), db);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
+double median(std::vector<double> values) {
+    if (values.empty()) throw std::runtime_error("no runs to take the median of");
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 long long peakResidentBytes() {
@@ -71,13 +30,20 @@ long long peakResidentBytes() {
     return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
-void printRow(const QString& what, double seconds, double baseline, double target) {
-    const double ratio = seconds / baseline;
-    QTextStream out(stdout);
-    out << what.leftJustified(44)
-        << QString::asprintf("%9.1f ms  ratio %.2f  (target <= %.2f) %s", seconds * 1000, ratio,
-                             target, ratio <= target ? "ok" : "OVER")
-        << Qt::endl;
+QString readingsText(int readings) { return QLocale(QLocale::English).toString(readings); }
+
+void printTarget(const QString& what, int readings, double value, double bound, const QString& unit) {
+    const QString figure = QString::number(value, 'f', 2) + QLatin1Char(' ') + unit;
+    const QString limit = QStringLiteral("<= ") + QString::number(bound, 'f', 2) + QLatin1Char(' ') + unit;
+    QTextStream(stdout) << QStringLiteral("target  %1 %2  %3  %4  %5")
+                               .arg(what.leftJustified(56), readingsText(readings).rightJustified(9),
+                                    figure.rightJustified(12), limit.leftJustified(13),
+                                    value <= bound ? QStringLiteral("PASS") : QStringLiteral("MISS"))
+                        << Qt::endl;
+}
+
+void printFigure(const QString& what, const QString& text) {
+    QTextStream(stdout) << QStringLiteral("        %1 %2").arg(what.leftJustified(56), text) << Qt::endl;
 }
 
 }  // namespace bench

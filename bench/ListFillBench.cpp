@@ -1,87 +1,144 @@
-// Filling the results list with every reading, against a bare sqlite3 loop that
-// reads the same rows into the same cell texts, in the same run; and the list's
-// memory against the bytes of the text it shows.
+// The results list at 100,000 and 1,000,000 readings, as the user waits for it:
+// filling it with every reading (the refresh), sorting it by a header click and
+// saving an edited reading, each until done with the longest pause of the
+// event loop; the fill against a bare loop that does the list's work on the
+// same rows (bench/BareListRead.h), in the same run. Then finding a row by its
+// key at 1,000 and at 1,000,000 readings, and the list's memory against the
+// text it shows. Figures are medians of several runs.
+#include "bench/BareListRead.h"
 #include "bench/BenchSupport.h"
+#include "bench/ListWindow.h"
+#include "bench/TrackingData.h"
 #include "formbind/connection/TableConnection.h"
+#include "formbind/controls/NumberField.h"
 #include "formbind/controls/QueryRowsListBox.h"
-#include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/CompactTableModel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <sqlite3.h>
 
+#include <stdexcept>
+
 namespace {
 
-constexpr const char* kQuery = "SELECT * FROM Tracking";
-
-// The texts the list shows (date, amount, measurement type) and the key, read bare.
-qint64 bareRead(const QString& file, qint64* textBytes) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, kQuery, -1, &statement, nullptr);
-    qint64 rows = 0, bytes = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList cells;
-        for (int column : {1, 2, 3}) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            cells << QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
-            bytes += cells.last().toUtf8().size();
-        }
-        rows += sqlite3_column_int64(statement, 0) > 0;
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    *textBytes = bytes;
-    return rows;
+// Selects the last listed reading and starts editing it with a changed amount.
+void editLastRow(bench::ListWindow& window, int amount) {
+    window.list->setSelectedRowIndex(window.list->LastRowIndex());
+    window.connection->EditRow();
+    window.amount->setText(QString::number(amount));
 }
 
-struct ListFill {
-    QWidget window;
-    FormBind::TableConnection* connection;
-    FormBind::QueryRowsListBox* list;
+// Saving the edit of the last listed reading, right after the list was filled.
+bench::UserWait::Result saveLastRow(bench::ListWindow& window, int amount) {
+    editLastRow(window, amount);
+    bench::UserWait wait;
+    return wait.measure([&] {
+        QTimer::singleShot(0, window.list, [&] {
+            window.connection->EditRow();
+            wait.markDone();
+        });
+    });
+}
 
-    explicit ListFill(const QString& file) {
-        connection = new FormBind::TableConnection(&window);
-        connection->Table = "Tracking";
-        connection->Connection = std::make_shared<SQLiteDatabase>(file);
-        list = new FormBind::QueryRowsListBox(&window);
-        list->Columns = "DateTime,Amount,MeasureType";
-        list->setColumnCount(3);
-        list->Event_Opening();
-        connection->BindAllControls(&window);
-    }
-    int fill() {
-        list->RemoveAllRows();
-        auto rows = connection->Connection->SelectSQL(kQuery);
-        list->setQueryRows(*rows);
-        return list->RowCount();
-    }
+// The cost of finding the row of the shown reading's key in the list: choosing the
+// row being edited again checks, through that search, that it is the same row.
+double findByKeyMicroseconds(bench::ListWindow& window) {
+    editLastRow(window, 4321);
+    std::vector<double> times;
+    for (int i = 0; i < 31; ++i)
+        times.push_back(bench::secondsOf([&] { window.connection->LoadSelectedRow(); }) * 1e6);
+    window.connection->UndoRowChanges();
+    return bench::median(times);
+}
+
+struct Fill {
+    double bare, fill, firstShown, pause;
 };
 
-void run(int readings) {
+Fill fillAgainstBare(bench::ListWindow& window, sqlite3* db, int runs) {
+    std::vector<double> bare, fill, first, pause;
+    for (int i = 0; i < runs; ++i) {
+        bench::PackedCells cells;
+        bare.push_back(bench::secondsOf([&] { cells = bench::bareListRead(db, "SELECT * FROM Tracking"); }) * 1000);
+        const bench::UserWait::Result result = window.refresh();
+        fill.push_back(result.doneMs);
+        first.push_back(result.firstShownMs);
+        pause.push_back(result.longestPauseMs);
+        if (cells.rows != window.list->RowCount()) throw std::runtime_error("the list and the bare read disagree");
+    }
+    return {bench::median(bare), bench::median(fill), bench::median(first), bench::median(pause)};
+}
+
+void run(int readings, int runs, double findAtThousand) {
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath("bench.sqlite");
-    bench::makeTrackingDatabase(file, readings);
-    ListFill list(file);
-    qint64 textBytes = 0, bareRows = 0;
-    int listRows = 0;
-    const double bare = bench::bestOf(3, [&] { bareRows = bareRead(file, &textBytes); });
-    const double fill = bench::bestOf(3, [&] { listRows = list.fill(); });
-    if (bareRows != listRows) throw std::runtime_error("the list and the bare read disagree");
-    const qint64 memory = list.list->rowsModel()->memoryBytes();
+    bench::copyTrackingDatabase(readings, file);
+    bench::ListWindow window(file);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     QTextStream out(stdout);
-    out << "Filling the list with " << readings << " readings" << Qt::endl;
-    bench::printRow("  bare sqlite3 loop", bare, bare, 1.0);
-    bench::printRow("  results list fill", fill, bare, 2.0);
-    out << QString::asprintf("  list memory %.1f MB for %.1f MB of shown text: ratio %.2f (target <= 2.00) %s",
-                             memory / 1e6, textBytes / 1e6, double(memory) / textBytes,
-                             double(memory) / textBytes <= 2.0 ? "ok" : "OVER")
+    out << "The results list with " << bench::readingsText(readings) << " readings (medians of " << runs << " runs)"
         << Qt::endl;
+
+    const Fill fill = fillAgainstBare(window, db, runs);
+    // Both sides made the same texts.
+    const bench::PackedCells bare = bench::bareListRead(db, "SELECT * FROM Tracking");
+    if (bench::packedCellsOf(*window.list->rowsModel()).text != bare.text)
+        throw std::runtime_error("the list shows other texts than the bare read makes");
+    sqlite3_close(db);
+    const double filledBytes = window.list->rowsModel()->memoryBytes();
+    out << QString::asprintf("  fill with every reading: first rows %.1f ms, last row %.1f ms, bare %.1f ms, "
+                             "longest pause %.1f ms",
+                             fill.firstShown, fill.fill, fill.bare, fill.pause)
+        << Qt::endl;
+
+    std::vector<double> sortPauses, sortTimes;
+    for (int i = 0; i < runs; ++i) {
+        const bench::UserWait::Result sort = window.clickHeader(i % 2 ? 2 : 1);
+        sortPauses.push_back(sort.longestPauseMs);
+        sortTimes.push_back(sort.doneMs);
+    }
+    std::vector<double> savePauses;
+    for (int i = 0; i < runs; ++i) {
+        window.refresh();
+        savePauses.push_back(saveLastRow(window, 1000 + i).longestPauseMs);
+    }
+    const double find = findByKeyMicroseconds(window);
+    const double editedBytes = window.list->rowsModel()->memoryBytes();
+    out << QString::asprintf("  sort by a header click %.1f ms; finding a row by its key %.1f us; list memory "
+                             "%.1f MB when filled, %.1f MB after an edit, for %.1f MB of shown text",
+                             bench::median(sortTimes), find, filledBytes / 1e6, editedBytes / 1e6,
+                             bare.textBytes / 1e6)
+        << Qt::endl;
+
+    bench::printTarget("list fill until the last row, against a bare loop", readings, fill.fill / fill.bare, 1.3,
+                       "x");
+    bench::printTarget("longest event-loop pause, refresh (fill every reading)", readings, fill.pause, 50, "ms");
+    bench::printTarget("longest event-loop pause, sort by a header click", readings, bench::median(sortPauses), 50,
+                       "ms");
+    bench::printTarget("longest event-loop pause, save the last reading", readings, bench::median(savePauses), 50,
+                       "ms");
+    bench::printTarget("finding a row by its key, against 1,000 readings", readings, find / findAtThousand, 1.5, "x");
+    bench::printFigure(QStringLiteral("results list memory against its shown text"),
+                       QString::asprintf("%.2f x when filled, %.2f x after an edit", filledBytes / bare.textBytes,
+                                         editedBytes / bare.textBytes));
+}
+
+// Finding a row by its key in a list of 1,000 readings: the measure of "the same cost".
+double findAtThousand() {
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("bench.sqlite");
+    bench::copyTrackingDatabase(1000, file);
+    bench::ListWindow window(file);
+    const double find = findByKeyMicroseconds(window);
+    QTextStream(stdout) << QString::asprintf("Finding a row by its key among 1,000 readings: %.1f us", find)
+                        << Qt::endl;
+    return find;
 }
 
 }  // namespace
@@ -89,6 +146,8 @@ void run(int readings) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    for (int readings : {100000, 1000000}) run(readings);
+    const double thousand = findAtThousand();
+    run(100000, 5, thousand);
+    run(1000000, 3, thousand);
     return 0;
 }

@@ -3,6 +3,7 @@
 // Then the peak memory of both at three sizes, each in a process of its own.
 #include "app/App.h"
 #include "bench/BenchSupport.h"
+#include "bench/TrackingData.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "reports/PdfReportFile.h"
 #include "reports/ReportFitness.h"
@@ -160,14 +161,6 @@ void bareReport(const QString& database, const QString& pdf) {
 }
 
 // This process's peak memory since its start; unlike getrusage, not inherited from the parent.
-long long highWaterBytes() {
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,27 +168,28 @@ int main(int argc, char** argv) {
     App::instance().myName = "Robin Example";
     const QStringList arguments = app.arguments();
     QTemporaryDir folder;
-    const QString database = QDir(folder.path()).filePath("bench.sqlite");
     const QString pdf = QDir(folder.path()).filePath("report.pdf");
 
     // "memory ours|bare N": one report of N readings, then this process's peak memory.
     if (arguments.size() == 4 && arguments[1] == "memory") {
-        bench::makeTrackingDatabase(database, arguments[3].toInt());
+        const QString database = bench::trackingDatabase(arguments[3].toInt());
         (arguments[2] == "bare" ? bareReport : ourReport)(database, pdf);
-        QTextStream(stdout) << highWaterBytes() << Qt::endl;
+        QTextStream(stdout) << bench::peakResidentBytes() << Qt::endl;
         return 0;
     }
 
     const int rows = arguments.size() > 1 ? arguments[1].toInt() : 100000;
-    bench::makeTrackingDatabase(database, rows);
-    double ours = 1e9, bare = 1e9;
+    const QString database = bench::trackingDatabase(rows);
+    // Alternating runs, so that a change in the machine's load meets both sides alike.
+    std::vector<double> ours, bare;
     for (int round = 0; round < 5; ++round) {
-        bare = std::min(bare, bench::bestOf(1, [&] { bareReport(database, pdf); }));
-        ours = std::min(ours, bench::bestOf(1, [&] { ourReport(database, pdf); }));
+        bare.push_back(bench::secondsOf([&] { bareReport(database, pdf); }));
+        ours.push_back(bench::secondsOf([&] { ourReport(database, pdf); }));
     }
-    QTextStream(stdout) << "The PDF report of " << rows << " readings" << Qt::endl;
-    bench::printRow("bare QPdfWriter/QPainter drawing", bare, bare, 1.0);
-    bench::printRow("ReportFitness into a whole PDF file", ours, bare, 1.3);
+    const double oursMedian = bench::median(ours), bareMedian = bench::median(bare);
+    bench::printFigure("PDF report, bare QPdfWriter/QPainter drawing", QString::number(bareMedian, 'f', 2) + " s");
+    bench::printFigure("PDF report, ReportFitness into a whole PDF file", QString::number(oursMedian, 'f', 2) + " s");
+    bench::printTarget("PDF report against bare drawing", rows, oursMedian / bareMedian, 1.3, "x");
 
     for (const char* side : {"bare", "ours"})
         for (int size : {1000, 10000, 100000}) {

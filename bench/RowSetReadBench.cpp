@@ -1,8 +1,9 @@
 // Reading every column of every reading through RowSet, against bare sqlite3
-// loops in the same run. Both bare loops read the same values into the same
+// loops in the same run (medians of alternating runs). Both bare loops read the same values into the same
 // types (integers, doubles and QString texts); the second hands each text out of
 // a function, as any reader that returns values must.
 #include "bench/BenchSupport.h"
+#include "bench/TrackingData.h"
 #include "platform/db/SQLiteDatabase.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 
 namespace {
 
@@ -42,7 +42,12 @@ QString inlineText(sqlite3_stmt* statement, int column) {
 
 [[gnu::noinline]] QString returnedText(sqlite3_stmt* statement, int column) { return inlineText(statement, column); }
 
-qint64 rowSetRead(const QString& file) {
+// The three reads are functions of their own, so that an instruction count
+// (scripts/bench.sh runs callgrind) can tell them apart by name.
+[[gnu::noinline]] qint64 bareInlineRead(const QString& file) { return bareRead(file, inlineText); }
+[[gnu::noinline]] qint64 bareReturnedRead(const QString& file) { return bareRead(file, returnedText); }
+
+[[gnu::noinline]] qint64 rowSetRead(const QString& file) {
     SQLiteDatabase db(file);
     auto rows = db.SelectSQL(kQuery);
     qint64 checksum = 0;
@@ -61,23 +66,28 @@ int main(int argc, char** argv) {
     const int rows = argc > 1 ? QString(argv[1]).toInt() : 1000000;
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath("bench.sqlite");
-    bench::makeTrackingDatabase(file, rows);
+    bench::copyTrackingDatabase(rows, file);
 
     qint64 bareSum = 0, returnedSum = 0, rowSetSum = 0;
-    double bare = 1e9, returned = 1e9, rowSet = 1e9;
+    std::vector<double> bare, returned, rowSet;
     // The three reads take turns, so that a busy moment of the machine falls on all of them alike.
     for (int round = 0; round < 7; ++round) {
-        bare = std::min(bare, bench::bestOf(1, [&] { bareSum = bareRead(file, inlineText); }));
-        returned = std::min(returned, bench::bestOf(1, [&] { returnedSum = bareRead(file, returnedText); }));
-        rowSet = std::min(rowSet, bench::bestOf(1, [&] { rowSetSum = rowSetRead(file); }));
+        bare.push_back(bench::secondsOf([&] { bareSum = bareInlineRead(file); }));
+        returned.push_back(bench::secondsOf([&] { returnedSum = bareReturnedRead(file); }));
+        rowSet.push_back(bench::secondsOf([&] { rowSetSum = rowSetRead(file); }));
     }
     if (bareSum != rowSetSum || returnedSum != rowSetSum) {
         QTextStream(stderr) << "The reads disagree." << Qt::endl;
         return 1;
     }
-    QTextStream(stdout) << "Reading all columns of " << rows << " readings" << Qt::endl;
-    bench::printRow("bare sqlite3 loop", bare, bare, 1.0);
-    bench::printRow("bare loop, texts returned by a function", returned, bare, 1.3);
-    bench::printRow("RowSet", rowSet, bare, 1.3);
+    const double bareMs = bench::median(bare) * 1000;
+    QTextStream(stdout) << "Reading all columns of " << bench::readingsText(rows) << " readings (medians of 7 runs)"
+                        << Qt::endl;
+    bench::printFigure(QStringLiteral("bare sqlite3 loop"), QString::asprintf("%.1f ms", bareMs));
+    bench::printFigure(QStringLiteral("bare loop, texts returned by a function"),
+                       QString::asprintf("%.1f ms", bench::median(returned) * 1000));
+    bench::printFigure(QStringLiteral("RowSet"), QString::asprintf("%.1f ms", bench::median(rowSet) * 1000));
+    bench::printTarget("reading every column through RowSet, against bare", rows, bench::median(rowSet) * 1000 / bareMs,
+                       1.3, "x");
     return 0;
 }

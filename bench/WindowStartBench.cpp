@@ -1,17 +1,22 @@
-// From process start to the main window shown with its readings list filled,
-// for data files of 0, 100,000 and 1,000,000 readings. Each start is a fresh
-// process of this program running the real start-up and main window
-// offscreen with a temporary HOME; the empty start is the baseline.
+// The main window's start with data files of 0, 100,000 and 1,000,000 readings:
+// from process start to the window shown with every reading listed, and the
+// longest pause of its event loop from the window's construction until then.
+// Each start is a fresh process of this program running the real start-up
+// offscreen with a temporary HOME; the empty start is the baseline. Figures are
+// medians of the starts.
 //
-// A child process reports two times: since its main() began (in-process) and,
-// measured by the parent, since the process was started. It also reports the
-// longest pause of its event loop between the window being shown and the list
-// being filled: while the list fills, the window answers nothing else.
+// The last start of each size goes on as a user would: a few searches and
+// edits. Its peak resident memory (VmHWM) after the start and after that use,
+// above the empty start's, is set against the text the list shows.
 #include "app/App.h"
 #include "app/Startup.h"
 #include "bench/BenchSupport.h"
+#include "bench/TrackingData.h"
 #include "formbind/connection/TableConnection.h"
+#include "formbind/controls/NumberField.h"
 #include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/controls/SearchField.h"
+#include "platform/ui/CompactTableModel.h"
 #include "windows/main/Window1.h"
 
 #include <QCoreApplication>
@@ -29,28 +34,64 @@
 
 namespace {
 
-int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
+void searchFor(Window1* window, const QString& text) {
+    window->SearchTracking()->setText(text);
+    while (window->SearchResults()->IsFilling()) QCoreApplication::processEvents();
+}
+
+// Three searches and three saved edits, as a user goes through the readings.
+void useTheWindow(Window1* window) {
+    FormBind::QueryRowsListBox* list = window->SearchResults();
+    qint64 shownText = 0;
+    const CompactTableModel& model = *list->rowsModel();
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (int column = 0; column < model.columnCount(); ++column) shownText += model.cell(row, column).toUtf8().size();
+    std::printf("text %lld\n", static_cast<long long>(shownText));
+    for (int i = 0; i < 3; ++i) {
+        searchFor(window, QStringLiteral("2019"));
+        searchFor(window, QString());
+        if (list->RowCount() == 0) continue;
+        list->setSelectedRowIndex((i + 1) * list->RowCount() / 4);
+        window->TrackingConnection()->EditRow();
+        window->numAmount()->setText(QString::number(100 + i));
+        window->TrackingConnection()->EditRow();
+    }
+    std::printf("used %lld\n", bench::peakResidentBytes());
+}
+
+int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, bool use) {
     App* app = Startup::EarlyStartup(argc, argv);
     app->setMainWindowName = [](const QString& name) { Window1::instance()->txtName()->setText(name); };
     app->Event_Opening();
     Window1* window = Window1::instance();
 
+    // Ticks of the event loop from the window's construction on: the longest gap between two
+    // is the longest time the shown window answered nothing.
     QElapsedTimer clock;
     clock.start();
     qint64 lastBeat = 0, longestPause = 0;
     QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         longestPause = std::max(longestPause, clock.elapsed() - lastBeat);
         lastBeat = clock.elapsed();
     });
     heartbeat.start(1);
 
+    bool reported = false;
     auto report = [&] {
+        if (reported) return;
+        reported = true;
         longestPause = std::max(longestPause, clock.elapsed() - lastBeat);
         // The filled list as the user sees it: painted once.
         window->SearchResults()->viewport()->repaint();
-        std::printf("filled %lld %d %lld\n", static_cast<long long>(sinceMain.elapsed()),
-                    window->SearchResults()->RowCount(), static_cast<long long>(longestPause));
+        std::printf("filled %lld %d %lld %lld\n", static_cast<long long>(sinceMain.elapsed()),
+                    window->SearchResults()->RowCount(), static_cast<long long>(longestPause),
+                    bench::peakResidentBytes());
+        if (use) {
+            heartbeat.stop();
+            useTheWindow(window);
+        }
         std::fflush(stdout);
         std::_Exit(0);  // the teardown is not part of the start
     };
@@ -63,13 +104,16 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
 }
 
 struct Start {
-    double processMs;
-    double inProcessMs;
-    int rows;
-    double pauseMs;
+    double processMs = 0;
+    double inProcessMs = 0;
+    int rows = 0;
+    double pauseMs = 0;
+    double peakBytes = 0;
+    double shownText = 0;
+    double usedPeakBytes = 0;
 };
 
-Start startOnce(const QString& program, const QString& home) {
+Start startOnce(const QString& program, const QString& home, bool use) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);
@@ -77,33 +121,47 @@ Start startOnce(const QString& program, const QString& home) {
     child.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();
-    child.start(program, {"--child"});
-    Start start{};
-    while (child.waitForReadyRead(120000)) {
-        const QString line = QString::fromUtf8(child.readLine()).trimmed();
-        if (!line.startsWith("filled ")) continue;
-        start.processMs = clock.nsecsElapsed() / 1e6;
-        const QStringList parts = line.split(' ');
-        start.inProcessMs = parts[1].toDouble();
-        start.rows = parts[2].toInt();
-        start.pauseMs = parts[3].toDouble();
-        break;
+    child.start(program, use ? QStringList{"--child", "--use"} : QStringList{"--child"});
+    Start start;
+    while (child.state() != QProcess::NotRunning || child.canReadLine()) {
+        if (!child.canReadLine() && !child.waitForReadyRead(300000)) break;
+        while (child.canReadLine()) {
+            const QStringList parts = QString::fromUtf8(child.readLine()).trimmed().split(' ');
+            if (parts[0] == "filled") {
+                start.processMs = clock.nsecsElapsed() / 1e6;
+                start.inProcessMs = parts[1].toDouble();
+                start.rows = parts[2].toInt();
+                start.pauseMs = parts[3].toDouble();
+                start.peakBytes = parts[4].toDouble();
+            } else if (parts[0] == "text") {
+                start.shownText = parts[1].toDouble();
+            } else if (parts[0] == "used") {
+                start.usedPeakBytes = parts[1].toDouble();
+            }
+        }
     }
     child.waitForFinished();
     if (start.processMs == 0) throw std::runtime_error("the window never reported its list filled");
+    if (use && start.usedPeakBytes == 0) throw std::runtime_error("the window's use never finished");
     return start;
 }
 
-Start bestStart(const QString& program, const QString& home, int repetitions) {
-    Start best{1e12, 1e12, 0, 1e12};
+// The medians of `repetitions` starts; the last one also uses the window.
+Start medianStart(const QString& program, const QString& home, int repetitions) {
+    std::vector<double> process, inProcess, pause, peak;
+    Start last;
     for (int i = 0; i < repetitions; ++i) {
-        const Start start = startOnce(program, home);
-        best.processMs = std::min(best.processMs, start.processMs);
-        best.inProcessMs = std::min(best.inProcessMs, start.inProcessMs);
-        best.pauseMs = std::min(best.pauseMs, start.pauseMs);
-        best.rows = start.rows;
+        last = startOnce(program, home, i == repetitions - 1);
+        process.push_back(last.processMs);
+        inProcess.push_back(last.inProcessMs);
+        pause.push_back(last.pauseMs);
+        peak.push_back(last.peakBytes);
     }
-    return best;
+    last.processMs = bench::median(process);
+    last.inProcessMs = bench::median(inProcess);
+    last.pauseMs = bench::median(pause);
+    last.peakBytes = bench::median(peak);
+    return last;
 }
 
 }  // namespace
@@ -111,30 +169,38 @@ Start bestStart(const QString& program, const QString& home, int repetitions) {
 int main(int argc, char** argv) {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    if (argc > 1 && QByteArray(argv[1]) == "--child") return runChild(argc, argv, sinceMain);
+    if (argc > 1 && QByteArray(argv[1]) == "--child")
+        return runChild(argc, argv, sinceMain, argc > 2 && QByteArray(argv[2]) == "--use");
 
     QCoreApplication app(argc, argv);
     const QString program = QCoreApplication::applicationFilePath();
     QTextStream out(stdout);
-    out << "Main window start: process start to the window shown with its list filled (best of runs)" << Qt::endl;
-    double baseline = 0;
+    out << "Main window start: process start to the window shown with its list filled (medians of starts)" << Qt::endl;
+    Start empty;
     for (const int rows : {0, 100000, 1000000}) {
         QTemporaryDir home;
         const QString folder = QDir(home.path()).filePath("Documents/Vantrel");
         QDir().mkpath(folder);
-        bench::makeTrackingDatabase(QDir(folder).filePath("Vantrel.sqlite"), rows);
-        const Start start = bestStart(program, home.path(), rows >= 1000000 ? 3 : 5);
+        bench::copyTrackingDatabase(rows, QDir(folder).filePath("Vantrel.sqlite"));
+        const Start start = medianStart(program, home.path(), rows >= 1000000 ? 3 : 5);
         if (start.rows != rows) {
             out << "the list showed " << start.rows << " of " << rows << " readings" << Qt::endl;
             return 1;
         }
-        if (rows == 0) baseline = start.processMs;
-        out << QString::asprintf("%9d readings: %8.1f ms from process start (%8.1f ms in-process), "
-                                 "+%7.1f ms over empty, longest event-loop pause %7.1f ms",
-                                 rows, start.processMs, start.inProcessMs, start.processMs - baseline, start.pauseMs);
-        if (rows == 100000)
-            out << QString::asprintf("  (target: +300 ms) %s", start.processMs - baseline <= 300 ? "ok" : "OVER");
-        out << Qt::endl;
+        if (rows == 0) empty = start;
+        out << QString::asprintf("%9d readings: %8.1f ms from process start (%8.1f ms in-process), +%7.1f ms over "
+                                 "empty, longest event-loop pause %6.1f ms, peak memory %6.1f MB, after three "
+                                 "searches and edits %6.1f MB, shown text %5.1f MB",
+                                 rows, start.processMs, start.inProcessMs, start.processMs - empty.processMs,
+                                 start.pauseMs, start.peakBytes / 1e6, start.usedPeakBytes / 1e6,
+                                 start.shownText / 1e6)
+            << Qt::endl;
+        if (rows == 0) continue;
+        bench::printTarget("longest event-loop pause, window start", rows, start.pauseMs, 50, "ms");
+        bench::printTarget("peak memory above an empty start, against shown text", rows,
+                           (start.peakBytes - empty.peakBytes) / start.shownText, 2, "x");
+        bench::printTarget("the same after three searches and edits", rows,
+                           (start.usedPeakBytes - empty.peakBytes) / start.shownText, 2, "x");
     }
     return 0;
 }

@@ -1,12 +1,41 @@
 #!/usr/bin/env bash
-# Builds Vantrel and runs every benchmark; each prints its figures against a
-# bare baseline measured in the same run.
+# Builds Vantrel in release mode and runs every benchmark on data generated
+# once for this run (kept in build/bench-data while it lasts). Each benchmark
+# measures against a baseline of the same run and reports medians of several
+# runs; the closing table gathers every target with PASS or MISS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 CMAKE_BUILD_TYPE=Release scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-for bench in build/bin/bench_*; do
-  echo "== ${bench##*/}"
-  "$bench"
+rm -rf build/bench-data
+log=build/bench.log
+: >"$log"
+for bench in bench_list_fill bench_search_typing bench_window_start bench_rowset_read bench_report_pdf; do
+  echo "== $bench" | tee -a "$log"
+  "build/bin/$bench" | tee -a "$log"
 done
+
+# Wall-clock times vary on a shared machine; instructions do not. Each read is a
+# function of its own in the row-set benchmark, counted with what it calls.
+echo "== instructions of the row-set read (callgrind, 30,000 readings)" | tee -a "$log"
+callgrind_out=build/bench-rowset.callgrind
+valgrind --tool=callgrind --callgrind-out-file="$callgrind_out" build/bin/bench_rowset_read 30000 >/dev/null 2>&1
+callgrind_annotate --inclusive=yes "$callgrind_out" | awk '
+  /::(bareInlineRead|bareReturnedRead|rowSetRead)\(.*\[/ {
+    count = $1; gsub(",", "", count)
+    match($0, /::[A-Za-z]+Read\(/); name = substr($0, RSTART + 2, RLENGTH - 3)
+    counts[name] = count
+  }
+  END {
+    printf "        %-56s %.0f\n", "bare loop, instructions", counts["bareInlineRead"]
+    printf "        %-56s %.0f\n", "bare loop, texts returned by a function", counts["bareReturnedRead"]
+    printf "        %-56s %.0f\n", "RowSet", counts["rowSetRead"]
+    ratio = counts["rowSetRead"] / counts["bareInlineRead"]
+    printf "target  %-56s %9s  %10.2f x  <= 1.30 x      %s\n", "RowSet read by instruction count, against bare",
+      "30,000", ratio, ratio <= 1.3 ? "PASS" : "MISS"
+  }' | tee -a "$log"
+
+echo
+echo "== Targets (load average of the machine at the end: $(cut -d' ' -f1-3 /proc/loadavg))"
+grep '^target' "$log"

@@ -13,7 +13,7 @@ packages=(
   libxlsxwriter-dev libqpdf-dev
   cups cups-client
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils unzip xdg-utils
+  poppler-utils unzip xdg-utils valgrind
   fonts-dejavu-core fonts-noto-color-emoji fonts-urw-base35
 )
 

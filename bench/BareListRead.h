@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariantList>
+#include <vector>
+
+class CompactTableModel;
+struct sqlite3;
+
+namespace bench {
+
+// The cells of a list, packed: per cell its length (varint) and its UTF-8 bytes.
+struct PackedCells {
+    qint64 rows = 0;
+    qint64 textBytes = 0;  // the cells' texts alone
+    std::vector<char> text;
+};
+
+// The work the results list does to show a statement's rows, done bare: steps
+// the statement with its values bound, reads each row's key and copies the
+// UTF-8 bytes of the date, amount and measurement type, trimmed of blanks, into
+// one buffer. An amount stored as a fractional number becomes the text the list
+// shows for it (15 significant digits, no trailing zeros); the others are
+// copied as SQLite holds them.
+PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList& values = {});
+
+// The texts a list model shows, packed the same way (to check that both sides did the same work).
+PackedCells packedCellsOf(const CompactTableModel& model);
+
+}  // namespace bench

@@ -1,0 +1,102 @@
+#include "bench/ListWindow.h"
+
+#include "formbind/connection/TableConnection.h"
+#include "formbind/controls/FormBind.h"
+#include "formbind/controls/NumberField.h"
+#include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/controls/SearchField.h"
+#include "formbind/controls/TextArea.h"
+#include "platform/db/SQLiteDatabase.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace bench {
+
+namespace {
+// The columns the main window lists and searches.
+const QString kColumns = QStringLiteral("DateTime,Amount,MeasureType");
+}  // namespace
+
+ListWindow::ListWindow(const QString& file) {
+    window.resize(800, 600);
+    connection = new FormBind::TableConnection(&window);
+    connection->Table = "Tracking";
+    list = new FormBind::QueryRowsListBox(&window);
+    list->Table = "Tracking";
+    list->Columns = kColumns;
+    list->setColumnCount(3);
+    list->setGeometry(10, 40, 780, 550);
+    search = new FormBind::SearchField(&window);
+    search->Table = "Tracking";
+    search->Columns = kColumns;
+    search->setGeometry(10, 10, 300, 24);
+    amount = new FormBind::NumberField(&window);
+    amount->Column = "Amount";
+    auto* comment = new FormBind::TextArea(&window);
+    comment->Column = "Comment";
+    FormBind::OpenControls(&window);
+    connection->Connection = std::make_shared<SQLiteDatabase>(file);
+    connection->BindAllControls(&window);
+    window.show();
+    while (list->IsFilling()) QCoreApplication::processEvents();
+}
+
+UserWait::Result ListWindow::fill(const std::function<void()>& start) {
+    bool started = false;
+    const auto connection = QObject::connect(list, &FormBind::QueryRowsListBox::FillFinished, [&] {
+        if (started) wait_.markDone();
+    });
+    const UserWait::Result result = wait_.measure(
+        [&] {
+            QTimer::singleShot(0, list, [&] {
+                started = true;
+                start();
+            });
+        },
+        list->viewport(), [&] { return started && list->RowCount() > 0; });
+    QObject::disconnect(connection);
+    return result;
+}
+
+UserWait::Result ListWindow::type(QChar key) {
+    return fill([&] {
+        QKeyEvent press = key == QLatin1Char('\b') ? QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier)
+                                                   : QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+        QApplication::sendEvent(search, &press);
+    });
+}
+
+UserWait::Result ListWindow::refresh() {
+    return fill([&] { search->Search(); });
+}
+
+void ListWindow::startRefresh() { search->Search(); }
+
+UserWait::Result ListWindow::clickHeader(int column) {
+    return wait_.measure([&] {
+        QTimer::singleShot(0, list, [&] {
+            emit list->horizontalHeader()->sectionClicked(column);
+            wait_.markDone();
+        });
+    });
+}
+
+ListWindow::Query ListWindow::lastQuery() const {
+    if (search->text().isEmpty()) return {"SELECT * FROM Tracking", {}};
+    const PreparedStatement* statement = search->preparedStatement();
+    Query query{statement->SQL().toUtf8(), {}};
+    for (int position = 0; statement->TypeAt(position) != -1; ++position) {
+        const QVariant value = statement->ValueAt(position);
+        switch (statement->TypeAt(position)) {
+        case SQLitePreparedStatement::SQLITE_TEXT_BIND: query.values << value.toString(); break;
+        case SQLitePreparedStatement::SQLITE_DOUBLE_BIND: query.values << value.toDouble(); break;
+        default: query.values << value.toLongLong();
+        }
+    }
+    return query;
+}
+
+}  // namespace bench

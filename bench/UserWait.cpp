@@ -1,0 +1,62 @@
+#include "bench/UserWait.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace bench {
+
+UserWait::Result UserWait::measure(const std::function<void()>& action, QWidget* view,
+                                   const std::function<bool()>& hasContent) {
+    Result result;
+    hasContent_ = hasContent;
+    paintedContent_ = false;
+    if (view) view->installEventFilter(this);
+
+    QElapsedTimer& clock = clock_;
+    doneNs_ = -1;
+    qint64 lastTick = 0, longest = 0;
+    const auto tick = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - lastTick);
+        lastTick = now;
+        // The tick after the paint: the painted rows are on the screen.
+        if (paintedContent_ && result.firstShownMs < 0) result.firstShownMs = now / 1e6;
+    };
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    ticker.start(1);
+
+    clock.start();
+    action();
+    while (doneNs_ < 0) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (clock.elapsed() > 600000) throw std::runtime_error("a measured action never finished");
+    }
+    tick();
+    result.doneMs = doneNs_ / 1e6;
+    // A result that came whole in one go is shown by the paint that follows it.
+    QElapsedTimer sinceDone;
+    sinceDone.start();
+    while (view && result.firstShownMs < 0 && hasContent && hasContent() && sinceDone.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (result.firstShownMs < 0) result.firstShownMs = result.doneMs;
+    result.longestPauseMs = longest / 1e6;
+    if (view) view->removeEventFilter(this);
+    return result;
+}
+
+void UserWait::markDone() {
+    if (doneNs_ < 0) doneNs_ = clock_.nsecsElapsed();
+}
+
+bool UserWait::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && hasContent_ && hasContent_()) paintedContent_ = true;
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace bench

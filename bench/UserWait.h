@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QWidget>
+#include <functional>
+
+namespace bench {
+
+// One user action measured as the user waits for it. A timer on the GUI thread
+// ticks every millisecond while the action runs and the event loop carries on
+// until the action is done: the longest gap between two ticks is the longest
+// time the window answered nothing. The first paint of a view with something on
+// it marks when the first result came into sight.
+class UserWait : public QObject {
+public:
+    struct Result {
+        double firstShownMs = -1;  // the view painted with content (the end, if it never was)
+        double doneMs = -1;
+        double longestPauseMs = 0;
+    };
+
+    // Runs `action`, then the event loop until the action calls markDone(). `view` (may be
+    // null) is watched for its first paint while `hasContent` holds.
+    Result measure(const std::function<void()>& action, QWidget* view = nullptr,
+                   const std::function<bool()>& hasContent = {});
+    void markDone();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<bool()> hasContent_;
+    bool paintedContent_ = false;
+    QElapsedTimer clock_;
+    qint64 doneNs_ = -1;
+};
+
+}  // namespace bench
