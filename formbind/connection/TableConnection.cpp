@@ -263,9 +263,7 @@ void TableConnection::SetPostgreSQLSchema() {
 
 int TableConnection::RowWithPrimaryKey() const {
     if (!BoundListBoxControl) return -1;
-    for (int row = 0; row <= BoundListBoxControl->LastRowIndex(); ++row)
-        if (BoundListBoxControl->RowTagAt(row) == PrimaryKeyValue) return row;
-    return -1;
+    return BoundListBoxControl->RowWithTag(PrimaryKeyValue);
 }
 
 // --- Command buttons and control states -----------------------------------------

@@ -3,9 +3,11 @@
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/ConnectionChoice.h"
 #include "formbind/controls/FormBind.h"
+#include "formbind/controls/ListRowPacker.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/ColumnSort.h"
 #include "platform/ui/CompactTableModel.h"
 #include "platform/ui/UiServices.h"
 
@@ -15,52 +17,9 @@
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <algorithm>
-#include <bit>
-#include <numeric>
+#include <optional>
 
 namespace FormBind {
-
-namespace {
-
-// The row's value at `index`, or a NilObjectException for a name it lacks.
-int columnIndexOf(ColumnValues& row, const QString& name) {
-    const int index = row.IndexOfColumn(name);
-    if (index < 0) throw NilObjectException(QStringLiteral("The row has no column \"%1\".").arg(name));
-    return index;
-}
-
-// Joins the values, then trims the concatenater's characters from both ends.
-QString joinValues(const QStringList& values, const QString& concatenater) {
-    QString joined;
-    for (const QString& value : values) joined += value + concatenater;
-    qsizetype start = 0, end = joined.size();
-    while (start < end && concatenater.contains(joined[start])) ++start;
-    while (end > start && concatenater.contains(joined[end - 1])) --end;
-    return joined.mid(start, end - start);
-}
-
-// Amounts repeat from row to row, and turning a fractional number into text costs
-// more than reading its row: a fill keeps the text of each distinct number, up to
-// a bound, made once by the row set, so the list shows the text every reader sees.
-class NumberTexts {
-public:
-    // The cell text of a number column; `read` makes it when it is not known yet.
-    template <typename Read>
-    QByteArrayView text(RowSet& rows, int source, const Read& read) {
-        const QVariant value = rows.value(source);
-        if (value.typeId() != QMetaType::Double) return read(source);
-        const quint64 bits = std::bit_cast<quint64>(value.toDouble());
-        if (auto known = texts_.constFind(bits); known != texts_.cend()) return *known;
-        if (texts_.size() >= kept) return read(source);
-        return *texts_.insert(bits, read(source).toByteArray());
-    }
-
-private:
-    static constexpr qsizetype kept = 4096;
-    QHash<quint64, QByteArray> texts_;
-};
-
-}  // namespace
 
 QueryRowsListBox::QueryRowsListBox(QWidget* parent) : QTableView(parent), model_(new CompactTableModel(this)) {
     setModel(model_);
@@ -99,139 +58,118 @@ void QueryRowsListBox::BindDatabaseColumns(const QStringList& specs) {
 QString QueryRowsListBox::ColumnValue(const QString& spec, ColumnValues& row) {
     if (Concatenater.isEmpty()) Concatenater = QStringLiteral(" ");
     QStringList values;
-    for (const QString& name : spec.split(QLatin1Char(','))) values << row.stringValue(columnIndexOf(row, name));
-    return EncodeUTF8(joinValues(values, Concatenater));
+    for (const QString& name : spec.split(QLatin1Char(',')))
+        values << row.stringValue(ListRowPacker::columnIndexOf(row, name));
+    return EncodeUTF8(ListRowPacker::joinValues(values, Concatenater));
 }
 
-// One fill of the list from a row set: the list columns' sources are looked
-// up once, then rows are added step by step.
+ListLayout QueryRowsListBox::layout(bool withKey) {
+    if (Concatenater.isEmpty()) Concatenater = QStringLiteral(" ");
+    ListLayout layout;
+    layout.concatenater = Concatenater;
+    for (int j = 0; j < ColumnCount(); ++j) {
+        const QString tag = ColumnTagAt(j).toString();
+        layout.columns << (tag.isEmpty() ? QStringList() : tag.split(QLatin1Char(',')));
+    }
+    if (Connector && withKey) layout.keyColumn = Connector->PrimaryKeyColumn();
+    return layout;
+}
+
+// One fill of the list from a row set on this thread, step by step.
 class QueryRowsListBox::Fill {
 public:
-    Fill(QueryRowsListBox& list, RowSet& rows) : list_(list), rows_(rows), appender_(*list.model_) {
-        if (list.Concatenater.isEmpty()) list.Concatenater = QStringLiteral(" ");
-        // Each list column's database columns and the key are looked up once: every row has the same columns.
-        sources_.resize(list.ColumnCount());
-        if (!rows.AfterLastRow()) {
-            for (int j = 0; j < list.ColumnCount(); ++j) {
-                const QString tag = list.ColumnTagAt(j).toString();
-                if (tag.isEmpty()) continue;
-                for (const QString& name : tag.split(QLatin1Char(','))) sources_[j] << columnIndexOf(rows, name);
-            }
-        }
-        trimmable_ = list.Concatenater.toUtf8();
-        byteTrim_ = trimmable_.size() == list.Concatenater.size();
-        numeric_.resize(sources_.size());
-        for (int j = 0; j < sources_.size(); ++j)
-            numeric_[j] = sources_[j].size() == 1 && ColumnTypes::isNumeric(rows.ColumnType(sources_[j].first()));
+    // The key column is looked up only for a result with rows.
+    Fill(QueryRowsListBox& list, RowSet& rows) : list_(list), rows_(rows), layout_(list.layout(!rows.AfterLastRow())) {
+        if (!rows.AfterLastRow()) packer_.emplace(layout_, rows);
     }
 
     // Adds rows until the result ends (true) or `budgetMs` passes (false; a negative budget never passes).
     bool step(qint64 budgetMs) {
         QElapsedTimer clock;
         clock.start();
+        PackedRows batch(list_.ColumnCount());
+        const auto commit = [&] {
+            list_.model_->appendRows(std::move(batch));
+            batch = PackedRows(list_.ColumnCount());
+            list_.lastAdded_ = list_.RowCount() - 1;
+        };
         try {
             int sinceClock = 0;
             for (; !rows_.AfterLastRow(); rows_.MoveToNextRow()) {
-                addRow();
-                if (appender_.pendingRows() >= 4096) appender_.commit();
+                packer_->pack(batch);
+                if (batch.rowCount() >= 4096) commit();
                 if (budgetMs >= 0 && ++sinceClock == 256) {
                     sinceClock = 0;
                     if (clock.elapsed() >= budgetMs) {
                         rows_.MoveToNextRow();
-                        appender_.commit();
-                        list_.lastAdded_ = list_.RowCount() - 1;
+                        commit();
                         return rows_.AfterLastRow();
                     }
                 }
             }
         } catch (...) {
             // The rows read so far stay in the list; the one that failed keeps its cells but no tag.
-            appender_.commit();
-            list_.lastAdded_ = list_.RowCount() - 1;
+            commit();
             throw;
         }
-        appender_.commit();
-        list_.lastAdded_ = list_.RowCount() - 1;
+        commit();
         return true;
     }
 
     std::unique_ptr<RowSet> owned;  // the result, when the list keeps it for later steps
 
 private:
-    QByteArrayView readTrimmed(int source) {
-        QByteArrayView text = rows_.utf8Text(source);
-        while (!text.isEmpty() && trimmable_.contains(text.front())) text = text.sliced(1);
-        while (!text.isEmpty() && trimmable_.contains(text.back())) text.chop(1);
-        return text;
-    }
-
-    void addRow() {
-        for (int j = 0; j < sources_.size(); ++j) {
-            if (sources_[j].size() == 1 && byteTrim_) {
-                const int source = sources_[j].first();
-                const auto read = [this](int column) { return readTrimmed(column); };
-                appender_.addCell(numeric_[j] ? numberTexts_.text(rows_, source, read) : readTrimmed(source));
-            } else if (!sources_[j].isEmpty()) {
-                QStringList values;
-                for (int source : sources_[j]) values << rows_.stringValue(source);
-                appender_.addCell(EncodeUTF8(joinValues(values, list_.Concatenater)).toUtf8());
-            } else {
-                appender_.addCell({});
-            }
-        }
-        if (keyIndex_ < 0) {
-            if (!list_.Connector)
-                throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
-            keyIndex_ = columnIndexOf(rows_, list_.Connector->PrimaryKeyColumn());
-        }
-        appender_.endRow(rows_.value(keyIndex_));
-    }
-
     QueryRowsListBox& list_;
     RowSet& rows_;
-    CompactTableModel::Appender appender_;
-    QVector<QVector<int>> sources_;
-    QVector<bool> numeric_;
-    QByteArray trimmable_;
-    bool byteTrim_ = true;
-    NumberTexts numberTexts_;
-    int keyIndex_ = -1;
+    ListLayout layout_;
+    std::optional<ListRowPacker> packer_;
 };
 
 QueryRowsListBox::~QueryRowsListBox() = default;
 
 void QueryRowsListBox::sortByColumn(int column) {
-    // Rows still to come would land unsorted: they are all taken in first.
-    if (pendingFill_) {
-        pendingFill_->step(-1);
-        pendingFill_.reset();
-        finishFill();
-    }
     sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
     sortColumn_ = column;
-    QStringList texts;
-    texts.reserve(RowCount());
-    for (int row = 0; row < RowCount(); ++row) texts << CellTextAt(row, column);
-    std::vector<int> order(static_cast<size_t>(RowCount()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int result = QString::compare(texts[a], texts[b], Qt::CaseInsensitive);
-        return sortAscending_ ? result < 0 : result > 0;
-    });
-    model_->reorder(order);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // Rows still to come would land unsorted: the sort waits for the last of them.
+    sortWhenFilled_ = IsFilling();
+    if (!sortWhenFilled_) startSort();
+}
+
+void QueryRowsListBox::startSort() {
+    sort_.reset();
+    if (RowCount() < kRowsSortedInPlace) {
+        applyOrder(ColumnSort::sortedOrder(model_->columnTexts(sortColumn_).cells, sortAscending_));
+        return;
+    }
+    sort_ = std::make_unique<ColumnSort>(model_->columnTexts(sortColumn_), sortAscending_);
+    connect(sort_.get(), &ColumnSort::finished, this, [this] {
+        const std::vector<int> order = sort_->order();
+        sort_.release()->deleteLater();
+        applyOrder(order);
+    });
+}
+
+void QueryRowsListBox::applyOrder(const std::vector<int>& order) {
+    // The rows move with their keys; the selection follows its row.
+    model_->reorder(order);
+    emit SortFinished();
+}
+
+void QueryRowsListBox::restartSort() {
+    if (sort_) startSort();
 }
 
 void QueryRowsListBox::setQueryRows(RowSet& rows) {
-    pendingFill_.reset();
+    stopFilling();
     Fill(*this, rows).step(-1);
     finishFill();
     selectFirstRow();
 }
 
 void QueryRowsListBox::setQueryRows(std::unique_ptr<RowSet> rows) {
-    pendingFill_.reset();
+    stopFilling();
     RowSet& result = *rows;
     auto fill = std::make_unique<Fill>(*this, result);
     fill->owned = std::move(rows);
@@ -243,6 +181,37 @@ void QueryRowsListBox::setQueryRows(std::unique_ptr<RowSet> rows) {
         QTimer::singleShot(0, this, &QueryRowsListBox::continueFill);
     }
     selectFirstRow();
+}
+
+void QueryRowsListBox::readQueryRows(BackgroundRowReader::Query query, std::function<void(const QString&)> failed) {
+    stopFilling();
+    readFailed_ = std::move(failed);
+    reader_ = std::make_unique<BackgroundRowReader>(std::move(query), layout(true), ColumnCount());
+    connect(reader_.get(), &BackgroundRowReader::progressed, this, &QueryRowsListBox::takeReadRows);
+    // A short result is listed at once, as a fill on this thread lists it; a long one starts coming.
+    reader_->waitForEnd(kFirstRowsWaitMs);
+    takeReadRows();
+}
+
+void QueryRowsListBox::takeReadRows() {
+    if (!reader_) return;
+    const bool hadRows = RowCount() > 0;
+    // Whether the read has ended is asked first: then no batch of it is left behind.
+    const bool ended = reader_->ended();
+    for (PackedRows& batch : reader_->takeBatches()) model_->appendRows(std::move(batch));
+    lastAdded_ = RowCount() - 1;
+    if (!ended) {
+        if (!hadRows) selectFirstRow();
+        return;
+    }
+    const std::optional<QString> failure = reader_->failure();
+    reader_.reset();
+    if (failure) {
+        if (readFailed_) readFailed_(*failure);
+        return;
+    }
+    finishFill();
+    if (!hadRows) selectFirstRow();
 }
 
 void QueryRowsListBox::continueFill() {
@@ -261,9 +230,18 @@ void QueryRowsListBox::continueFill() {
     finishFill();
 }
 
+void QueryRowsListBox::stopFilling() {
+    pendingFill_.reset();
+    reader_.reset();
+    sortWhenFilled_ = false;
+}
+
 void QueryRowsListBox::finishFill() {
-    model_->squeeze();
     emit FillFinished();
+    if (sortWhenFilled_) {
+        sortWhenFilled_ = false;
+        startSort();
+    }
 }
 
 void QueryRowsListBox::selectFirstRow() {
@@ -299,8 +277,12 @@ QString QueryRowsListBox::CellTextAt(int row, int column) const { return model_-
 void QueryRowsListBox::setCellTextAt(int row, int column, const QString& text) { model_->setCell(row, column, text); }
 QVariant QueryRowsListBox::RowTagAt(int row) const { return model_->rowTag(row); }
 void QueryRowsListBox::setRowTagAt(int row, const QVariant& tag) { model_->setRowTag(row, tag); }
+int QueryRowsListBox::RowWithTag(const QVariant& tag) const { return model_->rowOfTag(tag); }
 
-void QueryRowsListBox::AddRow(const QStringList& cells) { lastAdded_ = model_->appendRow(cells, QVariant()); }
+void QueryRowsListBox::AddRow(const QStringList& cells) {
+    lastAdded_ = model_->appendRow(cells, QVariant());
+    restartSort();
+}
 
 void QueryRowsListBox::RemoveRowAt(int row) {
     // A removed selected row leaves no row selected. The view would otherwise pass the
@@ -308,10 +290,12 @@ void QueryRowsListBox::RemoveRowAt(int row) {
     if (selectionModel()->isRowSelected(row) || currentIndex().row() == row) selectionModel()->clear();
     model_->removeRowAt(row);
     if (lastAdded_ >= RowCount()) lastAdded_ = RowCount() - 1;
+    restartSort();
 }
 
 void QueryRowsListBox::RemoveAllRows() {
-    pendingFill_.reset();
+    stopFilling();
+    sort_.reset();
     model_->removeAllRows();
     lastAdded_ = -1;
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "formbind/connection/TableConnection.h"
+#include "formbind/controls/BackgroundRowReader.h"
 #include "formbind/controls/Bindable.h"
 #include "formbind/controls/OpeningHandler.h"
 
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 #include <memory>
 
+class ColumnSort;
 class CompactTableModel;
 class QHeaderView;
 class ColumnValues;
@@ -35,7 +38,14 @@ public:
     // rest from the event loop in short steps, so that a long list never freezes
     // the window. Emptying the list or a new fill drops what is still to come.
     void setQueryRows(std::unique_ptr<RowSet> rows);
-    bool IsFilling() const { return bool(pendingFill_); }
+    // The same for a statement on an SQLite file, read on a thread of its own: a
+    // short result is listed before this returns, a long one comes in batches
+    // from the event loop while the window answers. `failed` hears why a read
+    // failed. A new fill or emptying the list abandons the read at once.
+    void readQueryRows(BackgroundRowReader::Query query, std::function<void(const QString&)> failed);
+    bool IsFilling() const { return pendingFill_ || reader_; }
+    // A header click's sort of a long list runs on a thread of its own until SortFinished.
+    bool IsSorting() const { return sort_ || sortWhenFilled_; }
     void BindDatabaseColumns(const QStringList& specs);
     // The text a cell shows for a row: the named columns joined by Concatenater.
     QString ColumnValue(const QString& spec, ColumnValues& row);
@@ -56,6 +66,8 @@ public:
     void setCellTextAt(int row, int column, const QString& text);
     QVariant RowTagAt(int row) const;
     void setRowTagAt(int row, const QVariant& tag);
+    // The first row tagged `tag`, or -1: as fast in a long list as in a short one.
+    int RowWithTag(const QVariant& tag) const;
     void AddRow(const QStringList& cells);
     int LastAddedRowIndex() const { return lastAdded_; }
     // Removing the selected row leaves no row selected.
@@ -76,20 +88,38 @@ signals:
     void Opening();
     // Every row of the last fill is in the list.
     void FillFinished();
+    // The rows stand in the order of the last header click.
+    void SortFinished();
 
 private:
     class Fill;
 
+    // Lists shorter than this are sorted at once, on this thread.
+    static constexpr int kRowsSortedInPlace = 20000;
+    // How long a new read may hold the window to list a short result at once.
+    static constexpr int kFirstRowsWaitMs = 25;
+
+    // What the list shows of each row; the key column only `withKey` (looking it up may ask the database).
+    ListLayout layout(bool withKey);
     void Event_SelectionChanged();
     void sortOnClicksOf(QHeaderView* header);
     // Sorts the rows by a column's texts, the other way round on a second click.
     void sortByColumn(int column);
+    void startSort();
+    void restartSort();
+    void applyOrder(const std::vector<int>& order);
     void finishFill();
+    void stopFilling();
     void selectFirstRow();
     void continueFill();
+    void takeReadRows();
 
     CompactTableModel* model_;
     std::unique_ptr<Fill> pendingFill_;
+    std::unique_ptr<BackgroundRowReader> reader_;
+    std::function<void(const QString&)> readFailed_;
+    std::unique_ptr<ColumnSort> sort_;
+    bool sortWhenFilled_ = false;
     int lastAdded_ = -1;
     int sortColumn_ = -1;
     bool sortAscending_ = true;

@@ -1,40 +1,14 @@
 #include "platform/ui/CompactTableModel.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ui/PackedText.h"
+
+#include <algorithm>
 
 namespace {
 
-void putLength(std::vector<char>& out, quint64 length) {
-    do {
-        char byte = char(length & 0x7f);
-        length >>= 7;
-        if (length) byte = char(byte | 0x80);
-        out.push_back(byte);
-    } while (length);
-}
-
-quint64 getLength(const char*& in) {
-    quint64 length = 0;
-    int shift = 0;
-    unsigned char byte;
-    do {
-        byte = static_cast<unsigned char>(*in++);
-        length |= quint64(byte & 0x7f) << shift;
-        shift += 7;
-    } while (byte & 0x80);
-    return length;
-}
-
-bool isIntegerTag(const QVariant& tag) {
-    switch (tag.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return true;
-    default:
-        return false;
-    }
-}
+// Rows written one by one (edits, single rows) go into blocks of this size.
+constexpr size_t kBlockBytes = 64 * 1024;
 
 }  // namespace
 
@@ -63,9 +37,13 @@ void CompactTableModel::setColumnCount(int count) {
     cells.reserve(rows_.size());
     for (int row = 0; row < int(rows_.size()); ++row) cells.push_back(rowCells(row));
     columns_ = count;
-    text_.clear();
-    waste_ = 0;
-    for (size_t row = 0; row < rows_.size(); ++row) rows_[row].offset = storeCells(cells[row]);
+    blocks_.clear();
+    textBytes_ = waste_ = 0;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        const RowEntry stored = storeCells(cells[row]);
+        rows_[row].block = stored.block;
+        rows_[row].offset = stored.offset;
+    }
     while (headers_.size() < count) headers_ << QString();
     while (columnTags_.size() < count) columnTags_ << QVariant();
     endResetModel();
@@ -92,14 +70,27 @@ void CompactTableModel::setColumnTag(int column, const QVariant& tag) {
     columnTags_[column] = tag;
 }
 
-quint64 CompactTableModel::storeCells(const QStringList& cells) {
-    const quint64 offset = text_.size();
-    for (int column = 0; column < columns_; ++column) {
-        const QByteArray bytes = column < cells.size() ? cells[column].toUtf8() : QByteArray();
-        putLength(text_, quint64(bytes.size()));
-        text_.insert(text_.end(), bytes.constData(), bytes.constData() + bytes.size());
+void CompactTableModel::storeRow(RowEntry& entry, const std::vector<char>& packed) {
+    // The last block takes the row while it has room without growing: blocks never move.
+    if (blocks_.empty() || blocks_.back()->capacity() - blocks_.back()->size() < packed.size()) {
+        auto block = std::make_shared<Block>();
+        block->reserve(std::max(kBlockBytes, packed.size()));
+        blocks_.push_back(std::move(block));
     }
-    return offset;
+    Block& block = *blocks_.back();
+    entry.block = quint32(blocks_.size() - 1);
+    entry.offset = quint32(block.size());
+    block.insert(block.end(), packed.begin(), packed.end());
+    textBytes_ += packed.size();
+}
+
+CompactTableModel::RowEntry CompactTableModel::storeCells(const QStringList& cells) {
+    std::vector<char> packed;
+    for (int column = 0; column < columns_; ++column)
+        PackedText::put(packed, column < cells.size() ? QByteArrayView(cells[column].toUtf8()) : QByteArrayView());
+    RowEntry entry{0, 0, 0, 0};
+    storeRow(entry, packed);
+    return entry;
 }
 
 void CompactTableModel::appendRows(const std::vector<QStringList>& cells, const QVariantList& tags) {
@@ -107,9 +98,27 @@ void CompactTableModel::appendRows(const std::vector<QStringList>& cells, const 
     const int first = int(rows_.size());
     beginInsertRows({}, first, first + int(cells.size()) - 1);
     for (size_t i = 0; i < cells.size(); ++i) {
-        rows_.push_back({storeCells(cells[i]), 0, 0});
+        rows_.push_back(storeCells(cells[i]));
         setTagOf(int(rows_.size()) - 1, tags.value(qsizetype(i)));
     }
+    noteAppendedTags(first);
+    endInsertRows();
+}
+
+void CompactTableModel::appendRows(PackedRows&& rows) {
+    rows.endOpenRow();
+    if (rows.isEmpty()) return;
+    if (rows.columns_ != columns_) throw OutOfBoundsException(QStringLiteral("The rows have another column count."));
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + rows.rowCount() - 1);
+    // The packed text becomes a block of its own as it is, without a copy.
+    const quint32 block = quint32(blocks_.size());
+    textBytes_ += rows.text_.size();
+    blocks_.push_back(std::make_shared<Block>(std::move(rows.text_)));
+    for (size_t i = 0; i < rows.rowStarts_.size(); ++i)
+        rows_.push_back({block, rows.hasKey_[i] ? 1u : 0u, rows.rowStarts_[i], rows.keys_[i]});
+    for (const auto& [row, tag] : rows.otherTags_) otherTags_.insert(first + row, tag);
+    noteAppendedTags(first);
     endInsertRows();
 }
 
@@ -118,12 +127,17 @@ int CompactTableModel::appendRow(const QStringList& cells, const QVariant& tag) 
     return int(rows_.size()) - 1;
 }
 
+const char* CompactTableModel::rowText(int row) const {
+    const RowEntry& entry = rows_[size_t(row)];
+    return blocks_[entry.block]->data() + entry.offset;
+}
+
 QStringList CompactTableModel::rowCells(int row) const {
     checkRow(row);
     QStringList cells;
-    const char* in = text_.data() + rows_[size_t(row)].offset;
+    const char* in = rowText(row);
     for (int column = 0; column < columns_; ++column) {
-        const quint64 length = getLength(in);
+        const quint64 length = PackedText::getLength(in);
         cells << QString::fromUtf8(in, qsizetype(length));
         in += length;
     }
@@ -133,18 +147,17 @@ QStringList CompactTableModel::rowCells(int row) const {
 QString CompactTableModel::cell(int row, int column) const {
     checkRow(row);
     checkColumn(column);
-    const char* in = text_.data() + rows_[size_t(row)].offset;
-    for (int skipped = 0; skipped < column; ++skipped) in += getLength(in);
-    const quint64 length = getLength(in);
-    return QString::fromUtf8(in, qsizetype(length));
+    return QString::fromUtf8(PackedText::cell(rowText(row), column));
 }
 
 void CompactTableModel::setCell(int row, int column, const QString& text) {
     QStringList cells = rowCells(row);
     checkColumn(column);
     cells[column] = text;
-    waste_ += rowBytes(row);
-    rows_[size_t(row)].offset = storeCells(cells);
+    waste_ += PackedText::rowBytes(rowText(row), columns_);
+    const RowEntry stored = storeCells(cells);
+    rows_[size_t(row)].block = stored.block;
+    rows_[size_t(row)].offset = stored.offset;
     compactIfWasteful();
     emit dataChanged(index(row, column), index(row, column));
 }
@@ -157,12 +170,74 @@ QVariant CompactTableModel::rowTag(int row) const {
 void CompactTableModel::setRowTag(int row, const QVariant& tag) {
     checkRow(row);
     setTagOf(row, tag);
+    // A tag that keeps the rows in tag order (a new row's key at the end) keeps the index.
+    const RowEntry& entry = rows_[size_t(row)];
+    const bool inOrder = entry.hasIntTag && (row == 0 || rows_[size_t(row) - 1].intTag <= entry.intTag) &&
+                         (row + 1 == int(rows_.size()) || entry.intTag <= rows_[size_t(row) + 1].intTag);
+    if (tagOrder_ != TagOrder::Rows || !inOrder) tagOrder_ = TagOrder::Unknown;
+}
+
+int CompactTableModel::rowOfTag(const QVariant& tag) const {
+    if (!PackedText::isIntegerTag(tag)) {
+        for (int row = 0; row < int(rows_.size()); ++row)
+            if (tagOf(row) == tag) return row;
+        return -1;
+    }
+    const qint64 key = tag.toLongLong();
+    if (tagOrder_ == TagOrder::Unknown) buildTagIndex();
+    if (tagOrder_ == TagOrder::Rows) {
+        const auto found = std::lower_bound(rows_.begin(), rows_.end(), key,
+                                            [](const RowEntry& entry, qint64 k) { return entry.intTag < k; });
+        return found != rows_.end() && found->intTag == key ? int(found - rows_.begin()) : -1;
+    }
+    auto found = std::lower_bound(byTag_.begin(), byTag_.end(), key,
+                                  [this](int row, qint64 k) { return rows_[size_t(row)].intTag < k; });
+    // Rows with the same tag: the first of them in the list.
+    int first = -1;
+    for (; found != byTag_.end() && rows_[size_t(*found)].intTag == key; ++found)
+        if (first < 0 || *found < first) first = *found;
+    return first;
+}
+
+void CompactTableModel::noteAppendedTags(int first) {
+    if (tagOrder_ != TagOrder::Rows) {
+        tagOrder_ = TagOrder::Unknown;
+        return;
+    }
+    for (size_t row = size_t(first); row < rows_.size(); ++row) {
+        const RowEntry& entry = rows_[row];
+        if (!entry.hasIntTag || (row > 0 && rows_[row - 1].intTag > entry.intTag)) {
+            tagOrder_ = TagOrder::Unknown;
+            return;
+        }
+    }
+}
+
+void CompactTableModel::buildTagIndex() const {
+    byTag_.clear();
+    bool rowsInOrder = true;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        if (!rows_[row].hasIntTag) {
+            rowsInOrder = false;
+            continue;
+        }
+        if (!byTag_.empty() && rows_[size_t(byTag_.back())].intTag > rows_[row].intTag) rowsInOrder = false;
+        byTag_.push_back(int(row));
+    }
+    if (rowsInOrder) {
+        byTag_ = {};
+        tagOrder_ = TagOrder::Rows;
+        return;
+    }
+    std::stable_sort(byTag_.begin(), byTag_.end(),
+                     [this](int a, int b) { return rows_[size_t(a)].intTag < rows_[size_t(b)].intTag; });
+    tagOrder_ = TagOrder::Index;
 }
 
 void CompactTableModel::removeRowAt(int row) {
     checkRow(row);
     beginRemoveRows({}, row, row);
-    waste_ += rowBytes(row);
+    waste_ += PackedText::rowBytes(rowText(row), columns_);
     rows_.erase(rows_.begin() + row);
     if (!otherTags_.isEmpty()) {
         QHash<int, QVariant> shifted;
@@ -170,26 +245,30 @@ void CompactTableModel::removeRowAt(int row) {
             if (tag.key() != row) shifted.insert(tag.key() > row ? tag.key() - 1 : tag.key(), tag.value());
         otherTags_ = shifted;
     }
+    if (tagOrder_ == TagOrder::Index) {
+        std::erase(byTag_, row);
+        for (int& indexed : byTag_)
+            if (indexed > row) --indexed;
+    }
     endRemoveRows();
     compactIfWasteful();
 }
 
 void CompactTableModel::removeAllRows() {
     beginResetModel();
-    rows_.clear();
-    rows_.shrink_to_fit();
-    text_.clear();
-    text_.shrink_to_fit();
+    rows_ = {};
+    blocks_ = {};
     otherTags_.clear();
-    waste_ = 0;
+    textBytes_ = waste_ = 0;
+    tagOrder_ = TagOrder::Rows;
+    byTag_ = {};
     endResetModel();
 }
 
 void CompactTableModel::reorder(const std::vector<int>& order) {
     if (order.size() != rows_.size()) throw OutOfBoundsException(QStringLiteral("A reordering must name every row."));
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<RowEntry> reordered;
-    reordered.reserve(rows_.size());
+    std::deque<RowEntry> reordered;
     std::vector<int> newRowOf(order.size());
     QHash<int, QVariant> tags;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -202,15 +281,32 @@ void CompactTableModel::reorder(const std::vector<int>& order) {
     // Selections and other kept indexes follow their rows to the new places.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
-    for (const QModelIndex& index : before)
-        after << this->index(newRowOf[size_t(index.row())], index.column());
+    for (const QModelIndex& index : before) after << this->index(newRowOf[size_t(index.row())], index.column());
     changePersistentIndexList(before, after);
+    // The index keeps its tag order: only the rows it names move.
+    if (tagOrder_ == TagOrder::Rows) {
+        byTag_ = std::move(newRowOf);
+        tagOrder_ = TagOrder::Index;
+    } else if (tagOrder_ == TagOrder::Index) {
+        for (int& row : byTag_) row = newRowOf[size_t(row)];
+    }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+CompactTableModel::ColumnTexts CompactTableModel::columnTexts(int column) const {
+    checkColumn(column);
+    ColumnTexts texts;
+    texts.blocks.assign(blocks_.begin(), blocks_.end());
+    texts.cells.reserve(rows_.size());
+    for (int row = 0; row < int(rows_.size()); ++row) texts.cells.push_back(PackedText::cell(rowText(row), column));
+    return texts;
+}
+
 qint64 CompactTableModel::memoryBytes() const {
-    return qint64(text_.capacity()) + qint64(rows_.capacity() * sizeof(RowEntry)) +
-           qint64(otherTags_.size()) * qint64(sizeof(QVariant) + sizeof(int));
+    qint64 bytes = qint64(rows_.size() * sizeof(RowEntry)) + qint64(byTag_.capacity() * sizeof(int)) +
+                   qint64(otherTags_.size()) * qint64(sizeof(QVariant) + sizeof(int));
+    for (const auto& block : blocks_) bytes += qint64(block->capacity());
+    return bytes;
 }
 
 void CompactTableModel::checkRow(int row) const {
@@ -223,62 +319,17 @@ void CompactTableModel::checkColumn(int column) const {
         throw OutOfBoundsException(QStringLiteral("The list has no column %1.").arg(column));
 }
 
-void CompactTableModel::squeeze() {
-    text_.shrink_to_fit();
-    rows_.shrink_to_fit();
-}
-
-void CompactTableModel::Appender::addCell(QByteArrayView utf8) {
-    if (cellsInRow_ == 0) rowStarts_.push_back(text_.size());
-    if (cellsInRow_++ >= model_.columns_) return;
-    putLength(text_, quint64(utf8.size()));
-    text_.insert(text_.end(), utf8.data(), utf8.data() + utf8.size());
-}
-
-void CompactTableModel::Appender::endRow(const QVariant& tag) {
-    if (cellsInRow_ == 0) rowStarts_.push_back(text_.size());
-    for (; cellsInRow_ < model_.columns_; ++cellsInRow_) putLength(text_, 0);
-    rows_.push_back(tag);
-    cellsInRow_ = 0;
-}
-
-void CompactTableModel::Appender::commit() {
-    if (cellsInRow_ > 0) endRow(QVariant());
-    if (rows_.empty()) return;
-    const int first = int(model_.rows_.size());
-    const quint64 base = model_.text_.size();
-    model_.beginInsertRows({}, first, first + int(rows_.size()) - 1);
-    model_.text_.insert(model_.text_.end(), text_.begin(), text_.end());
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        model_.rows_.push_back({base + rowStarts_[i], 0, 0});
-        model_.setTagOf(int(model_.rows_.size()) - 1, rows_[i]);
-    }
-    model_.endInsertRows();
-    text_.clear();
-    rowStarts_.clear();
-    rows_.clear();
-}
-
-quint64 CompactTableModel::rowBytes(int row) const {
-    const char* start = text_.data() + rows_[size_t(row)].offset;
-    const char* in = start;
-    for (int column = 0; column < columns_; ++column) in += getLength(in);
-    return quint64(in - start);
-}
-
 void CompactTableModel::compactIfWasteful() {
-    if (waste_ < 4096 || waste_ * 2 < text_.size()) return;
-    std::vector<char> compacted;
-    compacted.reserve(text_.size() - waste_);
-    for (int row = 0; row < int(rows_.size()); ++row) {
-        const char* start = text_.data() + rows_[size_t(row)].offset;
-        const quint64 length = rowBytes(row);
-        const quint64 offset = compacted.size();
-        compacted.insert(compacted.end(), start, start + length);
-        rows_[size_t(row)].offset = offset;
+    if (waste_ < kBlockBytes || waste_ * 2 < textBytes_) return;
+    std::vector<std::shared_ptr<Block>> old = std::move(blocks_);
+    blocks_.clear();
+    textBytes_ = waste_ = 0;
+    std::vector<char> packed;
+    for (RowEntry& entry : rows_) {
+        const char* start = old[entry.block]->data() + entry.offset;
+        packed.assign(start, start + PackedText::rowBytes(start, columns_));
+        storeRow(entry, packed);
     }
-    text_ = std::move(compacted);
-    waste_ = 0;
 }
 
 QVariant CompactTableModel::tagOf(int row) const {
@@ -290,7 +341,7 @@ QVariant CompactTableModel::tagOf(int row) const {
 void CompactTableModel::setTagOf(int row, const QVariant& tag) {
     RowEntry& entry = rows_[size_t(row)];
     otherTags_.remove(row);
-    const bool integer = isIntegerTag(tag);
+    const bool integer = PackedText::isIntegerTag(tag);
     entry.hasIntTag = integer;
     entry.intTag = integer ? tag.toLongLong() : 0;
     if (!entry.hasIntTag && tag.isValid()) otherTags_.insert(row, tag);

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "platform/ui/PackedRows.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
+#include <memory>
 #include <vector>
 
-// A table model for long lists of texts: every row's cells live, as UTF-8, in
-// one shared buffer, and each row costs a buffer offset and a tag beside its
-// text. Rows carry a tag (an integer key in practice) and columns carry a tag
-// and a header.
+// A table model for long lists of texts: the rows' cells live, as UTF-8, in
+// blocks of packed text, and each row costs a place in a block and a tag beside
+// its text. Rows carry a tag (an integer key in practice), found again through
+// an index of the integer tags; columns carry a tag and a header. Blocks are
+// only ever appended to, never moved: an edited row is written anew at the end,
+// so an edit costs its own row, and a block read elsewhere stays valid while it
+// is held.
 class CompactTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -28,61 +35,62 @@ public:
 
     // Appends rows in one step; each row has one text per column (missing ones are empty).
     void appendRows(const std::vector<QStringList>& cells, const QVariantList& tags);
+    // Appends rows packed for this model's column count, in one step.
+    void appendRows(PackedRows&& rows);
     int appendRow(const QStringList& cells, const QVariant& tag);
     QString cell(int row, int column) const;
     QStringList rowCells(int row) const;
     void setCell(int row, int column, const QString& text);
     QVariant rowTag(int row) const;
     void setRowTag(int row, const QVariant& tag);
+    // The first row with this tag, or -1; an integer tag is looked up in the index.
+    int rowOfTag(const QVariant& tag) const;
     void removeRowAt(int row);
     void removeAllRows();
     // Puts the rows in the order given: order[i] is the old index of the new row i.
     void reorder(const std::vector<int>& order);
 
-    // Bytes held for the rows: the text buffer, offsets and tags.
-    qint64 memoryBytes() const;
-    // Gives back the room that growing left unused.
-    void squeeze();
-
-    // Builds rows from UTF-8 cell texts and adds them to the model in one step.
-    class Appender {
-    public:
-        explicit Appender(CompactTableModel& model) : model_(model) {}
-        ~Appender() { commit(); }
-        void addCell(QByteArrayView utf8);
-        void endRow(const QVariant& tag);
-        int pendingRows() const { return int(rows_.size()); }
-        // Adds the finished rows to the model (a row begun but not ended is added with its cells so far).
-        void commit();
-
-    private:
-        CompactTableModel& model_;
-        std::vector<char> text_;
-        std::vector<quint64> rowStarts_;
-        std::vector<QVariant> rows_;
-        int cellsInRow_ = 0;
+    // The UTF-8 texts of one column, readable from any thread while the value is held.
+    struct ColumnTexts {
+        std::vector<std::shared_ptr<const std::vector<char>>> blocks;  // keep the texts alive
+        std::vector<QByteArrayView> cells;
     };
+    ColumnTexts columnTexts(int column) const;
+
+    // Bytes held for the rows: the text blocks, places and tags, and the key index.
+    qint64 memoryBytes() const;
 
 private:
     struct RowEntry {
-        quint64 offset : 63;     // start of the row's cells in text_
-        quint64 hasIntTag : 1;
-        qint64 intTag;           // the tag when it is an integer
+        quint32 block : 31;
+        quint32 hasIntTag : 1;
+        quint32 offset;  // of the row's cells in its block
+        qint64 intTag;   // the tag when it is an integer
     };
+    using Block = std::vector<char>;
+    // How the index finds integer tags: by the rows' own order (they are in tag
+    // order), through byTag_, or not at all until it is built again.
+    enum class TagOrder { Rows, Index, Unknown };
 
     void checkRow(int row) const;
     void checkColumn(int column) const;
-    quint64 storeCells(const QStringList& cells);
-    quint64 rowBytes(int row) const;
+    const char* rowText(int row) const;
+    RowEntry storeCells(const QStringList& cells);
+    void storeRow(RowEntry& entry, const std::vector<char>& packed);
     void compactIfWasteful();
     QVariant tagOf(int row) const;
     void setTagOf(int row, const QVariant& tag);
+    void noteAppendedTags(int first);
+    void buildTagIndex() const;
 
     int columns_ = 0;
     QStringList headers_;
     QVariantList columnTags_;
-    std::vector<RowEntry> rows_;
-    std::vector<char> text_;          // per row: for each column a length (varint) and UTF-8 bytes
-    quint64 waste_ = 0;               // bytes of rewritten or removed rows still in text_
+    std::deque<RowEntry> rows_;
+    std::vector<std::shared_ptr<Block>> blocks_;
+    quint64 textBytes_ = 0;           // bytes in the blocks
+    quint64 waste_ = 0;               // bytes of rewritten or removed rows still in the blocks
     QHash<int, QVariant> otherTags_;  // tags that are not integers, by row
+    mutable TagOrder tagOrder_ = TagOrder::Rows;
+    mutable std::vector<int> byTag_;  // rows with integer tags, by tag
 };

@@ -1,0 +1,139 @@
+#include "formbind/controls/BackgroundRowReader.h"
+
+#include "platform/db/RowSet.h"
+#include "platform/db/SQLiteDatabase.h"
+#include "platform/Exceptions.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <condition_variable>
+#include <mutex>
+
+namespace FormBind {
+
+namespace {
+
+// A batch is handed over when it holds this much text, or when it has waited this long:
+// the first rows soon after they are found, the rest in batches the list takes cheaply.
+constexpr size_t kBatchBytes = 256 * 1024;
+constexpr qint64 kFirstBatchMs = 2;
+constexpr qint64 kBatchMs = 20;
+// Batches waiting for the list at most: a reader never runs far ahead of the list's memory.
+constexpr size_t kWaitingBatches = 32;
+
+}  // namespace
+
+struct BackgroundRowReader::Shared {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<PackedRows> batches;
+    bool abandoned = false;
+    bool ended = false;
+    std::optional<QString> failure;
+    sqlite3* connection = nullptr;  // while the read runs, for an interrupt
+};
+
+BackgroundRowReader::BackgroundRowReader(Query query, ListLayout layout, int columns)
+    : shared_(std::make_shared<Shared>()) {
+    thread_ = std::thread([shared = shared_, this, query = std::move(query), layout = std::move(layout), columns] {
+        read(shared, this, query, layout, columns);
+    });
+}
+
+BackgroundRowReader::~BackgroundRowReader() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->abandoned = true;
+        if (shared_->connection) sqlite3_interrupt(shared_->connection);
+        shared_->changed.notify_all();
+    }
+    thread_.join();
+}
+
+void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, BackgroundRowReader* reader,
+                               const Query& query, const ListLayout& layout, int columns) {
+    const auto announce = [&] {
+        QMetaObject::invokeMethod(reader, &BackgroundRowReader::progressed, Qt::QueuedConnection);
+    };
+    // Hands a batch over; false when the read was abandoned meanwhile.
+    const auto handOver = [&](PackedRows&& batch) {
+        if (batch.textBytes() < kBatchBytes / 2) batch.shrinkToFit();
+        std::unique_lock lock(shared->mutex);
+        shared->changed.wait(lock, [&] { return shared->abandoned || shared->batches.size() < kWaitingBatches; });
+        if (shared->abandoned) return false;
+        const bool wasEmpty = shared->batches.empty();
+        shared->batches.push_back(std::move(batch));
+        shared->changed.notify_all();
+        if (wasEmpty) announce();
+        return true;
+    };
+    std::optional<QString> failure;
+    {
+        SQLiteDatabase database(query.file);
+        database.setReadOnly(true);
+        try {
+            sqlite3* connection = database.handle();
+            {
+                std::lock_guard lock(shared->mutex);
+                if (!shared->abandoned) shared->connection = connection;
+            }
+            std::unique_ptr<RowSet> rows = database.SelectSQL(query.sql, query.values);
+            PackedRows batch(columns, kBatchBytes);
+            QElapsedTimer clock;
+            clock.start();
+            qint64 wait = kFirstBatchMs;
+            try {
+                ListRowPacker packer(layout, *rows);
+                for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
+                    packer.pack(batch);
+                    if (batch.textBytes() + 4096 < kBatchBytes && clock.elapsed() < wait) continue;
+                    if (!handOver(std::move(batch))) break;
+                    batch = PackedRows(columns, kBatchBytes);
+                    clock.restart();
+                    wait = kBatchMs;
+                }
+            } catch (...) {
+                // The rows read so far are listed; the one that failed keeps its cells but no tag.
+                handOver(std::move(batch));
+                throw;
+            }
+            handOver(std::move(batch));
+        } catch (const DatabaseException& e) {
+            failure = e.Message();
+        } catch (const NilObjectException& e) {
+            failure = e.Message();
+        }
+        std::lock_guard lock(shared->mutex);
+        shared->connection = nullptr;
+    }  // the connection closes here, its statement finalized: the file is free
+    std::lock_guard lock(shared->mutex);
+    if (!shared->abandoned) shared->failure = failure;
+    shared->ended = true;
+    shared->changed.notify_all();
+    announce();
+}
+
+bool BackgroundRowReader::waitForEnd(int ms) {
+    std::unique_lock lock(shared_->mutex);
+    return shared_->changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return shared_->ended; });
+}
+
+std::deque<PackedRows> BackgroundRowReader::takeBatches() {
+    std::lock_guard lock(shared_->mutex);
+    std::deque<PackedRows> taken = std::move(shared_->batches);
+    shared_->batches.clear();
+    shared_->changed.notify_all();
+    return taken;
+}
+
+bool BackgroundRowReader::ended() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->ended;
+}
+
+std::optional<QString> BackgroundRowReader::failure() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->failure;
+}
+
+}  // namespace FormBind

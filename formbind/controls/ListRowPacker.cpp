@@ -1,0 +1,87 @@
+#include "formbind/controls/ListRowPacker.h"
+
+#include "formbind/controls/FormBind.h"
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/RowSet.h"
+#include "platform/Exceptions.h"
+
+#include <bit>
+
+namespace FormBind {
+
+namespace {
+
+constexpr qsizetype kKeptNumberTexts = 4096;
+
+}  // namespace
+
+int ListRowPacker::columnIndexOf(ColumnValues& row, const QString& name) {
+    const int index = row.IndexOfColumn(name);
+    if (index < 0) throw NilObjectException(QStringLiteral("The row has no column \"%1\".").arg(name));
+    return index;
+}
+
+QString ListRowPacker::joinValues(const QStringList& values, const QString& concatenater) {
+    QString joined;
+    for (const QString& value : values) joined += value + concatenater;
+    qsizetype start = 0, end = joined.size();
+    while (start < end && concatenater.contains(joined[start])) ++start;
+    while (end > start && concatenater.contains(joined[end - 1])) --end;
+    return joined.mid(start, end - start);
+}
+
+ListRowPacker::ListRowPacker(const ListLayout& layout, RowSet& rows) : layout_(layout), rows_(rows) {
+    sources_.resize(layout.columns.size());
+    if (!rows.AfterLastRow()) {
+        for (int j = 0; j < layout.columns.size(); ++j)
+            for (const QString& name : layout.columns[j]) sources_[j] << columnIndexOf(rows, name);
+    }
+    trimmable_ = layout.concatenater.toUtf8();
+    byteTrim_ = trimmable_.size() == layout.concatenater.size();
+    numeric_.resize(sources_.size());
+    for (int j = 0; j < sources_.size(); ++j)
+        numeric_[j] = sources_[j].size() == 1 && ColumnTypes::isNumeric(rows.ColumnType(sources_[j].first()));
+}
+
+QByteArrayView ListRowPacker::readTrimmed(int source) {
+    QByteArrayView text = rows_.utf8Text(source);
+    while (!text.isEmpty() && trimmable_.contains(text.front())) text = text.sliced(1);
+    while (!text.isEmpty() && trimmable_.contains(text.back())) text.chop(1);
+    return text;
+}
+
+QByteArrayView ListRowPacker::numberText(int source) {
+    const QVariant value = rows_.value(source);
+    if (value.typeId() != QMetaType::Double) return readTrimmed(source);
+    const quint64 bits = std::bit_cast<quint64>(value.toDouble());
+    if (auto known = numberTexts_.constFind(bits); known != numberTexts_.cend()) return *known;
+    if (numberTexts_.size() >= kKeptNumberTexts) return readTrimmed(source);
+    return *numberTexts_.insert(bits, readTrimmed(source).toByteArray());
+}
+
+void ListRowPacker::pack(PackedRows& out) {
+    for (int j = 0; j < sources_.size(); ++j) {
+        if (sources_[j].size() == 1 && byteTrim_) {
+            const int source = sources_[j].first();
+            out.addCell(numeric_[j] ? numberText(source) : readTrimmed(source));
+        } else if (!sources_[j].isEmpty()) {
+            QStringList values;
+            for (int source : sources_[j]) values << rows_.stringValue(source);
+            out.addCell(EncodeUTF8(joinValues(values, layout_.concatenater)).toUtf8());
+        } else {
+            out.addCell({});
+        }
+    }
+    if (keyIndex_ < 0) {
+        if (layout_.keyColumn.isEmpty())
+            throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
+        keyIndex_ = columnIndexOf(rows_, layout_.keyColumn);
+        integerKey_ = ColumnTypes::isInteger(rows_.ColumnType(keyIndex_));
+    }
+    if (integerKey_ && !rows_.isNull(keyIndex_))
+        out.endRow(rows_.integerValue(keyIndex_));
+    else
+        out.endRow(rows_.value(keyIndex_));
+}
+
+}  // namespace FormBind

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/ui/PackedRows.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class ColumnValues;
+class RowSet;
+
+namespace FormBind {
+
+// What a results list shows of each database row: the database columns of each
+// list column, the text that joins them and the key column. Taken from the
+// list once, so that rows can be packed away from it (on another thread).
+struct ListLayout {
+    QVector<QStringList> columns;  // per list column, the database columns it shows (none: an empty cell)
+    QString concatenater;
+    QString keyColumn;  // empty: the list is bound to no table connection
+};
+
+// Packs a row set's rows as the results list shows them. The list columns'
+// sources are looked up once: every row has the same columns.
+class ListRowPacker {
+public:
+    ListRowPacker(const ListLayout& layout, RowSet& rows);
+
+    // Adds the row set's current row to `out`.
+    void pack(PackedRows& out);
+
+    // The row's index of a column, or a NilObjectException for a name it lacks.
+    static int columnIndexOf(ColumnValues& row, const QString& name);
+    // Joins the values, then trims the concatenater's characters from both ends.
+    static QString joinValues(const QStringList& values, const QString& concatenater);
+
+private:
+    QByteArrayView readTrimmed(int source);
+    QByteArrayView numberText(int source);
+
+    const ListLayout& layout_;
+    RowSet& rows_;
+    QVector<QVector<int>> sources_;
+    QVector<bool> numeric_;
+    QByteArray trimmable_;
+    bool byteTrim_ = true;
+    int keyIndex_ = -1;
+    bool integerKey_ = false;
+    // Amounts repeat from row to row, and turning a fractional number into text costs
+    // more than reading its row: the text of each distinct number is kept, up to a
+    // bound, made once by the row set, so the list shows the text every reader sees.
+    QHash<quint64, QByteArray> numberTexts_;
+};
+
+}  // namespace FormBind

@@ -1,0 +1,55 @@
+#include "platform/ui/ColumnSort.h"
+
+#include <QMetaObject>
+#include <QString>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+struct Abandoned {};
+
+}  // namespace
+
+ColumnSort::ColumnSort(CompactTableModel::ColumnTexts texts, bool ascending) : texts_(std::move(texts)) {
+    thread_ = std::thread([this, ascending] {
+        try {
+            order_ = sortedOrder(texts_.cells, ascending, &abandoned_);
+        } catch (const Abandoned&) {
+            return;
+        }
+        QMetaObject::invokeMethod(this, &ColumnSort::finished, Qt::QueuedConnection);
+    });
+}
+
+ColumnSort::~ColumnSort() {
+    abandoned_ = true;
+    thread_.join();
+}
+
+int ColumnSort::compare(QByteArrayView a, QByteArrayView b) {
+    // ASCII letters fold as QString folds them; from the first other byte on, QString decides.
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x | y) & 0x80)
+            return QString::compare(QString::fromUtf8(a.sliced(i)), QString::fromUtf8(b.sliced(i)),
+                                    Qt::CaseInsensitive);
+        const int fx = x >= 'A' && x <= 'Z' ? x + 32 : x, fy = y >= 'A' && y <= 'Z' ? y + 32 : y;
+        if (fx != fy) return fx < fy ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+std::vector<int> ColumnSort::sortedOrder(const std::vector<QByteArrayView>& cells, bool ascending,
+                                         const std::atomic<bool>* abandoned) {
+    std::vector<int> order(cells.size());
+    std::iota(order.begin(), order.end(), 0);
+    unsigned comparisons = 0;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (abandoned && ++comparisons % 4096 == 0 && *abandoned) throw Abandoned();
+        const int result = compare(cells[size_t(a)], cells[size_t(b)]);
+        return ascending ? result < 0 : result > 0;
+    });
+    return order;
+}

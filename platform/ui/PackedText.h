@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QVariant>
+#include <vector>
+
+// The packing of a row's cells: for each column a length (varint) and its UTF-8 bytes.
+namespace PackedText {
+
+inline void put(std::vector<char>& out, QByteArrayView utf8) {
+    quint64 length = quint64(utf8.size());
+    do {
+        char byte = char(length & 0x7f);
+        length >>= 7;
+        if (length) byte = char(byte | 0x80);
+        out.push_back(byte);
+    } while (length);
+    out.insert(out.end(), utf8.data(), utf8.data() + utf8.size());
+}
+
+inline quint64 getLength(const char*& in) {
+    quint64 length = 0;
+    int shift = 0;
+    unsigned char byte;
+    do {
+        byte = static_cast<unsigned char>(*in++);
+        length |= quint64(byte & 0x7f) << shift;
+        shift += 7;
+    } while (byte & 0x80);
+    return length;
+}
+
+// The cell `column` of the row packed at `row`.
+inline QByteArrayView cell(const char* row, int column) {
+    for (int skipped = 0; skipped < column; ++skipped) row += getLength(row);
+    const quint64 length = getLength(row);
+    return QByteArrayView(row, qsizetype(length));
+}
+
+// The bytes of a row of `columns` cells packed at `row`.
+inline size_t rowBytes(const char* row, int columns) {
+    const char* in = row;
+    for (int column = 0; column < columns; ++column) in += getLength(in);
+    return size_t(in - row);
+}
+
+inline bool isIntegerTag(const QVariant& tag) {
+    switch (tag.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace PackedText
