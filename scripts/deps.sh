@@ -10,7 +10,7 @@ packages=(
   libpq-dev postgresql
   libmariadb-dev mariadb-server
   unixodbc-dev unixodbc libsqliteodbc
-  libxlsxwriter-dev
+  libxlsxwriter-dev python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unzip xdg-utils
   fonts-dejavu-core

@@ -49,6 +49,12 @@ QDateTime toDateTime(const QVariant& value) {
     return QDateTime::fromString(text, Qt::ISODate);
 }
 
+QString plainNumber(double number) {
+    QString text = QLocale::c().toString(number, 'f', QLocale::FloatingPointShortest);
+    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    return text;
+}
+
 QString sqlDateTime(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 }  // namespace ValueText

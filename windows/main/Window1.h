@@ -161,6 +161,10 @@ private:
     void btnRefresh_Pressed();
     void txtName_TextChanged();
     void btnBackupData_Pressed();
+    void btnExportToExcel_Pressed();
+    void btnExportToExcelFilter_Pressed();
+    // The readings of the period, filtered or not, into a workbook the user chooses.
+    void exportToExcel(bool filtered);
     void TrackingConnection_ControlsStateChanged(bool editable);
     bool SearchResults_PaintCellBackground(QPainter& g, QSize size, int row, int column);
     bool SearchResults_PaintHeaderContent(QPainter& g, QSize size, int column);

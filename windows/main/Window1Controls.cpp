@@ -121,7 +121,9 @@ void Window1::CreateControls() {
     connect(backup, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnBackupData_Pressed); });
     addPushButton("btnRestoreDataInstructions", {{923, 565, 99, 30}, R | B, 20, false}, QStringLiteral("Restore Data"));
     addCustomButton("btnReportToPDF", {{1043, 123, 131, 22}, T | R, 23, false}, QStringLiteral("Report To PDF"));
-    addCustomButton("btnExportToExcel", {{1042, 157, 131, 22}, T | R, 24, false}, QStringLiteral("Export To Excel"));
+    CustomButton* export_ =
+        addCustomButton("btnExportToExcel", {{1042, 157, 131, 22}, T | R, 24, false}, QStringLiteral("Export To Excel"));
+    connect(export_, &CustomButton::clicked, this, [this] { atActionBoundary(&Window1::btnExportToExcel_Pressed); });
     addSeparator("sepBackUps", {{808, 548, 365, 20}, R | B, 25, true});
     addCustomButton("btnPrintReport", {{1042, 91, 131, 22}, T | R, 26, false}, QStringLiteral("Print Report"));
 
@@ -175,8 +177,10 @@ void Window1::CreateControls() {
     addCustomButton("btnReportToPDFFilter", {{940, 416, 111, 22}, T | R, 44, false}, QStringLiteral("Report To PDF"));
     addSeparator("sepBackUps2", {{808, 264, 365, 20}, R | B, 45, true});
     addCustomButton("btnPrintReportFilter", {{816, 416, 111, 22}, T | R, 46, false}, QStringLiteral("Print Report"));
-    addCustomButton("btnExportToExcelFilter", {{1063, 416, 111, 22}, T | R, 47, false},
-                    QStringLiteral("Export To Excel"));
+    CustomButton* exportFiltered = addCustomButton("btnExportToExcelFilter", {{1063, 416, 111, 22}, T | R, 47, false},
+                                                   QStringLiteral("Export To Excel"));
+    connect(exportFiltered, &CustomButton::clicked, this,
+            [this] { atActionBoundary(&Window1::btnExportToExcelFilter_Pressed); });
     addLabel("Label1", {{808, 296, 366, 20}, L | T, 48, true}, QStringLiteral("Or By Date And Filter By:"), 18, 2,
              kBlack);
     addBevelButton("btnLicense", {{1111, 565, 63, 30}, R | B, 49, false}, QStringLiteral("License"), kGreen, true);
