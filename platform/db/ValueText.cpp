@@ -1,6 +1,6 @@
 #include "platform/db/ValueText.h"
 
-#include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace ValueText {
@@ -50,9 +50,10 @@ QDateTime toDateTime(const QVariant& value) {
 }
 
 QString plainNumber(double number) {
-    QString text = QLocale::c().toString(number, 'f', QLocale::FloatingPointShortest);
-    if (text == QLatin1String("-0")) text = QStringLiteral("0");
-    return text;
+    if (number == 0) return QStringLiteral("0");  // also -0
+    char digits[400];  // the longest fixed text of a double is some 330 characters
+    const auto end = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+    return QString::fromLatin1(digits, end.ptr - digits);
 }
 
 QString sqlDateTime(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
