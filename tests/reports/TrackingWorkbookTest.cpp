@@ -50,6 +50,17 @@ protected:
         EXPECT_EQ(old.readAll(), "the old export");
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vantrel.xlsx"});
     }
+    // Exports the readings to the target; the failure's message, empty when it was written.
+    QString failureOfExport(RowSet& rows) const {
+        try {
+            TrackingWorkbook workbook(target(), "N");
+            workbook.addReadings(rows);
+            workbook.save();
+        } catch (const IOException& e) {
+            return e.Message();
+        }
+        return {};
+    }
 
     QTemporaryDir folder;
 };
@@ -179,14 +190,7 @@ TEST_F(TrackingWorkbookTest, ATextLongerThanACellHoldsIsNamedWithItsCell) {
     writeOldTarget();
     MemoryRowSet rows = readings({kReadings[0], {5, "2026-03-06 08:00:00", 1, "Steps", "Walking", "Low",
                                                  QString(WorkbookSheet::MaxTextLength + 1, 'x')}});
-    try {
-        TrackingWorkbook workbook(target(), "N");
-        workbook.addReadings(rows);
-        workbook.save();
-        ADD_FAILURE() << "no failure";
-    } catch (const IOException& e) {
-        EXPECT_EQ(e.Message(), "Writing cell F3: String exceeds Excel's limit of 32,767 characters.");
-    }
+    EXPECT_EQ(failureOfExport(rows), "Writing cell F3: String exceeds Excel's limit of 32,767 characters.");
     expectOldTargetAlone();
 }
 
@@ -218,14 +222,7 @@ private:
 TEST_F(TrackingWorkbookTest, MoreReadingsThanASheetHoldsAreRefused) {
     writeOldTarget();
     GeneratedReadings rows(WorkbookSheet::MaxRows);  // one more than fit below the header
-    try {
-        TrackingWorkbook workbook(target(), "N");
-        workbook.addReadings(rows);
-        workbook.save();
-        ADD_FAILURE() << "no failure";
-    } catch (const IOException& e) {
-        EXPECT_EQ(e.Message(), "The readings do not fit on one worksheet, which holds at most 1,048,575 of them.");
-    }
+    EXPECT_EQ(failureOfExport(rows), "The readings do not fit on one worksheet, which holds at most 1,048,575 of them.");
     expectOldTargetAlone();
 }
 
@@ -239,17 +236,10 @@ TEST_F(TrackingWorkbookTest, AFullDiskIsNamedAndNothingHalfWrittenStays) {
     rlimit limit = old;
     limit.rlim_cur = 16 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    QString failure;
-    try {
-        TrackingWorkbook workbook(target(), "N");
-        workbook.addReadings(rows);
-        workbook.save();
-    } catch (const IOException& e) {
-        failure = e.Message();
-    }
+    const QString failure = failureOfExport(rows);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(failure.isEmpty()) << "reported as written";
+    EXPECT_TRUE(failure.contains("the disk may be full")) << "reported as: " << failure.toStdString();
     expectOldTargetAlone();
 }
 
