@@ -1,5 +1,6 @@
 #include "reports/TrackingWorkbook.h"
 
+#include "platform/CpuState.h"
 #include "platform/Exceptions.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/ValueText.h"
@@ -50,6 +51,7 @@ void TrackingWorkbook::addReadings(RowSet& readings) {
             throw NilObjectException(QStringLiteral("The readings have no column \"%1\".").arg(kColumns[column].field));
     }
     const CellFormat data = borderedFormat(workbook_, CellFormat::Border::Thin);
+    CpuState::clearUpperVectorState();
     for (; !readings.AfterLastRow(); readings.MoveToNextRow()) {
         if (nextRow_ >= WorkbookSheet::MaxRows)
             throw IOException(QStringLiteral("The readings do not fit on one worksheet, which holds at most %L1 of them.")
