@@ -10,7 +10,7 @@ packages=(
   libpq-dev postgresql
   libmariadb-dev mariadb-server
   unixodbc-dev unixodbc libsqliteodbc
-  libxlsxwriter-dev libqpdf-dev
+  libxlsxwriter-dev libqpdf-dev python3-openpyxl
   cups cups-client
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unzip xdg-utils valgrind

@@ -81,8 +81,17 @@ start() {
     sleep 0.1
   done
   # The queue's driver takes PDF and passes it on unchanged: the file holds what the program sent.
-  lpadmin -h "$server" -p "$queue" -E -v "file://$root/out/printed.pdf" -P scripts/test-printer.ppd 2>/dev/null ||
-    fail "the test queue could not be added."
+  # A server that has just begun to answer may still refuse an administrative request for a moment.
+  tries=0
+  until lpadmin -h "$server" -p "$queue" -E -v "file://$root/out/printed.pdf" -P scripts/test-printer.ppd \
+    2>"$root/log/lpadmin.err"; do
+    if [ $tries -ge 50 ]; then
+      cat "$root/log/lpadmin.err" >&2
+      fail "the test queue could not be added."
+    fi
+    tries=$((tries + 1))
+    sleep 0.2
+  done
   lpadmin -h "$server" -d "$queue"
   cat >"$root/printer.env" <<ENV
 export CUPS_SERVER=$server

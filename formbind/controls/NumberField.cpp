@@ -3,6 +3,7 @@
 #include "formbind/controls/ErrorRule.h"
 #include "formbind/controls/FormBind.h"
 #include "formbind/controls/NumberPattern.h"
+#include "platform/db/ValueText.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -23,14 +24,6 @@ const QChar kRight(29);
 const QChar kUp(30);
 const QChar kDown(31);
 const QChar kDelete(127);
-
-// A number in plain digits with "." for its fraction and no exponent: the
-// shortest text that reads back as exactly the same number.
-QString plainText(double number) {
-    QString text = QLocale::c().toString(number, 'f', QLocale::FloatingPointShortest);
-    if (text == QLatin1String("-0")) text = QStringLiteral("0");
-    return text;
-}
 
 // The key as the filter sees it: the named keys by their character codes, a
 // typed character as itself; keys that type nothing (Home, End, modifiers,
@@ -108,7 +101,7 @@ double NumberField::Number() const {
 }
 
 QString NumberField::TextOfNumber(double number) {
-    return plainText(number).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return ValueText::plainNumber(number).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 // --- Display pattern -------------------------------------------------------------------
@@ -201,11 +194,11 @@ void NumberField::CheckRange() {
     if (Number() < MinimumValue) {
         code = 2;
         message = LocalizedMessage(QStringLiteral("The value of <$1> cannot be less than <$2>."),
-                                   {DisplayNameValue(), plainText(MinimumValue)});
+                                   {DisplayNameValue(), ValueText::plainNumber(MinimumValue)});
     } else if (Number() > MaximumValue) {
         code = 1;
         message = LocalizedMessage(QStringLiteral("The value of <$1> cannot be greater than <$2>."),
-                                   {DisplayNameValue(), plainText(MaximumValue)});
+                                   {DisplayNameValue(), ValueText::plainNumber(MaximumValue)});
     } else {
         return;
     }

@@ -4,6 +4,8 @@
 #include "formbind/controls/ConnectionChoice.h"
 #include "formbind/controls/ErrorRule.h"
 #include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/search/SearchDialect.h"
+#include "formbind/search/SearchQuery.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
@@ -65,8 +67,7 @@ void SearchField::Search() {
             if (!Connector->Connection) throw NilObjectException();
             rows = Connector->Connection->SelectSQL(QStringLiteral("SELECT * FROM ") + Table);
         } else {
-            SQLQuery(searchText);
-            if (!ps) throw NilObjectException();
+            PrepareSearch(searchText);
             rows = ps->SelectSQL();
         }
         list = Connector->BoundQueryRowsListBox();
@@ -94,6 +95,27 @@ void SearchField::Search() {
         }
     }
     ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, message);
+}
+
+void SearchField::PrepareSearch(const QString& searchText) {
+    const QStringList names = ColumnsToQuery();
+    if (!Connector->Connection) throw NilObjectException();
+    const std::optional<SearchDialect> dialect = SearchDialect::of(*Connector->Connection);
+    // An unknown kind of database is an error, never the results of an earlier search.
+    if (!dialect) throw DatabaseException(0, QStringLiteral("Searching is not supported on this kind of database."));
+    QVector<SearchColumn> columns;
+    for (const QString& name : names) columns << SearchColumn{name, Connector->TableColumnType(name)};
+    ps = SearchQuery(Table, columns, searchText, *dialect).PrepareOn(*Connector->Connection);
+}
+
+QStringList SearchField::ColumnsToQuery() const {
+    QString columns = Columns;
+    if (columns.isEmpty()) {
+        if (!Connector || !Connector->BoundQueryRowsListBox()) throw NilObjectException();
+        columns = Connector->BoundQueryRowsListBox()->Columns;
+    }
+    columns.remove(QLatin1Char(' '));
+    return columns.split(QLatin1Char(','));
 }
 
 void SearchField::UpdateHint() {

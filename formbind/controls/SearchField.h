@@ -50,9 +50,9 @@ protected:
 
 private:
     void Event_TextChanged();
-    QString SQLQuery(const QString& searchText);
+    // Builds the search's statement for a typed text and prepares it, its values bound, as ps.
+    void PrepareSearch(const QString& searchText);
     QStringList ColumnsToQuery() const;
-    QString WhereClause(const QString& head, const QStringList& columns, QString searchText);
     static QString CleanUpCommas(const QString& text);
 
     std::unique_ptr<PreparedStatement> ps;

@@ -1,6 +1,6 @@
 #include "platform/db/ValueText.h"
 
-#include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace ValueText {
@@ -47,6 +47,13 @@ QDateTime toDateTime(const QVariant& value) {
         if (parsed.isValid()) return parsed;
     }
     return QDateTime::fromString(text, Qt::ISODate);
+}
+
+QString plainNumber(double number) {
+    if (number == 0) return QStringLiteral("0");  // also -0
+    char digits[400];  // the longest fixed text of a double is some 330 characters
+    const auto end = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+    return QString::fromLatin1(digits, end.ptr - digits);
 }
 
 QString sqlDateTime(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }

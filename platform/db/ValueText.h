@@ -13,6 +13,9 @@ qint64 toInteger(const QVariant& value);
 double toDouble(const QVariant& value);
 // SQL date-time text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or ISO 8601) as a local date and time.
 QDateTime toDateTime(const QVariant& value);
+// A number in plain digits with "." for its fraction and no exponent: the shortest text
+// that reads back as exactly the same number ("12.75", "-3", never "-0").
+QString plainNumber(double number);
 // The SQL date-time text of a moment, "yyyy-MM-dd HH:mm:ss".
 QString sqlDateTime(const QDateTime& moment);
 

@@ -1,11 +1,13 @@
-// The statement the search field builds from the typed text: its exact SQL,
-// the bind type code and value at each position, and the rows it finds, on
-// every class of database the field prepares statements for.
+// The statement the search builds from the typed text: its exact SQL, the bind
+// type code and value at each position, and the rows it finds, on every class of
+// database the search prepares statements for. The table of cases runs on the
+// query object alone; the search field's own path is checked over a window.
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/FormBind.h"
 #include "formbind/controls/QueryRowsListBox.h"
-#include "formbind/controls/SearchDialect.h"
 #include "formbind/controls/SearchField.h"
+#include "formbind/search/SearchDialect.h"
+#include "formbind/search/SearchQuery.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MySQLCommunityServer.h"
 #include "platform/db/ODBCDatabase.h"
@@ -161,6 +163,19 @@ protected:
         return GetParam() == SearchClass::PostgreSQL ? QVariant(bound.value.toString()) : bound.value;
     }
 
+    // The searched columns with the types the database reports for them, as the table connection reads
+    // them; a name the table lacks has type 0.
+    QVector<SearchColumn> searchColumns(const char* names) const {
+        QHash<QString, int> types;
+        for (auto columns = database->TableColumns("searchcases"); !columns->AfterLastRow(); columns->MoveToNextRow())
+            types[columns->Column("ColumnName").StringValue().toLower()] =
+                int(columns->Column("FieldType").IntegerValue());
+        QVector<SearchColumn> columns;
+        for (const QString& name : QString(names).remove(' ').split(','))
+            columns << SearchColumn{name, types.value(name.toLower())};
+        return columns;
+    }
+
     int expectedCode(Kind kind) const {
         const Codes codes = codesOf(GetParam());
         switch (kind) {
@@ -178,16 +193,16 @@ protected:
 };
 
 TEST_P(SearchQueryBuilderTest, TypedTextBecomesOneStatementWithBoundValues) {
-    SearchWindow window(database);
+    const SearchDialect dialect = *SearchDialect::of(*database);
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 over %2").arg(c.text, c.columns).toStdString());
-        window.search->Columns = c.columns;
-        window.search->setText(c.text);
-        const PreparedStatement* statement = window.search->preparedStatement();
-        ASSERT_NE(statement, nullptr);
+        const SearchQuery query("searchcases", searchColumns(c.columns), c.text, dialect);
+        const std::unique_ptr<PreparedStatement> statement = query.PrepareOn(*database);
         QString sql = QStringLiteral("SELECT * FROM searchcases WHERE ") + c.where;
         if (GetParam() == SearchClass::PostgreSQL) sql = numbered(sql);
-        EXPECT_EQ(statement->SQL(), sql) << statement->SQL().toStdString();
+        EXPECT_EQ(query.Statement(), sql) << query.Statement().toStdString();
+        EXPECT_EQ(statement->SQL(), sql);
+        ASSERT_EQ(query.Binds().size(), c.bound.size());
         for (int position = 0; position < c.bound.size(); ++position) {
             SCOPED_TRACE(QStringLiteral("position %1: %2 %3")
                              .arg(position)
@@ -199,6 +214,24 @@ TEST_P(SearchQueryBuilderTest, TypedTextBecomesOneStatementWithBoundValues) {
             EXPECT_EQ(statement->ValueAt(position), expected);
         }
         EXPECT_EQ(statement->TypeAt(int(c.bound.size())), -1) << "a value too many";
+        QList<qint64> found;
+        for (auto rows = statement->SelectSQL(); !rows->AfterLastRow(); rows->MoveToNextRow())
+            found << rows->Column("id").IntegerValue();
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.found) << found.size() << " rows found";
+    }
+}
+
+TEST_P(SearchQueryBuilderTest, TheSearchFieldShowsTheRowsOfTheQueryItBuilt) {
+    SearchWindow window(database);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 over %2").arg(c.text, c.columns).toStdString());
+        window.search->Columns = c.columns;
+        window.search->setText(c.text);
+        const PreparedStatement* statement = window.search->preparedStatement();
+        ASSERT_NE(statement, nullptr);
+        EXPECT_EQ(statement->SQL(), SearchQuery("searchcases", searchColumns(c.columns), c.text,
+                                                *SearchDialect::of(*database)).Statement());
         EXPECT_EQ(window.found(), c.found) << window.list->RowCount() << " rows found";
     }
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();

@@ -60,6 +60,10 @@ TEST_F(MainWindowPaintingTest, DividerGroupBoxAndOverlay) {
     for (int x = 0; x < working.width(); ++x)
         for (int y = 0; y < working.height(); ++y) red += QColor(working.pixel(x, y)) == QColor(255, 0, 0);
     EXPECT_GT(red, 100);
+    // The whole text shows, whatever the width of the system font: the edges stay white.
+    for (int y = 0; y < working.height(); ++y)
+        for (int x : {0, 1, 2, working.width() - 3, working.width() - 2, working.width() - 1})
+            ASSERT_EQ(QColor(working.pixel(x, y)), QColor(Qt::white)) << x << "," << y;
     // It lies above the date picker that holds it.
     const QImage all = grabbed(content(window));
     const QPoint corner = contentRect(window, "CanvasWorking").topLeft() + QPoint(2, 2);

@@ -164,6 +164,10 @@ private:
     void btnAbout_Pressed();
     void btnLicense_Pressed();
     void btnRestoreDataInstructions_Pressed();
+    void btnExportToExcel_Pressed();
+    void btnExportToExcelFilter_Pressed();
+    // The readings of the period, filtered or not, into a workbook the user chooses.
+    void exportToExcel(bool filtered);
     void TrackingConnection_ControlsStateChanged(bool editable);
     bool SearchResults_PaintCellBackground(QPainter& g, QSize size, int row, int column);
     bool SearchResults_PaintHeaderContent(QPainter& g, QSize size, int column);

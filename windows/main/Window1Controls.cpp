@@ -181,6 +181,9 @@ void Window1::CreateControls() {
     btnExportToExcelFilter_ = addCustomButton("btnExportToExcelFilter", {{1063, 416, 111, 22}, T | R, 47, false},
                     QStringLiteral("Export To Excel"));
     connectReportButtons();
+    connect(btnExportToExcel_, &CustomButton::clicked, this, [this] { atActionBoundary(&Window1::btnExportToExcel_Pressed); });
+    connect(btnExportToExcelFilter_, &CustomButton::clicked, this,
+            [this] { atActionBoundary(&Window1::btnExportToExcelFilter_Pressed); });
     Label1_ = addLabel("Label1", {{808, 296, 366, 20}, L | T, 48, true}, QStringLiteral("Or By Date And Filter By:"), 18, 2,
              kBlack);
     btnLicense_ = addBevelButton("btnLicense", {{1111, 565, 63, 30}, R | B, 49, false}, QStringLiteral("License"), kGreen, true);

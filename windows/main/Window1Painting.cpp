@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 const QColor kStripe(219, 255, 255);
 const QColor kHeader(210, 210, 210);
@@ -32,6 +34,10 @@ void Window1::CanvasWorking_Paint(QPainter& g, QSize size) {
     QFont font = g.font();
     font.setPixelSize(26);
     font.setBold(true);
+    // 26 points suits a narrow system font; a wider one is scaled down so the whole text shows.
+    const qreal room = size.width() - 8;
+    const qreal designWidth = QFontMetricsF(font).horizontalAdvance(kWorking);
+    if (designWidth > room) font.setPixelSize(std::max(8, int(26 * room / designWidth)));
     g.setFont(font);
     g.setPen(QColor(0xFF, 0x00, 0x00));
     const QFontMetricsF metrics(font);

@@ -1,4 +1,4 @@
-#include "formbind/controls/SearchDialect.h"
+#include "formbind/search/SearchDialect.h"
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/Database.h"

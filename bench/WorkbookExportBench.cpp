@@ -1,0 +1,143 @@
+// Exporting every reading of a large data file into a workbook, against bare sqlite3 and
+// bare libxlsxwriter writing the same cells with the same formats in constant-memory mode,
+// in the same run. Each export runs in a process of its own, so that its peak memory is
+// its own; the two take turns and the medians are reported.
+#include "bench/BenchSupport.h"
+#include "bench/TrackingData.h"
+#include "platform/db/RowSet.h"
+#include "reports/ReportDatabase.h"
+#include "reports/TrackingWorkbook.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sqlite3.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <charconv>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+void ourExport(const QString& dataFile, const QString& target) {
+    ReportDatabase database(dataFile);
+    database.connect();
+    const std::unique_ptr<RowSet> rows =
+        database.select(buildReportQuery({ReportPeriod::AllIndex, std::nullopt}, QDateTime::currentDateTime()));
+    TrackingWorkbook workbook(target, QStringLiteral("Bench"));
+    workbook.addReadings(*rows);
+    workbook.save();
+}
+
+// The amount's text as the export writes it: a whole number in digits, else the shortest exact text.
+const char* bareAmount(sqlite3_stmt* row, int column, char* buffer, size_t size) {
+    const double number = sqlite3_column_double(row, column);
+    const sqlite3_int64 whole = sqlite3_column_int64(row, column);
+    const auto end = number == double(whole) ? std::to_chars(buffer, buffer + size - 1, whole)
+                                             : std::to_chars(buffer, buffer + size - 1, number, std::chars_format::fixed);
+    *end.ptr = '\0';
+    return buffer;
+}
+
+int bareExport(const char* dataFile, const char* target) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(dataFile, &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* row = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Tracking ORDER BY DateTime", -1, &row, nullptr);
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* workbook = workbook_new_opt(target, &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Tracking");
+    const double widths[] = {22, 8, 22, 22, 20, 30, 5, 40};
+    for (lxw_col_t column = 0; column < 8; ++column) worksheet_set_column(sheet, column, column, widths[column], nullptr);
+    lxw_format* header = workbook_add_format(workbook);
+    format_set_border(header, LXW_BORDER_THICK);
+    format_set_bold(header);
+    const char* headers[] = {"Date/Time", "Amount", "Measurement Type", "Activity", "Intensity", "Comment"};
+    for (lxw_col_t column = 0; column < 6; ++column) worksheet_write_string(sheet, 0, column, headers[column], header);
+    worksheet_write_string(sheet, 0, 7, "Name: Bench", header);
+    lxw_format* data = workbook_add_format(workbook);
+    format_set_border(data, LXW_BORDER_THIN);
+
+    char amount[64];
+    lxw_row_t sheetRow = 1;
+    for (; sqlite3_step(row) == SQLITE_ROW; ++sheetRow) {
+        worksheet_write_string(sheet, sheetRow, 0, reinterpret_cast<const char*>(sqlite3_column_text(row, 1)), data);
+        worksheet_write_string(sheet, sheetRow, 1, bareAmount(row, 2, amount, sizeof amount), data);
+        for (int column = 3; column <= 6; ++column)
+            worksheet_write_string(sheet, sheetRow, lxw_col_t(column - 1),
+                                   reinterpret_cast<const char*>(sqlite3_column_text(row, column)), data);
+    }
+    const lxw_error closed = workbook_close(workbook);
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    return closed == LXW_NO_ERROR ? 0 : 1;
+}
+
+struct Run {
+    double seconds;
+    long long peakBytes;
+};
+
+// Runs this program once more with `arguments` and measures that process.
+Run measure(const QString& self, const QStringList& arguments) {
+    std::vector<QByteArray> bytes{self.toLocal8Bit()};
+    for (const QString& argument : arguments) bytes.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes) argv.push_back(b.data());
+    argv.push_back(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) throw std::runtime_error("spawn");
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the export failed");
+    return {seconds, static_cast<long long>(usage.ru_maxrss) * 1024};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && QByteArray(argv[1]) == "--export") {
+        if (QByteArray(argv[2]) == "bare") return bareExport(argv[3], argv[4]);
+        ourExport(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    const int readings = argc > 1 ? QString(argv[1]).toInt() : 1000000;
+    const int rounds = argc > 2 ? QString(argv[2]).toInt() : 5;
+    QTemporaryDir folder;
+    const QString dataFile = bench::trackingDatabase(readings);
+    const QString target = QDir(folder.path()).filePath("export.xlsx");
+
+    const QString self = QCoreApplication::applicationFilePath();
+    std::vector<double> ours, bare, oursPeak, barePeak;
+    for (int round = 0; round < rounds; ++round) {
+        const Run b = measure(self, {"--export", "bare", dataFile, target});
+        const Run o = measure(self, {"--export", "ours", dataFile, target});
+        bare.push_back(b.seconds);
+        ours.push_back(o.seconds);
+        barePeak.push_back(b.peakBytes / 1e6);
+        oursPeak.push_back(o.peakBytes / 1e6);
+    }
+    using bench::median;
+    bench::printFigure("workbook export, bare sqlite3 + libxlsxwriter", QString::number(median(bare), 'f', 2) + " s");
+    bench::printFigure("workbook export, TrackingWorkbook", QString::number(median(ours), 'f', 2) + " s");
+    bench::printFigure("workbook export, peak memory of the bare export", QString::number(median(barePeak), 'f', 1) + " MB");
+    bench::printTarget("workbook export against bare libxlsxwriter", readings, median(ours) / median(bare), 1.2, "x");
+    bench::printTarget("workbook export, peak memory", readings, median(oursPeak), 50, "MB");
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "formbind/search/SearchDialect.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+class Database;
+class PreparedStatement;
+
+namespace FormBind {
+
+// One searched column and its column type code.
+struct SearchColumn {
+    QString name;
+    int type = 0;
+};
+
+// One value of the statement, in placeholder order: the dialect's bind type code and the value.
+struct SearchBind {
+    int typeCode = 0;
+    QVariant value;
+};
+
+// The search as a statement: the typed text becomes one parameterised SELECT over
+// the searched columns. The typed text reaches the database only as bound values;
+// the table and column names are the window's own settings and stand in the
+// statement as given. A plain value: building it touches no widget and no database.
+class SearchQuery {
+public:
+    SearchQuery(const QString& table, const QVector<SearchColumn>& columns, const QString& searchText,
+                const SearchDialect& dialect);
+
+    const QString& Statement() const { return statement_; }
+    const QVector<SearchBind>& Binds() const { return binds_; }
+
+    // The statement prepared on a connection with every value bound.
+    std::unique_ptr<PreparedStatement> PrepareOn(Database& connection) const;
+
+private:
+    QString statement_;
+    QVector<SearchBind> binds_;
+};
+
+}  // namespace FormBind

@@ -1,0 +1,62 @@
+#include "platform/ReplacingFile.h"
+
+#include "platform/Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(const QString& target) : target_(target) {
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    // Hidden, and named after the target, so a file left by a crash says where it came from.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = folder.filePath(QStringLiteral(".%1.part-%2")
+                                                      .arg(info.fileName())
+                                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        // 0666 under the umask: what the user's other new files get, not a private temporary file's 0600.
+        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            path_ = candidate;
+            return;
+        }
+        if (errno != EEXIST)
+            throw IOException(QStringLiteral("The file cannot be created in ") + folder.path() + QStringLiteral(": ") +
+                              reason(errno));
+    }
+    throw IOException(QStringLiteral("The file cannot be created in ") + folder.path() +
+                      QStringLiteral(": no free name was found."));
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (!committed_) QFile::remove(path_);
+}
+
+void ReplacingFile::commit() {
+    // On the disk before it replaces the target: a crash right after the rename must not
+    // leave an empty file where the old one was.
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        throw IOException(QStringLiteral("The file cannot be written to the disk: ") + reason(error));
+    }
+    ::close(fd);
+    if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0)
+        throw IOException(QStringLiteral("The file cannot replace ") + target_ + QStringLiteral(": ") + reason(errno));
+    committed_ = true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// A new file made beside a target that takes the target's place in one rename when it is
+// committed, and is removed otherwise. A failed write thus never leaves a half-written
+// file under the target's name, and an old target stays as it was until the new one is
+// complete. The file gets the permissions of any new file of the user.
+class ReplacingFile {
+public:
+    // Creates the empty file in the target's folder. Throws IOException.
+    explicit ReplacingFile(const QString& target);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    QString path() const { return path_; }
+    // Renames the file over the target. Throws IOException and then removes the file.
+    void commit();
+
+private:
+    QString target_;
+    QString path_;
+    bool committed_ = false;
+};

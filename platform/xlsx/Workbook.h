@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/xlsx/CellFormat.h"
+#include "platform/xlsx/WorkbookSheet.h"
+
+#include <QString>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+
+// An XLSX workbook written to one file. Rows are streamed to temporary files as they are
+// written (memory stays small however many rows), and the file itself is written only by
+// close(). A workbook that is never closed is dropped without writing anything.
+// Every failure is an IOException that says what failed.
+class Workbook {
+public:
+    explicit Workbook(const QString& path);
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    WorkbookSheet addWorksheet(const QString& name);
+    CellFormat addFormat();
+    // Writes the file. The workbook is finished either way; a failure leaves the file unusable.
+    void close();
+
+private:
+    lxw_workbook* open() const;
+    // How many bytes of rows each sheet has streamed to its temporary file; throws
+    // IOException when a write there failed (the library does not check them).
+    QList<qint64> streamedSheetBytes() const;
+
+    lxw_workbook* workbook_;
+    QString path_;
+    std::vector<lxw_worksheet*> sheets_;
+};

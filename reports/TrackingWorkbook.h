@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/ReplacingFile.h"
+#include "platform/xlsx/CellFormat.h"
+#include "platform/xlsx/Workbook.h"
+#include "platform/xlsx/WorkbookSheet.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+class ColumnValues;
+class RowSet;
+
+// The workbook of the export commands: one sheet "Tracking" with its column widths, a bold,
+// thick-bordered header row with "Name: " and the user's name in H1, then one row of
+// thin-bordered text cells per reading. It is written beside the target and takes the
+// target's place only when save() has written it whole: until then, and after any failure,
+// the target is as it was and nothing else is left.
+class TrackingWorkbook {
+public:
+    // Starts the workbook and writes its header row. Throws IOException.
+    TrackingWorkbook(const QString& target, const QString& name);
+
+    // Writes one row per reading, in the row set's order. Throws IOException (a text longer
+    // than a cell holds, more readings than a sheet holds) or DatabaseException.
+    void addReadings(RowSet& readings);
+    // Writes the file and puts it in the target's place. Throws IOException.
+    void save();
+
+    // The amount as its cell shows it: a whole number in plain digits, any other number
+    // as the shortest text that reads back as exactly the stored number.
+    static QByteArray amountText(const ColumnValues& reading, int column);
+
+private:
+    // The reading's text at `column` as the zero-ended UTF-8 the sheet takes; bytes that
+    // are not UTF-8 become replacement characters, so the file stays readable.
+    const char* cellText(const ColumnValues& reading, int column);
+
+    ReplacingFile file_;
+    Workbook workbook_;
+    WorkbookSheet sheet_;
+    std::uint32_t nextRow_ = 1;
+    std::string text_;
+};

@@ -1,0 +1,109 @@
+#include "platform/Exceptions.h"
+#include "platform/xlsx/PackageCheck.h"
+#include "platform/xlsx/Workbook.h"
+#include "tests/support/WorkbookReadBack.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+class WorkbookTest : public testing::Test {
+protected:
+    QString path(const char* name = "book.xlsx") const { return folder.filePath(name); }
+    QTemporaryDir folder;
+};
+
+TEST_F(WorkbookTest, WritesTextCellsWithTheirFormatsOnlyWhenClosed) {
+    {
+        Workbook book(path());
+        WorkbookSheet sheet = book.addWorksheet("Tracking");
+        CellFormat thick = book.addFormat();
+        thick.setBorder(CellFormat::Border::Thick);
+        thick.setBold();
+        CellFormat thin = book.addFormat();
+        thin.setBorder(CellFormat::Border::Thin);
+        sheet.setColumnWidth(1, 8);
+        sheet.writeText(0, 0, "Head", thick);
+        sheet.writeText(1, 1, QString::fromUtf8("Ä & <b>"), thin);
+        sheet.writeText(1, 2, "", thin);
+        EXPECT_FALSE(QFileInfo::exists(path()));
+        book.close();
+        EXPECT_THROW(book.addFormat(), NilObjectException);
+    }
+    const WorkbookContent content = readWorkbookXml(path());
+    ASSERT_TRUE(content.readable) << content.problem.toStdString();
+    EXPECT_EQ(content.sheets, QStringList{"Tracking"});
+    EXPECT_EQ(content.widths.keys(), QStringList{"B"});
+    using Cell = WorkbookContent::Cell;
+    EXPECT_EQ(content.cells, (QList<Cell>{{"A1", "Head", true, true, "thick"},
+                                          {"B2", QString::fromUtf8("Ä & <b>"), true, false, "thin"},
+                                          {"C2", "", false, false, "thin"}}));
+}
+
+TEST_F(WorkbookTest, AWorkbookNeverClosedWritesNothing) {
+    {
+        Workbook book(path());
+        book.addWorksheet("Tracking").writeText(0, 0, "x", book.addFormat());
+    }
+    EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_F(WorkbookTest, EveryRefusalOfTheLibraryIsAnErrorWithItsReason) {
+    Workbook book(path());
+    try {
+        book.addWorksheet("Bad/Name");
+        ADD_FAILURE() << "no failure";
+    } catch (const IOException& e) {
+        EXPECT_EQ(e.Message(), "Adding the worksheet Bad/Name: Worksheet name cannot contain invalid characters: "
+                               "'[ ] : * ? / \\'");
+    }
+    WorkbookSheet sheet = book.addWorksheet("Tracking");
+    const CellFormat format = book.addFormat();
+    try {
+        sheet.writeText(WorkbookSheet::MaxRows, 0, "x", format);
+        ADD_FAILURE() << "no failure";
+    } catch (const IOException& e) {
+        EXPECT_EQ(e.Message(), "Writing cell A1048577: Worksheet row or column index out of range.");
+    }
+    EXPECT_THROW(sheet.writeText(0, 0, QString(WorkbookSheet::MaxTextLength + 1, 'x'), format), IOException);
+    // Rows stream out in order: a row above the last one written is gone.
+    sheet.writeText(5, 0, "x", format);
+    EXPECT_THROW(sheet.writeText(4, 0, "x", format), IOException);
+
+    Workbook nowhere(folder.filePath("missing/book.xlsx"));
+    nowhere.addWorksheet("Tracking");
+    try {
+        nowhere.close();
+        ADD_FAILURE() << "no failure";
+    } catch (const IOException& e) {
+        EXPECT_TRUE(e.Message().startsWith("Writing the workbook ")) << e.Message().toStdString();
+    }
+}
+
+TEST_F(WorkbookTest, APackageCutShortOrWithAShortSheetIsFound) {
+    {
+        Workbook book(path());
+        WorkbookSheet sheet = book.addWorksheet("Tracking");
+        for (std::uint32_t row = 0; row < 200; ++row) sheet.writeText(row, 0, "some text", book.addFormat());
+        book.close();
+    }
+    EXPECT_NO_THROW(PackageCheck::checkWritten(path(), {1000}));
+    EXPECT_THROW(PackageCheck::checkWritten(path(), {100000000}), IOException);
+    QFile whole(path());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    for (qsizetype cut : {qsizetype(1), qsizetype(30), bytes.size() / 2}) {
+        QFile shortened(path("short.xlsx"));
+        ASSERT_TRUE(shortened.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        shortened.write(bytes.left(bytes.size() - cut));
+        shortened.close();
+        EXPECT_THROW(PackageCheck::checkWritten(shortened.fileName(), {0}), IOException) << cut;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include "reports/TrackingWorkbook.h"
+
+#include "platform/Exceptions.h"
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/MemoryRowSet.h"
+#include "reports/ReportDatabase.h"
+#include "tests/support/WorkbookReadBack.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cmath>
+#include <sys/resource.h>
+
+namespace {
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+const QStringList kFields = {"ID", "DateTime", "Amount", "MeasureType", "Activity", "Intensity", "Comment"};
+
+MemoryRowSet readings(const QVector<QVariantList>& rows) {
+    using namespace ColumnTypes;
+    return MemoryRowSet(kFields, {Integer, Text, Double, Text, Text, Text, Text}, rows);
+}
+
+// The readings of a sheet's data rows, as the export writes them.
+const QVector<QVariantList> kReadings = {
+    {1, "2026-03-01 07:15:00", 5, "Distance Kilometers", "Running", "High", "Park loop"},
+    {2, "2026-03-02 18:40:00", 12.75, "Calories Burned", "Biking", "Moderate", ""},
+    {3, "2026-03-04 06:05:00", -3.5, "Duration Minutes", "Yoga", "Low", "Quotes \"<&>\" and 'ticks'"},
+    {4, "2026-03-05 12:30:00", 12000.0, "Steps", "Walking", "Very High", QString::fromUtf8("Übung 🏃 – ½ Runde")},
+};
+
+class TrackingWorkbookTest : public testing::Test {
+protected:
+    QString target() const { return folder.filePath("Vantrel.xlsx"); }
+    void writeOldTarget() const {
+        QFile old(target());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old export");
+    }
+    // The old target is untouched and nothing else was left in its folder.
+    void expectOldTargetAlone() const {
+        QFile old(target());
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the old export");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vantrel.xlsx"});
+    }
+    // Exports the readings to the target; the failure's message, empty when it was written.
+    QString failureOfExport(RowSet& rows) const {
+        try {
+            TrackingWorkbook workbook(target(), "N");
+            workbook.addReadings(rows);
+            workbook.save();
+        } catch (const IOException& e) {
+            return e.Message();
+        }
+        return {};
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(TrackingWorkbookTest, BothReadersFindTheSheetItsWidthsHeaderAndReadingsInOrder) {
+    writeOldTarget();
+    MemoryRowSet rows = readings(kReadings);
+    TrackingWorkbook workbook(target(), "Tessa Lyons");
+    workbook.addReadings(rows);
+    workbook.save();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vantrel.xlsx"});
+
+    const WorkbookContent xml = readWorkbookXml(target());
+    ASSERT_TRUE(xml.readable) << xml.problem.toStdString();
+    EXPECT_EQ(xml.sheets, QStringList{"Tracking"});
+    const QMap<QString, double> widths = {{"A", 22}, {"B", 8}, {"C", 22}, {"D", 22},
+                                          {"E", 20}, {"F", 30}, {"G", 5},  {"H", 40}};
+    ASSERT_EQ(xml.widths.keys(), widths.keys());
+    // The file stores a width with the padding of the default font, under a character more.
+    for (const QString& column : widths.keys())
+        EXPECT_EQ(std::floor(xml.widths[column]), widths[column]) << column.toStdString();
+
+    using Cell = WorkbookContent::Cell;
+    QList<Cell> expected;
+    const QStringList headers = {"Date/Time", "Amount", "Measurement Type", "Activity", "Intensity", "Comment"};
+    for (int column = 0; column < headers.size(); ++column)
+        expected << Cell{QString(QChar('A' + column)) + "1", headers[column], true, true, "thick"};
+    expected << Cell{"H1", "Name: Tessa Lyons", true, true, "thick"};
+    const QStringList amounts = {"5", "12.75", "-3.5", "12000"};
+    for (int row = 0; row < kReadings.size(); ++row) {
+        const QVariantList& r = kReadings[row];
+        const QStringList texts = {r[1].toString(), amounts[row], r[3].toString(),
+                                   r[4].toString(), r[5].toString(), r[6].toString()};
+        for (int column = 0; column < texts.size(); ++column)
+            expected << Cell{QString(QChar('A' + column)) + QString::number(row + 2), texts[column],
+                             !texts[column].isEmpty(), false, "thin"};
+    }
+    EXPECT_EQ(xml.cells, expected);
+
+    const WorkbookContent openpyxl = readWorkbookWithOpenpyxl(target());
+    ASSERT_TRUE(openpyxl.readable) << openpyxl.problem.toStdString();
+    EXPECT_EQ(openpyxl.sheets, xml.sheets);
+    EXPECT_EQ(openpyxl.widths, xml.widths);
+    EXPECT_EQ(openpyxl.cells, xml.cells);
+}
+
+TEST_F(TrackingWorkbookTest, APeriodWithoutReadingsGivesTheHeaderRowAlone) {
+    MemoryRowSet none = readings({});
+    TrackingWorkbook workbook(target(), "");
+    workbook.addReadings(none);
+    workbook.save();
+    const WorkbookContent xml = readWorkbookXml(target());
+    ASSERT_TRUE(xml.readable) << xml.problem.toStdString();
+    EXPECT_EQ(xml.rowCount(), 1);
+    EXPECT_EQ(xml.row(1).value("H"), "Name: ");
+    EXPECT_FALSE(xml.row(1).contains("G"));
+}
+
+TEST(TrackingWorkbookAmount, IsTheStoredNumberExactlyWholeNumbersWithoutAFraction) {
+    struct Case {
+        QVariant stored;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12.75, "12.75"},  // a whole-number reading would write "12"
+        {-3.5, "-3.5"},
+        {0.1, "0.1"},
+        {12, "12"},
+        {12.0, "12"},
+        {-0.0, "0"},
+        {1e20, "100000000000000000000"},
+        {Q_INT64_C(9007199254740993), "9007199254740993"},  // beyond a double's exact whole numbers
+        {QVariant(), "0"},
+    };
+    for (const Case& c : cases) {
+        MemoryRowSet row(QStringList{"Amount"}, {ColumnTypes::Double}, {{c.stored}});
+        EXPECT_EQ(TrackingWorkbook::amountText(row, 0), QByteArray(c.text)) << c.text;
+    }
+}
+
+// Reading from the data file itself: stored REAL and INTEGER amounts, and a comment whose
+// bytes are not UTF-8 (the cell gets replacement characters, the file stays readable).
+TEST_F(TrackingWorkbookTest, ReadingsStraightFromTheDataFile) {
+    const QString dataFile = folder.filePath("data.sqlite");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dataFile.toUtf8().constData(), &db), SQLITE_OK);
+    const char* sql =
+        "CREATE TABLE Tracking (ID INTEGER PRIMARY KEY, DateTime TEXT, Amount REAL, MeasureType TEXT, "
+        "Activity TEXT, Intensity TEXT, Comment TEXT);"
+        "INSERT INTO Tracking VALUES (1, '2026-01-02 03:04:05', 12.75, 'Steps', 'Walking', 'Low', CAST(X'41FF42' AS TEXT));"
+        "INSERT INTO Tracking VALUES (2, '2026-01-01 00:00:00', 7, 'Steps', 'Walking', NULL, NULL);";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    ReportDatabase database(dataFile);
+    database.connect();
+    auto rows = database.select(buildReportQuery({ReportPeriod::AllIndex, std::nullopt}, QDateTime::currentDateTime()));
+    TrackingWorkbook workbook(target(), "N");
+    workbook.addReadings(*rows);
+    workbook.save();
+
+    const WorkbookContent openpyxl = readWorkbookWithOpenpyxl(target());
+    ASSERT_TRUE(openpyxl.readable) << openpyxl.problem.toStdString();
+    EXPECT_EQ(openpyxl.row(2), (QMap<QString, QString>{{"A", "2026-01-01 00:00:00"}, {"B", "7"}, {"C", "Steps"},
+                                                       {"D", "Walking"}, {"E", ""}, {"F", ""}}));
+    EXPECT_EQ(openpyxl.row(3).value("B"), "12.75");
+    EXPECT_EQ(openpyxl.row(3).value("F"), QString::fromUtf8("A\xEF\xBF\xBD" "B"));
+}
+
+// --- Failures: each names its reason, leaves the old target as it was and no other file.
+
+TEST_F(TrackingWorkbookTest, AFolderThatCannotBeWrittenIsNamed) {
+    const QString plainFile = folder.filePath("plain");
+    QFile(plainFile).open(QIODevice::WriteOnly);
+    for (const QString& where : {folder.filePath("missing/Vantrel.xlsx"), plainFile + "/Vantrel.xlsx"}) {
+        try {
+            TrackingWorkbook workbook(where, "N");
+            ADD_FAILURE() << "no failure for " << where.toStdString();
+        } catch (const IOException& e) {
+            EXPECT_TRUE(e.Message().startsWith("The file cannot be created in ")) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"});
+}
+
+TEST_F(TrackingWorkbookTest, ATextLongerThanACellHoldsIsNamedWithItsCell) {
+    writeOldTarget();
+    MemoryRowSet rows = readings({kReadings[0], {5, "2026-03-06 08:00:00", 1, "Steps", "Walking", "Low",
+                                                 QString(WorkbookSheet::MaxTextLength + 1, 'x')}});
+    EXPECT_EQ(failureOfExport(rows), "Writing cell F3: String exceeds Excel's limit of 32,767 characters.");
+    expectOldTargetAlone();
+}
+
+TEST_F(TrackingWorkbookTest, ANameLongerThanACellHoldsFailsBeforeAnyReading) {
+    writeOldTarget();
+    EXPECT_THROW(TrackingWorkbook(target(), QString(WorkbookSheet::MaxTextLength, 'n')), IOException);
+    expectOldTargetAlone();
+}
+
+// Readings made up as they are read, so that more than a sheet holds costs no memory.
+class GeneratedReadings : public RowSet {
+public:
+    explicit GeneratedReadings(qint64 count)
+        : RowSet(nullptr, kFields, QVector<int>(kFields.size(), ColumnTypes::Text)), count_(count) {}
+    bool AfterLastRow() const override { return current_ >= count_; }
+    qint64 RowCount() override { return count_; }
+    void Close() override {}
+
+protected:
+    void advance() override { ++current_; }
+    QString sourceTable(int) const override { return {}; }
+    QVariant storedValue(int index) const override { return index == 2 ? QVariant(1) : QVariant("x"); }
+
+private:
+    qint64 count_;
+    qint64 current_ = 0;
+};
+
+TEST_F(TrackingWorkbookTest, MoreReadingsThanASheetHoldsAreRefused) {
+    writeOldTarget();
+    GeneratedReadings rows(WorkbookSheet::MaxRows);  // one more than fit below the header
+    EXPECT_EQ(failureOfExport(rows), "The readings do not fit on one worksheet, which holds at most 1,048,575 of them.");
+    expectOldTargetAlone();
+}
+
+// A full disk, as the process's file size limit: every write past it fails.
+TEST_F(TrackingWorkbookTest, AFullDiskIsNamedAndNothingHalfWrittenStays) {
+    writeOldTarget();
+    GeneratedReadings rows(20000);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const QString failure = failureOfExport(rows);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(failure.contains("the disk may be full")) << "reported as: " << failure.toStdString();
+    expectOldTargetAlone();
+}
+
+}  // namespace
