@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
+#include <time.h>
 
 namespace FormBind {
 
@@ -31,6 +33,7 @@ struct BackgroundRowReader::Shared {
     bool ended = false;
     std::optional<QString> failure;
     sqlite3* connection = nullptr;  // while the read runs, for an interrupt
+    std::optional<clockid_t> workClock;  // the reading thread's processor time
 };
 
 BackgroundRowReader::BackgroundRowReader(Query query, ListLayout layout, int columns)
@@ -67,6 +70,12 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
         if (wasEmpty) announce();
         return true;
     };
+    {
+        clockid_t clock;
+        std::lock_guard lock(shared->mutex);
+        if (pthread_getcpuclockid(pthread_self(), &clock) == 0) shared->workClock = clock;
+        shared->changed.notify_all();
+    }
     std::optional<QString> failure;
     {
         SQLiteDatabase database(query.file);
@@ -113,9 +122,24 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
     announce();
 }
 
+std::optional<QString> BackgroundRowReader::fileOf(const Database& database) {
+    const auto* sqlite = dynamic_cast<const SQLiteDatabase*>(&database);
+    if (!sqlite || sqlite->DatabaseFile().isEmpty()) return std::nullopt;
+    return sqlite->DatabaseFile();
+}
+
 bool BackgroundRowReader::waitForEnd(int ms) {
+    QElapsedTimer wall;
+    wall.start();
     std::unique_lock lock(shared_->mutex);
-    return shared_->changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return shared_->ended; });
+    const auto workedEnough = [&] {
+        if (!shared_->workClock) return false;
+        timespec worked{};
+        return clock_gettime(*shared_->workClock, &worked) == 0 && worked.tv_sec * 1000 + worked.tv_nsec / 1000000 >= ms;
+    };
+    while (!shared_->ended && wall.elapsed() < 1000 && !workedEnough())
+        shared_->changed.wait_for(lock, std::chrono::milliseconds(1));
+    return shared_->ended;
 }
 
 std::deque<PackedRows> BackgroundRowReader::takeBatches() {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <thread>
 
+class Database;
+
 namespace FormBind {
 
 // Reads the rows of a statement on an SQLite file on a thread of its own, over
@@ -29,9 +31,13 @@ public:
     };
 
     BackgroundRowReader(Query query, ListLayout layout, int columns);
+    // The file a database's rows can be read from this way: an SQLite file's. Servers
+    // (PostgreSQL, MariaDB, ODBC) are read on their one connection instead.
+    static std::optional<QString> fileOf(const Database& database);
     ~BackgroundRowReader() override;
 
-    // Waits up to `ms` for the read to end; true when it has ended.
+    // Waits for the read to end while it has worked less than `ms` of processor time
+    // (on a busy machine that takes longer than `ms`; never longer than a second); true when it has ended.
     bool waitForEnd(int ms);
     // The batches read since the last call (on the thread the reader lives in).
     std::deque<PackedRows> takeBatches();

@@ -54,22 +54,25 @@ void SearchField::keyPressEvent(QKeyEvent* event) {
 }
 
 void SearchField::Search() {
-    QString message;
-    int code = 0;
     try {
         if (!Connector) throw NilObjectException();
         QueryRowsListBox* list = Connector->BoundQueryRowsListBox();
         if (!list) throw NilObjectException();
         list->RemoveAllRows();
         const QString searchText = text();
-        std::unique_ptr<RowSet> rows;
-        if (searchText.isEmpty()) {
-            if (!Connector->Connection) throw NilObjectException();
-            rows = Connector->Connection->SelectSQL(QStringLiteral("SELECT * FROM ") + Table);
-        } else {
-            PrepareSearch(searchText);
-            rows = ps->SelectSQL();
+        if (!Connector->Connection) throw NilObjectException();
+        const QString everyRow = QStringLiteral("SELECT * FROM ") + Table;
+        if (!searchText.isEmpty()) PrepareSearch(searchText);
+        // An SQLite file is read on a thread of its own, so that no search holds the window.
+        if (const std::optional<QString> file = BackgroundRowReader::fileOf(*Connector->Connection)) {
+            list = Connector->BoundQueryRowsListBox();
+            if (!list) throw NilObjectException();
+            list->readQueryRows({*file, searchText.isEmpty() ? everyRow : ps->SQL(),
+                                 searchText.isEmpty() ? QVariantList() : ps->boundValues()},
+                                [this](const QString& failure) { reportError(0, QStringLiteral("Database Error: ") + failure); });
+            return;
         }
+        std::unique_ptr<RowSet> rows = searchText.isEmpty() ? Connector->Connection->SelectSQL(everyRow) : ps->SelectSQL();
         list = Connector->BoundQueryRowsListBox();
         if (!list) throw NilObjectException();
         try {
@@ -78,22 +81,18 @@ void SearchField::Search() {
             // The rows lack a column the list shows: the list cannot be filled, which is told like a failed statement.
             throw DatabaseException(0, e.Message());
         }
-        return;
     } catch (const DatabaseException& e) {
-        code = 0;
-        message = QStringLiteral("Database Error: ") + e.Message();
+        reportError(0, QStringLiteral("Database Error: ") + e.Message());
     } catch (const NilObjectException&) {
         ui::services().beep();
-        if (!Connector) {
-            code = 1;
-            message = QStringLiteral("The Connector is nil.");
-        } else if (!Connector->BoundQueryRowsListBox()) {
-            code = 2;
-            message = QStringLiteral("The BoundQueryRowsListBox is nil.");
-        } else {
-            return;
-        }
+        if (!Connector)
+            reportError(1, QStringLiteral("The Connector is nil."));
+        else if (!Connector->BoundQueryRowsListBox())
+            reportError(2, QStringLiteral("The BoundQueryRowsListBox is nil."));
     }
+}
+
+void SearchField::reportError(int code, const QString& message) {
     ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, message);
 }
 

@@ -53,6 +53,7 @@ private:
     // Builds the search's statement for a typed text and prepares it, its values bound, as ps.
     void PrepareSearch(const QString& searchText);
     QStringList ColumnsToQuery() const;
+    void reportError(int code, const QString& message);
     static QString CleanUpCommas(const QString& text);
 
     std::unique_ptr<PreparedStatement> ps;

@@ -20,12 +20,12 @@ public:
     const QString& SQL() const { return sql_; }
     int TypeAt(int position) const { return types_.value(position, -1); }
     QVariant ValueAt(int position) const { return values_.value(position); }
+    // The bound values in placeholder order, each converted as its type code asks.
+    QVariantList boundValues() const;
 
 protected:
     explicit PreparedStatement(QString sql) : sql_(std::move(sql)) {}
 
-    // The bound values in placeholder order, each converted as its type code asks.
-    QVariantList boundValues() const;
     virtual QVariant convert(const QVariant& value, int typeCode) const = 0;
     virtual std::unique_ptr<RowSet> select(const QVariantList& values) = 0;
     virtual void execute(const QVariantList& values) = 0;

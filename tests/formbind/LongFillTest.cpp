@@ -5,7 +5,17 @@
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/Wait.h"
 
+#include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/controls/SearchField.h"
+#include "platform/ui/CompactTableModel.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
+
+using FormBind::BackgroundRowReader;
 
 namespace {
 
@@ -26,6 +36,7 @@ protected:
     ScopedRecordingUi ui;
     BoundTestWindow window{db.database};
     int finished = 0;
+    int sorted = 0;
 };
 
 TEST_F(LongFillTest, EveryRowArrivesOnceAndTheFirstIsShownAtOnce) {
@@ -55,6 +66,80 @@ TEST_F(LongFillTest, EmptyingTheListDropsTheRowsStillToCome) {
     pumpEvents(300);
     EXPECT_EQ(window.list->RowCount(), 0);
     EXPECT_FALSE(window.list->IsFilling());
+}
+
+// Every reading, found slowly: each row counts the rows before it, so the read runs
+// for minutes and its rows trickle in (the list shows rows of the whole table).
+BackgroundRowReader::Query slowReadOf(const QString& file) {
+    return {file, "SELECT * FROM tracking WHERE (SELECT COUNT(*) FROM tracking t WHERE t.id <= tracking.id) > 0", {}};
+}
+
+// Whether a connection of its own can take the file for writing at once.
+bool fileIsFree(const QString& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int code = sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return code == SQLITE_OK;
+}
+
+TEST_F(LongFillTest, ASupersededSearchNeverListsItsRowsAndIsAbandonedAtOnce) {
+    window.list->readQueryRows(slowReadOf(db.file), [](const QString&) {});
+    ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
+    EXPECT_TRUE(window.list->IsFilling());
+
+    // From the new search on, every row listed is one it found.
+    QStringList strayRows;
+    QObject::connect(window.list->rowsModel(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        for (int row = first; row <= last; ++row)
+            if (!window.list->CellTextAt(row, 0).startsWith("2025-02-14")) strayRows << window.list->CellTextAt(row, 0);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    window.search->setText("2025-02-14");
+    EXPECT_LT(clock.elapsed(), 2000);  // the slow read gave way at once
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
+    pumpEvents(100);
+    EXPECT_TRUE(strayRows.isEmpty()) << strayRows.join(", ").toStdString();
+    EXPECT_EQ(window.list->RowCount(),
+              db.database->SelectSQL("SELECT COUNT(*) FROM tracking WHERE datetime LIKE '2025-02-14%'")->ColumnAt(0).IntegerValue());
+    EXPECT_GT(window.list->RowCount(), 0);
+    EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+TEST_F(LongFillTest, EmptyingTheListLetsTheFileGoAtOnce) {
+    window.list->readQueryRows(slowReadOf(db.file), [](const QString&) {});
+    ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
+    EXPECT_FALSE(fileIsFree(db.file));  // the running read holds it
+    window.list->RemoveAllRows();
+    EXPECT_TRUE(fileIsFree(db.file));
+    pumpEvents(100);
+    EXPECT_EQ(window.list->RowCount(), 0);
+}
+
+TEST_F(LongFillTest, AFailedReadIsToldAndListsWhatCameBeforeIt) {
+    QStringList failures;
+    window.list->readQueryRows({db.file, "SELECT datetime FROM tracking", {}},
+                               [&](const QString& failure) { failures << failure; });
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains("amount", Qt::CaseInsensitive)) << failures[0].toStdString();
+}
+
+TEST_F(LongFillTest, ALongListSortsWithoutHoldingTheWindowAndKeepsKeysAndSelection) {
+    window.list->setSelectedRowIndex(5);
+    const QVariant selectedKey = window.list->RowTagAt(5);
+    QObject::connect(window.list, &FormBind::QueryRowsListBox::SortFinished, [this] { ++sorted; });
+    emit window.list->horizontalHeader()->sectionClicked(0);
+    EXPECT_TRUE(window.list->IsSorting());
+    ASSERT_TRUE(waitUntil([this] { return sorted == 1; }, 20000));
+    EXPECT_FALSE(window.list->IsSorting());
+    EXPECT_EQ(window.list->RowTagAt(window.list->SelectedRowIndex()), selectedKey);
+    for (int row = 1; row < window.list->RowCount(); ++row)
+        ASSERT_LE(QString::compare(window.list->CellTextAt(row - 1, 0), window.list->CellTextAt(row, 0), Qt::CaseInsensitive), 0) << row;
+    // Each row still finds its key.
+    for (const int row : {0, 777, 59999})
+        EXPECT_EQ(window.list->RowWithTag(window.list->RowTagAt(row)), row);
 }
 
 }  // namespace
