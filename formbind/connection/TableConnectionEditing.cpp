@@ -163,6 +163,7 @@ void TableConnection::RemoveSelectedRow() {
     try {
         // A delete during an edit stays deleted: the edit ends first, outside any transaction.
         if (EditingRow) endEditInProgress();
+        const QueryRowsListBox::ReadPause pause(BoundListBoxControl);
         Connection->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
                                    .arg(Connection->QuoteIdentifier(Table),
                                         Connection->QuoteIdentifier(PrimaryKeyColumn()), Connection->Placeholder(1)),

@@ -147,6 +147,7 @@ void TableConnection::SaveRow() {
     }
 
     bool stored = false;
+    const QueryRowsListBox::ReadPause pause(BoundListBoxControl);
     try {
         if (isNew) {
             TransactionBegin();

@@ -93,7 +93,12 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
             qint64 wait = kFirstBatchMs;
             try {
                 ListRowPacker packer(layout, *rows);
+                qint64 skipped = 0;
                 for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
+                    if (query.afterKey ? packer.integerKey() <= query.afterKey : skipped < query.skipRows) {
+                        ++skipped;
+                        continue;
+                    }
                     packer.pack(batch);
                     if (batch.textBytes() + 4096 < kBatchBytes && clock.elapsed() < wait) continue;
                     if (!handOver(std::move(batch))) break;

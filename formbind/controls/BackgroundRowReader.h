@@ -28,6 +28,10 @@ public:
         QString file;
         QString sql;
         QVariantList values;  // bound by position
+        // Where a read that gave way goes on: after the rows it listed (the rows up to
+        // this key, when they came in key order; else this many rows).
+        std::optional<qint64> afterKey;
+        qint64 skipRows = 0;
     };
 
     BackgroundRowReader(Query query, ListLayout layout, int columns);

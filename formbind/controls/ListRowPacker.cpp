@@ -59,6 +59,20 @@ QByteArrayView ListRowPacker::numberText(int source) {
     return *numberTexts_.insert(bits, readTrimmed(source).toByteArray());
 }
 
+void ListRowPacker::findKey() {
+    if (keyIndex_ >= 0) return;
+    if (layout_.keyColumn.isEmpty())
+        throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
+    keyIndex_ = columnIndexOf(rows_, layout_.keyColumn);
+    integerKey_ = ColumnTypes::isInteger(rows_.ColumnType(keyIndex_));
+}
+
+std::optional<qint64> ListRowPacker::integerKey() {
+    findKey();
+    if (!integerKey_ || rows_.isNull(keyIndex_)) return std::nullopt;
+    return rows_.integerValue(keyIndex_);
+}
+
 void ListRowPacker::pack(PackedRows& out) {
     for (int j = 0; j < sources_.size(); ++j) {
         if (sources_[j].size() == 1 && byteTrim_) {
@@ -72,12 +86,7 @@ void ListRowPacker::pack(PackedRows& out) {
             out.addCell({});
         }
     }
-    if (keyIndex_ < 0) {
-        if (layout_.keyColumn.isEmpty())
-            throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
-        keyIndex_ = columnIndexOf(rows_, layout_.keyColumn);
-        integerKey_ = ColumnTypes::isInteger(rows_.ColumnType(keyIndex_));
-    }
+    findKey();
     if (integerKey_ && !rows_.isNull(keyIndex_))
         out.endRow(rows_.integerValue(keyIndex_));
     else

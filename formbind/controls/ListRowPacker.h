@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 class ColumnValues;
 class RowSet;
@@ -28,6 +29,8 @@ public:
 
     // Adds the row set's current row to `out`.
     void pack(PackedRows& out);
+    // The current row's key, when it is an integer.
+    std::optional<qint64> integerKey();
 
     // The row's index of a column, or a NilObjectException for a name it lacks.
     static int columnIndexOf(ColumnValues& row, const QString& name);
@@ -37,6 +40,7 @@ public:
 private:
     QByteArrayView readTrimmed(int source);
     QByteArrayView numberText(int source);
+    void findKey();
 
     const ListLayout& layout_;
     RowSet& rows_;

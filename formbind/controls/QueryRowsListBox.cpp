@@ -186,22 +186,49 @@ void QueryRowsListBox::setQueryRows(std::unique_ptr<RowSet> rows) {
 void QueryRowsListBox::readQueryRows(BackgroundRowReader::Query query, std::function<void(const QString&)> failed) {
     stopFilling();
     readFailed_ = std::move(failed);
-    reader_ = std::make_unique<BackgroundRowReader>(std::move(query), layout(true), ColumnCount());
-    connect(reader_.get(), &BackgroundRowReader::progressed, this, &QueryRowsListBox::takeReadRows);
+    readFirstRow_ = RowCount();
+    firstReadRowSelected_ = false;
+    startReading(std::move(query));
     // A short result is listed at once, as a fill on this thread lists it; a long one starts coming.
     reader_->waitForEnd(kFirstRowsWaitMs);
     takeReadRows();
 }
 
+void QueryRowsListBox::startReading(BackgroundRowReader::Query query) {
+    readQuery_ = query;
+    reader_ = std::make_unique<BackgroundRowReader>(std::move(query), layout(true), ColumnCount());
+    connect(reader_.get(), &BackgroundRowReader::progressed, this, &QueryRowsListBox::takeReadRows);
+}
+
+QueryRowsListBox::ReadPause::ReadPause(QueryRowsListBox* list) : list_(list) {
+    // An ended read holds the file no more; its last rows come from the event loop.
+    if (!list_ || !list_->reader_ || list_->reader_->ended()) return;
+    list_->appendReadRows();
+    // The read lets the file go and later goes on after the rows it listed.
+    BackgroundRowReader::Query rest = list_->readQuery_;
+    const int listed = list_->RowCount() - list_->readFirstRow_;
+    if (listed > 0 && list_->model_->rowsInTagOrder())
+        rest.afterKey = list_->RowTagAt(list_->LastRowIndex()).toLongLong();
+    else
+        rest.skipRows = listed;
+    list_->reader_.reset();
+    list_->pausedRead_ = std::move(rest);
+}
+
+QueryRowsListBox::ReadPause::~ReadPause() {
+    if (!list_ || !list_->pausedRead_) return;
+    BackgroundRowReader::Query rest = std::move(*list_->pausedRead_);
+    list_->pausedRead_.reset();
+    list_->startReading(std::move(rest));
+}
+
 void QueryRowsListBox::takeReadRows() {
     if (!reader_) return;
-    const bool hadRows = RowCount() > 0;
     // Whether the read has ended is asked first: then no batch of it is left behind.
     const bool ended = reader_->ended();
-    for (PackedRows& batch : reader_->takeBatches()) model_->appendRows(std::move(batch));
-    lastAdded_ = RowCount() - 1;
+    appendReadRows();
     if (!ended) {
-        if (!hadRows) selectFirstRow();
+        selectFirstReadRow();
         return;
     }
     const std::optional<QString> failure = reader_->failure();
@@ -211,7 +238,18 @@ void QueryRowsListBox::takeReadRows() {
         return;
     }
     finishFill();
-    if (!hadRows) selectFirstRow();
+    selectFirstReadRow();
+}
+
+void QueryRowsListBox::appendReadRows() {
+    for (PackedRows& batch : reader_->takeBatches()) model_->appendRows(std::move(batch));
+    lastAdded_ = RowCount() - 1;
+}
+
+void QueryRowsListBox::selectFirstReadRow() {
+    if (firstReadRowSelected_ || RowCount() == 0) return;
+    firstReadRowSelected_ = true;
+    selectFirstRow();
 }
 
 void QueryRowsListBox::continueFill() {
@@ -233,6 +271,7 @@ void QueryRowsListBox::continueFill() {
 void QueryRowsListBox::stopFilling() {
     pendingFill_.reset();
     reader_.reset();
+    pausedRead_.reset();
     sortWhenFilled_ = false;
 }
 

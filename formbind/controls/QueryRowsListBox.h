@@ -43,7 +43,20 @@ public:
     // from the event loop while the window answers. `failed` hears why a read
     // failed. A new fill or emptying the list abandons the read at once.
     void readQueryRows(BackgroundRowReader::Query query, std::function<void(const QString&)> failed);
-    bool IsFilling() const { return pendingFill_ || reader_; }
+    bool IsFilling() const { return pendingFill_ || reader_ || pausedRead_; }
+    // While one exists, a read on a thread of its own gives way: its connection
+    // would hold back a write of the list's own connection until it ended.
+    class ReadPause {
+    public:
+        explicit ReadPause(QueryRowsListBox* list);
+        ~ReadPause();
+        ReadPause(const ReadPause&) = delete;
+        ReadPause& operator=(const ReadPause&) = delete;
+
+    private:
+        QPointer<QueryRowsListBox> list_;
+    };
+
     // A header click's sort of a long list runs on a thread of its own until SortFinished.
     bool IsSorting() const { return sort_ || sortWhenFilled_; }
     void BindDatabaseColumns(const QStringList& specs);
@@ -113,11 +126,18 @@ private:
     void selectFirstRow();
     void continueFill();
     void takeReadRows();
+    void appendReadRows();
+    void selectFirstReadRow();
+    void startReading(BackgroundRowReader::Query query);
 
     CompactTableModel* model_;
     std::unique_ptr<Fill> pendingFill_;
     std::unique_ptr<BackgroundRowReader> reader_;
     std::function<void(const QString&)> readFailed_;
+    BackgroundRowReader::Query readQuery_;
+    std::optional<BackgroundRowReader::Query> pausedRead_;
+    int readFirstRow_ = 0;
+    bool firstReadRowSelected_ = false;
     std::unique_ptr<ColumnSort> sort_;
     bool sortWhenFilled_ = false;
     int lastAdded_ = -1;

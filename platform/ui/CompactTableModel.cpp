@@ -199,6 +199,11 @@ int CompactTableModel::rowOfTag(const QVariant& tag) const {
     return first;
 }
 
+bool CompactTableModel::rowsInTagOrder() const {
+    if (tagOrder_ == TagOrder::Unknown) buildTagIndex();
+    return tagOrder_ == TagOrder::Rows;
+}
+
 void CompactTableModel::noteAppendedTags(int first) {
     if (tagOrder_ != TagOrder::Rows) {
         tagOrder_ = TagOrder::Unknown;

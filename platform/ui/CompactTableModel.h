@@ -45,6 +45,8 @@ public:
     void setRowTag(int row, const QVariant& tag);
     // The first row with this tag, or -1; an integer tag is looked up in the index.
     int rowOfTag(const QVariant& tag) const;
+    // Whether every row has an integer tag, no row's smaller than the one before it.
+    bool rowsInTagOrder() const;
     void removeRowAt(int row);
     void removeAllRows();
     // Puts the rows in the order given: order[i] is the old index of the new row i.

@@ -84,6 +84,7 @@ bool fileIsFree(const QString& file) {
 }
 
 TEST_F(LongFillTest, ASupersededSearchNeverListsItsRowsAndIsAbandonedAtOnce) {
+    window.list->RemoveAllRows();
     window.list->readQueryRows(slowReadOf(db.file), [](const QString&) {});
     ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
     EXPECT_TRUE(window.list->IsFilling());
@@ -108,6 +109,7 @@ TEST_F(LongFillTest, ASupersededSearchNeverListsItsRowsAndIsAbandonedAtOnce) {
 }
 
 TEST_F(LongFillTest, EmptyingTheListLetsTheFileGoAtOnce) {
+    window.list->RemoveAllRows();
     window.list->readQueryRows(slowReadOf(db.file), [](const QString&) {});
     ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
     EXPECT_FALSE(fileIsFree(db.file));  // the running read holds it
@@ -115,6 +117,26 @@ TEST_F(LongFillTest, EmptyingTheListLetsTheFileGoAtOnce) {
     EXPECT_TRUE(fileIsFree(db.file));
     pumpEvents(100);
     EXPECT_EQ(window.list->RowCount(), 0);
+}
+
+TEST_F(LongFillTest, ASaveDuringARunningReadIsNotHeldBackAndTheReadGoesOnWhereItWas) {
+    window.list->RemoveAllRows();
+    window.list->readQueryRows(slowReadOf(db.file), [](const QString&) {});
+    ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
+    window.press("Edit");
+    window.txtComments->setText("Changed while listing");
+    QElapsedTimer clock;
+    clock.start();
+    window.press("Edit");
+    EXPECT_LT(clock.elapsed(), 2000);  // not held until the read ends
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Changed while listing");
+    const int listed = window.list->RowCount();
+    ASSERT_TRUE(waitUntil([&] { return window.list->RowCount() > listed + 100; }, 10000));
+    EXPECT_TRUE(window.list->IsFilling());
+    // Every row once, in key order.
+    for (int row = 0; row < window.list->RowCount(); ++row)
+        ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), row + 1);
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
 TEST_F(LongFillTest, AFailedReadIsToldAndListsWhatCameBeforeIt) {
