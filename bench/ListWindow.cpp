@@ -76,12 +76,14 @@ UserWait::Result ListWindow::refresh() {
 void ListWindow::startRefresh() { search->Search(); }
 
 UserWait::Result ListWindow::clickHeader(int column) {
-    return wait_.measure([&] {
-        QTimer::singleShot(0, list, [&] {
-            emit list->horizontalHeader()->sectionClicked(column);
-            wait_.markDone();
-        });
+    // A long list is sorted on a thread of its own: the click is done when the sorted rows stand.
+    const auto connection =
+        QObject::connect(list, &FormBind::QueryRowsListBox::SortFinished, [&] { wait_.markDone(); });
+    const UserWait::Result result = wait_.measure([&] {
+        QTimer::singleShot(0, list, [&] { emit list->horizontalHeader()->sectionClicked(column); });
     });
+    QObject::disconnect(connection);
+    return result;
 }
 
 ListWindow::Query ListWindow::lastQuery() const {

@@ -22,6 +22,8 @@ constexpr qint64 kFirstBatchMs = 2;
 constexpr qint64 kBatchMs = 20;
 // Batches waiting for the list at most: a reader never runs far ahead of the list's memory.
 constexpr size_t kWaitingBatches = 32;
+// A read is waited for until it has had this much processor time: a short result needs less.
+constexpr qint64 kWorkBeforeGivingUpMs = 3;
 
 }  // namespace
 
@@ -137,12 +139,13 @@ bool BackgroundRowReader::waitForEnd(int ms) {
     QElapsedTimer wall;
     wall.start();
     std::unique_lock lock(shared_->mutex);
-    const auto workedEnough = [&] {
-        if (!shared_->workClock) return false;
+    const auto workedMs = [&]() -> qint64 {
         timespec worked{};
-        return clock_gettime(*shared_->workClock, &worked) == 0 && worked.tv_sec * 1000 + worked.tv_nsec / 1000000 >= ms;
+        if (!shared_->workClock || clock_gettime(*shared_->workClock, &worked) != 0) return 0;
+        return worked.tv_sec * 1000 + worked.tv_nsec / 1000000;
     };
-    while (!shared_->ended && wall.elapsed() < 1000 && !workedEnough())
+    // A read that has not had the processor yet (a busy machine) is waited for still.
+    while (!shared_->ended && wall.elapsed() < 1000 && (wall.elapsed() < ms || workedMs() < kWorkBeforeGivingUpMs))
         shared_->changed.wait_for(lock, std::chrono::milliseconds(1));
     return shared_->ended;
 }

@@ -40,8 +40,8 @@ public:
     static std::optional<QString> fileOf(const Database& database);
     ~BackgroundRowReader() override;
 
-    // Waits for the read to end while it has worked less than `ms` of processor time
-    // (on a busy machine that takes longer than `ms`; never longer than a second); true when it has ended.
+    // Waits up to `ms` for the read to end, longer while the read has hardly had the
+    // processor (on a busy machine; never longer than a second); true when it has ended.
     bool waitForEnd(int ms);
     // The batches read since the last call (on the thread the reader lives in).
     std::deque<PackedRows> takeBatches();

@@ -11,7 +11,7 @@ namespace FormBind {
 
 namespace {
 
-constexpr qsizetype kKeptNumberTexts = 4096;
+constexpr qsizetype kKeptNumberTexts = 65536;
 
 }  // namespace
 
@@ -36,8 +36,9 @@ ListRowPacker::ListRowPacker(const ListLayout& layout, RowSet& rows) : layout_(l
         for (int j = 0; j < layout.columns.size(); ++j)
             for (const QString& name : layout.columns[j]) sources_[j] << columnIndexOf(rows, name);
     }
-    trimmable_ = layout.concatenater.toUtf8();
-    byteTrim_ = trimmable_.size() == layout.concatenater.size();
+    const QByteArray trimmable = layout.concatenater.toUtf8();
+    byteTrim_ = trimmable.size() == layout.concatenater.size();
+    for (const char byte : trimmable) trimmable_[static_cast<unsigned char>(byte)] = true;
     numeric_.resize(sources_.size());
     for (int j = 0; j < sources_.size(); ++j)
         numeric_[j] = sources_[j].size() == 1 && ColumnTypes::isNumeric(rows.ColumnType(sources_[j].first()));
@@ -45,8 +46,8 @@ ListRowPacker::ListRowPacker(const ListLayout& layout, RowSet& rows) : layout_(l
 
 QByteArrayView ListRowPacker::readTrimmed(int source) {
     QByteArrayView text = rows_.utf8Text(source);
-    while (!text.isEmpty() && trimmable_.contains(text.front())) text = text.sliced(1);
-    while (!text.isEmpty() && trimmable_.contains(text.back())) text.chop(1);
+    while (!text.isEmpty() && trimmable_[static_cast<unsigned char>(text.front())]) text = text.sliced(1);
+    while (!text.isEmpty() && trimmable_[static_cast<unsigned char>(text.back())]) text.chop(1);
     return text;
 }
 

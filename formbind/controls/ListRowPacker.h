@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
 #include <optional>
 
 class ColumnValues;
@@ -46,7 +47,7 @@ private:
     RowSet& rows_;
     QVector<QVector<int>> sources_;
     QVector<bool> numeric_;
-    QByteArray trimmable_;
+    std::array<bool, 256> trimmable_{};  // the concatenater's bytes
     bool byteTrim_ = true;
     int keyIndex_ = -1;
     bool integerKey_ = false;
