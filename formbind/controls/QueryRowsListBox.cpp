@@ -140,25 +140,19 @@ void QueryRowsListBox::sortByColumn(int column) {
 void QueryRowsListBox::startSort() {
     sort_.reset();
     if (RowCount() < kRowsSortedInPlace) {
-        applyOrder(ColumnSort::sortedOrder(model_->columnTexts(sortColumn_).cells, sortAscending_));
+        // The rows move with their keys; the selection follows its row.
+        model_->reorder(ColumnSort::sortedOrder(model_->snapshot(), sortColumn_, sortAscending_));
+        emit SortFinished();
         return;
     }
-    sort_ = std::make_unique<ColumnSort>(model_->columnTexts(sortColumn_), sortAscending_);
+    sort_ = std::make_unique<ColumnSort>(model_->snapshot(), sortColumn_, sortAscending_);
     connect(sort_.get(), &ColumnSort::finished, this, [this] {
-        const std::vector<int> order = sort_->order();
+        const bool adopted = sort_->adoptInto(*model_);
         sort_.release()->deleteLater();
-        applyOrder(order);
+        // Rows that changed meanwhile are sorted again.
+        if (!adopted) return startSort();
+        emit SortFinished();
     });
-}
-
-void QueryRowsListBox::applyOrder(const std::vector<int>& order) {
-    // The rows move with their keys; the selection follows its row.
-    model_->reorder(order);
-    emit SortFinished();
-}
-
-void QueryRowsListBox::restartSort() {
-    if (sort_) startSort();
 }
 
 void QueryRowsListBox::setQueryRows(RowSet& rows) {
@@ -320,7 +314,6 @@ int QueryRowsListBox::RowWithTag(const QVariant& tag) const { return model_->row
 
 void QueryRowsListBox::AddRow(const QStringList& cells) {
     lastAdded_ = model_->appendRow(cells, QVariant());
-    restartSort();
 }
 
 void QueryRowsListBox::RemoveRowAt(int row) {
@@ -329,7 +322,6 @@ void QueryRowsListBox::RemoveRowAt(int row) {
     if (selectionModel()->isRowSelected(row) || currentIndex().row() == row) selectionModel()->clear();
     model_->removeRowAt(row);
     if (lastAdded_ >= RowCount()) lastAdded_ = RowCount() - 1;
-    restartSort();
 }
 
 void QueryRowsListBox::RemoveAllRows() {

@@ -119,8 +119,6 @@ private:
     // Sorts the rows by a column's texts, the other way round on a second click.
     void sortByColumn(int column);
     void startSort();
-    void restartSort();
-    void applyOrder(const std::vector<int>& order);
     void finishFill();
     void stopFilling();
     void selectFirstRow();

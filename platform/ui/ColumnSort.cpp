@@ -11,13 +11,14 @@ struct Abandoned {};
 
 }  // namespace
 
-ColumnSort::ColumnSort(CompactTableModel::ColumnTexts texts, bool ascending) : texts_(std::move(texts)) {
-    thread_ = std::thread([this, ascending] {
+ColumnSort::ColumnSort(CompactTableModel::Snapshot rows, int column, bool ascending) : rows_(std::move(rows)) {
+    thread_ = std::thread([this, column, ascending] {
         try {
-            order_ = sortedOrder(texts_.cells, ascending, &abandoned_);
+            order_ = sortedOrder(rows_, column, ascending, &abandoned_);
         } catch (const Abandoned&) {
             return;
         }
+        reordered_ = rows_.reordered(order_);
         QMetaObject::invokeMethod(this, &ColumnSort::finished, Qt::QueuedConnection);
     });
 }
@@ -41,8 +42,17 @@ int ColumnSort::compare(QByteArrayView a, QByteArrayView b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-std::vector<int> ColumnSort::sortedOrder(const std::vector<QByteArrayView>& cells, bool ascending,
+bool ColumnSort::adoptInto(CompactTableModel& model) {
+    const bool adopted = model.adoptOrder(rows_, order_, std::move(reordered_));
+    rows_ = {};  // the model alone holds its rows again
+    return adopted;
+}
+
+std::vector<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
                                          const std::atomic<bool>* abandoned) {
+    std::vector<QByteArrayView> cells;
+    cells.reserve(size_t(rows.rowCount()));
+    for (int row = 0; row < rows.rowCount(); ++row) cells.push_back(rows.cell(row, column));
     std::vector<int> order(cells.size());
     std::iota(order.begin(), order.end(), 0);
     unsigned comparisons = 0;

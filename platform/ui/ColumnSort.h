@@ -8,20 +8,21 @@
 #include <vector>
 
 // Sorts a list's rows by one column's texts, case-insensitively as
-// QString::compare does, keeping equal rows in their order. A long list is
-// sorted on a thread of its own: `finished` tells when the order is ready.
+// QString::compare does, keeping equal rows in their order. The sort runs on a
+// thread of its own over a snapshot of the rows, and puts the rows in their new
+// order there too: `finished` tells when they are ready to be adopted.
 // Destroying the sort abandons it.
 class ColumnSort : public QObject {
     Q_OBJECT
 public:
-    ColumnSort(CompactTableModel::ColumnTexts texts, bool ascending);
+    ColumnSort(CompactTableModel::Snapshot rows, int column, bool ascending);
     ~ColumnSort() override;
 
-    // order[i] is the old index of the new row i (valid after `finished`).
-    const std::vector<int>& order() const { return order_; }
+    // Puts the model's rows in the sorted order; false when they changed since the snapshot.
+    bool adoptInto(CompactTableModel& model);
 
-    // The same order, found on the calling thread.
-    static std::vector<int> sortedOrder(const std::vector<QByteArrayView>& cells, bool ascending,
+    // The order on the calling thread: order[i] is the old index of the new row i.
+    static std::vector<int> sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
                                         const std::atomic<bool>* abandoned = nullptr);
     // QString::compare(a, b, Qt::CaseInsensitive) of two UTF-8 texts.
     static int compare(QByteArrayView a, QByteArrayView b);
@@ -30,8 +31,9 @@ signals:
     void finished();
 
 private:
-    CompactTableModel::ColumnTexts texts_;
+    CompactTableModel::Snapshot rows_;
     std::vector<int> order_;
+    std::shared_ptr<const CompactTableModel::Snapshot::Rows> reordered_;
     std::atomic<bool> abandoned_{false};
     std::thread thread_;
 };

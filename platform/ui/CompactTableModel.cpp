@@ -14,12 +14,12 @@ constexpr size_t kBlockBytes = 64 * 1024;
 
 CompactTableModel::CompactTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int CompactTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int CompactTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows().size()); }
 
 int CompactTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
 QVariant CompactTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= columns_) return {};
+    if (!index.isValid() || index.row() >= int(rows().size()) || index.column() >= columns_) return {};
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     return cell(index.row(), index.column());
 }
@@ -34,15 +34,15 @@ void CompactTableModel::setColumnCount(int count) {
     beginResetModel();
     // Rows are stored with one cell per column, so they are stored again for the new count.
     std::vector<QStringList> cells;
-    cells.reserve(rows_.size());
-    for (int row = 0; row < int(rows_.size()); ++row) cells.push_back(rowCells(row));
+    cells.reserve(rows().size());
+    for (int row = 0; row < int(rows().size()); ++row) cells.push_back(rowCells(row));
     columns_ = count;
     blocks_.clear();
     textBytes_ = waste_ = 0;
-    for (size_t row = 0; row < rows_.size(); ++row) {
+    for (size_t row = 0; row < rows().size(); ++row) {
         const RowEntry stored = storeCells(cells[row]);
-        rows_[row].block = stored.block;
-        rows_[row].offset = stored.offset;
+        editRows()[row].block = stored.block;
+        editRows()[row].offset = stored.offset;
     }
     while (headers_.size() < count) headers_ << QString();
     while (columnTags_.size() < count) columnTags_ << QVariant();
@@ -95,40 +95,41 @@ CompactTableModel::RowEntry CompactTableModel::storeCells(const QStringList& cel
 
 void CompactTableModel::appendRows(const std::vector<QStringList>& cells, const QVariantList& tags) {
     if (cells.empty()) return;
-    const int first = int(rows_.size());
+    const int first = int(rows().size());
     beginInsertRows({}, first, first + int(cells.size()) - 1);
     for (size_t i = 0; i < cells.size(); ++i) {
-        rows_.push_back(storeCells(cells[i]));
-        setTagOf(int(rows_.size()) - 1, tags.value(qsizetype(i)));
+        editRows().push_back(storeCells(cells[i]));
+        setTagOf(int(rows().size()) - 1, tags.value(qsizetype(i)));
     }
     noteAppendedTags(first);
     endInsertRows();
 }
 
-void CompactTableModel::appendRows(PackedRows&& rows) {
-    rows.endOpenRow();
-    if (rows.isEmpty()) return;
-    if (rows.columns_ != columns_) throw OutOfBoundsException(QStringLiteral("The rows have another column count."));
-    const int first = int(rows_.size());
-    beginInsertRows({}, first, first + rows.rowCount() - 1);
+void CompactTableModel::appendRows(PackedRows&& packed) {
+    packed.endOpenRow();
+    if (packed.isEmpty()) return;
+    if (packed.columns_ != columns_) throw OutOfBoundsException(QStringLiteral("The rows have another column count."));
+    const int first = int(rows().size());
+    beginInsertRows({}, first, first + packed.rowCount() - 1);
     // The packed text becomes a block of its own as it is, without a copy.
     const quint32 block = quint32(blocks_.size());
-    textBytes_ += rows.text_.size();
-    blocks_.push_back(std::make_shared<Block>(std::move(rows.text_)));
-    for (size_t i = 0; i < rows.rowStarts_.size(); ++i)
-        rows_.push_back({block, rows.hasKey_[i] ? 1u : 0u, rows.rowStarts_[i], rows.keys_[i]});
-    for (const auto& [row, tag] : rows.otherTags_) otherTags_.insert(first + row, tag);
+    textBytes_ += packed.text_.size();
+    blocks_.push_back(std::make_shared<Block>(std::move(packed.text_)));
+    Rows& target = editRows();
+    for (size_t i = 0; i < packed.rowStarts_.size(); ++i)
+        target.push_back({block, packed.hasKey_[i] ? 1u : 0u, packed.rowStarts_[i], packed.keys_[i]});
+    for (const auto& [row, tag] : packed.otherTags_) otherTags_.insert(first + row, tag);
     noteAppendedTags(first);
     endInsertRows();
 }
 
 int CompactTableModel::appendRow(const QStringList& cells, const QVariant& tag) {
     appendRows({cells}, {tag});
-    return int(rows_.size()) - 1;
+    return int(rows().size()) - 1;
 }
 
 const char* CompactTableModel::rowText(int row) const {
-    const RowEntry& entry = rows_[size_t(row)];
+    const RowEntry& entry = rows()[size_t(row)];
     return blocks_[entry.block]->data() + entry.offset;
 }
 
@@ -156,8 +157,8 @@ void CompactTableModel::setCell(int row, int column, const QString& text) {
     cells[column] = text;
     waste_ += PackedText::rowBytes(rowText(row), columns_);
     const RowEntry stored = storeCells(cells);
-    rows_[size_t(row)].block = stored.block;
-    rows_[size_t(row)].offset = stored.offset;
+    editRows()[size_t(row)].block = stored.block;
+    editRows()[size_t(row)].offset = stored.offset;
     compactIfWasteful();
     emit dataChanged(index(row, column), index(row, column));
 }
@@ -171,30 +172,30 @@ void CompactTableModel::setRowTag(int row, const QVariant& tag) {
     checkRow(row);
     setTagOf(row, tag);
     // A tag that keeps the rows in tag order (a new row's key at the end) keeps the index.
-    const RowEntry& entry = rows_[size_t(row)];
-    const bool inOrder = entry.hasIntTag && (row == 0 || rows_[size_t(row) - 1].intTag <= entry.intTag) &&
-                         (row + 1 == int(rows_.size()) || entry.intTag <= rows_[size_t(row) + 1].intTag);
+    const RowEntry& entry = rows()[size_t(row)];
+    const bool inOrder = entry.hasIntTag && (row == 0 || rows()[size_t(row) - 1].intTag <= entry.intTag) &&
+                         (row + 1 == int(rows().size()) || entry.intTag <= rows()[size_t(row) + 1].intTag);
     if (tagOrder_ != TagOrder::Rows || !inOrder) tagOrder_ = TagOrder::Unknown;
 }
 
 int CompactTableModel::rowOfTag(const QVariant& tag) const {
     if (!PackedText::isIntegerTag(tag)) {
-        for (int row = 0; row < int(rows_.size()); ++row)
+        for (int row = 0; row < int(rows().size()); ++row)
             if (tagOf(row) == tag) return row;
         return -1;
     }
     const qint64 key = tag.toLongLong();
     if (tagOrder_ == TagOrder::Unknown) buildTagIndex();
     if (tagOrder_ == TagOrder::Rows) {
-        const auto found = std::lower_bound(rows_.begin(), rows_.end(), key,
+        const auto found = std::lower_bound(rows().begin(), rows().end(), key,
                                             [](const RowEntry& entry, qint64 k) { return entry.intTag < k; });
-        return found != rows_.end() && found->intTag == key ? int(found - rows_.begin()) : -1;
+        return found != rows().end() && found->intTag == key ? int(found - rows().begin()) : -1;
     }
     auto found = std::lower_bound(byTag_.begin(), byTag_.end(), key,
-                                  [this](int row, qint64 k) { return rows_[size_t(row)].intTag < k; });
+                                  [this](int row, qint64 k) { return rows()[size_t(row)].intTag < k; });
     // Rows with the same tag: the first of them in the list.
     int first = -1;
-    for (; found != byTag_.end() && rows_[size_t(*found)].intTag == key; ++found)
+    for (; found != byTag_.end() && rows()[size_t(*found)].intTag == key; ++found)
         if (first < 0 || *found < first) first = *found;
     return first;
 }
@@ -209,9 +210,9 @@ void CompactTableModel::noteAppendedTags(int first) {
         tagOrder_ = TagOrder::Unknown;
         return;
     }
-    for (size_t row = size_t(first); row < rows_.size(); ++row) {
-        const RowEntry& entry = rows_[row];
-        if (!entry.hasIntTag || (row > 0 && rows_[row - 1].intTag > entry.intTag)) {
+    for (size_t row = size_t(first); row < rows().size(); ++row) {
+        const RowEntry& entry = rows()[row];
+        if (!entry.hasIntTag || (row > 0 && rows()[row - 1].intTag > entry.intTag)) {
             tagOrder_ = TagOrder::Unknown;
             return;
         }
@@ -221,12 +222,12 @@ void CompactTableModel::noteAppendedTags(int first) {
 void CompactTableModel::buildTagIndex() const {
     byTag_.clear();
     bool rowsInOrder = true;
-    for (size_t row = 0; row < rows_.size(); ++row) {
-        if (!rows_[row].hasIntTag) {
+    for (size_t row = 0; row < rows().size(); ++row) {
+        if (!rows()[row].hasIntTag) {
             rowsInOrder = false;
             continue;
         }
-        if (!byTag_.empty() && rows_[size_t(byTag_.back())].intTag > rows_[row].intTag) rowsInOrder = false;
+        if (!byTag_.empty() && rows()[size_t(byTag_.back())].intTag > rows()[row].intTag) rowsInOrder = false;
         byTag_.push_back(int(row));
     }
     if (rowsInOrder) {
@@ -235,7 +236,7 @@ void CompactTableModel::buildTagIndex() const {
         return;
     }
     std::stable_sort(byTag_.begin(), byTag_.end(),
-                     [this](int a, int b) { return rows_[size_t(a)].intTag < rows_[size_t(b)].intTag; });
+                     [this](int a, int b) { return rows()[size_t(a)].intTag < rows()[size_t(b)].intTag; });
     tagOrder_ = TagOrder::Index;
 }
 
@@ -243,7 +244,7 @@ void CompactTableModel::removeRowAt(int row) {
     checkRow(row);
     beginRemoveRows({}, row, row);
     waste_ += PackedText::rowBytes(rowText(row), columns_);
-    rows_.erase(rows_.begin() + row);
+    editRows().erase(editRows().begin() + row);
     if (!otherTags_.isEmpty()) {
         QHash<int, QVariant> shifted;
         for (auto tag = otherTags_.cbegin(); tag != otherTags_.cend(); ++tag)
@@ -261,7 +262,7 @@ void CompactTableModel::removeRowAt(int row) {
 
 void CompactTableModel::removeAllRows() {
     beginResetModel();
-    rows_ = {};
+    rows_ = std::make_shared<Rows>();
     blocks_ = {};
     otherTags_.clear();
     textBytes_ = waste_ = 0;
@@ -271,18 +272,45 @@ void CompactTableModel::removeAllRows() {
 }
 
 void CompactTableModel::reorder(const std::vector<int>& order) {
-    if (order.size() != rows_.size()) throw OutOfBoundsException(QStringLiteral("A reordering must name every row."));
+    const Snapshot now = snapshot();
+    adoptOrder(now, order, now.reordered(order));
+}
+
+CompactTableModel::Snapshot CompactTableModel::snapshot() const {
+    Snapshot snapshot;
+    snapshot.rows_ = rows_;
+    snapshot.blocks_ = blocks_;
+    return snapshot;
+}
+
+QByteArrayView CompactTableModel::Snapshot::cell(int row, int column) const {
+    const RowEntry& entry = (*rows_)[size_t(row)];
+    return PackedText::cell(blocks_[entry.block]->data() + entry.offset, column);
+}
+
+std::shared_ptr<const CompactTableModel::Rows> CompactTableModel::Snapshot::reordered(
+    const std::vector<int>& order) const {
+    if (order.size() != rows_->size())
+        throw OutOfBoundsException(QStringLiteral("A reordering must name every row."));
+    auto reordered = std::make_shared<Rows>();
+    for (const int row : order) reordered->push_back((*rows_)[size_t(row)]);
+    return reordered;
+}
+
+bool CompactTableModel::adoptOrder(const Snapshot& from, const std::vector<int>& order,
+                                   std::shared_ptr<const Rows> reordered) {
+    if (from.rows_ != rows_) return false;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::deque<RowEntry> reordered;
     std::vector<int> newRowOf(order.size());
-    QHash<int, QVariant> tags;
-    for (size_t i = 0; i < order.size(); ++i) {
-        reordered.push_back(rows_[size_t(order[i])]);
-        newRowOf[size_t(order[i])] = int(i);
-        if (otherTags_.contains(order[i])) tags.insert(int(i), otherTags_.value(order[i]));
+    for (size_t i = 0; i < order.size(); ++i) newRowOf[size_t(order[i])] = int(i);
+    // Held by nobody else now: the snapshot's rows were these.
+    rows_ = std::const_pointer_cast<Rows>(std::move(reordered));
+    if (!otherTags_.isEmpty()) {
+        QHash<int, QVariant> tags;
+        for (auto tag = otherTags_.cbegin(); tag != otherTags_.cend(); ++tag)
+            tags.insert(newRowOf[size_t(tag.key())], tag.value());
+        otherTags_ = tags;
     }
-    rows_ = std::move(reordered);
-    otherTags_ = tags;
     // Selections and other kept indexes follow their rows to the new places.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
@@ -296,26 +324,24 @@ void CompactTableModel::reorder(const std::vector<int>& order) {
         for (int& row : byTag_) row = newRowOf[size_t(row)];
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
 }
 
-CompactTableModel::ColumnTexts CompactTableModel::columnTexts(int column) const {
-    checkColumn(column);
-    ColumnTexts texts;
-    texts.blocks.assign(blocks_.begin(), blocks_.end());
-    texts.cells.reserve(rows_.size());
-    for (int row = 0; row < int(rows_.size()); ++row) texts.cells.push_back(PackedText::cell(rowText(row), column));
-    return texts;
+CompactTableModel::Rows& CompactTableModel::editRows() {
+    // A sort elsewhere still reads the rows as they were: they change as a copy.
+    if (rows_.use_count() > 1) rows_ = std::make_shared<Rows>(*rows_);
+    return *rows_;
 }
 
 qint64 CompactTableModel::memoryBytes() const {
-    qint64 bytes = qint64(rows_.size() * sizeof(RowEntry)) + qint64(byTag_.capacity() * sizeof(int)) +
+    qint64 bytes = qint64(rows().size() * sizeof(RowEntry)) + qint64(byTag_.capacity() * sizeof(int)) +
                    qint64(otherTags_.size()) * qint64(sizeof(QVariant) + sizeof(int));
     for (const auto& block : blocks_) bytes += qint64(block->capacity());
     return bytes;
 }
 
 void CompactTableModel::checkRow(int row) const {
-    if (row < 0 || row >= int(rows_.size()))
+    if (row < 0 || row >= int(rows().size()))
         throw OutOfBoundsException(QStringLiteral("The list has no row %1.").arg(row));
 }
 
@@ -330,7 +356,7 @@ void CompactTableModel::compactIfWasteful() {
     blocks_.clear();
     textBytes_ = waste_ = 0;
     std::vector<char> packed;
-    for (RowEntry& entry : rows_) {
+    for (RowEntry& entry : editRows()) {
         const char* start = old[entry.block]->data() + entry.offset;
         packed.assign(start, start + PackedText::rowBytes(start, columns_));
         storeRow(entry, packed);
@@ -338,13 +364,13 @@ void CompactTableModel::compactIfWasteful() {
 }
 
 QVariant CompactTableModel::tagOf(int row) const {
-    const RowEntry& entry = rows_[size_t(row)];
+    const RowEntry& entry = rows()[size_t(row)];
     if (entry.hasIntTag) return QVariant(entry.intTag);
     return otherTags_.value(row);
 }
 
 void CompactTableModel::setTagOf(int row, const QVariant& tag) {
-    RowEntry& entry = rows_[size_t(row)];
+    RowEntry& entry = editRows()[size_t(row)];
     otherTags_.remove(row);
     const bool integer = PackedText::isIntegerTag(tag);
     entry.hasIntTag = integer;

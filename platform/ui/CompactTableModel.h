@@ -19,6 +19,15 @@
 // is held.
 class CompactTableModel : public QAbstractTableModel {
     Q_OBJECT
+    struct RowEntry {
+        quint32 block : 31;
+        quint32 hasIntTag : 1;
+        quint32 offset;  // of the row's cells in its block
+        qint64 intTag;   // the tag when it is an integer
+    };
+    using Block = std::vector<char>;
+    using Rows = std::deque<RowEntry>;
+
 public:
     explicit CompactTableModel(QObject* parent = nullptr);
 
@@ -52,28 +61,35 @@ public:
     // Puts the rows in the order given: order[i] is the old index of the new row i.
     void reorder(const std::vector<int>& order);
 
-    // The UTF-8 texts of one column, readable from any thread while the value is held.
-    struct ColumnTexts {
-        std::vector<std::shared_ptr<const std::vector<char>>> blocks;  // keep the texts alive
-        std::vector<QByteArrayView> cells;
+    // The rows as they stand, readable on any thread while the snapshot is held.
+    class Snapshot {
+    public:
+        using Rows = CompactTableModel::Rows;
+        int rowCount() const { return int(rows_->size()); }
+        QByteArrayView cell(int row, int column) const;
+        // The same rows in another order: order[i] is the index of the new row i.
+        std::shared_ptr<const Rows> reordered(const std::vector<int>& order) const;
+
+    private:
+        friend class CompactTableModel;
+        std::shared_ptr<const Rows> rows_;
+        std::vector<std::shared_ptr<Block>> blocks_;
     };
-    ColumnTexts columnTexts(int column) const;
+    Snapshot snapshot() const;
+    // Puts the rows in the order a snapshot's rows were put in elsewhere (Snapshot::reordered);
+    // false, and nothing changes, when the rows changed since the snapshot.
+    bool adoptOrder(const Snapshot& from, const std::vector<int>& order, std::shared_ptr<const Rows> reordered);
 
     // Bytes held for the rows: the text blocks, places and tags, and the key index.
     qint64 memoryBytes() const;
 
 private:
-    struct RowEntry {
-        quint32 block : 31;
-        quint32 hasIntTag : 1;
-        quint32 offset;  // of the row's cells in its block
-        qint64 intTag;   // the tag when it is an integer
-    };
-    using Block = std::vector<char>;
     // How the index finds integer tags: by the rows' own order (they are in tag
     // order), through byTag_, or not at all until it is built again.
     enum class TagOrder { Rows, Index, Unknown };
 
+    const Rows& rows() const { return *rows_; }
+    Rows& editRows();
     void checkRow(int row) const;
     void checkColumn(int column) const;
     const char* rowText(int row) const;
@@ -88,7 +104,8 @@ private:
     int columns_ = 0;
     QStringList headers_;
     QVariantList columnTags_;
-    std::deque<RowEntry> rows_;
+    // Shared with a sort running elsewhere, which reads the rows as they stood; a change copies them first.
+    std::shared_ptr<Rows> rows_ = std::make_shared<Rows>();
     std::vector<std::shared_ptr<Block>> blocks_;
     quint64 textBytes_ = 0;           // bytes in the blocks
     quint64 waste_ = 0;               // bytes of rewritten or removed rows still in the blocks
