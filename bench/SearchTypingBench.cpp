@@ -94,7 +94,8 @@ void run(int readings, int runs) {
                                      static_cast<long long>(stroke.rows), first, last, bare, last / bare, pause)
                 << Qt::endl;
             worstPause = std::max(worstPause, pause);
-            worstFirst = std::max(worstFirst, first);
+            // A search that finds nothing shows no first rows: it is done when its last row would be.
+            if (stroke.rows > 0) worstFirst = std::max(worstFirst, first);
             allLast += last;
             allBare += bare;
         }
@@ -118,7 +119,8 @@ void run(int readings, int runs) {
     sqlite3_close(db);
 
     bench::printTarget("longest event-loop pause, any keystroke", readings, worstPause, 50, "ms");
-    bench::printTarget("first rows shown after a keystroke (slowest key)", readings, worstFirst, 100, "ms");
+    bench::printTarget("first rows shown after a keystroke finding rows (slowest key)", readings, worstFirst, 100,
+                       "ms");
     bench::printTarget("first rows after a key typed during a running fill", readings, bench::median(first), 100,
                        "ms");
     bench::printFigure(QStringLiteral("every keystroke until its last row, against bare"),

@@ -23,7 +23,9 @@ constexpr qint64 kBatchMs = 20;
 // Batches waiting for the list at most: a reader never runs far ahead of the list's memory.
 constexpr size_t kWaitingBatches = 32;
 // A read is waited for until it has had this much processor time: a short result needs less.
-constexpr qint64 kWorkBeforeGivingUpMs = 3;
+constexpr qint64 kWorkBeforeGivingUpMs = 2;
+// ...but not longer than this, however busy the machine.
+constexpr qint64 kLongestWaitMs = 200;
 
 }  // namespace
 
@@ -86,7 +88,9 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
             sqlite3* connection = database.handle();
             {
                 std::lock_guard lock(shared->mutex);
-                if (!shared->abandoned) shared->connection = connection;
+                // Abandoned before it could be interrupted: it never starts.
+                if (shared->abandoned) throw DatabaseException(SQLITE_INTERRUPT, QStringLiteral("interrupted"));
+                shared->connection = connection;
             }
             std::unique_ptr<RowSet> rows = database.SelectSQL(query.sql, query.values);
             PackedRows batch(columns, kBatchBytes);
@@ -145,7 +149,7 @@ bool BackgroundRowReader::waitForEnd(int ms) {
         return worked.tv_sec * 1000 + worked.tv_nsec / 1000000;
     };
     // A read that has not had the processor yet (a busy machine) is waited for still.
-    while (!shared_->ended && wall.elapsed() < 1000 && (wall.elapsed() < ms || workedMs() < kWorkBeforeGivingUpMs))
+    while (!shared_->ended && wall.elapsed() < kLongestWaitMs && (wall.elapsed() < ms || workedMs() < kWorkBeforeGivingUpMs))
         shared_->changed.wait_for(lock, std::chrono::milliseconds(1));
     return shared_->ended;
 }

@@ -41,7 +41,7 @@ public:
     ~BackgroundRowReader() override;
 
     // Waits up to `ms` for the read to end, longer while the read has hardly had the
-    // processor (on a busy machine; never longer than a second); true when it has ended.
+    // processor (on a busy machine; a fifth of a second at most); true when it has ended.
     bool waitForEnd(int ms);
     // The batches read since the last call (on the thread the reader lives in).
     std::deque<PackedRows> takeBatches();

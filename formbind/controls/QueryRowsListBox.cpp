@@ -236,7 +236,7 @@ void QueryRowsListBox::takeReadRows() {
 }
 
 void QueryRowsListBox::appendReadRows() {
-    for (PackedRows& batch : reader_->takeBatches()) model_->appendRows(std::move(batch));
+    model_->appendRows(reader_->takeBatches());
     lastAdded_ = RowCount() - 1;
 }
 

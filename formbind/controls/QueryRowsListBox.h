@@ -110,7 +110,7 @@ private:
     // Lists shorter than this are sorted at once, on this thread.
     static constexpr int kRowsSortedInPlace = 20000;
     // How long a new read may hold the window to list a short result at once.
-    static constexpr int kFirstRowsWaitMs = 20;
+    static constexpr int kFirstRowsWaitMs = 10;
 
     // What the list shows of each row; the key column only `withKey` (looking it up may ask the database).
     ListLayout layout(bool withKey);

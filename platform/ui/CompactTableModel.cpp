@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/PackedText.h"
 
+#include <QThreadPool>
 #include <algorithm>
 
 namespace {
@@ -106,19 +107,35 @@ void CompactTableModel::appendRows(const std::vector<QStringList>& cells, const 
 }
 
 void CompactTableModel::appendRows(PackedRows&& packed) {
-    packed.endOpenRow();
-    if (packed.isEmpty()) return;
-    if (packed.columns_ != columns_) throw OutOfBoundsException(QStringLiteral("The rows have another column count."));
+    std::deque<PackedRows> batches;
+    batches.push_back(std::move(packed));
+    appendRows(std::move(batches));
+}
+
+void CompactTableModel::appendRows(std::deque<PackedRows>&& batches) {
+    int count = 0;
+    for (PackedRows& packed : batches) {
+        packed.endOpenRow();
+        if (packed.columns_ != columns_ && !packed.isEmpty())
+            throw OutOfBoundsException(QStringLiteral("The rows have another column count."));
+        count += packed.rowCount();
+    }
+    if (count == 0) return;
     const int first = int(rows().size());
-    beginInsertRows({}, first, first + packed.rowCount() - 1);
-    // The packed text becomes a block of its own as it is, without a copy.
-    const quint32 block = quint32(blocks_.size());
-    textBytes_ += packed.text_.size();
-    blocks_.push_back(std::make_shared<Block>(std::move(packed.text_)));
+    // One notice for all the batches: a view does its work for added rows once.
+    beginInsertRows({}, first, first + count - 1);
     Rows& target = editRows();
-    for (size_t i = 0; i < packed.rowStarts_.size(); ++i)
-        target.push_back({block, packed.hasKey_[i] ? 1u : 0u, packed.rowStarts_[i], packed.keys_[i]});
-    for (const auto& [row, tag] : packed.otherTags_) otherTags_.insert(first + row, tag);
+    for (PackedRows& packed : batches) {
+        if (packed.isEmpty()) continue;
+        const int firstOfBatch = int(target.size());
+        // The packed text becomes a block of its own as it is, without a copy.
+        const quint32 block = quint32(blocks_.size());
+        textBytes_ += packed.text_.size();
+        blocks_.push_back(std::make_shared<Block>(std::move(packed.text_)));
+        for (size_t i = 0; i < packed.rowStarts_.size(); ++i)
+            target.push_back({block, packed.hasKey_[i] ? 1u : 0u, packed.rowStarts_[i], packed.keys_[i]});
+        for (const auto& [row, tag] : packed.otherTags_) otherTags_.insert(firstOfBatch + row, tag);
+    }
     noteAppendedTags(first);
     endInsertRows();
 }
@@ -262,6 +279,11 @@ void CompactTableModel::removeRowAt(int row) {
 
 void CompactTableModel::removeAllRows() {
     beginResetModel();
+    // Giving back the memory of a million rows takes a while: another thread does it.
+    QThreadPool::globalInstance()->start([rows = std::move(rows_), blocks = std::move(blocks_)]() mutable {
+        rows.reset();
+        blocks.clear();
+    });
     rows_ = std::make_shared<Rows>();
     blocks_ = {};
     otherTags_.clear();

@@ -46,6 +46,7 @@ public:
     void appendRows(const std::vector<QStringList>& cells, const QVariantList& tags);
     // Appends rows packed for this model's column count, in one step.
     void appendRows(PackedRows&& rows);
+    void appendRows(std::deque<PackedRows>&& batches);
     int appendRow(const QStringList& cells, const QVariant& tag);
     QString cell(int row, int column) const;
     QStringList rowCells(int row) const;
