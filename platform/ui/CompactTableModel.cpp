@@ -188,11 +188,25 @@ QVariant CompactTableModel::rowTag(int row) const {
 void CompactTableModel::setRowTag(int row, const QVariant& tag) {
     checkRow(row);
     setTagOf(row, tag);
-    // A tag that keeps the rows in tag order (a new row's key at the end) keeps the index.
+    // A tag that keeps the rows in tag order (a new row's key at the end) keeps the index;
+    // an index of its own takes the row at its place.
     const RowEntry& entry = rows()[size_t(row)];
     const bool inOrder = entry.hasIntTag && (row == 0 || rows()[size_t(row) - 1].intTag <= entry.intTag) &&
                          (row + 1 == int(rows().size()) || entry.intTag <= rows()[size_t(row) + 1].intTag);
-    if (tagOrder_ != TagOrder::Rows || !inOrder) tagOrder_ = TagOrder::Unknown;
+    if (tagOrder_ == TagOrder::Index) {
+        std::erase(byTag_, row);
+        indexRow(row);
+    } else if (tagOrder_ == TagOrder::Rows && !inOrder) {
+        tagOrder_ = TagOrder::Unknown;
+    }
+}
+
+void CompactTableModel::indexRow(int row) {
+    const RowEntry& entry = rows()[size_t(row)];
+    if (!entry.hasIntTag) return;
+    const auto place = std::upper_bound(byTag_.begin(), byTag_.end(), entry.intTag,
+                                        [this](qint64 k, int indexed) { return k < rows()[size_t(indexed)].intTag; });
+    byTag_.insert(place, row);
 }
 
 int CompactTableModel::rowOfTag(const QVariant& tag) const {
@@ -223,6 +237,11 @@ bool CompactTableModel::rowsInTagOrder() const {
 }
 
 void CompactTableModel::noteAppendedTags(int first) {
+    // A few rows added to a sorted list (a new reading) take their places in its index.
+    if (tagOrder_ == TagOrder::Index && rows().size() - size_t(first) <= 16) {
+        for (int row = first; row < int(rows().size()); ++row) indexRow(row);
+        return;
+    }
     if (tagOrder_ != TagOrder::Rows) {
         tagOrder_ = TagOrder::Unknown;
         return;

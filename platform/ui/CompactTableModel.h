@@ -101,6 +101,7 @@ private:
     void setTagOf(int row, const QVariant& tag);
     void noteAppendedTags(int first);
     void buildTagIndex() const;
+    void indexRow(int row);
 
     int columns_ = 0;
     QStringList headers_;

@@ -162,6 +162,11 @@ TEST_F(LongFillTest, ALongListSortsWithoutHoldingTheWindowAndKeepsKeysAndSelecti
     // Each row still finds its key.
     for (const int row : {0, 777, 59999})
         EXPECT_EQ(window.list->RowWithTag(window.list->RowTagAt(row)), row);
+    // A new reading's row, added to the sorted list, is found by its key too.
+    window.list->AddRow({"2030-01-01 00:00:00", "1", "Steps"});
+    window.list->setRowTagAt(window.list->LastAddedRowIndex(), qint64(70000));
+    EXPECT_EQ(window.list->RowWithTag(qint64(70000)), 60000);
+    EXPECT_EQ(window.list->RowTagAt(window.list->RowWithTag(qint64(5))).toLongLong(), 5);
 }
 
 }  // namespace
