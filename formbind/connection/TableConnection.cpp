@@ -2,13 +2,11 @@
 // the command buttons of a table connection.
 #include "formbind/connection/TableConnection.h"
 
-#include "formbind/controls/BindableWithData.h"
+#include "formbind/BindableWithData.h"
 #include "formbind/controls/EditingButton.h"
-#include "formbind/controls/ErrorRule.h"
+#include "formbind/ErrorRule.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
-#include "formbind/controls/TextArea.h"
-#include "formbind/controls/TextField.h"
 #include "formbind/controls/Toolbar.h"
 #include "formbind/controls/ToolbarButtons.h"
 #include "platform/db/ServerEngines.h"
@@ -19,10 +17,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace FormBind {
@@ -208,10 +204,9 @@ void TableConnection::BindAllControls(QWidget* window) {
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (auto* entry = dynamic_cast<BindableWithData*>(control)) {
             entry->Bind(connections);
-            auto* bound = dynamic_cast<BoundEntryControl*>(control);
-            const bool textControl = qobject_cast<TextField*>(control) || qobject_cast<TextArea*>(control);
-            if (textControl && bound && bound->TabIndex < lowestTabIndex) {
-                lowestTabIndex = bound->TabIndex;
+            const std::optional<int> tabIndex = entry->FirstFocusTabIndex();
+            if (tabIndex && *tabIndex < lowestTabIndex) {
+                lowestTabIndex = *tabIndex;
                 firstFormBindDesktopControlInTabOrder = control;
             }
         } else if (auto* bindable = dynamic_cast<Bindable*>(control)) {
@@ -221,7 +216,9 @@ void TableConnection::BindAllControls(QWidget* window) {
 }
 
 void TableConnection::BindEntryControl(QWidget* control, const QString& column) {
-    BoundControls << BoundControl{control, (column.isEmpty() ? control->objectName() : column).toLower()};
+    auto* entry = dynamic_cast<BindableWithData*>(control);
+    if (!entry) throw NilObjectException(QStringLiteral("%1 is no bound entry control.").arg(control->objectName()));
+    BoundControls << BoundControl{control, (column.isEmpty() ? control->objectName() : column).toLower(), entry};
 }
 
 QWidget* TableConnection::ParentWindow() const {
@@ -341,16 +338,8 @@ void TableConnection::SetEditButtonIcon(const Picture& icon) {
         (*action)->setIcon(QIcon(QPixmap::fromImage(*icon)));
 }
 
-void TableConnection::SetEntryControlState(QWidget* control, bool editable) {
-    if (auto* field = qobject_cast<QLineEdit*>(control)) {
-        field->setReadOnly(!editable);
-        field->setEnabled(true);
-    } else if (auto* area = qobject_cast<QPlainTextEdit*>(control)) {
-        area->setReadOnly(!editable);
-        area->setEnabled(true);
-    } else {
-        control->setEnabled(editable);
-    }
+void TableConnection::SetEntryControlState(const BoundControl& bound, bool editable) {
+    if (bound.control) bound.entry->SetEditable(editable);
 }
 
 }  // namespace FormBind

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formbind/connection/ButtonRef.h"
-#include "formbind/controls/Bindable.h"
+#include "formbind/Bindable.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseRow.h"
 #include "platform/db/RowSet.h"
@@ -20,6 +20,7 @@ class QWidget;
 
 namespace FormBind {
 
+class BindableWithData;
 class EditingButton;
 class NavigationButton;
 class QueryRowsListBox;
@@ -38,10 +39,12 @@ public:
     enum MoveLocations { First = 1, Previous = 2, Next = 3, Last = 4 };
     using NoParameters = void (TableConnection::*)();
 
-    // An entry control and the column (lower case) it shows.
+    // An entry control and the column (lower case) it shows; `entry` is the same
+    // control, valid while `control` is.
     struct BoundControl {
         QPointer<QWidget> control;
         QString Column;
+        BindableWithData* entry = nullptr;
     };
 
     // The window that owns the connection is its parent.
@@ -169,12 +172,12 @@ private:
     void SetButtonEnabledState(const ButtonRef& button, bool enabled);
     void SetEditButtonCaption(const QString& caption);
     void SetEditButtonIcon(const Picture& icon);
-    void SetEntryControlState(QWidget* control, bool editable);
+    void SetEntryControlState(const BoundControl& bound, bool editable);
 
     // Showing a row.
     void LoadRow();
     void NoRowSelected();
-    void SetControlValue(QWidget* control, const QString& column, RowSet* row);
+    void SetControlValue(const BoundControl& bound, RowSet* row);
     QWidget* ControlForColumnDesktop(const QString& column) const;
 
     // Saving a row.

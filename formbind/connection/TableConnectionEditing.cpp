@@ -55,12 +55,11 @@ void TableConnection::NewRowContinue() {
     EditingRow = true;
     NewRow_ = std::make_unique<DatabaseRow>();
     CurrentRow.reset();
-    for (int i = 0; i < BoundControls.size(); ++i) {
-        QWidget* control = BoundControls[i].control;
-        if (!control) continue;
-        control->setEnabled(true);
-        SetEntryControlState(control, true);
-        SetControlValue(control, QString(), nullptr);
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        bound.control->setEnabled(true);
+        SetEntryControlState(bound, true);
+        SetControlValue(bound, nullptr);
     }
     SetFocusToFirstControl();
     SetButtonEnabledState(NewButton, false);
@@ -103,7 +102,7 @@ void TableConnection::startEdit() {
         TransactionBegin();
         bindParentWindow();
         for (int i = 0; i < BoundControls.size(); ++i)
-            if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, true);
+            SetEntryControlState(BoundControls[i], true);
         SetEditButtonCaption(EditButtonDoneCaption);
         SetEditButtonIcon(DoneIconImage);
         SetFocusToFirstControl();
@@ -118,7 +117,7 @@ void TableConnection::startEdit() {
             TransactionActive = false;
         }
         for (int i = 0; i < BoundControls.size(); ++i)
-            if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, false);
+            SetEntryControlState(BoundControls[i], false);
         SetEditButtonCaption(EditButtonEditCaption);
         SetEditButtonIcon(EditIconImage);
         emit ControlsStateChanged(false);

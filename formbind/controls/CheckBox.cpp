@@ -1,4 +1,5 @@
 #include "formbind/controls/CheckBox.h"
+#include "platform/db/DatabaseColumn.h"
 
 namespace FormBind {
 
@@ -14,6 +15,12 @@ void CheckBox::Event_Opening() {
 void CheckBox::Event_ValueChanged() {
     emit ValueChanged();
     notifyRowChange();
+}
+
+void CheckBox::ShowColumnValue(const DatabaseColumn* value) { setValue(value && value->IntegerValue() == 1); }
+
+ControlValue CheckBox::ReadValue(const std::function<int()>&) const {
+    return ControlValue::plain(qint64(Value() ? 1 : 0));
 }
 
 }  // namespace FormBind

@@ -1,6 +1,6 @@
 #include "formbind/controls/ComboBox.h"
 
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 
 #include <QSignalBlocker>
 
@@ -43,5 +43,9 @@ void ComboBox::Event_TextChanged() {
     emit TextChanged();
     notifyRowChange();
 }
+
+void ComboBox::ShowColumnValue(const DatabaseColumn* value) { setText(ShownText(value)); }
+
+ControlValue ComboBox::ReadValue(const std::function<int()>&) const { return ControlValue::plain(Text()); }
 
 }  // namespace FormBind

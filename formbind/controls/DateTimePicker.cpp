@@ -1,4 +1,7 @@
 #include "formbind/controls/DateTimePicker.h"
+#include "platform/ui/UiServices.h"
+#include "platform/db/ValueText.h"
+#include "platform/db/DatabaseColumn.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -139,5 +142,15 @@ void DateTimePicker::showSelected() {
 }
 
 void DateTimePicker::useLocaleClock() { clock_->setDisplayFormat(clockFormat(locale())); }
+
+void DateTimePicker::ShowColumnValue(const DatabaseColumn* value) {
+    const QDateTime moment = value ? value->DateTimeValue() : ui::services().now();
+    if (moment.isValid()) setSelectedDate(moment);
+}
+
+ControlValue DateTimePicker::ReadValue(const std::function<int()>&) const {
+    if (DisplayMode() == DateAndTime) return ControlValue::plain(ValueText::sqlDateTime(SelectedDate()));
+    return ControlValue::plain(SelectedDate().date().toString(QStringLiteral("yyyy-MM-dd")));
+}
 
 }  // namespace FormBind

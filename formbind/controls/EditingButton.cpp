@@ -1,8 +1,8 @@
 #include "formbind/controls/EditingButton.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ConnectionChoice.h"
-#include "formbind/controls/ErrorRule.h"
+#include "formbind/ConnectionChoice.h"
+#include "formbind/ErrorRule.h"
 #include "platform/Exceptions.h"
 
 #include <QEvent>

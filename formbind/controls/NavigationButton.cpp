@@ -1,6 +1,6 @@
 #include "formbind/controls/NavigationButton.h"
 
-#include "formbind/controls/ConnectionChoice.h"
+#include "formbind/ConnectionChoice.h"
 #include "platform/Exceptions.h"
 
 namespace FormBind {

@@ -1,7 +1,8 @@
 #include "formbind/controls/NumberField.h"
+#include "platform/db/DatabaseColumn.h"
 
-#include "formbind/controls/ErrorRule.h"
-#include "formbind/controls/FormBind.h"
+#include "formbind/ErrorRule.h"
+#include "formbind/FormBind.h"
 #include "formbind/controls/NumberPattern.h"
 
 #include <QFocusEvent>
@@ -213,6 +214,24 @@ void NumberField::CheckRange() {
     ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, message);
     // The value stays as typed, and the user is taken back to it.
     setFocus();
+}
+
+void NumberField::ShowColumnValue(const DatabaseColumn* value) {
+    if (!value) {
+        setText(QStringLiteral("0"));
+    } else if (Type == Percent) {
+        setText(TextOfNumber(value->DoubleValue() * 100));
+    } else {
+        // Shown with the locale's decimal separator, so that it reads back as the same number.
+        const QString text = ShownText(value);
+        bool numeric = false;
+        text.toDouble(&numeric);
+        setText(numeric ? TextOfNumber(value->DoubleValue()) : text);
+    }
+}
+
+ControlValue NumberField::ReadValue(const std::function<int()>&) const {
+    return ControlValue::plain(Type == Percent ? Number() / 100 : Number());
 }
 
 }  // namespace FormBind

@@ -1,6 +1,6 @@
 #include "formbind/controls/PopupMenu.h"
 
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 
 #include <QSignalBlocker>
 
@@ -39,5 +39,15 @@ void PopupMenu::Event_SelectionChanged(int row) {
     emit SelectionChanged(row);
     notifyRowChange();
 }
+
+void PopupMenu::ShowColumnValue(const DatabaseColumn* value) {
+    const QString text = ShownText(value);
+    if (text.isEmpty())
+        setSelectedRowIndex(-1);
+    else
+        SelectRowWithText(text);
+}
+
+ControlValue PopupMenu::ReadValue(const std::function<int()>&) const { return ControlValue::plain(SelectedRowText()); }
 
 }  // namespace FormBind

@@ -1,8 +1,8 @@
 #include "formbind/controls/QueryRowsListBox.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ConnectionChoice.h"
-#include "formbind/controls/FormBind.h"
+#include "formbind/ConnectionChoice.h"
+#include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"

@@ -1,8 +1,8 @@
 #include "formbind/controls/SearchField.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ConnectionChoice.h"
-#include "formbind/controls/ErrorRule.h"
+#include "formbind/ConnectionChoice.h"
+#include "formbind/ErrorRule.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/search/SearchDialect.h"
 #include "formbind/search/SearchQuery.h"

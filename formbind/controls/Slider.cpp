@@ -1,4 +1,5 @@
 #include "formbind/controls/Slider.h"
+#include "platform/db/DatabaseColumn.h"
 
 namespace FormBind {
 
@@ -15,5 +16,9 @@ void Slider::Event_ValueChanged() {
     emit ValueChanged();
     notifyRowChange();
 }
+
+void Slider::ShowColumnValue(const DatabaseColumn* value) { setValue(value ? int(value->IntegerValue()) : MinimumValue()); }
+
+ControlValue Slider::ReadValue(const std::function<int()>&) const { return ControlValue::plain(qint64(Value())); }
 
 }  // namespace FormBind

@@ -16,4 +16,14 @@ void TextArea::Event_TextChanged() {
     notifyRowChange();
 }
 
+void TextArea::ShowColumnValue(const DatabaseColumn* value) { setText(ShownText(value)); }
+
+ControlValue TextArea::ReadValue(const std::function<int()>&) const { return ControlValue::plain(text()); }
+
+void TextArea::SetEditable(bool editable) {
+    // Between edits the text stays selectable and copyable.
+    setReadOnly(!editable);
+    setEnabled(true);
+}
+
 }  // namespace FormBind

@@ -11,4 +11,14 @@ void TextField::Event_TextChanged() {
     notifyRowChange();
 }
 
+void TextField::ShowColumnValue(const DatabaseColumn* value) { setText(ShownText(value)); }
+
+ControlValue TextField::ReadValue(const std::function<int()>&) const { return ControlValue::plain(text()); }
+
+void TextField::SetEditable(bool editable) {
+    // Between edits the text stays selectable and copyable.
+    setReadOnly(!editable);
+    setEnabled(true);
+}
+
 }  // namespace FormBind

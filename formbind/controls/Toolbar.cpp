@@ -1,7 +1,7 @@
 #include "formbind/controls/Toolbar.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ConnectionChoice.h"
+#include "formbind/ConnectionChoice.h"
 #include "formbind/controls/ToolbarButtons.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
