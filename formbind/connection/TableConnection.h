@@ -21,12 +21,8 @@ class QWidget;
 namespace FormBind {
 
 class BindableWithData;
-class EditingButton;
-class NavigationButton;
 class QueryRowsListBox;
 class SearchField;
-class Toolbar;
-class ToolbarButton;
 
 // Connects one table of a database to the bound controls of a window: it
 // learns the table's key and column types, shows the selected row, and leads
@@ -98,8 +94,8 @@ public:
     void BindDeleteButton(QWidget* button);
     void BindDeleteButton(QAction* button);
     void BindNewButton(QAbstractButton* button);
-    void BindToolbar(Toolbar* toolbar);
-    void BindEditingButton(EditingButton* button);
+    void BindToolbar(CommandControl* toolbar);
+    void BindEditingButton(CommandControl* button);
 
     // Change detection.
     void CheckForRowChange();
@@ -129,7 +125,7 @@ public:
     void BindMoveToNextRowButton(QAction* button);
     void BindMoveToLastRowButton(QWidget* button);
     void BindMoveToLastRowButton(QAction* button);
-    void BindNavigationButton(NavigationButton* button);
+    void BindNavigationButton(CommandControl* button);
 
     // What the state of the form follows from (read-only views for the window and tests).
     bool IsEditingRow() const { return EditingRow; }
@@ -225,8 +221,8 @@ private:
     ButtonRef DeleteButton;
     ButtonRef NewButton;
     ButtonRef BackButton;
-    QPointer<Toolbar> Toolbar_;
-    QPointer<EditingButton> EditingButton_;
+    CommandRef Toolbar_;  // kept as bound; nothing reads it
+    CommandRef EditingButton_;
     QPointer<QueryRowsListBox> BoundListBoxControl;
     QPointer<SearchField> SearchField_;
     QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
@@ -240,7 +236,7 @@ private:
     ButtonRef MoveToPreviousRowButton;
     ButtonRef MoveToNextRowButton;
     ButtonRef MoveToLastRowButton;
-    QPointer<NavigationButton> NavigationButton_;
+    CommandRef NavigationButton_;
 
     Picture EditIconImage;
     Picture DoneIconImage;

@@ -2,7 +2,6 @@
 // delete with their questions, and selecting a row from the results list.
 #include "formbind/connection/TableConnection.h"
 
-#include "formbind/controls/EditingButton.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
@@ -136,9 +135,8 @@ void TableConnection::UndoRowChanges() {
         }
         EditingRow = false;
         TransactionEnd(false);
-        if (EditingButton_) {
-            const int undo = EditingButton_->ButtonIndex(QStringLiteral("Undo"));
-            if (undo >= 0 && undo < EditingButton_->SegmentCount()) EditingButton_->setSegmentEnabled(undo, false);
+        if (CommandControl* editing = EditingButton_.get()) {
+            editing->SetCommandEnabled(QStringLiteral("Undo"), false);
         } else {
             SetButtonEnabledState(UndoButton, false);
         }

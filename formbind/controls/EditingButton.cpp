@@ -41,6 +41,29 @@ void EditingButton::SetEditButtonCaption(const QString& caption) {
     if (index >= 0 && index < SegmentCount()) setSegmentCaption(index, caption);
 }
 
+bool EditingButton::OffersCommand(const QString& command) const {
+    const bool flag = command == QLatin1String("Delete") ? DeleteRow
+                      : command == QLatin1String("New")  ? NewRow
+                      : command == QLatin1String("Undo") ? UndoRowChanges
+                      : command == QLatin1String("Edit") ? EditRow
+                                                         : false;
+    const int index = ButtonIndex(command);
+    // A flag without its segment offers nothing rather than a segment that is not there.
+    return flag && index >= 0 && index < SegmentCount();
+}
+
+void EditingButton::SetCommandEnabled(const QString& command, bool enabled) {
+    const int index = ButtonIndex(command);
+    if (index >= 0 && index < SegmentCount()) setSegmentEnabled(index, enabled);
+}
+
+void EditingButton::SetCommandCaption(const QString& command, const QString& caption) {
+    if (command == QLatin1String("Edit")) SetEditButtonCaption(caption);
+}
+
+// The segments show captions only.
+void EditingButton::SetCommandIcon(const QString&, const Picture&) {}
+
 void EditingButton::Bind(const TableConnections& connections) {
     if (Connector) return;
     TableConnection* connection = ChooseConnection(Table, connections);

@@ -23,6 +23,17 @@ int NavigationButton::ButtonIndex(const QString& move) const {
     return index < SegmentCount() ? index : -1;
 }
 
+bool NavigationButton::OffersCommand(const QString& command) const { return ButtonIndex(command) >= 0; }
+
+void NavigationButton::SetCommandEnabled(const QString& command, bool enabled) {
+    const int index = ButtonIndex(command);
+    if (index >= 0) setSegmentEnabled(index, enabled);
+}
+
+// The segments keep the captions the owner laid out, and show no icon.
+void NavigationButton::SetCommandCaption(const QString&, const QString&) {}
+void NavigationButton::SetCommandIcon(const QString&, const Picture&) {}
+
 void NavigationButton::Bind(const TableConnections& connections) {
     if (Connector) return;
     TableConnection* connection = ChooseConnection(Table, connections);
