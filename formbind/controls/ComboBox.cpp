@@ -1,4 +1,5 @@
 #include "formbind/controls/ComboBox.h"
+#include "formbind/HandlerGuard.h"
 
 #include "formbind/FormBind.h"
 
@@ -9,8 +10,8 @@ namespace FormBind {
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, &QComboBox::currentIndexChanged, this, &ComboBox::Event_SelectionChanged);
-    connect(this, &QComboBox::editTextChanged, this, &ComboBox::Event_TextChanged);
+    connect(this, &QComboBox::currentIndexChanged, this, guarded(this, &ComboBox::Event_SelectionChanged));
+    connect(this, &QComboBox::editTextChanged, this, guarded(this, &ComboBox::Event_TextChanged));
 }
 
 void ComboBox::Bind(const TableConnections& connections) {

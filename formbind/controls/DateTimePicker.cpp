@@ -1,4 +1,5 @@
 #include "formbind/controls/DateTimePicker.h"
+#include "formbind/HandlerGuard.h"
 #include "platform/ui/UiServices.h"
 #include "platform/db/ValueText.h"
 #include "platform/db/DatabaseColumn.h"
@@ -49,8 +50,8 @@ DateTimePicker::DateTimePicker(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(calendar_);
     showSelected();
-    connect(calendar_, &QCalendarWidget::selectionChanged, this, &DateTimePicker::dayPicked);
-    connect(clock_, &QTimeEdit::timeChanged, this, &DateTimePicker::timePicked);
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, guarded(this, &DateTimePicker::dayPicked));
+    connect(clock_, &QTimeEdit::timeChanged, this, guarded(this, &DateTimePicker::timePicked));
     clock_->installEventFilter(this);
 }
 

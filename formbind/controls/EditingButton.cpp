@@ -1,4 +1,5 @@
 #include "formbind/controls/EditingButton.h"
+#include "formbind/HandlerGuard.h"
 
 #include "formbind/connection/TableConnection.h"
 #include "formbind/ConnectionChoice.h"
@@ -10,7 +11,7 @@
 namespace FormBind {
 
 EditingButton::EditingButton(QWidget* parent) : SegmentedButton(parent) {
-    connect(this, &SegmentedButton::Pressed, this, &EditingButton::Event_Pressed);
+    connect(this, &SegmentedButton::Pressed, this, guarded(this, &EditingButton::Event_Pressed));
 }
 
 bool EditingButton::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "formbind/controls/ImageViewer.h"
 #include <QPainter>
 #include "platform/db/DatabaseColumn.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -45,7 +46,7 @@ void ImageViewer::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void ImageViewer::dropEvent(QDropEvent* event) {
-    Event_DropObject(event->mimeData(), event->dropAction());
+    ui::atHandlerBoundary([&] { Event_DropObject(event->mimeData(), event->dropAction()); });
     event->acceptProposedAction();
 }
 

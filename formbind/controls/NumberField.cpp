@@ -2,6 +2,7 @@
 #include "platform/db/DatabaseColumn.h"
 
 #include "formbind/ErrorRule.h"
+#include "platform/ui/HandlerBoundary.h"
 #include "formbind/FormBind.h"
 #include "formbind/controls/NumberPattern.h"
 
@@ -175,7 +176,10 @@ bool NumberField::Event_KeyDown(const QString& key) {
 
 void NumberField::keyPressEvent(QKeyEvent* event) {
     const QString key = keyText(*event);
-    if (!key.isEmpty() && Event_KeyDown(key)) {
+    // A key whose handling fails is kept out of the text, like a refused one.
+    bool keptOut = true;
+    ui::atHandlerBoundary([&] { keptOut = !key.isEmpty() && Event_KeyDown(key); });
+    if (keptOut) {
         event->accept();
         return;
     }
@@ -186,8 +190,10 @@ void NumberField::focusOutEvent(QFocusEvent* event) {
     TextField::focusOutEvent(event);
     // A context menu keeps the field, and so does the focus that a range message takes.
     if (event->reason() == Qt::PopupFocusReason || reportingRange_) return;
-    ApplyFormat();
-    Event_FocusLost();
+    ui::atHandlerBoundary([this] {
+        ApplyFormat();
+        Event_FocusLost();
+    });
 }
 
 void NumberField::Event_FocusLost() {

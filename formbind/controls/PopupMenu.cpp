@@ -1,4 +1,5 @@
 #include "formbind/controls/PopupMenu.h"
+#include "formbind/HandlerGuard.h"
 
 #include "formbind/FormBind.h"
 
@@ -8,7 +9,7 @@ namespace FormBind {
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    connect(this, &QComboBox::currentIndexChanged, this, &PopupMenu::Event_SelectionChanged);
+    connect(this, &QComboBox::currentIndexChanged, this, guarded(this, &PopupMenu::Event_SelectionChanged));
 }
 
 void PopupMenu::SelectRowWithText(const QString& text) {

@@ -3,6 +3,7 @@
 #include "platform/db/ColumnTypes.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -13,7 +14,7 @@ RadioGroup::RadioGroup(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayo
     layout_->setContentsMargins(0, 0, 0, 0);
     group_.setExclusive(true);
     connect(&group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked) Event_SelectionChanged();
+        if (checked) ui::atHandlerBoundary([this] { Event_SelectionChanged(); });
     });
 }
 

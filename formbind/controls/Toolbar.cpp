@@ -1,4 +1,5 @@
 #include "formbind/controls/Toolbar.h"
+#include "formbind/HandlerGuard.h"
 
 #include "formbind/connection/TableConnection.h"
 #include "formbind/ConnectionChoice.h"
@@ -12,8 +13,8 @@
 namespace FormBind {
 
 Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
-    connect(this, &QToolBar::actionTriggered, this, &Toolbar::Event_Pressed);
-    QTimer::singleShot(0, this, &Toolbar::AddButtons);
+    connect(this, &QToolBar::actionTriggered, this, guarded(this, &Toolbar::Event_Pressed));
+    QTimer::singleShot(0, this, guarded(this, &Toolbar::AddButtons));
 }
 
 void Toolbar::AddButtons() {
