@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formbind/connection/ButtonRef.h"
-#include "formbind/controls/Bindable.h"
+#include "formbind/Bindable.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseRow.h"
 #include "platform/db/RowSet.h"
@@ -20,12 +20,9 @@ class QWidget;
 
 namespace FormBind {
 
-class EditingButton;
-class NavigationButton;
+class BindableWithData;
 class QueryRowsListBox;
 class SearchField;
-class Toolbar;
-class ToolbarButton;
 
 // Connects one table of a database to the bound controls of a window: it
 // learns the table's key and column types, shows the selected row, and leads
@@ -38,10 +35,12 @@ public:
     enum MoveLocations { First = 1, Previous = 2, Next = 3, Last = 4 };
     using NoParameters = void (TableConnection::*)();
 
-    // An entry control and the column (lower case) it shows.
+    // An entry control and the column (lower case) it shows; `entry` is the same
+    // control, valid while `control` is.
     struct BoundControl {
         QPointer<QWidget> control;
         QString Column;
+        BindableWithData* entry = nullptr;
     };
 
     // The window that owns the connection is its parent.
@@ -95,8 +94,8 @@ public:
     void BindDeleteButton(QWidget* button);
     void BindDeleteButton(QAction* button);
     void BindNewButton(QAbstractButton* button);
-    void BindToolbar(Toolbar* toolbar);
-    void BindEditingButton(EditingButton* button);
+    void BindToolbar(CommandControl* toolbar);
+    void BindEditingButton(CommandControl* button);
 
     // Change detection.
     void CheckForRowChange();
@@ -126,7 +125,7 @@ public:
     void BindMoveToNextRowButton(QAction* button);
     void BindMoveToLastRowButton(QWidget* button);
     void BindMoveToLastRowButton(QAction* button);
-    void BindNavigationButton(NavigationButton* button);
+    void BindNavigationButton(CommandControl* button);
 
     // What the state of the form follows from (read-only views for the window and tests).
     bool IsEditingRow() const { return EditingRow; }
@@ -169,12 +168,12 @@ private:
     void SetButtonEnabledState(const ButtonRef& button, bool enabled);
     void SetEditButtonCaption(const QString& caption);
     void SetEditButtonIcon(const Picture& icon);
-    void SetEntryControlState(QWidget* control, bool editable);
+    void SetEntryControlState(const BoundControl& bound, bool editable);
 
     // Showing a row.
     void LoadRow();
     void NoRowSelected();
-    void SetControlValue(QWidget* control, const QString& column, RowSet* row);
+    void SetControlValue(const BoundControl& bound, RowSet* row);
     QWidget* ControlForColumnDesktop(const QString& column) const;
 
     // Saving a row.
@@ -222,8 +221,8 @@ private:
     ButtonRef DeleteButton;
     ButtonRef NewButton;
     ButtonRef BackButton;
-    QPointer<Toolbar> Toolbar_;
-    QPointer<EditingButton> EditingButton_;
+    CommandRef Toolbar_;  // kept as bound; nothing reads it
+    CommandRef EditingButton_;
     QPointer<QueryRowsListBox> BoundListBoxControl;
     QPointer<SearchField> SearchField_;
     QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
@@ -237,7 +236,7 @@ private:
     ButtonRef MoveToPreviousRowButton;
     ButtonRef MoveToNextRowButton;
     ButtonRef MoveToLastRowButton;
-    QPointer<NavigationButton> NavigationButton_;
+    CommandRef NavigationButton_;
 
     Picture EditIconImage;
     Picture DoneIconImage;

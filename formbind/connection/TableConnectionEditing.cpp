@@ -2,7 +2,6 @@
 // delete with their questions, and selecting a row from the results list.
 #include "formbind/connection/TableConnection.h"
 
-#include "formbind/controls/EditingButton.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
@@ -55,12 +54,11 @@ void TableConnection::NewRowContinue() {
     EditingRow = true;
     NewRow_ = std::make_unique<DatabaseRow>();
     CurrentRow.reset();
-    for (int i = 0; i < BoundControls.size(); ++i) {
-        QWidget* control = BoundControls[i].control;
-        if (!control) continue;
-        control->setEnabled(true);
-        SetEntryControlState(control, true);
-        SetControlValue(control, QString(), nullptr);
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        bound.control->setEnabled(true);
+        SetEntryControlState(bound, true);
+        SetControlValue(bound, nullptr);
     }
     SetFocusToFirstControl();
     SetButtonEnabledState(NewButton, false);
@@ -103,7 +101,7 @@ void TableConnection::startEdit() {
         TransactionBegin();
         bindParentWindow();
         for (int i = 0; i < BoundControls.size(); ++i)
-            if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, true);
+            SetEntryControlState(BoundControls[i], true);
         SetEditButtonCaption(EditButtonDoneCaption);
         SetEditButtonIcon(DoneIconImage);
         SetFocusToFirstControl();
@@ -118,7 +116,7 @@ void TableConnection::startEdit() {
             TransactionActive = false;
         }
         for (int i = 0; i < BoundControls.size(); ++i)
-            if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, false);
+            SetEntryControlState(BoundControls[i], false);
         SetEditButtonCaption(EditButtonEditCaption);
         SetEditButtonIcon(EditIconImage);
         emit ControlsStateChanged(false);
@@ -137,9 +135,8 @@ void TableConnection::UndoRowChanges() {
         }
         EditingRow = false;
         TransactionEnd(false);
-        if (EditingButton_) {
-            const int undo = EditingButton_->ButtonIndex(QStringLiteral("Undo"));
-            if (undo >= 0 && undo < EditingButton_->SegmentCount()) EditingButton_->setSegmentEnabled(undo, false);
+        if (CommandControl* editing = EditingButton_.get()) {
+            editing->SetCommandEnabled(QStringLiteral("Undo"), false);
         } else {
             SetButtonEnabledState(UndoButton, false);
         }

@@ -1,8 +1,9 @@
 #include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/HandlerGuard.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ConnectionChoice.h"
-#include "formbind/controls/FormBind.h"
+#include "formbind/ConnectionChoice.h"
+#include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"
@@ -71,7 +72,7 @@ QueryRowsListBox::QueryRowsListBox(QWidget* parent) : QTableView(parent), model_
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &QueryRowsListBox::Event_SelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, guarded(this, &QueryRowsListBox::Event_SelectionChanged));
     sortOnClicksOf(horizontalHeader());
 }
 
@@ -82,7 +83,7 @@ void QueryRowsListBox::replaceHeader(QHeaderView* header) {
 
 void QueryRowsListBox::sortOnClicksOf(QHeaderView* header) {
     header->setSectionsClickable(true);
-    connect(header, &QHeaderView::sectionClicked, this, &QueryRowsListBox::sortByColumn);
+    connect(header, &QHeaderView::sectionClicked, this, guarded(this, &QueryRowsListBox::sortByColumn));
 }
 
 void QueryRowsListBox::Event_Opening() {
@@ -240,7 +241,7 @@ void QueryRowsListBox::setQueryRows(std::unique_ptr<RowSet> rows) {
         finishFill();
     } else {
         pendingFill_ = std::move(fill);
-        QTimer::singleShot(0, this, &QueryRowsListBox::continueFill);
+        QTimer::singleShot(0, this, guarded(this, &QueryRowsListBox::continueFill));
     }
     selectFirstRow();
 }
@@ -249,7 +250,7 @@ void QueryRowsListBox::continueFill() {
     if (!pendingFill_) return;
     try {
         if (!pendingFill_->step(15)) {
-            QTimer::singleShot(0, this, &QueryRowsListBox::continueFill);
+            QTimer::singleShot(0, this, guarded(this, &QueryRowsListBox::continueFill));
             return;
         }
     } catch (const DatabaseException& e) {

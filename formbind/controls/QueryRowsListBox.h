@@ -1,8 +1,8 @@
 #pragma once
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/Bindable.h"
-#include "formbind/controls/OpeningHandler.h"
+#include "formbind/Bindable.h"
+#include "formbind/OpeningHandler.h"
 
 #include <QPointer>
 #include <QTableView>

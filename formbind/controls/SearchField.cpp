@@ -1,8 +1,9 @@
 #include "formbind/controls/SearchField.h"
+#include "formbind/HandlerGuard.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ConnectionChoice.h"
-#include "formbind/controls/ErrorRule.h"
+#include "formbind/ConnectionChoice.h"
+#include "formbind/ErrorRule.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/search/SearchDialect.h"
 #include "formbind/search/SearchQuery.h"
@@ -16,7 +17,7 @@ namespace FormBind {
 
 SearchField::SearchField(QWidget* parent) : QLineEdit(parent) {
     setClearButtonEnabled(true);
-    connect(this, &QLineEdit::textChanged, this, &SearchField::Event_TextChanged);
+    connect(this, &QLineEdit::textChanged, this, guarded(this, &SearchField::Event_TextChanged));
 }
 
 void SearchField::Bind(const TableConnections& connections) {
@@ -46,7 +47,10 @@ bool SearchField::Event_KeyDown(const QString& key) {
 void SearchField::keyPressEvent(QKeyEvent* event) {
     // Keys that type something, Backspace and Return included; shortcuts belong to the editor.
     const bool typed = !event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    if (typed && Event_KeyDown(event->text())) {
+    // A key whose handling fails is kept out of the text, like a refused one.
+    bool keptOut = typed;
+    if (typed) ui::atHandlerBoundary([&] { keptOut = Event_KeyDown(event->text()); });
+    if (keptOut) {
         event->accept();
         return;
     }

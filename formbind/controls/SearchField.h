@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/Bindable.h"
+#include "formbind/Bindable.h"
 #include "platform/db/PreparedStatement.h"
 
 #include <QLineEdit>
