@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formbind/CommandControl.h"
+#include "formbind/connection/GuardedRef.h"
 
 #include <QAction>
 #include <QPointer>
@@ -10,18 +11,13 @@
 namespace FormBind {
 
 // One command of a command control (the whole control when `command` is empty).
-struct CommandRef {
-    QPointer<QObject> guard;
-    CommandControl* control = nullptr;
+struct CommandRef : GuardedRef<CommandControl> {
     QString command;
 
     CommandRef() = default;
     CommandRef(CommandControl* commandControl, QString commandName = {})
-        : guard(commandControl ? commandControl->commandObject() : nullptr),
-          control(commandControl),
+        : GuardedRef(commandControl, commandControl ? commandControl->commandObject() : nullptr),
           command(std::move(commandName)) {}
-    // The control while it lives, else nullptr.
-    CommandControl* get() const { return guard ? control : nullptr; }
 };
 
 // A command button of a table connection: a control of the window, a toolbar

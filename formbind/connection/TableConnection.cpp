@@ -5,8 +5,6 @@
 
 #include "formbind/BindableWithData.h"
 #include "formbind/ErrorRule.h"
-#include "formbind/controls/QueryRowsListBox.h"
-#include "formbind/controls/SearchField.h"
 #include "platform/db/ServerEngines.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
@@ -67,7 +65,7 @@ void TableConnection::FireOpeningEvent() {
     if (QWidget* window = ParentWindow()) BindAllControls(window);
     if (SearchField_) {
         SearchField_->UpdateHint();
-        if (SearchField_->ShowAllRowsByDefault) SearchField_->Search();
+        if (SearchField_->ShowsAllRowsByDefault()) SearchField_->Search();
     }
     emit Opening();
 }
@@ -232,15 +230,19 @@ void TableConnection::SetFocusToFirstControl() {
     if (firstFormBindDesktopControlInTabOrder) firstFormBindDesktopControlInTabOrder->setFocus();
 }
 
-void TableConnection::BindListBoxControl(QueryRowsListBox* list) { BoundListBoxControl = list; }
+void TableConnection::BindListBoxControl(ResultsList* list) {
+    BoundListBoxControl = GuardedRef<ResultsList>(list, list ? list->listObject() : nullptr);
+}
 
-void TableConnection::BindListBoxColumn(QueryRowsListBox* list, int column, const QString& name) {
+void TableConnection::BindListBoxColumn(ResultsList* list, int column, const QString& name) {
     list->setColumnTagAt(column, name.toLower());
 }
 
-void TableConnection::BindSearchField(SearchField* field) { SearchField_ = field; }
+void TableConnection::BindSearchField(SearchControl* field) {
+    SearchField_ = GuardedRef<SearchControl>(field, field ? field->searchObject() : nullptr);
+}
 
-QueryRowsListBox* TableConnection::BoundQueryRowsListBox() const { return BoundListBoxControl; }
+ResultsList* TableConnection::BoundQueryRowsListBox() const { return BoundListBoxControl.get(); }
 
 bool TableConnection::HasBoundListBox() const { return bool(BoundListBoxControl); }
 

@@ -2,6 +2,8 @@
 
 #include "formbind/connection/ButtonRef.h"
 #include "formbind/Bindable.h"
+#include "formbind/ResultsList.h"
+#include "formbind/SearchControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseRow.h"
 #include "platform/db/RowSet.h"
@@ -21,8 +23,6 @@ class QWidget;
 namespace FormBind {
 
 class BindableWithData;
-class QueryRowsListBox;
-class SearchField;
 
 // Connects one table of a database to the bound controls of a window: it
 // learns the table's key and column types, shows the selected row, and leads
@@ -80,10 +80,10 @@ public:
     // Binding.
     void BindAllControls(QWidget* window);
     void BindEntryControl(QWidget* control, const QString& column);
-    void BindListBoxControl(QueryRowsListBox* list);
-    void BindListBoxColumn(QueryRowsListBox* list, int column, const QString& name);
-    void BindSearchField(SearchField* field);
-    QueryRowsListBox* BoundQueryRowsListBox() const;
+    void BindListBoxControl(ResultsList* list);
+    void BindListBoxColumn(ResultsList* list, int column, const QString& name);
+    void BindSearchField(SearchControl* field);
+    ResultsList* BoundQueryRowsListBox() const;
     bool HasBoundListBox() const;
 
     // Command buttons.
@@ -223,8 +223,8 @@ private:
     ButtonRef BackButton;
     CommandRef Toolbar_;  // kept as bound; nothing reads it
     CommandRef EditingButton_;
-    QPointer<QueryRowsListBox> BoundListBoxControl;
-    QPointer<SearchField> SearchField_;
+    GuardedRef<ResultsList> BoundListBoxControl;
+    GuardedRef<SearchControl> SearchField_;
     QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
 
     // Navigation: the keys of the handed-over row set, read once, and the position among them.

@@ -2,7 +2,6 @@
 // delete with their questions, and selecting a row from the results list.
 #include "formbind/connection/TableConnection.h"
 
-#include "formbind/controls/QueryRowsListBox.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 

@@ -5,7 +5,6 @@
 #include "formbind/BindableWithData.h"
 #include "formbind/ErrorRule.h"
 #include "formbind/FormBind.h"
-#include "formbind/controls/QueryRowsListBox.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"

@@ -3,6 +3,7 @@
 #include "formbind/connection/TableConnection.h"
 #include "formbind/Bindable.h"
 #include "formbind/OpeningHandler.h"
+#include "formbind/ResultsList.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -18,7 +19,7 @@ namespace FormBind {
 // The results list: one list row per database row, each list column showing
 // one or more database columns, each list row tagged with its record's key.
 // Selecting a row has the table connection load it.
-class QueryRowsListBox : public QTableView, public Bindable, public OpeningHandler {
+class QueryRowsListBox : public QTableView, public Bindable, public OpeningHandler, public ResultsList {
     Q_OBJECT
 public:
     explicit QueryRowsListBox(QWidget* parent = nullptr);
@@ -34,38 +35,40 @@ public:
     // The same for a result the list may keep: the first rows come at once, the
     // rest from the event loop in short steps, so that a long list never freezes
     // the window. Emptying the list or a new fill drops what is still to come.
-    void setQueryRows(std::unique_ptr<RowSet> rows);
+    void setQueryRows(std::unique_ptr<RowSet> rows) override;
     bool IsFilling() const { return bool(pendingFill_); }
     void BindDatabaseColumns(const QStringList& specs);
     // The text a cell shows for a row: the named columns joined by Concatenater.
-    QString ColumnValue(const QString& spec, ColumnValues& row);
+    QString ColumnValue(const QString& spec, ColumnValues& row) override;
 
     void Bind(const TableConnections& connections) override;
     void Event_Opening() override;
+    QObject* listObject() override { return this; }
+    QString ShownColumns() const override { return Columns; }
 
     // The list as the table connection and the window use it.
     int RowCount() const;
-    int LastRowIndex() const { return RowCount() - 1; }
-    int ColumnCount() const;
+    int LastRowIndex() const override { return RowCount() - 1; }
+    int ColumnCount() const override;
     void setColumnCount(int count);
     QString HeaderAt(int column) const;
     void setHeaderAt(int column, const QString& text);
-    QVariant ColumnTagAt(int column) const;
-    void setColumnTagAt(int column, const QVariant& tag);
+    QVariant ColumnTagAt(int column) const override;
+    void setColumnTagAt(int column, const QVariant& tag) override;
     QString CellTextAt(int row, int column) const;
-    void setCellTextAt(int row, int column, const QString& text);
-    QVariant RowTagAt(int row) const;
+    void setCellTextAt(int row, int column, const QString& text) override;
+    QVariant RowTagAt(int row) const override;
     void setRowTagAt(int row, const QVariant& tag);
     void AddRow(const QStringList& cells);
     int LastAddedRowIndex() const { return lastAdded_; }
     // Removing the selected row leaves no row selected.
-    void RemoveRowAt(int row);
-    void RemoveAllRows();
-    int SelectedRowCount() const;
+    void RemoveRowAt(int row) override;
+    void RemoveAllRows() override;
+    int SelectedRowCount() const override;
     // The first selected row, or -1.
-    int SelectedRowIndex() const;
+    int SelectedRowIndex() const override;
     // -1 clears the selection.
-    void setSelectedRowIndex(int row);
+    void setSelectedRowIndex(int row) override;
 
     CompactTableModel* rowsModel() const { return model_; }
     // Shows another header in place of the list's own; clicking it sorts as before.

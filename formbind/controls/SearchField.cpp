@@ -4,7 +4,7 @@
 #include "formbind/connection/TableConnection.h"
 #include "formbind/ConnectionChoice.h"
 #include "formbind/ErrorRule.h"
-#include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/ResultsList.h"
 #include "formbind/search/SearchDialect.h"
 #include "formbind/search/SearchQuery.h"
 #include "platform/db/PreparedStatement.h"
@@ -62,7 +62,7 @@ void SearchField::Search() {
     int code = 0;
     try {
         if (!Connector) throw NilObjectException();
-        QueryRowsListBox* list = Connector->BoundQueryRowsListBox();
+        ResultsList* list = Connector->BoundQueryRowsListBox();
         if (!list) throw NilObjectException();
         list->RemoveAllRows();
         const QString searchText = text();
@@ -116,7 +116,7 @@ QStringList SearchField::ColumnsToQuery() const {
     QString columns = Columns;
     if (columns.isEmpty()) {
         if (!Connector || !Connector->BoundQueryRowsListBox()) throw NilObjectException();
-        columns = Connector->BoundQueryRowsListBox()->Columns;
+        columns = Connector->BoundQueryRowsListBox()->ShownColumns();
     }
     columns.remove(QLatin1Char(' '));
     return columns.split(QLatin1Char(','));
@@ -127,7 +127,7 @@ void SearchField::UpdateHint() {
         setPlaceholderText(HintPrefix + QStringLiteral(": ") + CleanUpCommas(Columns));
     } else if (Connector && Connector->BoundQueryRowsListBox()) {
         setPlaceholderText(HintPrefix + QStringLiteral(": ") +
-                           CleanUpCommas(Connector->BoundQueryRowsListBox()->Columns));
+                           CleanUpCommas(Connector->BoundQueryRowsListBox()->ShownColumns()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "formbind/connection/TableConnection.h"
 #include "formbind/Bindable.h"
+#include "formbind/SearchControl.h"
 #include "platform/db/PreparedStatement.h"
 
 #include <QLineEdit>
@@ -14,7 +15,7 @@ namespace FormBind {
 // The search box of a table connection: every change of its text refills the
 // results list with the rows whose text columns begin with the text, or whose
 // number columns equal, exceed or undercut it, or lie in a range "a...b".
-class SearchField : public QLineEdit, public Bindable {
+class SearchField : public QLineEdit, public Bindable, public SearchControl {
     Q_OBJECT
 public:
     explicit SearchField(QWidget* parent = nullptr);
@@ -33,8 +34,10 @@ public:
     std::function<QString(int code)> Error;           // the text to show; empty shows nothing
 
     void Bind(const TableConnections& connections) override;
-    void Search();
-    void UpdateHint();
+    void Search() override;
+    void UpdateHint() override;
+    QObject* searchObject() override { return this; }
+    bool ShowsAllRowsByDefault() const override { return ShowAllRowsByDefault; }
 
     // Whether a typed key is kept out of the text: the operator and range syntax guard, then the owner.
     bool Event_KeyDown(const QString& key);
