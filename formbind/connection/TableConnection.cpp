@@ -63,9 +63,9 @@ std::shared_ptr<Database> TableConnection::ExistingDBConnection() const {
 
 void TableConnection::FireOpeningEvent() {
     if (QWidget* window = ParentWindow()) BindAllControls(window);
-    if (SearchField_) {
-        SearchField_->UpdateHint();
-        if (SearchField_->ShowsAllRowsByDefault()) SearchField_->Search();
+    if (SearchField) {
+        SearchField->UpdateHint();
+        if (SearchField->ShowsAllRowsByDefault()) SearchField->Search();
     }
     emit Opening();
 }
@@ -239,7 +239,7 @@ void TableConnection::BindListBoxColumn(ResultsList* list, int column, const QSt
 }
 
 void TableConnection::BindSearchField(SearchControl* field) {
-    SearchField_ = GuardedRef<SearchControl>(field, field ? field->searchObject() : nullptr);
+    SearchField = GuardedRef<SearchControl>(field, field ? field->searchObject() : nullptr);
 }
 
 ResultsList* TableConnection::BoundQueryRowsListBox() const { return BoundListBoxControl.get(); }
@@ -275,7 +275,7 @@ void TableConnection::BindDeleteButton(QAction* button) { DeleteButton = QPointe
 void TableConnection::BindNewButton(QAbstractButton* button) { NewButton = QPointer<QWidget>(button); }
 
 void TableConnection::BindToolbar(CommandControl* toolbar) {
-    Toolbar_ = CommandRef(toolbar);
+    Toolbar = CommandRef(toolbar);
     if (!toolbar) throw NilObjectException(QStringLiteral("No toolbar to bind."));
     const std::pair<const char*, ButtonRef*> roles[] = {
         {"Back", &BackButton}, {"Delete", &DeleteButton}, {"Edit", &EditButton}, {"New", &NewButton}, {"Undo", &UndoButton}};
@@ -284,7 +284,7 @@ void TableConnection::BindToolbar(CommandControl* toolbar) {
 }
 
 void TableConnection::BindEditingButton(CommandControl* button) {
-    EditingButton_ = CommandRef(button);
+    EditingButton = CommandRef(button);
     if (!button) throw NilObjectException(QStringLiteral("No editing button to bind."));
     const std::pair<const char*, ButtonRef*> roles[] = {
         {"Delete", &DeleteButton}, {"New", &NewButton}, {"Undo", &UndoButton}, {"Edit", &EditButton}};
@@ -309,7 +309,7 @@ void TableConnection::SetEditButtonCaption(const QString& caption) {
         button->setText(caption);
     else if (CommandControl* control = command ? command->get() : nullptr)
         control->SetCommandCaption(command->command, caption);
-    else if (CommandControl* editing = EditingButton_.get())
+    else if (CommandControl* editing = EditingButton.get())
         editing->SetCommandCaption(QStringLiteral("Edit"), caption);
 }
 

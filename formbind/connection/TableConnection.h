@@ -68,7 +68,8 @@ public:
     std::function<bool(RowSet* row)> LoadingRow;  // false skips showing the row
     std::function<QString(int code)> Error;       // the text to show; empty shows nothing
 
-    // Connection, opening and transactions.
+    // Connection, opening and transactions. Offered to owners that open their own
+    // database; Vantrel's window shares the application's, so nothing here calls them.
     bool Connected(const QString& file);
     bool Connected(DatabaseServer server, const QString& host, int port, const QString& databaseName,
                    const QString& userName, const QString& password);
@@ -81,12 +82,13 @@ public:
     void BindAllControls(QWidget* window);
     void BindEntryControl(QWidget* control, const QString& column);
     void BindListBoxControl(ResultsList* list);
-    void BindListBoxColumn(ResultsList* list, int column, const QString& name);
+    void BindListBoxColumn(ResultsList* list, int column, const QString& name);  // offered; nothing calls it
     void BindSearchField(SearchControl* field);
     ResultsList* BoundQueryRowsListBox() const;
-    bool HasBoundListBox() const;
+    bool HasBoundListBox() const;  // offered; nothing calls it
 
-    // Command buttons.
+    // Command buttons. The window binds only its editing button; the others are
+    // offered to owners that bind single buttons or a toolbar, and nothing calls them.
     void BindEditButton(QWidget* button);
     void BindEditButton(QAction* button);
     void BindUndoButton(QWidget* button);
@@ -111,7 +113,8 @@ public:
     // Selecting a row from the results list.
     void LoadSelectedRow();
 
-    // Row navigation within a row set the owner hands over.
+    // Row navigation within a row set the owner hands over. Offered to owners and to a
+    // navigation button; no window of Vantrel navigates, so nothing calls them.
     void setQueryRows(RowSet* rows);
     void MoveToFirstRow();
     void MoveToPreviousRow();
@@ -127,7 +130,7 @@ public:
     void BindMoveToLastRowButton(QAction* button);
     void BindNavigationButton(CommandControl* button);
 
-    // What the state of the form follows from (read-only views for the window and tests).
+    // What the state of the form follows from (read-only views for tests).
     bool IsEditingRow() const { return EditingRow; }
     bool IsNewRowPending() const { return bool(NewRow_); }
     bool IsTransactionActive() const { return TransactionActive; }
@@ -139,7 +142,7 @@ public:
 
 signals:
     void Opening();
-    void Closing();
+    void Closing();  // offered to the owner; nothing raises it
     void ControlsStateChanged(bool editable);
 
 private:
@@ -174,7 +177,7 @@ private:
     void LoadRow();
     void NoRowSelected();
     void SetControlValue(const BoundControl& bound, RowSet* row);
-    QWidget* ControlForColumnDesktop(const QString& column) const;
+    QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
 
     // Saving a row.
     void SaveRow();
@@ -210,7 +213,7 @@ private:
     // State.
     QVector<BoundControl> BoundControls;
     std::unique_ptr<RowSet> CurrentRow;
-    std::unique_ptr<DatabaseRow> NewRow_;
+    std::unique_ptr<DatabaseRow> NewRow_;  // the new row; the underscore keeps it apart from NewRow()
     QVariant PrimaryKeyValue;
     bool AllowCheckForRowChange = false;
     bool EditingRow = false;
@@ -220,11 +223,11 @@ private:
     ButtonRef UndoButton;
     ButtonRef DeleteButton;
     ButtonRef NewButton;
-    ButtonRef BackButton;
-    CommandRef Toolbar_;  // kept as bound; nothing reads it
-    CommandRef EditingButton_;
+    ButtonRef BackButton;  // kept for the owner; nothing reads it
+    CommandRef Toolbar;  // kept as bound; nothing reads it
+    CommandRef EditingButton;
     GuardedRef<ResultsList> BoundListBoxControl;
-    GuardedRef<SearchControl> SearchField_;
+    GuardedRef<SearchControl> SearchField;
     QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
 
     // Navigation: the keys of the handed-over row set, read once, and the position among them.
@@ -236,7 +239,7 @@ private:
     ButtonRef MoveToPreviousRowButton;
     ButtonRef MoveToNextRowButton;
     ButtonRef MoveToLastRowButton;
-    CommandRef NavigationButton_;
+    CommandRef NavigationButton;
 
     Picture EditIconImage;
     Picture DoneIconImage;

@@ -134,7 +134,7 @@ void TableConnection::UndoRowChanges() {
         }
         EditingRow = false;
         TransactionEnd(false);
-        if (CommandControl* editing = EditingButton_.get()) {
+        if (CommandControl* editing = EditingButton.get()) {
             editing->SetCommandEnabled(QStringLiteral("Undo"), false);
         } else {
             SetButtonEnabledState(UndoButton, false);

@@ -96,7 +96,7 @@ void TableConnection::SetMoveButtonStates() {
     SetButtonEnabledState(MoveToNextRowButton, notLast);
     SetButtonEnabledState(MoveToPreviousRowButton, notFirst);
     SetButtonEnabledState(MoveToLastRowButton, notLast);
-    CommandControl* navigation = NavigationButton_.get();
+    CommandControl* navigation = NavigationButton.get();
     if (!navigation) return;
     const std::pair<const char*, bool> segments[] = {
         {"First", notFirst}, {"Previous", notFirst}, {"Next", notLast}, {"Last", notLast}};
@@ -115,6 +115,6 @@ void TableConnection::BindMoveToNextRowButton(QWidget* button) { MoveToNextRowBu
 void TableConnection::BindMoveToNextRowButton(QAction* button) { MoveToNextRowButton = QPointer<QAction>(button); }
 void TableConnection::BindMoveToLastRowButton(QWidget* button) { MoveToLastRowButton = QPointer<QWidget>(button); }
 void TableConnection::BindMoveToLastRowButton(QAction* button) { MoveToLastRowButton = QPointer<QAction>(button); }
-void TableConnection::BindNavigationButton(CommandControl* button) { NavigationButton_ = CommandRef(button); }
+void TableConnection::BindNavigationButton(CommandControl* button) { NavigationButton = CommandRef(button); }
 
 }  // namespace FormBind
