@@ -8,6 +8,7 @@
 namespace FormBind {
 
 // A check box bound to a column holding 1 when ticked and 0 when not; it starts disabled.
+// Offered by the module; no window of Vantrel uses it.
 class CheckBox : public QCheckBox, public BoundEntryControl, public OpeningHandler {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@ namespace FormBind {
 
 // A picture bound to a blob column. The user sets it by dropping a picture or
 // a JPEG file on it. It starts disabled.
+// Offered by the module; no window of Vantrel uses it.
 class ImageViewer : public QLabel, public BoundEntryControl, public OpeningHandler {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 namespace FormBind {
 
 // A text the user reads, bound to a column; it starts disabled.
+// Offered by the module; no window of Vantrel uses it.
 class Label : public QLabel, public BoundEntryControl, public OpeningHandler {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@ namespace FormBind {
 // The segmented button that moves a table connection to the first, previous,
 // next or last row of the row set it navigates; its segments, laid out by the
 // owner, stand for the moves whose flags are set.
+// Offered by the module; no window of Vantrel uses it.
 class NavigationButton : public SegmentedButton, public Bindable, public CommandControl, public OpeningHandler {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@ namespace FormBind {
 // A list of fixed choices bound to a text column: its value is the selected
 // row's text. An empty list can fill itself from the column's distinct values.
 // It starts disabled.
+// Offered by the module; no window of Vantrel uses it.
 class PopupMenu : public QComboBox, public BoundEntryControl, public AutoPopulatedChoices, public OpeningHandler {
     Q_OBJECT
 public:

@@ -16,6 +16,7 @@ namespace FormBind {
 // position (integer columns) or caption (text columns). A group designed with
 // one placeholder button can replace it with one button per distinct value of
 // a column. It starts disabled.
+// Offered by the module; no window of Vantrel uses it.
 class RadioGroup : public QWidget, public BoundEntryControl, public AutoPopulatedChoices, public OpeningHandler {
     Q_OBJECT
 public:

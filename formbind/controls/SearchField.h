@@ -24,6 +24,7 @@ public:
     QPointer<TableConnection> Connector;
     bool ShowAllRowsByDefault = false;
     QString Columns;
+    // The search syntax in words, kept for the owner: the field does not show it, and nothing reads it.
     QString ToolTipMessage = QStringLiteral(
         "Text values are found that begin with the text you enter. For numeric values you can use >, < or to "
         "search for a range, separate the two numbers with three periods. For example, 10...50.");

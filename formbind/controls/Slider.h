@@ -8,6 +8,7 @@
 namespace FormBind {
 
 // A slider bound to an integer column; it starts disabled.
+// Offered by the module; no window of Vantrel uses it.
 class Slider : public QSlider, public BoundEntryControl, public OpeningHandler {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@ class ToolbarButton;
 
 // A window toolbar that drives a table connection's editing with its Delete,
 // New, Undo and Edit buttons (and a Back button the owner may add).
+// Offered by the module; no window of Vantrel uses it.
 class Toolbar : public QToolBar, public Bindable, public CommandControl {
     Q_OBJECT
 public:
