@@ -18,7 +18,7 @@ namespace DataBackup {
 
 namespace {
 
-std::filesystem::path pathOf(const QString& path) { return std::filesystem::path(path.toStdString()); }
+std::filesystem::path pathOf(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 void checkIntegrity(sqlite3* db) {
     SQLiteStatement check = SQLiteHandles::prepare(db, QStringLiteral("PRAGMA integrity_check"));
@@ -29,11 +29,6 @@ void checkIntegrity(sqlite3* db) {
 }
 
 }  // namespace
-
-bool isSameFile(const QString& path, const QString& other) {
-    std::error_code error;
-    return std::filesystem::equivalent(pathOf(path), pathOf(other), error) && !error;
-}
 
 void copy(SQLiteDatabase& source, const QString& target) {
     // The open connection would still read a data file that was removed meanwhile.
