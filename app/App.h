@@ -20,7 +20,8 @@ public:
 
     QString myName;
 
-    // Version data, as start-up records it.
+    // Version data, as start-up records it. The About window reads the three numbers;
+    // the rest is kept for callers and nothing reads it.
     int MajorVersion = 0;
     int MinorVersion = 0;
     int BugVersion = 0;
@@ -44,7 +45,7 @@ public:
 private:
     friend struct AppPrivateAccess;  // lets the tests reach the private members below
 
-    bool IsEventImplemented(const QString& name) const;
+    bool IsEventImplemented(const QString& name) const;  // nothing calls it: App declares no events
     // Deletes readings older than five years from the table Readings and compacts the
     // database. Kept as the application has always had it; nothing calls it.
     bool DeleteOldRecords();

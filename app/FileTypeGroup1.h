@@ -8,6 +8,7 @@
 struct FileType {
     QString Name;
     QString Extensions;
+    // Kept with every file type; the dialogs read only the name and the extensions.
     QString MacType;
     QString MacCreator;
     QString MIMEType;

@@ -1,7 +1,7 @@
 #include "bench/ListWindow.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"

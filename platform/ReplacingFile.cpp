@@ -19,7 +19,7 @@ QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error));
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const QString& target) : target_(target) {
+ReplacingFile::ReplacingFile(const QString& target, const QString& what) : target_(target), what_(what) {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
     // Hidden, and named after the target, so a file left by a crash says where it came from.
@@ -35,10 +35,10 @@ ReplacingFile::ReplacingFile(const QString& target) : target_(target) {
             return;
         }
         if (errno != EEXIST)
-            throw IOException(QStringLiteral("The file cannot be created in ") + folder.path() + QStringLiteral(": ") +
+            throw IOException(QStringLiteral("The %1 cannot be created in ").arg(what_) + folder.path() + QStringLiteral(": ") +
                               reason(errno));
     }
-    throw IOException(QStringLiteral("The file cannot be created in ") + folder.path() +
+    throw IOException(QStringLiteral("The %1 cannot be created in ").arg(what_) + folder.path() +
                       QStringLiteral(": no free name was found."));
 }
 
@@ -53,10 +53,10 @@ void ReplacingFile::commit() {
     if (fd < 0 || ::fsync(fd) != 0) {
         const int error = errno;
         if (fd >= 0) ::close(fd);
-        throw IOException(QStringLiteral("The file cannot be written to the disk: ") + reason(error));
+        throw IOException(QStringLiteral("The %1 cannot be written to the disk: ").arg(what_) + reason(error));
     }
     ::close(fd);
     if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0)
-        throw IOException(QStringLiteral("The file cannot replace ") + target_ + QStringLiteral(": ") + reason(errno));
+        throw IOException(QStringLiteral("The %1 cannot replace ").arg(what_) + target_ + QStringLiteral(": ") + reason(errno));
     committed_ = true;
 }

@@ -8,8 +8,9 @@
 // complete. The file gets the permissions of any new file of the user.
 class ReplacingFile {
 public:
-    // Creates the empty file in the target's folder. Throws IOException.
-    explicit ReplacingFile(const QString& target);
+    // Creates the empty file in the target's folder. Throws IOException, whose message names
+    // the file as `what` ("The backup file cannot be created in ...").
+    explicit ReplacingFile(const QString& target, const QString& what = QStringLiteral("file"));
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -20,6 +21,7 @@ public:
 
 private:
     QString target_;
+    QString what_;
     QString path_;
     bool committed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "reports/PdfReportFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ReplacingFile.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/PdfDocumentInfo.h"
 
@@ -9,10 +10,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace PdfReportFile {
 
@@ -46,16 +43,9 @@ void write(ReportEngine& report, RowSet& rows, const QString& target, const QStr
     const std::unique_ptr<QTemporaryFile> drawn = temporaryBeside(targetInfo);
     draw(report, rows, *drawn, title);
 
-    const std::unique_ptr<QTemporaryFile> finished = temporaryBeside(targetInfo);
-    finished->close();
-    PdfDocumentInfo::copyWithAuthor(drawn->fileName(), finished->fileName(), author);
-    // A temporary file is the owner's alone; the report is readable as any new file.
-    finished->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                             QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(finished->fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        throw IOException(QStringLiteral("The PDF report could not be saved as %1: %2")
-                              .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
-    finished->setAutoRemove(false);
+    ReplacingFile finished(target, QStringLiteral("PDF report"));
+    PdfDocumentInfo::copyWithAuthor(drawn->fileName(), finished.path(), author);
+    finished.commit();
 }
 
 }  // namespace PdfReportFile

@@ -1,6 +1,8 @@
 #include "reports/ReportCommands.h"
 
+#include "app/DataLocation.h"
 #include "app/FileTypeGroup1.h"
+#include "platform/FileIdentity.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/ui/UiServices.h"
 #include "reports/PdfReportFile.h"
@@ -19,6 +21,11 @@ void writePdf(ReportEngine& report, RowSet& rows) {
     request.defaultSuffix = QStringLiteral("pdf");
     const QString target = ui::services().saveFile(request);
     if (target.isEmpty()) return;
+    if (FileIdentity::same(target, DataLocation::dataFile())) {
+        ui::services().messageBox(
+            QStringLiteral("The PDF report can not be saved over the data file itself. Please choose another file."));
+        return;
+    }
 
     PdfReportFile::write(report, rows, target, QStringLiteral("Vantrel PDF Report"), QStringLiteral("Vantrel"));
     if (!ui::services().openInPdfViewer(target))

@@ -1,22 +1,27 @@
 #pragma once
 
+#include "formbind/CommandControl.h"
+#include "formbind/connection/GuardedRef.h"
+
 #include <QAction>
 #include <QPointer>
 #include <QWidget>
 #include <variant>
 
-class SegmentedButton;
-
 namespace FormBind {
 
-// One segment of a segmented button.
-struct SegmentRef {
-    QPointer<SegmentedButton> button;
-    int index = -1;
+// One command of a command control (the whole control when `command` is empty).
+struct CommandRef : GuardedRef<CommandControl> {
+    QString command;
+
+    CommandRef() = default;
+    CommandRef(CommandControl* commandControl, QString commandName = {})
+        : GuardedRef(commandControl, commandControl ? commandControl->commandObject() : nullptr),
+          command(std::move(commandName)) {}
 };
 
 // A command button of a table connection: a control of the window, a toolbar
-// button, or one segment of a segmented button; empty when none is bound.
-using ButtonRef = std::variant<std::monostate, QPointer<QWidget>, QPointer<QAction>, SegmentRef>;
+// button, or one command of a command control; empty when none is bound.
+using ButtonRef = std::variant<std::monostate, QPointer<QWidget>, QPointer<QAction>, CommandRef>;
 
 }  // namespace FormBind

@@ -1,28 +1,19 @@
 // Construction, connection, opening, transactions, table metadata, binding and
+#include "formbind/HandlerGuard.h"
 // the command buttons of a table connection.
 #include "formbind/connection/TableConnection.h"
 
-#include "formbind/controls/BindableWithData.h"
-#include "formbind/controls/EditingButton.h"
-#include "formbind/controls/ErrorRule.h"
-#include "formbind/controls/QueryRowsListBox.h"
-#include "formbind/controls/SearchField.h"
-#include "formbind/controls/TextArea.h"
-#include "formbind/controls/TextField.h"
-#include "formbind/controls/Toolbar.h"
-#include "formbind/controls/ToolbarButtons.h"
+#include "formbind/BindableWithData.h"
+#include "formbind/ErrorRule.h"
 #include "platform/db/ServerEngines.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/SegmentedButton.h"
 #include "platform/ui/UiServices.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace FormBind {
@@ -32,7 +23,7 @@ TableConnection::TableConnection(QObject* parent)
       DoneIconImage(PictureCache::named(QStringLiteral("doneicon"))) {
     Connection = ExistingDBConnection();
     // The window that creates the connection binds and configures it first; the opening follows.
-    QTimer::singleShot(100, this, &TableConnection::FireOpeningEvent);
+    QTimer::singleShot(100, this, guarded(this, &TableConnection::FireOpeningEvent));
 }
 
 TableConnection::~TableConnection() = default;
@@ -72,9 +63,9 @@ std::shared_ptr<Database> TableConnection::ExistingDBConnection() const {
 
 void TableConnection::FireOpeningEvent() {
     if (QWidget* window = ParentWindow()) BindAllControls(window);
-    if (SearchField_) {
-        SearchField_->UpdateHint();
-        if (SearchField_->ShowAllRowsByDefault) SearchField_->Search();
+    if (SearchField) {
+        SearchField->UpdateHint();
+        if (SearchField->ShowsAllRowsByDefault()) SearchField->Search();
     }
     emit Opening();
 }
@@ -208,10 +199,9 @@ void TableConnection::BindAllControls(QWidget* window) {
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (auto* entry = dynamic_cast<BindableWithData*>(control)) {
             entry->Bind(connections);
-            auto* bound = dynamic_cast<BoundEntryControl*>(control);
-            const bool textControl = qobject_cast<TextField*>(control) || qobject_cast<TextArea*>(control);
-            if (textControl && bound && bound->TabIndex < lowestTabIndex) {
-                lowestTabIndex = bound->TabIndex;
+            const std::optional<int> tabIndex = entry->FirstFocusTabIndex();
+            if (tabIndex && *tabIndex < lowestTabIndex) {
+                lowestTabIndex = *tabIndex;
                 firstFormBindDesktopControlInTabOrder = control;
             }
         } else if (auto* bindable = dynamic_cast<Bindable*>(control)) {
@@ -221,7 +211,9 @@ void TableConnection::BindAllControls(QWidget* window) {
 }
 
 void TableConnection::BindEntryControl(QWidget* control, const QString& column) {
-    BoundControls << BoundControl{control, (column.isEmpty() ? control->objectName() : column).toLower()};
+    auto* entry = dynamic_cast<BindableWithData*>(control);
+    if (!entry) throw NilObjectException(QStringLiteral("%1 is no bound entry control.").arg(control->objectName()));
+    BoundControls << BoundControl{control, (column.isEmpty() ? control->objectName() : column).toLower(), entry};
 }
 
 QWidget* TableConnection::ParentWindow() const {
@@ -238,15 +230,19 @@ void TableConnection::SetFocusToFirstControl() {
     if (firstFormBindDesktopControlInTabOrder) firstFormBindDesktopControlInTabOrder->setFocus();
 }
 
-void TableConnection::BindListBoxControl(QueryRowsListBox* list) { BoundListBoxControl = list; }
+void TableConnection::BindListBoxControl(ResultsList* list) {
+    BoundListBoxControl = GuardedRef<ResultsList>(list, list ? list->listObject() : nullptr);
+}
 
-void TableConnection::BindListBoxColumn(QueryRowsListBox* list, int column, const QString& name) {
+void TableConnection::BindListBoxColumn(ResultsList* list, int column, const QString& name) {
     list->setColumnTagAt(column, name.toLower());
 }
 
-void TableConnection::BindSearchField(SearchField* field) { SearchField_ = field; }
+void TableConnection::BindSearchField(SearchControl* field) {
+    SearchField = GuardedRef<SearchControl>(field, field ? field->searchObject() : nullptr);
+}
 
-QueryRowsListBox* TableConnection::BoundQueryRowsListBox() const { return BoundListBoxControl; }
+ResultsList* TableConnection::BoundQueryRowsListBox() const { return BoundListBoxControl.get(); }
 
 bool TableConnection::HasBoundListBox() const { return bool(BoundListBoxControl); }
 
@@ -276,39 +272,22 @@ void TableConnection::BindDeleteButton(QWidget* button) { DeleteButton = QPointe
 void TableConnection::BindDeleteButton(QAction* button) { DeleteButton = QPointer<QAction>(button); }
 void TableConnection::BindNewButton(QAbstractButton* button) { NewButton = QPointer<QWidget>(button); }
 
-void TableConnection::BindToolbar(Toolbar* toolbar) {
-    Toolbar_ = toolbar;
+void TableConnection::BindToolbar(CommandControl* toolbar) {
+    Toolbar = CommandRef(toolbar);
     if (!toolbar) throw NilObjectException(QStringLiteral("No toolbar to bind."));
-    const int count = toolbar->Count();
-    for (int i = 0; i < count; ++i) {
-        QAction* item = toolbar->ButtonAt(i);
-        if (qobject_cast<BackToolbarButton*>(item))
-            BackButton = QPointer<QAction>(item);
-        else if (qobject_cast<DeleteToolbarButton*>(item))
-            DeleteButton = QPointer<QAction>(item);
-        else if (qobject_cast<EditToolbarButton*>(item))
-            EditButton = QPointer<QAction>(item);
-        else if (qobject_cast<NewToolbarButton*>(item))
-            NewButton = QPointer<QAction>(item);
-        else if (qobject_cast<UndoToolbarButton*>(item))
-            UndoButton = QPointer<QAction>(item);
-    }
+    const std::pair<const char*, ButtonRef*> roles[] = {
+        {"Back", &BackButton}, {"Delete", &DeleteButton}, {"Edit", &EditButton}, {"New", &NewButton}, {"Undo", &UndoButton}};
+    for (const auto& [command, role] : roles)
+        if (toolbar->OffersCommand(QString::fromLatin1(command))) *role = CommandRef(toolbar, QString::fromLatin1(command));
 }
 
-void TableConnection::BindEditingButton(EditingButton* button) {
-    EditingButton_ = button;
+void TableConnection::BindEditingButton(CommandControl* button) {
+    EditingButton = CommandRef(button);
     if (!button) throw NilObjectException(QStringLiteral("No editing button to bind."));
-    const std::pair<bool, std::pair<const char*, ButtonRef*>> roles[] = {
-        {button->DeleteRow, {"Delete", &DeleteButton}},
-        {button->NewRow, {"New", &NewButton}},
-        {button->UndoRowChanges, {"Undo", &UndoButton}},
-        {button->EditRow, {"Edit", &EditButton}},
-    };
-    for (const auto& [flag, role] : roles) {
-        const int index = button->ButtonIndex(QString::fromLatin1(role.first));
-        // A flag without its segment binds nothing rather than a segment that is not there.
-        if (flag && index >= 0 && index < button->SegmentCount()) *role.second = SegmentRef{button, index};
-    }
+    const std::pair<const char*, ButtonRef*> roles[] = {
+        {"Delete", &DeleteButton}, {"New", &NewButton}, {"Undo", &UndoButton}, {"Edit", &EditButton}};
+    for (const auto& [command, role] : roles)
+        if (button->OffersCommand(QString::fromLatin1(command))) *role = CommandRef(button, QString::fromLatin1(command));
 }
 
 void TableConnection::SetButtonEnabledState(const ButtonRef& button, bool enabled) {
@@ -316,39 +295,32 @@ void TableConnection::SetButtonEnabledState(const ButtonRef& button, bool enable
         if (*widget) (*widget)->setEnabled(enabled);
     } else if (const auto* action = std::get_if<QPointer<QAction>>(&button)) {
         if (*action) (*action)->setEnabled(enabled);
-    } else if (const auto* segment = std::get_if<SegmentRef>(&button)) {
-        if (segment->button && segment->index >= 0 && segment->index < segment->button->SegmentCount())
-            segment->button->setSegmentEnabled(segment->index, enabled);
+    } else if (const auto* command = std::get_if<CommandRef>(&button)) {
+        if (CommandControl* control = command->get()) control->SetCommandEnabled(command->command, enabled);
     }
 }
 
 void TableConnection::SetEditButtonCaption(const QString& caption) {
     const auto* widget = std::get_if<QPointer<QWidget>>(&EditButton);
-    const auto* action = std::get_if<QPointer<QAction>>(&EditButton);
+    const auto* command = std::get_if<CommandRef>(&EditButton);
     if (auto* button = widget ? qobject_cast<QAbstractButton*>(widget->data()) : nullptr)
         button->setText(caption);
-    else if (auto* toolbarButton = action ? qobject_cast<EditToolbarButton*>(action->data()) : nullptr)
-        toolbarButton->setText(caption);
-    else if (EditingButton_)
-        EditingButton_->SetEditButtonCaption(caption);
+    else if (CommandControl* control = command ? command->get() : nullptr)
+        control->SetCommandCaption(command->command, caption);
+    else if (CommandControl* editing = EditingButton.get())
+        editing->SetCommandCaption(QStringLiteral("Edit"), caption);
 }
 
 void TableConnection::SetEditButtonIcon(const Picture& icon) {
     if (!icon) return;
     if (const auto* action = std::get_if<QPointer<QAction>>(&EditButton); action && *action)
         (*action)->setIcon(QIcon(QPixmap::fromImage(*icon)));
+    else if (const auto* command = std::get_if<CommandRef>(&EditButton); command && command->get())
+        command->get()->SetCommandIcon(command->command, icon);
 }
 
-void TableConnection::SetEntryControlState(QWidget* control, bool editable) {
-    if (auto* field = qobject_cast<QLineEdit*>(control)) {
-        field->setReadOnly(!editable);
-        field->setEnabled(true);
-    } else if (auto* area = qobject_cast<QPlainTextEdit*>(control)) {
-        area->setReadOnly(!editable);
-        area->setEnabled(true);
-    } else {
-        control->setEnabled(editable);
-    }
+void TableConnection::SetEntryControlState(const BoundControl& bound, bool editable) {
+    if (bound.control) bound.entry->SetEditable(editable);
 }
 
 }  // namespace FormBind

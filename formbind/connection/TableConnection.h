@@ -1,7 +1,9 @@
 #pragma once
 
 #include "formbind/connection/ButtonRef.h"
-#include "formbind/controls/Bindable.h"
+#include "formbind/Bindable.h"
+#include "formbind/ResultsList.h"
+#include "formbind/SearchControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseRow.h"
 #include "platform/db/RowSet.h"
@@ -20,12 +22,7 @@ class QWidget;
 
 namespace FormBind {
 
-class EditingButton;
-class NavigationButton;
-class QueryRowsListBox;
-class SearchField;
-class Toolbar;
-class ToolbarButton;
+class BindableWithData;
 
 // Connects one table of a database to the bound controls of a window: it
 // learns the table's key and column types, shows the selected row, and leads
@@ -38,10 +35,12 @@ public:
     enum MoveLocations { First = 1, Previous = 2, Next = 3, Last = 4 };
     using NoParameters = void (TableConnection::*)();
 
-    // An entry control and the column (lower case) it shows.
+    // An entry control and the column (lower case) it shows; `entry` is the same
+    // control, valid while `control` is.
     struct BoundControl {
         QPointer<QWidget> control;
         QString Column;
+        BindableWithData* entry = nullptr;
     };
 
     // The window that owns the connection is its parent.
@@ -69,7 +68,8 @@ public:
     std::function<bool(RowSet* row)> LoadingRow;  // false skips showing the row
     std::function<QString(int code)> Error;       // the text to show; empty shows nothing
 
-    // Connection, opening and transactions.
+    // Connection, opening and transactions. Offered to owners that open their own
+    // database; Vantrel's window shares the application's, so nothing here calls them.
     bool Connected(const QString& file);
     bool Connected(DatabaseServer server, const QString& host, int port, const QString& databaseName,
                    const QString& userName, const QString& password);
@@ -81,13 +81,14 @@ public:
     // Binding.
     void BindAllControls(QWidget* window);
     void BindEntryControl(QWidget* control, const QString& column);
-    void BindListBoxControl(QueryRowsListBox* list);
-    void BindListBoxColumn(QueryRowsListBox* list, int column, const QString& name);
-    void BindSearchField(SearchField* field);
-    QueryRowsListBox* BoundQueryRowsListBox() const;
-    bool HasBoundListBox() const;
+    void BindListBoxControl(ResultsList* list);
+    void BindListBoxColumn(ResultsList* list, int column, const QString& name);  // offered; nothing calls it
+    void BindSearchField(SearchControl* field);
+    ResultsList* BoundQueryRowsListBox() const;
+    bool HasBoundListBox() const;  // offered; nothing calls it
 
-    // Command buttons.
+    // Command buttons. The window binds only its editing button; the others are
+    // offered to owners that bind single buttons or a toolbar, and nothing calls them.
     void BindEditButton(QWidget* button);
     void BindEditButton(QAction* button);
     void BindUndoButton(QWidget* button);
@@ -95,8 +96,8 @@ public:
     void BindDeleteButton(QWidget* button);
     void BindDeleteButton(QAction* button);
     void BindNewButton(QAbstractButton* button);
-    void BindToolbar(Toolbar* toolbar);
-    void BindEditingButton(EditingButton* button);
+    void BindToolbar(CommandControl* toolbar);
+    void BindEditingButton(CommandControl* button);
 
     // Change detection.
     void CheckForRowChange();
@@ -112,7 +113,8 @@ public:
     // Selecting a row from the results list.
     void LoadSelectedRow();
 
-    // Row navigation within a row set the owner hands over.
+    // Row navigation within a row set the owner hands over. Offered to owners and to a
+    // navigation button; no window of Vantrel navigates, so nothing calls them.
     void setQueryRows(RowSet* rows);
     void MoveToFirstRow();
     void MoveToPreviousRow();
@@ -126,9 +128,9 @@ public:
     void BindMoveToNextRowButton(QAction* button);
     void BindMoveToLastRowButton(QWidget* button);
     void BindMoveToLastRowButton(QAction* button);
-    void BindNavigationButton(NavigationButton* button);
+    void BindNavigationButton(CommandControl* button);
 
-    // What the state of the form follows from (read-only views for the window and tests).
+    // What the state of the form follows from (read-only views for tests).
     bool IsEditingRow() const { return EditingRow; }
     bool IsNewRowPending() const { return bool(NewRow_); }
     bool IsTransactionActive() const { return TransactionActive; }
@@ -140,7 +142,7 @@ public:
 
 signals:
     void Opening();
-    void Closing();
+    void Closing();  // offered to the owner; nothing raises it
     void ControlsStateChanged(bool editable);
 
 private:
@@ -169,13 +171,13 @@ private:
     void SetButtonEnabledState(const ButtonRef& button, bool enabled);
     void SetEditButtonCaption(const QString& caption);
     void SetEditButtonIcon(const Picture& icon);
-    void SetEntryControlState(QWidget* control, bool editable);
+    void SetEntryControlState(const BoundControl& bound, bool editable);
 
     // Showing a row.
     void LoadRow();
     void NoRowSelected();
-    void SetControlValue(QWidget* control, const QString& column, RowSet* row);
-    QWidget* ControlForColumnDesktop(const QString& column) const;
+    void SetControlValue(const BoundControl& bound, RowSet* row);
+    QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
 
     // Saving a row.
     void SaveRow();
@@ -211,7 +213,7 @@ private:
     // State.
     QVector<BoundControl> BoundControls;
     std::unique_ptr<RowSet> CurrentRow;
-    std::unique_ptr<DatabaseRow> NewRow_;
+    std::unique_ptr<DatabaseRow> NewRow_;  // the new row; the underscore keeps it apart from NewRow()
     QVariant PrimaryKeyValue;
     bool AllowCheckForRowChange = false;
     bool EditingRow = false;
@@ -221,11 +223,11 @@ private:
     ButtonRef UndoButton;
     ButtonRef DeleteButton;
     ButtonRef NewButton;
-    ButtonRef BackButton;
-    QPointer<Toolbar> Toolbar_;
-    QPointer<EditingButton> EditingButton_;
-    QPointer<QueryRowsListBox> BoundListBoxControl;
-    QPointer<SearchField> SearchField_;
+    ButtonRef BackButton;  // kept for the owner; nothing reads it
+    CommandRef Toolbar;  // kept as bound; nothing reads it
+    CommandRef EditingButton;
+    GuardedRef<ResultsList> BoundListBoxControl;
+    GuardedRef<SearchControl> SearchField;
     QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
 
     // Navigation: the keys of the handed-over row set, read once, and the position among them.
@@ -237,7 +239,7 @@ private:
     ButtonRef MoveToPreviousRowButton;
     ButtonRef MoveToNextRowButton;
     ButtonRef MoveToLastRowButton;
-    QPointer<NavigationButton> NavigationButton_;
+    CommandRef NavigationButton;
 
     Picture EditIconImage;
     Picture DoneIconImage;

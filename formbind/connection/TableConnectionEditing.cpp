@@ -2,8 +2,6 @@
 // delete with their questions, and selecting a row from the results list.
 #include "formbind/connection/TableConnection.h"
 
-#include "formbind/controls/EditingButton.h"
-#include "formbind/controls/QueryRowsListBox.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 
@@ -55,12 +53,11 @@ void TableConnection::NewRowContinue() {
     EditingRow = true;
     NewRow_ = std::make_unique<DatabaseRow>();
     CurrentRow.reset();
-    for (int i = 0; i < BoundControls.size(); ++i) {
-        QWidget* control = BoundControls[i].control;
-        if (!control) continue;
-        control->setEnabled(true);
-        SetEntryControlState(control, true);
-        SetControlValue(control, QString(), nullptr);
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        bound.control->setEnabled(true);
+        SetEntryControlState(bound, true);
+        SetControlValue(bound, nullptr);
     }
     SetFocusToFirstControl();
     SetButtonEnabledState(NewButton, false);
@@ -103,7 +100,7 @@ void TableConnection::startEdit() {
         TransactionBegin();
         bindParentWindow();
         for (int i = 0; i < BoundControls.size(); ++i)
-            if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, true);
+            SetEntryControlState(BoundControls[i], true);
         SetEditButtonCaption(EditButtonDoneCaption);
         SetEditButtonIcon(DoneIconImage);
         SetFocusToFirstControl();
@@ -118,7 +115,7 @@ void TableConnection::startEdit() {
             TransactionActive = false;
         }
         for (int i = 0; i < BoundControls.size(); ++i)
-            if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, false);
+            SetEntryControlState(BoundControls[i], false);
         SetEditButtonCaption(EditButtonEditCaption);
         SetEditButtonIcon(EditIconImage);
         emit ControlsStateChanged(false);
@@ -137,9 +134,8 @@ void TableConnection::UndoRowChanges() {
         }
         EditingRow = false;
         TransactionEnd(false);
-        if (EditingButton_) {
-            const int undo = EditingButton_->ButtonIndex(QStringLiteral("Undo"));
-            if (undo >= 0 && undo < EditingButton_->SegmentCount()) EditingButton_->setSegmentEnabled(undo, false);
+        if (CommandControl* editing = EditingButton.get()) {
+            editing->SetCommandEnabled(QStringLiteral("Undo"), false);
         } else {
             SetButtonEnabledState(UndoButton, false);
         }
@@ -163,7 +159,7 @@ void TableConnection::RemoveSelectedRow() {
     try {
         // A delete during an edit stays deleted: the edit ends first, outside any transaction.
         if (EditingRow) endEditInProgress();
-        const QueryRowsListBox::ReadPause pause(BoundListBoxControl);
+        const ResultsList::ReadPause pause(BoundListBoxControl.get());
         Connection->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
                                    .arg(Connection->QuoteIdentifier(Table),
                                         Connection->QuoteIdentifier(PrimaryKeyColumn()), Connection->Placeholder(1)),

@@ -2,7 +2,6 @@
 // each row in the bound controls.
 #include "formbind/connection/TableConnection.h"
 
-#include "formbind/controls/NavigationButton.h"
 
 #include <algorithm>
 
@@ -97,13 +96,11 @@ void TableConnection::SetMoveButtonStates() {
     SetButtonEnabledState(MoveToNextRowButton, notLast);
     SetButtonEnabledState(MoveToPreviousRowButton, notFirst);
     SetButtonEnabledState(MoveToLastRowButton, notLast);
-    if (!NavigationButton_) return;
+    CommandControl* navigation = NavigationButton.get();
+    if (!navigation) return;
     const std::pair<const char*, bool> segments[] = {
         {"First", notFirst}, {"Previous", notFirst}, {"Next", notLast}, {"Last", notLast}};
-    for (const auto& [move, enabled] : segments) {
-        const int index = NavigationButton_->ButtonIndex(QString::fromLatin1(move));
-        if (index >= 0) NavigationButton_->setSegmentEnabled(index, enabled);
-    }
+    for (const auto& [move, enabled] : segments) navigation->SetCommandEnabled(QString::fromLatin1(move), enabled);
 }
 
 void TableConnection::BindMoveToFirstRowButton(QWidget* button) { MoveToFirstRowButton = QPointer<QWidget>(button); }
@@ -118,6 +115,6 @@ void TableConnection::BindMoveToNextRowButton(QWidget* button) { MoveToNextRowBu
 void TableConnection::BindMoveToNextRowButton(QAction* button) { MoveToNextRowButton = QPointer<QAction>(button); }
 void TableConnection::BindMoveToLastRowButton(QWidget* button) { MoveToLastRowButton = QPointer<QWidget>(button); }
 void TableConnection::BindMoveToLastRowButton(QAction* button) { MoveToLastRowButton = QPointer<QAction>(button); }
-void TableConnection::BindNavigationButton(NavigationButton* button) { NavigationButton_ = button; }
+void TableConnection::BindNavigationButton(CommandControl* button) { NavigationButton = CommandRef(button); }
 
 }  // namespace FormBind

@@ -1,29 +1,14 @@
 // Moving values between the bound controls and rows: showing a row, clearing
 // the form, saving a row, and telling whether the controls differ from the row.
-#include "formbind/connection/ControlValues.h"
 #include "formbind/connection/TableConnection.h"
 
-#include "formbind/controls/BindableWithData.h"
-#include "formbind/controls/CheckBox.h"
-#include "formbind/controls/ComboBox.h"
-#include "formbind/controls/DateTimePicker.h"
-#include "formbind/controls/ErrorRule.h"
-#include "formbind/controls/FormBind.h"
-#include "formbind/controls/ImageViewer.h"
-#include "formbind/controls/Label.h"
-#include "formbind/controls/NumberField.h"
-#include "formbind/controls/PopupMenu.h"
-#include "formbind/controls/QueryRowsListBox.h"
-#include "formbind/controls/RadioGroup.h"
-#include "formbind/controls/Slider.h"
-#include "formbind/controls/TextArea.h"
-#include "formbind/controls/TextField.h"
+#include "formbind/BindableWithData.h"
+#include "formbind/ErrorRule.h"
+#include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <cmath>
 
 namespace FormBind {
@@ -33,11 +18,10 @@ namespace FormBind {
 void TableConnection::LoadRow() {
     AllowCheckForRowChange = false;
     bindParentWindow();
-    for (int i = 0; i < BoundControls.size(); ++i) {
-        QWidget* control = BoundControls[i].control;
-        if (!control) continue;
-        SetEntryControlState(control, false);
-        SetControlValue(control, BoundControls[i].Column, CurrentRow.get());
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        SetEntryControlState(bound, false);
+        SetControlValue(bound, CurrentRow.get());
     }
     SetEditButtonCaption(EditButtonEditCaption);
     emit ControlsStateChanged(false);
@@ -46,11 +30,10 @@ void TableConnection::LoadRow() {
 
 void TableConnection::NoRowSelected() {
     AllowCheckForRowChange = false;
-    for (int i = 0; i < BoundControls.size(); ++i) {
-        QWidget* control = BoundControls[i].control;
-        if (!control) continue;
-        control->setEnabled(false);
-        SetControlValue(control, QString(), nullptr);
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        bound.control->setEnabled(false);
+        SetControlValue(bound, nullptr);
     }
     emit ControlsStateChanged(false);
     CurrentRow.reset();
@@ -59,60 +42,17 @@ void TableConnection::NoRowSelected() {
     SetButtonEnabledState(DeleteButton, false);
 }
 
-void TableConnection::SetControlValue(QWidget* control, const QString& column, RowSet* row) {
+void TableConnection::SetControlValue(const BoundControl& bound, RowSet* row) {
+    if (!bound.control) return;
     try {
-        QString text;
-        std::optional<DatabaseColumn> value;
-        if (row) {
-            value = row->Column(column);
-            text = EncodeUTF8(value->StringValue());
+        if (!row) {
+            bound.entry->ShowColumnValue(nullptr);
+            return;
         }
-        if (auto* box = qobject_cast<CheckBox*>(control)) {
-            box->setValue(value && value->IntegerValue() == 1);
-        } else if (auto* combo = qobject_cast<ComboBox*>(control)) {
-            combo->setText(text);
-        } else if (auto* picker = qobject_cast<DateTimePicker*>(control)) {
-            const QDateTime moment = value ? value->DateTimeValue() : ui::services().now();
-            if (moment.isValid()) picker->setSelectedDate(moment);
-        } else if (auto* viewer = qobject_cast<ImageViewer*>(control)) {
-            const Picture picture = value ? value->PictureValue() : nullptr;
-            viewer->CurrentImage = picture;
-            viewer->setImage(picture ? ScaleImageTo(picture, int(viewer->width() * 0.9), int(viewer->height() * 0.9))
-                                     : nullptr);
-        } else if (auto* label = qobject_cast<Label*>(control)) {
-            label->setText(text);
-        } else if (auto* number = qobject_cast<NumberField*>(control)) {
-            if (!value) {
-                number->setText(QStringLiteral("0"));
-            } else if (number->Type == NumberField::Percent) {
-                number->setText(NumberField::TextOfNumber(value->DoubleValue() * 100));
-            } else {
-                // Shown with the locale's decimal separator, so that it reads back as the same number.
-                bool numeric = false;
-                text.toDouble(&numeric);
-                number->setText(numeric ? NumberField::TextOfNumber(value->DoubleValue()) : text);
-            }
-        } else if (auto* menu = qobject_cast<PopupMenu*>(control)) {
-            if (text.isEmpty())
-                menu->setSelectedRowIndex(-1);
-            else
-                menu->SelectRowWithText(text);
-        } else if (auto* group = qobject_cast<RadioGroup*>(control)) {
-            if (!value)
-                group->setSelectedIndex(-1);
-            else if (ColumnTypes::isInteger(value->Type()))
-                group->setSelectedIndex(int(value->IntegerValue()));
-            else if (ColumnTypes::isText(value->Type()))
-                group->setSelectedIndex(IndexOf(*group, text));
-        } else if (auto* slider = qobject_cast<Slider*>(control)) {
-            slider->setValue(value ? int(value->IntegerValue()) : slider->MinimumValue());
-        } else if (auto* area = qobject_cast<TextArea*>(control)) {
-            area->setText(text);
-        } else if (auto* field = qobject_cast<TextField*>(control)) {
-            field->setText(text);
-        }
+        const DatabaseColumn value = row->Column(bound.Column);
+        bound.entry->ShowColumnValue(&value);
     } catch (const DatabaseException& e) {
-        ui::services().messageBox(QStringLiteral("Error: The value of the control ") + control->objectName() +
+        ui::services().messageBox(QStringLiteral("Error: The value of the control ") + bound.control->objectName() +
                                   QStringLiteral(" could not be set. Message: ") + e.Message());
     }
 }
@@ -147,7 +87,7 @@ void TableConnection::SaveRow() {
     }
 
     bool stored = false;
-    const QueryRowsListBox::ReadPause pause(BoundListBoxControl);
+    const ResultsList::ReadPause pause(BoundListBoxControl.get());
     try {
         if (isNew) {
             TransactionBegin();
@@ -180,8 +120,8 @@ void TableConnection::SaveRow() {
 }
 
 bool TableConnection::mandatoryValuesPresent() {
-    for (int i = 0; i < BoundControls.size(); ++i) {
-        auto* entry = dynamic_cast<BindableWithData*>(BoundControls[i].control.data());
+    for (const BoundControl& bound : BoundControls) {
+        BindableWithData* entry = bound.control ? bound.entry : nullptr;
         if (!entry || !entry->IsMandatory() || entry->HasValue()) continue;
         ReportErrorAfterBeep(Error ? std::function<QString()>([this] { return Error(2); }) : nullptr,
                              LocalizedMessage(QStringLiteral("To continue <$1> must have a value."),
@@ -192,21 +132,17 @@ bool TableConnection::mandatoryValuesPresent() {
 }
 
 void TableConnection::writeControlsInto(ColumnValues& row) {
-    for (int i = 0; i < BoundControls.size(); ++i) {
-        QWidget* control = BoundControls[i].control;
-        if (!control) continue;
-        const QString column = BoundControls[i].Column;
-        control->setEnabled(false);
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        const QString column = bound.Column;
+        bound.control->setEnabled(false);
         // A radio group writes its index or caption by the column's kind, known from the table.
-        const int type = qobject_cast<RadioGroup*>(control) ? TableColumnType(column) : 0;
-        const ControlValue value = ReadControlValue(control, type);
+        const ControlValue value = bound.entry->ReadValue([&] { return TableColumnType(column); });
         if (value.kind == ControlValue::PictureValue)
             SetColumnPicture(row, column, value.picture);
         else if (value.kind == ControlValue::Plain)
             SetColumnValue(row, column, value.value);
-        if (auto* field = qobject_cast<QLineEdit*>(control)) field->setReadOnly(true);
-        if (auto* area = qobject_cast<QPlainTextEdit*>(control)) area->setReadOnly(true);
-        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control)) control->setEnabled(true);
+        SetEntryControlState(bound, false);
     }
 }
 
@@ -255,7 +191,7 @@ void TableConnection::returnToEditingAfterFailure() {
         TransactionActive = false;
     }
     for (int i = 0; i < BoundControls.size(); ++i)
-        if (QWidget* control = BoundControls[i].control) SetEntryControlState(control, true);
+        SetEntryControlState(BoundControls[i], true);
 }
 
 std::unique_ptr<RowSet> TableConnection::selectByKey(const QVariant& key) {
@@ -279,13 +215,10 @@ void TableConnection::CheckForRowChange() {
 
 bool TableConnection::CurrentRowChanged() {
     if (NewRow_) return true;
-    for (int i = 0; i < BoundControls.size(); ++i) {
-        QWidget* control = BoundControls[i].control;
-        if (!control || !CurrentRow) continue;
-        const QString column = BoundControls[i].Column;
-        int type = 0;
-        if (qobject_cast<RadioGroup*>(control)) type = CurrentRow->Column(column).Type();
-        const ControlValue value = ReadControlValue(control, type);
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control || !CurrentRow) continue;
+        const QString column = bound.Column;
+        const ControlValue value = bound.entry->ReadValue([&] { return CurrentRow->Column(column).Type(); });
         if (value.kind == ControlValue::None) continue;
         if (ColumnValueChanged(column, value.kind == ControlValue::PictureValue
                                            ? QVariant::fromValue(value.picture)

@@ -1,7 +1,7 @@
 #include "formbind/controls/AutoPopulatedChoices.h"
 
 #include "formbind/controls/BoundEntryControl.h"
-#include "formbind/controls/ErrorRule.h"
+#include "formbind/ErrorRule.h"
 #include "platform/Exceptions.h"
 
 #include <QWidget>

@@ -133,12 +133,6 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
     announce();
 }
 
-std::optional<QString> BackgroundRowReader::fileOf(const Database& database) {
-    const auto* sqlite = dynamic_cast<const SQLiteDatabase*>(&database);
-    if (!sqlite || sqlite->DatabaseFile().isEmpty()) return std::nullopt;
-    return sqlite->DatabaseFile();
-}
-
 bool BackgroundRowReader::waitForEnd(int ms) {
     QElapsedTimer wall;
     wall.start();

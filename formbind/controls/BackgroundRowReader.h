@@ -11,8 +11,6 @@
 #include <optional>
 #include <thread>
 
-class Database;
-
 namespace FormBind {
 
 // Reads the rows of a statement on an SQLite file on a thread of its own, over
@@ -35,9 +33,6 @@ public:
     };
 
     BackgroundRowReader(Query query, ListLayout layout, int columns);
-    // The file a database's rows can be read from this way: an SQLite file's. Servers
-    // (PostgreSQL, MariaDB, ODBC) are read on their one connection instead.
-    static std::optional<QString> fileOf(const Database& database);
     ~BackgroundRowReader() override;
 
     // Waits up to `ms` for the read to end, longer while the read has hardly had the

@@ -1,7 +1,8 @@
 #include "formbind/controls/BoundEntryControl.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
+#include "platform/db/DatabaseColumn.h"
 
 #include <QWidget>
 
@@ -11,6 +12,12 @@ void BoundEntryControl::Bind(const TableConnections& connections) { BindControl(
 
 QString BoundEntryControl::DisplayNameValue() const {
     return DisplayName.isEmpty() ? widget()->objectName() : DisplayName;
+}
+
+void BoundEntryControl::SetEditable(bool editable) { widget()->setEnabled(editable); }
+
+QString BoundEntryControl::ShownText(const DatabaseColumn* value) {
+    return value ? EncodeUTF8(value->StringValue()) : QString();
 }
 
 void BoundEntryControl::notifyRowChange() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/BindableWithData.h"
+#include "formbind/BindableWithData.h"
 
 #include <QPointer>
 
@@ -32,12 +32,18 @@ public:
     void AssignTableConnectionInstance(TableConnection* connection) override { Connector = connection; }
     bool IsMandatory() const override { return Mandatory; }
     QString DisplayNameValue() const override;
+    // Enabled while editable; the text controls stay enabled and turn read-only instead.
+    void SetEditable(bool editable) override;
 
     // Tells the table connection that the user changed the value; nothing while unbound.
     void notifyRowChange();
 
     virtual QWidget* widget() = 0;
     const QWidget* widget() const { return const_cast<BoundEntryControl*>(this)->widget(); }
+
+protected:
+    // The text a control shows for a column's value; empty for none.
+    static QString ShownText(const DatabaseColumn* value);
 };
 
 }  // namespace FormBind

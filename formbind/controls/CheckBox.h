@@ -1,13 +1,14 @@
 #pragma once
 
 #include "formbind/controls/BoundEntryControl.h"
-#include "formbind/controls/OpeningHandler.h"
+#include "formbind/OpeningHandler.h"
 
 #include <QCheckBox>
 
 namespace FormBind {
 
 // A check box bound to a column holding 1 when ticked and 0 when not; it starts disabled.
+// Offered by the module; no window of Vantrel uses it.
 class CheckBox : public QCheckBox, public BoundEntryControl, public OpeningHandler {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
 
     bool HasValue() const override { return isChecked(); }
     QWidget* widget() override { return this; }
+    void ShowColumnValue(const DatabaseColumn* value) override;
+    ControlValue ReadValue(const std::function<int()>& columnType) const override;
     void Event_Opening() override;
 
 signals:

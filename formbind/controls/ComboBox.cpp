@@ -1,6 +1,7 @@
 #include "formbind/controls/ComboBox.h"
+#include "formbind/HandlerGuard.h"
 
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 
 #include <QSignalBlocker>
 
@@ -9,8 +10,8 @@ namespace FormBind {
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, &QComboBox::currentIndexChanged, this, &ComboBox::Event_SelectionChanged);
-    connect(this, &QComboBox::editTextChanged, this, &ComboBox::Event_TextChanged);
+    connect(this, &QComboBox::currentIndexChanged, this, guarded(this, &ComboBox::Event_SelectionChanged));
+    connect(this, &QComboBox::editTextChanged, this, guarded(this, &ComboBox::Event_TextChanged));
 }
 
 void ComboBox::Bind(const TableConnections& connections) {
@@ -43,5 +44,9 @@ void ComboBox::Event_TextChanged() {
     emit TextChanged();
     notifyRowChange();
 }
+
+void ComboBox::ShowColumnValue(const DatabaseColumn* value) { setText(ShownText(value)); }
+
+ControlValue ComboBox::ReadValue(const std::function<int()>&) const { return ControlValue::plain(Text()); }
 
 }  // namespace FormBind

@@ -2,7 +2,7 @@
 
 #include "formbind/controls/AutoPopulatedChoices.h"
 #include "formbind/controls/BoundEntryControl.h"
-#include "formbind/controls/OpeningHandler.h"
+#include "formbind/OpeningHandler.h"
 
 #include <QComboBox>
 
@@ -22,6 +22,8 @@ public:
     void Bind(const TableConnections& connections) override;
     bool HasValue() const override { return !currentText().isEmpty(); }
     QWidget* widget() override { return this; }
+    void ShowColumnValue(const DatabaseColumn* value) override;
+    ControlValue ReadValue(const std::function<int()>& columnType) const override;
     void Event_Opening() override;
 
 signals:

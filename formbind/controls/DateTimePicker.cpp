@@ -1,4 +1,8 @@
 #include "formbind/controls/DateTimePicker.h"
+#include "formbind/HandlerGuard.h"
+#include "platform/ui/UiServices.h"
+#include "platform/db/ValueText.h"
+#include "platform/db/DatabaseColumn.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -46,8 +50,8 @@ DateTimePicker::DateTimePicker(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(calendar_);
     showSelected();
-    connect(calendar_, &QCalendarWidget::selectionChanged, this, &DateTimePicker::dayPicked);
-    connect(clock_, &QTimeEdit::timeChanged, this, &DateTimePicker::timePicked);
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, guarded(this, &DateTimePicker::dayPicked));
+    connect(clock_, &QTimeEdit::timeChanged, this, guarded(this, &DateTimePicker::timePicked));
     clock_->installEventFilter(this);
 }
 
@@ -139,5 +143,15 @@ void DateTimePicker::showSelected() {
 }
 
 void DateTimePicker::useLocaleClock() { clock_->setDisplayFormat(clockFormat(locale())); }
+
+void DateTimePicker::ShowColumnValue(const DatabaseColumn* value) {
+    const QDateTime moment = value ? value->DateTimeValue() : ui::services().now();
+    if (moment.isValid()) setSelectedDate(moment);
+}
+
+ControlValue DateTimePicker::ReadValue(const std::function<int()>&) const {
+    if (DisplayMode() == DateAndTime) return ControlValue::plain(ValueText::sqlDateTime(SelectedDate()));
+    return ControlValue::plain(SelectedDate().date().toString(QStringLiteral("yyyy-MM-dd")));
+}
 
 }  // namespace FormBind

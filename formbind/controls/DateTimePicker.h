@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formbind/controls/BoundEntryControl.h"
-#include "formbind/controls/OpeningHandler.h"
+#include "formbind/OpeningHandler.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -32,6 +32,8 @@ public:
 
     bool HasValue() const override { return true; }
     QWidget* widget() override { return this; }
+    void ShowColumnValue(const DatabaseColumn* value) override;
+    ControlValue ReadValue(const std::function<int()>& columnType) const override;
     void Event_Opening() override;
 
 signals:

@@ -1,8 +1,9 @@
 #include "formbind/controls/EditingButton.h"
+#include "formbind/HandlerGuard.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ConnectionChoice.h"
-#include "formbind/controls/ErrorRule.h"
+#include "formbind/ConnectionChoice.h"
+#include "formbind/ErrorRule.h"
 #include "platform/Exceptions.h"
 
 #include <QEvent>
@@ -10,7 +11,7 @@
 namespace FormBind {
 
 EditingButton::EditingButton(QWidget* parent) : SegmentedButton(parent) {
-    connect(this, &SegmentedButton::Pressed, this, &EditingButton::Event_Pressed);
+    connect(this, &SegmentedButton::Pressed, this, guarded(this, &EditingButton::Event_Pressed));
 }
 
 bool EditingButton::eventFilter(QObject* watched, QEvent* event) {
@@ -40,6 +41,29 @@ void EditingButton::SetEditButtonCaption(const QString& caption) {
     // Without an Edit segment there is nothing to caption.
     if (index >= 0 && index < SegmentCount()) setSegmentCaption(index, caption);
 }
+
+bool EditingButton::OffersCommand(const QString& command) const {
+    const bool flag = command == QLatin1String("Delete") ? DeleteRow
+                      : command == QLatin1String("New")  ? NewRow
+                      : command == QLatin1String("Undo") ? UndoRowChanges
+                      : command == QLatin1String("Edit") ? EditRow
+                                                         : false;
+    const int index = ButtonIndex(command);
+    // A flag without its segment offers nothing rather than a segment that is not there.
+    return flag && index >= 0 && index < SegmentCount();
+}
+
+void EditingButton::SetCommandEnabled(const QString& command, bool enabled) {
+    const int index = ButtonIndex(command);
+    if (index >= 0 && index < SegmentCount()) setSegmentEnabled(index, enabled);
+}
+
+void EditingButton::SetCommandCaption(const QString& command, const QString& caption) {
+    if (command == QLatin1String("Edit")) SetEditButtonCaption(caption);
+}
+
+// The segments show captions only.
+void EditingButton::SetCommandIcon(const QString&, const Picture&) {}
 
 void EditingButton::Bind(const TableConnections& connections) {
     if (Connector) return;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/Bindable.h"
-#include "formbind/controls/OpeningHandler.h"
+#include "formbind/Bindable.h"
+#include "formbind/CommandControl.h"
+#include "formbind/OpeningHandler.h"
 #include "platform/ui/SegmentedButton.h"
 
 #include <QPointer>
@@ -13,7 +14,7 @@ namespace FormBind {
 // The segmented button that drives a table connection's editing: its segments,
 // laid out by the owner in the order Delete, New, Undo, Edit, stand for the
 // actions whose flags are set.
-class EditingButton : public SegmentedButton, public Bindable, public OpeningHandler {
+class EditingButton : public SegmentedButton, public Bindable, public CommandControl, public OpeningHandler {
     Q_OBJECT
 public:
     explicit EditingButton(QWidget* parent = nullptr);
@@ -33,6 +34,12 @@ public:
     // The position of the segment that stands for the action, or -1.
     int ButtonIndex(const QString& name) const;
     void SetEditButtonCaption(const QString& caption);
+
+    bool OffersCommand(const QString& command) const override;
+    void SetCommandEnabled(const QString& command, bool enabled) override;
+    void SetCommandCaption(const QString& command, const QString& caption) override;
+    void SetCommandIcon(const QString& command, const Picture& icon) override;
+    QObject* commandObject() override { return this; }
 
     void Event_Pressed(int segmentIndex);
     // Discards an unsaved row of the connection when the button goes.

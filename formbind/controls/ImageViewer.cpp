@@ -1,4 +1,7 @@
 #include "formbind/controls/ImageViewer.h"
+#include <QPainter>
+#include "platform/db/DatabaseColumn.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -43,7 +46,7 @@ void ImageViewer::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void ImageViewer::dropEvent(QDropEvent* event) {
-    Event_DropObject(event->mimeData(), event->dropAction());
+    ui::atHandlerBoundary([&] { Event_DropObject(event->mimeData(), event->dropAction()); });
     event->acceptProposedAction();
 }
 
@@ -62,6 +65,34 @@ void ImageViewer::Event_DropObject(const QMimeData* item, Qt::DropAction action)
     setImage(picture);
     emit DropObject(item, action);
     notifyRowChange();
+}
+
+void ImageViewer::ShowColumnValue(const DatabaseColumn* value) {
+    const Picture picture = value ? value->PictureValue() : nullptr;
+    CurrentImage = picture;
+    setImage(picture ? ScaleImageTo(picture, int(width() * 0.9), int(height() * 0.9)) : nullptr);
+}
+
+ControlValue ImageViewer::ReadValue(const std::function<int()>&) const {
+    if (!CurrentImage) return ControlValue::plain(QVariant());
+    return {ControlValue::PictureValue, {}, CurrentImage};
+}
+
+Picture ImageViewer::ScaleImageTo(const Picture& picture, int width, int height) {
+    if (!picture || picture->isNull() || width <= 0 || height <= 0) return nullptr;
+    const double byWidth = double(width) / picture->width();
+    const double byHeight = double(height) / picture->height();
+    const double factor = byHeight > byWidth ? byWidth : byHeight;
+    const int scaledWidth = int(picture->width() * factor);
+    const int scaledHeight = int(picture->height() * factor);
+    if (scaledWidth <= 0 || scaledHeight <= 0) return nullptr;
+    QImage scaled(scaledWidth, scaledHeight, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(0, 0, scaledWidth, scaledHeight), *picture);
+    painter.end();
+    return std::make_shared<const QImage>(std::move(scaled));
 }
 
 }  // namespace FormBind

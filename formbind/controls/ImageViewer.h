@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formbind/controls/BoundEntryControl.h"
-#include "formbind/controls/OpeningHandler.h"
+#include "formbind/OpeningHandler.h"
 #include "platform/ui/PictureCache.h"
 
 #include <QLabel>
@@ -12,6 +12,7 @@ namespace FormBind {
 
 // A picture bound to a blob column. The user sets it by dropping a picture or
 // a JPEG file on it. It starts disabled.
+// Offered by the module; no window of Vantrel uses it.
 class ImageViewer : public QLabel, public BoundEntryControl, public OpeningHandler {
     Q_OBJECT
 public:
@@ -26,6 +27,12 @@ public:
 
     bool HasValue() const override { return bool(image_); }
     QWidget* widget() override { return this; }
+    void ShowColumnValue(const DatabaseColumn* value) override;
+    ControlValue ReadValue(const std::function<int()>& columnType) const override;
+
+    // A picture fitted into a box of the given size, keeping its proportions; none
+    // when the picture or the box is empty.
+    static Picture ScaleImageTo(const Picture& picture, int width, int height);
     void Event_Opening() override;
     // Takes the dropped item's picture, else the picture of its file, else none.
     void Event_DropObject(const QMimeData* item, Qt::DropAction action);

@@ -12,4 +12,8 @@ void Label::Event_Opening() {
     emit Opening();
 }
 
+void Label::ShowColumnValue(const DatabaseColumn* value) { setText(ShownText(value)); }
+
+ControlValue Label::ReadValue(const std::function<int()>&) const { return ControlValue::plain(text()); }
+
 }  // namespace FormBind

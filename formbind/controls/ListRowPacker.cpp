@@ -1,6 +1,6 @@
 #include "formbind/controls/ListRowPacker.h"
 
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"

@@ -1,12 +1,13 @@
 #include "formbind/controls/NavigationButton.h"
+#include "formbind/HandlerGuard.h"
 
-#include "formbind/controls/ConnectionChoice.h"
+#include "formbind/ConnectionChoice.h"
 #include "platform/Exceptions.h"
 
 namespace FormBind {
 
 NavigationButton::NavigationButton(QWidget* parent) : SegmentedButton(parent) {
-    connect(this, &SegmentedButton::Pressed, this, &NavigationButton::Event_Pressed);
+    connect(this, &SegmentedButton::Pressed, this, guarded(this, &NavigationButton::Event_Pressed));
 }
 
 QStringList NavigationButton::moveNames() const {
@@ -22,6 +23,17 @@ int NavigationButton::ButtonIndex(const QString& move) const {
     const int index = int(moveNames().indexOf(move));
     return index < SegmentCount() ? index : -1;
 }
+
+bool NavigationButton::OffersCommand(const QString& command) const { return ButtonIndex(command) >= 0; }
+
+void NavigationButton::SetCommandEnabled(const QString& command, bool enabled) {
+    const int index = ButtonIndex(command);
+    if (index >= 0) setSegmentEnabled(index, enabled);
+}
+
+// The segments keep the captions the owner laid out, and show no icon.
+void NavigationButton::SetCommandCaption(const QString&, const QString&) {}
+void NavigationButton::SetCommandIcon(const QString&, const Picture&) {}
 
 void NavigationButton::Bind(const TableConnections& connections) {
     if (Connector) return;

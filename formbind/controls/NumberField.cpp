@@ -1,7 +1,9 @@
 #include "formbind/controls/NumberField.h"
+#include "platform/db/DatabaseColumn.h"
 
-#include "formbind/controls/ErrorRule.h"
-#include "formbind/controls/FormBind.h"
+#include "formbind/ErrorRule.h"
+#include "platform/ui/HandlerBoundary.h"
+#include "formbind/FormBind.h"
 #include "formbind/controls/NumberPattern.h"
 #include "platform/db/ValueText.h"
 
@@ -167,7 +169,10 @@ bool NumberField::Event_KeyDown(const QString& key) {
 
 void NumberField::keyPressEvent(QKeyEvent* event) {
     const QString key = keyText(*event);
-    if (!key.isEmpty() && Event_KeyDown(key)) {
+    // A key whose handling fails is kept out of the text, like a refused one.
+    bool keptOut = true;
+    ui::atHandlerBoundary([&] { keptOut = !key.isEmpty() && Event_KeyDown(key); });
+    if (keptOut) {
         event->accept();
         return;
     }
@@ -178,8 +183,10 @@ void NumberField::focusOutEvent(QFocusEvent* event) {
     TextField::focusOutEvent(event);
     // A context menu keeps the field, and so does the focus that a range message takes.
     if (event->reason() == Qt::PopupFocusReason || reportingRange_) return;
-    ApplyFormat();
-    Event_FocusLost();
+    ui::atHandlerBoundary([this] {
+        ApplyFormat();
+        Event_FocusLost();
+    });
 }
 
 void NumberField::Event_FocusLost() {
@@ -206,6 +213,24 @@ void NumberField::CheckRange() {
     ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, message);
     // The value stays as typed, and the user is taken back to it.
     setFocus();
+}
+
+void NumberField::ShowColumnValue(const DatabaseColumn* value) {
+    if (!value) {
+        setText(QStringLiteral("0"));
+    } else if (Type == Percent) {
+        setText(TextOfNumber(value->DoubleValue() * 100));
+    } else {
+        // Shown with the locale's decimal separator, so that it reads back as the same number.
+        const QString text = ShownText(value);
+        bool numeric = false;
+        text.toDouble(&numeric);
+        setText(numeric ? TextOfNumber(value->DoubleValue()) : text);
+    }
+}
+
+ControlValue NumberField::ReadValue(const std::function<int()>&) const {
+    return ControlValue::plain(Type == Percent ? Number() / 100 : Number());
 }
 
 }  // namespace FormBind

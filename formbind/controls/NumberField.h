@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formbind/controls/OpeningHandler.h"
+#include "formbind/OpeningHandler.h"
 #include "formbind/controls/TextField.h"
 
 #include <functional>
@@ -43,6 +43,8 @@ public:
     // Whether a typed key is kept out of the text: the number filter, then the owner.
     bool Event_KeyDown(const QString& key);
     void Event_Opening() override;
+    void ShowColumnValue(const DatabaseColumn* value) override;
+    ControlValue ReadValue(const std::function<int()>& columnType) const override;
 
 signals:
     void Opening();

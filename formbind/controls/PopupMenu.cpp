@@ -1,6 +1,7 @@
 #include "formbind/controls/PopupMenu.h"
+#include "formbind/HandlerGuard.h"
 
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 
 #include <QSignalBlocker>
 
@@ -8,7 +9,7 @@ namespace FormBind {
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    connect(this, &QComboBox::currentIndexChanged, this, &PopupMenu::Event_SelectionChanged);
+    connect(this, &QComboBox::currentIndexChanged, this, guarded(this, &PopupMenu::Event_SelectionChanged));
 }
 
 void PopupMenu::SelectRowWithText(const QString& text) {
@@ -39,5 +40,15 @@ void PopupMenu::Event_SelectionChanged(int row) {
     emit SelectionChanged(row);
     notifyRowChange();
 }
+
+void PopupMenu::ShowColumnValue(const DatabaseColumn* value) {
+    const QString text = ShownText(value);
+    if (text.isEmpty())
+        setSelectedRowIndex(-1);
+    else
+        SelectRowWithText(text);
+}
+
+ControlValue PopupMenu::ReadValue(const std::function<int()>&) const { return ControlValue::plain(SelectedRowText()); }
 
 }  // namespace FormBind

@@ -2,7 +2,7 @@
 
 #include "formbind/controls/AutoPopulatedChoices.h"
 #include "formbind/controls/BoundEntryControl.h"
-#include "formbind/controls/OpeningHandler.h"
+#include "formbind/OpeningHandler.h"
 
 #include <QComboBox>
 
@@ -11,6 +11,7 @@ namespace FormBind {
 // A list of fixed choices bound to a text column: its value is the selected
 // row's text. An empty list can fill itself from the column's distinct values.
 // It starts disabled.
+// Offered by the module; no window of Vantrel uses it.
 class PopupMenu : public QComboBox, public BoundEntryControl, public AutoPopulatedChoices, public OpeningHandler {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
     void Bind(const TableConnections& connections) override;
     bool HasValue() const override { return !SelectedRowText().isEmpty(); }
     QWidget* widget() override { return this; }
+    void ShowColumnValue(const DatabaseColumn* value) override;
+    ControlValue ReadValue(const std::function<int()>& columnType) const override;
     void Event_Opening() override;
 
 signals:

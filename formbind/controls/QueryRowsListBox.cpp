@@ -1,8 +1,9 @@
 #include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/HandlerGuard.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ConnectionChoice.h"
-#include "formbind/controls/FormBind.h"
+#include "formbind/ConnectionChoice.h"
+#include "formbind/FormBind.h"
 #include "formbind/controls/ListRowPacker.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
@@ -30,7 +31,7 @@ QueryRowsListBox::QueryRowsListBox(QWidget* parent) : QTableView(parent), model_
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &QueryRowsListBox::Event_SelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, guarded(this, &QueryRowsListBox::Event_SelectionChanged));
     sortOnClicksOf(horizontalHeader());
 }
 
@@ -41,7 +42,7 @@ void QueryRowsListBox::replaceHeader(QHeaderView* header) {
 
 void QueryRowsListBox::sortOnClicksOf(QHeaderView* header) {
     header->setSectionsClickable(true);
-    connect(header, &QHeaderView::sectionClicked, this, &QueryRowsListBox::sortByColumn);
+    connect(header, &QHeaderView::sectionClicked, this, guarded(this, &QueryRowsListBox::sortByColumn));
 }
 
 void QueryRowsListBox::Event_Opening() {
@@ -172,17 +173,18 @@ void QueryRowsListBox::setQueryRows(std::unique_ptr<RowSet> rows) {
         finishFill();
     } else {
         pendingFill_ = std::move(fill);
-        QTimer::singleShot(0, this, &QueryRowsListBox::continueFill);
+        QTimer::singleShot(0, this, guarded(this, &QueryRowsListBox::continueFill));
     }
     selectFirstRow();
 }
 
-void QueryRowsListBox::readQueryRows(BackgroundRowReader::Query query, std::function<void(const QString&)> failed) {
+void QueryRowsListBox::readQueryRows(const QString& file, const QString& sql, const QVariantList& values,
+                                     std::function<void(const QString&)> failed) {
     stopFilling();
     readFailed_ = std::move(failed);
     readFirstRow_ = RowCount();
     firstReadRowSelected_ = false;
-    startReading(std::move(query));
+    startReading({file, sql, values});
     // A short result is listed at once, as a fill on this thread lists it; a long one starts coming.
     reader_->waitForEnd(kFirstRowsWaitMs);
     takeReadRows();
@@ -194,26 +196,26 @@ void QueryRowsListBox::startReading(BackgroundRowReader::Query query) {
     connect(reader_.get(), &BackgroundRowReader::progressed, this, &QueryRowsListBox::takeReadRows);
 }
 
-QueryRowsListBox::ReadPause::ReadPause(QueryRowsListBox* list) : list_(list) {
+void QueryRowsListBox::pauseReading() {
     // An ended read holds the file no more; its last rows come from the event loop.
-    if (!list_ || !list_->reader_ || list_->reader_->ended()) return;
-    list_->appendReadRows();
+    if (!reader_ || reader_->ended()) return;
+    appendReadRows();
     // The read lets the file go and later goes on after the rows it listed.
-    BackgroundRowReader::Query rest = list_->readQuery_;
-    const int listed = list_->RowCount() - list_->readFirstRow_;
-    if (listed > 0 && list_->model_->rowsInTagOrder())
-        rest.afterKey = list_->RowTagAt(list_->LastRowIndex()).toLongLong();
+    BackgroundRowReader::Query rest = readQuery_;
+    const int listed = RowCount() - readFirstRow_;
+    if (listed > 0 && model_->rowsInTagOrder())
+        rest.afterKey = RowTagAt(LastRowIndex()).toLongLong();
     else
         rest.skipRows = listed;
-    list_->reader_.reset();
-    list_->pausedRead_ = std::move(rest);
+    reader_.reset();
+    pausedRead_ = std::move(rest);
 }
 
-QueryRowsListBox::ReadPause::~ReadPause() {
-    if (!list_ || !list_->pausedRead_) return;
-    BackgroundRowReader::Query rest = std::move(*list_->pausedRead_);
-    list_->pausedRead_.reset();
-    list_->startReading(std::move(rest));
+void QueryRowsListBox::resumeReading() {
+    if (!pausedRead_) return;
+    BackgroundRowReader::Query rest = std::move(*pausedRead_);
+    pausedRead_.reset();
+    startReading(std::move(rest));
 }
 
 void QueryRowsListBox::takeReadRows() {
@@ -250,7 +252,7 @@ void QueryRowsListBox::continueFill() {
     if (!pendingFill_) return;
     try {
         if (!pendingFill_->step(15)) {
-            QTimer::singleShot(0, this, &QueryRowsListBox::continueFill);
+            QTimer::singleShot(0, this, guarded(this, &QueryRowsListBox::continueFill));
             return;
         }
     } catch (const DatabaseException& e) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "formbind/connection/TableConnection.h"
+#include "formbind/Bindable.h"
+#include "formbind/OpeningHandler.h"
+#include "formbind/ResultsList.h"
 #include "formbind/controls/BackgroundRowReader.h"
-#include "formbind/controls/Bindable.h"
-#include "formbind/controls/OpeningHandler.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -21,7 +22,7 @@ namespace FormBind {
 // The results list: one list row per database row, each list column showing
 // one or more database columns, each list row tagged with its record's key.
 // Selecting a row has the table connection load it.
-class QueryRowsListBox : public QTableView, public Bindable, public OpeningHandler {
+class QueryRowsListBox : public QTableView, public Bindable, public OpeningHandler, public ResultsList {
     Q_OBJECT
 public:
     explicit QueryRowsListBox(QWidget* parent = nullptr);
@@ -37,60 +38,52 @@ public:
     // The same for a result the list may keep: the first rows come at once, the
     // rest from the event loop in short steps, so that a long list never freezes
     // the window. Emptying the list or a new fill drops what is still to come.
-    void setQueryRows(std::unique_ptr<RowSet> rows);
+    void setQueryRows(std::unique_ptr<RowSet> rows) override;
     // The same for a statement on an SQLite file, read on a thread of its own: a
     // short result is listed before this returns, a long one comes in batches
     // from the event loop while the window answers. `failed` hears why a read
     // failed. A new fill or emptying the list abandons the read at once.
-    void readQueryRows(BackgroundRowReader::Query query, std::function<void(const QString&)> failed);
+    void readQueryRows(const QString& file, const QString& sql, const QVariantList& values,
+                       std::function<void(const QString&)> failed) override;
     bool IsFilling() const { return pendingFill_ || reader_ || pausedRead_; }
-    // While one exists, a read on a thread of its own gives way: its connection
-    // would hold back a write of the list's own connection until it ended.
-    class ReadPause {
-    public:
-        explicit ReadPause(QueryRowsListBox* list);
-        ~ReadPause();
-        ReadPause(const ReadPause&) = delete;
-        ReadPause& operator=(const ReadPause&) = delete;
-
-    private:
-        QPointer<QueryRowsListBox> list_;
-    };
-
+    void pauseReading() override;
+    void resumeReading() override;
     // A header click's sort of a long list runs on a thread of its own until SortFinished.
     bool IsSorting() const { return sort_ || sortWhenFilled_; }
     void BindDatabaseColumns(const QStringList& specs);
     // The text a cell shows for a row: the named columns joined by Concatenater.
-    QString ColumnValue(const QString& spec, ColumnValues& row);
+    QString ColumnValue(const QString& spec, ColumnValues& row) override;
 
     void Bind(const TableConnections& connections) override;
     void Event_Opening() override;
+    QObject* listObject() override { return this; }
+    QString ShownColumns() const override { return Columns; }
 
     // The list as the table connection and the window use it.
     int RowCount() const;
-    int LastRowIndex() const { return RowCount() - 1; }
-    int ColumnCount() const;
+    int LastRowIndex() const override { return RowCount() - 1; }
+    int ColumnCount() const override;
     void setColumnCount(int count);
     QString HeaderAt(int column) const;
     void setHeaderAt(int column, const QString& text);
-    QVariant ColumnTagAt(int column) const;
-    void setColumnTagAt(int column, const QVariant& tag);
+    QVariant ColumnTagAt(int column) const override;
+    void setColumnTagAt(int column, const QVariant& tag) override;
     QString CellTextAt(int row, int column) const;
-    void setCellTextAt(int row, int column, const QString& text);
-    QVariant RowTagAt(int row) const;
+    void setCellTextAt(int row, int column, const QString& text) override;
+    QVariant RowTagAt(int row) const override;
     void setRowTagAt(int row, const QVariant& tag);
     // The first row tagged `tag`, or -1: as fast in a long list as in a short one.
-    int RowWithTag(const QVariant& tag) const;
+    int RowWithTag(const QVariant& tag) const override;
     void AddRow(const QStringList& cells);
     int LastAddedRowIndex() const { return lastAdded_; }
     // Removing the selected row leaves no row selected.
-    void RemoveRowAt(int row);
-    void RemoveAllRows();
-    int SelectedRowCount() const;
+    void RemoveRowAt(int row) override;
+    void RemoveAllRows() override;
+    int SelectedRowCount() const override;
     // The first selected row, or -1.
-    int SelectedRowIndex() const;
+    int SelectedRowIndex() const override;
     // -1 clears the selection.
-    void setSelectedRowIndex(int row);
+    void setSelectedRowIndex(int row) override;
 
     CompactTableModel* rowsModel() const { return model_; }
     // Shows another header in place of the list's own; clicking it sorts as before.

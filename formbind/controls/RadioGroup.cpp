@@ -1,6 +1,9 @@
 #include "formbind/controls/RadioGroup.h"
+#include "platform/db/DatabaseColumn.h"
+#include "platform/db/ColumnTypes.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -11,7 +14,7 @@ RadioGroup::RadioGroup(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayo
     layout_->setContentsMargins(0, 0, 0, 0);
     group_.setExclusive(true);
     connect(&group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked) Event_SelectionChanged();
+        if (checked) ui::atHandlerBoundary([this] { Event_SelectionChanged(); });
     });
 }
 
@@ -86,6 +89,30 @@ void RadioGroup::Event_Opening() {
 void RadioGroup::Event_SelectionChanged() {
     emit SelectionChanged(SelectedItem());
     notifyRowChange();
+}
+
+void RadioGroup::ShowColumnValue(const DatabaseColumn* value) {
+    if (!value)
+        setSelectedIndex(-1);
+    else if (ColumnTypes::isInteger(value->Type()))
+        setSelectedIndex(int(value->IntegerValue()));
+    else if (ColumnTypes::isText(value->Type()))
+        setSelectedIndex(IndexOf(*this, ShownText(value)));
+}
+
+ControlValue RadioGroup::ReadValue(const std::function<int()>& columnType) const {
+    // The index or the caption, by the column's kind.
+    const int type = columnType();
+    if (ColumnTypes::isInteger(type)) return ControlValue::plain(qint64(SelectedIndex()));
+    // With no button chosen a text column gets the empty text.
+    if (ColumnTypes::isText(type)) return ControlValue::plain(SelectedItem() ? SelectedItem()->text() : QString());
+    return {};
+}
+
+int IndexOf(const RadioGroup& group, const QString& caption) {
+    for (int i = 0; i <= group.Count() - 1; ++i)
+        if (group.ItemAt(i)->text().compare(caption, Qt::CaseInsensitive) == 0) return i;
+    return -1;
 }
 
 }  // namespace FormBind

@@ -2,7 +2,7 @@
 
 #include "formbind/controls/AutoPopulatedChoices.h"
 #include "formbind/controls/BoundEntryControl.h"
-#include "formbind/controls/OpeningHandler.h"
+#include "formbind/OpeningHandler.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -16,6 +16,7 @@ namespace FormBind {
 // position (integer columns) or caption (text columns). A group designed with
 // one placeholder button can replace it with one button per distinct value of
 // a column. It starts disabled.
+// Offered by the module; no window of Vantrel uses it.
 class RadioGroup : public QWidget, public BoundEntryControl, public AutoPopulatedChoices, public OpeningHandler {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ public:
     void Bind(const TableConnections& connections) override;
     bool HasValue() const override { return SelectedIndex() != -1; }
     QWidget* widget() override { return this; }
+    void ShowColumnValue(const DatabaseColumn* value) override;
+    ControlValue ReadValue(const std::function<int()>& columnType) const override;
     void Event_Opening() override;
 
 signals:
@@ -51,5 +54,8 @@ private:
     QList<QRadioButton*> buttons_;
     bool placeholderReplaced_ = false;
 };
+
+// The position of the first radio button whose caption equals `caption` without regard to case, or -1.
+int IndexOf(const RadioGroup& group, const QString& caption);
 
 }  // namespace FormBind

@@ -1,22 +1,31 @@
 #include "formbind/controls/SearchField.h"
+#include "formbind/HandlerGuard.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ConnectionChoice.h"
-#include "formbind/controls/ErrorRule.h"
-#include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/ConnectionChoice.h"
+#include "formbind/ErrorRule.h"
+#include "formbind/ResultsList.h"
 #include "formbind/search/SearchDialect.h"
 #include "formbind/search/SearchQuery.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace FormBind {
 
+namespace {
+
+// From this size on a data file holds enough readings that a search may take long.
+constexpr qint64 kFileReadElsewhereBytes = 2 * 1024 * 1024;
+
+}  // namespace
+
 SearchField::SearchField(QWidget* parent) : QLineEdit(parent) {
     setClearButtonEnabled(true);
-    connect(this, &QLineEdit::textChanged, this, &SearchField::Event_TextChanged);
+    connect(this, &QLineEdit::textChanged, this, guarded(this, &SearchField::Event_TextChanged));
 }
 
 void SearchField::Bind(const TableConnections& connections) {
@@ -46,7 +55,10 @@ bool SearchField::Event_KeyDown(const QString& key) {
 void SearchField::keyPressEvent(QKeyEvent* event) {
     // Keys that type something, Backspace and Return included; shortcuts belong to the editor.
     const bool typed = !event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    if (typed && Event_KeyDown(event->text())) {
+    // A key whose handling fails is kept out of the text, like a refused one.
+    bool keptOut = typed;
+    if (typed) ui::atHandlerBoundary([&] { keptOut = Event_KeyDown(event->text()); });
+    if (keptOut) {
         event->accept();
         return;
     }
@@ -56,19 +68,22 @@ void SearchField::keyPressEvent(QKeyEvent* event) {
 void SearchField::Search() {
     try {
         if (!Connector) throw NilObjectException();
-        QueryRowsListBox* list = Connector->BoundQueryRowsListBox();
+        ResultsList* list = Connector->BoundQueryRowsListBox();
         if (!list) throw NilObjectException();
         list->RemoveAllRows();
         const QString searchText = text();
         if (!Connector->Connection) throw NilObjectException();
         const QString everyRow = QStringLiteral("SELECT * FROM ") + Table;
         if (!searchText.isEmpty()) PrepareSearch(searchText);
-        // An SQLite file is read on a thread of its own, so that no search holds the window.
-        if (const std::optional<QString> file = BackgroundRowReader::fileOf(*Connector->Connection)) {
+        // A large database file is read on a thread of its own, so that no search holds the window;
+        // a small one, read in a blink, and a server (PostgreSQL, MariaDB, ODBC) are read on the
+        // connection, the list filling in steps.
+        const std::optional<QString> file = Connector->Connection->OpenableFile();
+        if (file && QFileInfo(*file).size() >= kFileReadElsewhereBytes) {
             list = Connector->BoundQueryRowsListBox();
             if (!list) throw NilObjectException();
-            list->readQueryRows({*file, searchText.isEmpty() ? everyRow : ps->SQL(),
-                                 searchText.isEmpty() ? QVariantList() : ps->boundValues()},
+            list->readQueryRows(*file, searchText.isEmpty() ? everyRow : ps->SQL(),
+                                searchText.isEmpty() ? QVariantList() : ps->boundValues(),
                                 [this](const QString& failure) { reportError(0, QStringLiteral("Database Error: ") + failure); });
             return;
         }
@@ -111,7 +126,7 @@ QStringList SearchField::ColumnsToQuery() const {
     QString columns = Columns;
     if (columns.isEmpty()) {
         if (!Connector || !Connector->BoundQueryRowsListBox()) throw NilObjectException();
-        columns = Connector->BoundQueryRowsListBox()->Columns;
+        columns = Connector->BoundQueryRowsListBox()->ShownColumns();
     }
     columns.remove(QLatin1Char(' '));
     return columns.split(QLatin1Char(','));
@@ -122,7 +137,7 @@ void SearchField::UpdateHint() {
         setPlaceholderText(HintPrefix + QStringLiteral(": ") + CleanUpCommas(Columns));
     } else if (Connector && Connector->BoundQueryRowsListBox()) {
         setPlaceholderText(HintPrefix + QStringLiteral(": ") +
-                           CleanUpCommas(Connector->BoundQueryRowsListBox()->Columns));
+                           CleanUpCommas(Connector->BoundQueryRowsListBox()->ShownColumns()));
     }
 }
 

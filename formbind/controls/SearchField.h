@@ -1,7 +1,8 @@
 #pragma once
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/Bindable.h"
+#include "formbind/Bindable.h"
+#include "formbind/SearchControl.h"
 #include "platform/db/PreparedStatement.h"
 
 #include <QLineEdit>
@@ -14,7 +15,7 @@ namespace FormBind {
 // The search box of a table connection: every change of its text refills the
 // results list with the rows whose text columns begin with the text, or whose
 // number columns equal, exceed or undercut it, or lie in a range "a...b".
-class SearchField : public QLineEdit, public Bindable {
+class SearchField : public QLineEdit, public Bindable, public SearchControl {
     Q_OBJECT
 public:
     explicit SearchField(QWidget* parent = nullptr);
@@ -23,6 +24,7 @@ public:
     QPointer<TableConnection> Connector;
     bool ShowAllRowsByDefault = false;
     QString Columns;
+    // The search syntax in words, kept for the owner: the field does not show it, and nothing reads it.
     QString ToolTipMessage = QStringLiteral(
         "Text values are found that begin with the text you enter. For numeric values you can use >, < or to "
         "search for a range, separate the two numbers with three periods. For example, 10...50.");
@@ -33,8 +35,10 @@ public:
     std::function<QString(int code)> Error;           // the text to show; empty shows nothing
 
     void Bind(const TableConnections& connections) override;
-    void Search();
-    void UpdateHint();
+    void Search() override;
+    void UpdateHint() override;
+    QObject* searchObject() override { return this; }
+    bool ShowsAllRowsByDefault() const override { return ShowAllRowsByDefault; }
 
     // Whether a typed key is kept out of the text: the operator and range syntax guard, then the owner.
     bool Event_KeyDown(const QString& key);

@@ -1,9 +1,10 @@
 #include "formbind/controls/TextArea.h"
+#include "formbind/HandlerGuard.h"
 
 namespace FormBind {
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(this, &QPlainTextEdit::textChanged, this, &TextArea::Event_TextChanged);
+    connect(this, &QPlainTextEdit::textChanged, this, guarded(this, &TextArea::Event_TextChanged));
 }
 
 void TextArea::Event_Opening() {
@@ -14,6 +15,16 @@ void TextArea::Event_Opening() {
 void TextArea::Event_TextChanged() {
     emit TextChanged();
     notifyRowChange();
+}
+
+void TextArea::ShowColumnValue(const DatabaseColumn* value) { setText(ShownText(value)); }
+
+ControlValue TextArea::ReadValue(const std::function<int()>&) const { return ControlValue::plain(text()); }
+
+void TextArea::SetEditable(bool editable) {
+    // Between edits the text stays selectable and copyable.
+    setReadOnly(!editable);
+    setEnabled(true);
 }
 
 }  // namespace FormBind

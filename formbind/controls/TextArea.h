@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formbind/controls/BoundEntryControl.h"
-#include "formbind/controls/OpeningHandler.h"
+#include "formbind/OpeningHandler.h"
 
 #include <QPlainTextEdit>
 
@@ -18,6 +18,10 @@ public:
 
     bool HasValue() const override { return !toPlainText().isEmpty(); }
     QWidget* widget() override { return this; }
+    void ShowColumnValue(const DatabaseColumn* value) override;
+    ControlValue ReadValue(const std::function<int()>& columnType) const override;
+    void SetEditable(bool editable) override;
+    std::optional<int> FirstFocusTabIndex() const override { return TabIndex; }
     void Event_Opening() override;
 
 signals:

@@ -14,6 +14,10 @@ public:
 
     bool HasValue() const override { return !text().isEmpty(); }
     QWidget* widget() override { return this; }
+    void ShowColumnValue(const DatabaseColumn* value) override;
+    ControlValue ReadValue(const std::function<int()>& columnType) const override;
+    void SetEditable(bool editable) override;
+    std::optional<int> FirstFocusTabIndex() const override { return TabIndex; }
 
 signals:
     void TextChanged();

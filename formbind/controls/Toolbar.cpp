@@ -1,7 +1,8 @@
 #include "formbind/controls/Toolbar.h"
+#include "formbind/HandlerGuard.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ConnectionChoice.h"
+#include "formbind/ConnectionChoice.h"
 #include "formbind/controls/ToolbarButtons.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
@@ -12,8 +13,8 @@
 namespace FormBind {
 
 Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
-    connect(this, &QToolBar::actionTriggered, this, &Toolbar::Event_Pressed);
-    QTimer::singleShot(0, this, &Toolbar::AddButtons);
+    connect(this, &QToolBar::actionTriggered, this, guarded(this, &Toolbar::Event_Pressed));
+    QTimer::singleShot(0, this, guarded(this, &Toolbar::AddButtons));
 }
 
 void Toolbar::AddButtons() {
@@ -43,6 +44,35 @@ void Toolbar::AddButton(QAction* button) {
     addAction(button);
     // A toolbar bound before its buttons were added registers them now, so that its connection drives them.
     if (Connector) Connector->BindToolbar(this);
+}
+
+QAction* Toolbar::commandButton(const QString& command) const {
+    QAction* found = nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        QAction* item = ButtonAt(i);
+        const bool stands = command == QLatin1String("Back")     ? bool(qobject_cast<BackToolbarButton*>(item))
+                            : command == QLatin1String("Delete") ? bool(qobject_cast<DeleteToolbarButton*>(item))
+                            : command == QLatin1String("Edit")   ? bool(qobject_cast<EditToolbarButton*>(item))
+                            : command == QLatin1String("New")    ? bool(qobject_cast<NewToolbarButton*>(item))
+                            : command == QLatin1String("Undo")   ? bool(qobject_cast<UndoToolbarButton*>(item))
+                                                                 : false;
+        if (stands) found = item;
+    }
+    return found;
+}
+
+bool Toolbar::OffersCommand(const QString& command) const { return commandButton(command) != nullptr; }
+
+void Toolbar::SetCommandEnabled(const QString& command, bool enabled) {
+    if (QAction* button = commandButton(command)) button->setEnabled(enabled);
+}
+
+void Toolbar::SetCommandCaption(const QString& command, const QString& caption) {
+    if (QAction* button = commandButton(command)) button->setText(caption);
+}
+
+void Toolbar::SetCommandIcon(const QString& command, const Picture& icon) {
+    if (QAction* button = commandButton(command); button && icon) button->setIcon(QIcon(QPixmap::fromImage(*icon)));
 }
 
 void Toolbar::Bind(const TableConnections& connections) {

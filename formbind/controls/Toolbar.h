@@ -1,7 +1,8 @@
 #pragma once
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/Bindable.h"
+#include "formbind/Bindable.h"
+#include "formbind/CommandControl.h"
 
 #include <QPointer>
 #include <QToolBar>
@@ -13,7 +14,8 @@ class ToolbarButton;
 
 // A window toolbar that drives a table connection's editing with its Delete,
 // New, Undo and Edit buttons (and a Back button the owner may add).
-class Toolbar : public QToolBar, public Bindable {
+// Offered by the module; no window of Vantrel uses it.
+class Toolbar : public QToolBar, public Bindable, public CommandControl {
     Q_OBJECT
 public:
     explicit Toolbar(QWidget* parent = nullptr);
@@ -33,6 +35,11 @@ public:
     void AddButton(QAction* button);
 
     void Bind(const TableConnections& connections) override;
+    bool OffersCommand(const QString& command) const override;
+    void SetCommandEnabled(const QString& command, bool enabled) override;
+    void SetCommandCaption(const QString& command, const QString& caption) override;
+    void SetCommandIcon(const QString& command, const Picture& icon) override;
+    QObject* commandObject() override { return this; }
     void Event_Pressed(QAction* item);
     void Event_Closing();
 
@@ -45,6 +52,8 @@ protected:
 
 private:
     void AddButtons();
+    // The last button that stands for the command, or nullptr.
+    QAction* commandButton(const QString& command) const;
 };
 
 }  // namespace FormBind

@@ -5,6 +5,7 @@
 namespace FormBind {
 
 // A button of a bound toolbar; its class names its role.
+// Offered by the module with its toolbar; no window of Vantrel uses them.
 class ToolbarButton : public QAction {
     Q_OBJECT
 public:

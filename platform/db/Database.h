@@ -59,6 +59,9 @@ public:
     // column kind (a ColumnTypes code); nullopt for every other kind, and everywhere on an
     // engine whose statements take no codes.
     virtual std::optional<int> BindTypeCode(int columnType) const;
+    // The file another connection, on another thread, can open to read the same
+    // data: an SQLite file's; none for a server, reached through this connection only.
+    virtual std::optional<QString> OpenableFile() const { return std::nullopt; }
     // Whether a number bound here travels as its text, which the server reads by the column's type.
     virtual bool BindsNumbersAsText() const;
     // Whether unqualified table names are looked up along a search path of schemas. Where they

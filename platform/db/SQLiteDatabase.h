@@ -29,6 +29,9 @@ public:
     qint64 LastRowID();
     qint64 LastInsertedKey() override { return LastRowID(); }
     std::optional<int> BindTypeCode(int columnType) const override;
+    std::optional<QString> OpenableFile() const override {
+        return file_.isEmpty() ? std::nullopt : std::optional<QString>(file_);
+    }
     // The open connection, opened now when it is not yet.
     sqlite3* handle();
 

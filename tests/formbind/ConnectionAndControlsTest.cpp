@@ -1,6 +1,6 @@
 // Taking over and making connections, schema-qualified tables, text keys, and
 // the bound text controls.
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 #include "formbind/controls/Label.h"
 #include "formbind/controls/TextArea.h"
 #include "formbind/controls/TextField.h"

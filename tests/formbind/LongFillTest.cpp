@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-using FormBind::BackgroundRowReader;
-
 namespace {
 
 class LongFillTest : public ::testing::Test {
@@ -70,9 +68,8 @@ TEST_F(LongFillTest, EmptyingTheListDropsTheRowsStillToCome) {
 
 // Every reading, found slowly: each row counts the rows before it, so the read runs
 // for minutes and its rows trickle in (the list shows rows of the whole table).
-BackgroundRowReader::Query slowReadOf(const QString& file) {
-    return {file, "SELECT * FROM tracking WHERE (SELECT COUNT(*) FROM tracking t WHERE t.id <= tracking.id) > 0", {}};
-}
+const char* const slowRead =
+    "SELECT * FROM tracking WHERE (SELECT COUNT(*) FROM tracking t WHERE t.id <= tracking.id) > 0";
 
 // Whether a connection of its own can take the file for writing at once.
 bool fileIsFree(const QString& file) {
@@ -85,7 +82,7 @@ bool fileIsFree(const QString& file) {
 
 TEST_F(LongFillTest, ASupersededSearchNeverListsItsRowsAndIsAbandonedAtOnce) {
     window.list->RemoveAllRows();
-    window.list->readQueryRows(slowReadOf(db.file), [](const QString&) {});
+    window.list->readQueryRows(db.file, slowRead, {}, [](const QString&) {});
     ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
     EXPECT_TRUE(window.list->IsFilling());
 
@@ -110,7 +107,7 @@ TEST_F(LongFillTest, ASupersededSearchNeverListsItsRowsAndIsAbandonedAtOnce) {
 
 TEST_F(LongFillTest, EmptyingTheListLetsTheFileGoAtOnce) {
     window.list->RemoveAllRows();
-    window.list->readQueryRows(slowReadOf(db.file), [](const QString&) {});
+    window.list->readQueryRows(db.file, slowRead, {}, [](const QString&) {});
     ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
     EXPECT_FALSE(fileIsFree(db.file));  // the running read holds it
     window.list->RemoveAllRows();
@@ -121,7 +118,7 @@ TEST_F(LongFillTest, EmptyingTheListLetsTheFileGoAtOnce) {
 
 TEST_F(LongFillTest, ASaveDuringARunningReadIsNotHeldBackAndTheReadGoesOnWhereItWas) {
     window.list->RemoveAllRows();
-    window.list->readQueryRows(slowReadOf(db.file), [](const QString&) {});
+    window.list->readQueryRows(db.file, slowRead, {}, [](const QString&) {});
     ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
     window.press("Edit");
     window.txtComments->setText("Changed while listing");
@@ -141,7 +138,7 @@ TEST_F(LongFillTest, ASaveDuringARunningReadIsNotHeldBackAndTheReadGoesOnWhereIt
 
 TEST_F(LongFillTest, AFailedReadIsToldAndListsWhatCameBeforeIt) {
     QStringList failures;
-    window.list->readQueryRows({db.file, "SELECT datetime FROM tracking", {}},
+    window.list->readQueryRows(db.file, "SELECT datetime FROM tracking", {},
                                [&](const QString& failure) { failures << failure; });
     ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
     ASSERT_EQ(failures.size(), 1);

@@ -313,3 +313,16 @@ TEST(SearchFieldTest, AnUnboundFieldOnlyTellsItsOwner) {
 }
 
 }  // namespace
+
+// A key handler of the owner that fails stops at the field: the failure is shown,
+// the key is kept out of the text and nothing unwinds through the event code.
+TEST(SearchFieldBoundaryTest, AFailingKeyHandlerIsShownAndTheKeyKeptOut) {
+    ScopedRecordingUi ui;
+    FormBind::SearchField field;
+    field.KeyDown = [](const QString&) -> bool { throw DatabaseException(0, "no key today"); };
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(&field, &press);
+    EXPECT_EQ(field.text(), "");
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages[0].contains("no key today")) << ui->messages[0].toStdString();
+}

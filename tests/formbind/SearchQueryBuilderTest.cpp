@@ -3,7 +3,7 @@
 // database the search prepares statements for. The table of cases runs on the
 // query object alone; the search field's own path is checked over a window.
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
 #include "formbind/search/SearchDialect.h"

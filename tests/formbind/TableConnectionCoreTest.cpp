@@ -1,5 +1,5 @@
 // Opening, binding, metadata and showing rows, on SQLite, PostgreSQL and MariaDB.
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 #include "formbind/controls/TextField.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/Exceptions.h"

@@ -1,5 +1,5 @@
 // A bound toolbar drives the editing of its table connection.
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
 #include "formbind/controls/TextArea.h"

@@ -1,6 +1,6 @@
 #include "tests/formbind/ValueControlWindow.h"
 
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 #include "tests/support/Wait.h"
 
 using namespace FormBind;

@@ -115,7 +115,7 @@ TEST_F(MainWindowBackupTest, FailuresNameTheReasonAndLeaveTheTargetAsItWas) {
     ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
     backUpTo(folder);
     ASSERT_EQ(ui->messages.size(), 1);
-    EXPECT_TRUE(ui->messages[0].startsWith("Error: The data could not be backed up. The backup cannot replace"))
+    EXPECT_TRUE(ui->messages[0].startsWith("Error: The data could not be backed up. The backup file cannot replace"))
         << ui->messages[0].toStdString();
     EXPECT_TRUE(QFileInfo(folder + "/inside").isDir());
     EXPECT_TRUE(leftovers(home.home()).isEmpty());

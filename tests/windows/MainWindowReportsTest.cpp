@@ -1,6 +1,7 @@
 #include "tests/windows/MainWindowFixture.h"
 
 #include "app/App.h"
+#include "app/DataLocation.h"
 #include "formbind/controls/ComboBox.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CustomButton.h"
@@ -60,6 +61,21 @@ TEST_F(MainWindowReportsTest, TheFilteredReportHoldsOnlyThatActivityAndMeasureme
     ui->savePaths.enqueue(pdfPath());
     press("btnReportToPDFFilter");
     EXPECT_EQ(PdfReadBack::dateTimes(pdfPath()), QStringList({"2026-03-01 07:15:00"}));
+}
+
+TEST_F(MainWindowReportsTest, TheDataFileItselfIsNeverOverwrittenByAReport) {
+    const QString dataFile = DataLocation::dataFile();
+    QFile file(dataFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ui->savePaths.enqueue(dataFile);
+    press("btnReportToPDF");
+    EXPECT_EQ(ui->messages,
+              QStringList({"The PDF report can not be saved over the data file itself. Please choose another file."}));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_FALSE(overlayShown());
 }
 
 TEST_F(MainWindowReportsTest, TheEditingGuardRefusesBeforeAnythingIsTouched) {

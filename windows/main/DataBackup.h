@@ -11,9 +11,6 @@ class SQLiteDatabase;
 // and no part-made file is left.
 namespace DataBackup {
 
-// Whether both paths name one file (also through links); false when either does not exist.
-bool isSameFile(const QString& path, const QString& other);
-
 // Copies the open database `source` to `target` through its own connection: a second
 // connection on the file could not close its descriptor while the first holds a lock.
 // Throws IOException or DatabaseException naming the reason on failure.

@@ -3,7 +3,7 @@
 
 #include "app/DataLocation.h"
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/FormBind.h"
+#include "formbind/FormBind.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/HandlerBoundary.h"

@@ -11,6 +11,7 @@
 #include "formbind/controls/SearchField.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
+#include "platform/FileIdentity.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiServices.h"
 #include "windows/main/DataBackup.h"
@@ -54,7 +55,7 @@ void Window1::btnBackupData_Pressed() {
     const QString dataFile = DataLocation::dataFile();
     const auto database = std::dynamic_pointer_cast<SQLiteDatabase>(TrackingConnection()->Connection);
     if (!database) throw NilObjectException(QStringLiteral("The data file is not open."));
-    if (DataBackup::isSameFile(target, dataFile)) {
+    if (FileIdentity::same(target, dataFile)) {
         ui::services().messageBox(
             QStringLiteral("The backup can not be saved over the data file itself. Please choose another file."));
         return;

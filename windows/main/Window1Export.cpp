@@ -5,12 +5,12 @@
 #include "app/DataLocation.h"
 #include "app/FileTypeGroup1.h"
 #include "platform/Exceptions.h"
+#include "platform/FileIdentity.h"
 #include "platform/db/RowSet.h"
 #include "platform/ui/UiServices.h"
 #include "reports/ReportDatabase.h"
 #include "reports/TrackingWorkbook.h"
 #include "windows/main/BusyScope.h"
-#include "windows/main/DataBackup.h"
 
 #include <QLineEdit>
 
@@ -33,7 +33,7 @@ void Window1::exportToExcel(bool filtered) {
     const QString target = ui::services().saveFile(request);
     if (target.isEmpty()) return;
     const QString dataFile = DataLocation::dataFile();
-    if (DataBackup::isSameFile(target, dataFile)) {
+    if (FileIdentity::same(target, dataFile)) {
         ui::services().messageBox(
             QStringLiteral("The export can not be saved over the data file itself. Please choose another file."));
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formbind/controls/Bindable.h"
+#include "formbind/Bindable.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,8 +9,6 @@ class QWidget;
 class RowSet;
 
 namespace FormBind {
-
-class RadioGroup;
 
 // Binds an entry control to the connection that serves its table, once: a
 // control that is bound already is left alone. A control no connection serves
@@ -24,8 +22,6 @@ QString LocalizedMessage(const QString& messageTemplate, const QStringList& valu
 // text shown passes one place that decides its encoding.
 QString EncodeUTF8(const QString& text);
 
-// The position of the first radio button whose caption equals `caption` without regard to case, or -1.
-int IndexOf(const RadioGroup& group, const QString& caption);
 // The position of the first column named `name` without regard to case, or 0.
 int IndexOf(RowSet& rows, const QString& name);
 

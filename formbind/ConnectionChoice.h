@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formbind/controls/Bindable.h"
+#include "formbind/Bindable.h"
 
 #include <QString>
 

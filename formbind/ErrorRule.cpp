@@ -1,4 +1,4 @@
-#include "formbind/controls/ErrorRule.h"
+#include "formbind/ErrorRule.h"
 
 #include "platform/ui/UiServices.h"
 

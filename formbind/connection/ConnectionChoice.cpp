@@ -1,4 +1,4 @@
-#include "formbind/controls/ConnectionChoice.h"
+#include "formbind/ConnectionChoice.h"
 
 #include "formbind/connection/TableConnection.h"
 #include "platform/Exceptions.h"

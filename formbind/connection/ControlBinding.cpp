@@ -1,14 +1,11 @@
-#include "formbind/controls/FormBind.h"
+// Binding an entry control to its table connection: the module function the
+// controls call, implemented beside the connection it hands them to.
+#include "formbind/FormBind.h"
 
+#include "formbind/BindableWithData.h"
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/BindableWithData.h"
-#include "formbind/controls/OpeningHandler.h"
-#include "formbind/controls/RadioGroup.h"
-#include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/UiServices.h"
 
-#include <QRadioButton>
 #include <QWidget>
 
 namespace FormBind {
@@ -37,36 +34,6 @@ void BindControl(QWidget* control, const TableConnections& connections) {
         throw NilObjectException(QStringLiteral("No table connection serves the table ") + bindable->TableName() +
                                  QStringLiteral(" of ") + control->objectName() + QLatin1Char('.'));
     connection->BindEntryControl(control, bindable->ColumnName());
-}
-
-QString LocalizedMessage(const QString& messageTemplate, const QStringList& values) {
-    QString message = messageTemplate;
-    for (int k = 1; k <= values.size(); ++k)
-        message.replace(QStringLiteral("<$") + QString::number(k) + QLatin1Char('>'), values[k - 1]);
-    return message;
-}
-
-QString EncodeUTF8(const QString& text) { return text; }
-
-int IndexOf(const RadioGroup& group, const QString& caption) {
-    for (int i = 0; i <= group.Count() - 1; ++i)
-        if (group.ItemAt(i)->text().compare(caption, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-int IndexOf(RowSet& rows, const QString& name) {
-    try {
-        for (int i = 0; i <= rows.LastColumnIndex(); ++i)
-            if (rows.ColumnAt(i).Name().compare(name, Qt::CaseInsensitive) == 0) return i;
-    } catch (const DatabaseException&) {
-        ui::services().messageBox(QStringLiteral("Error: This column not be found in the database: ") + name);
-    }
-    return 0;
-}
-
-void OpenControls(QWidget* window) {
-    for (QWidget* control : window->findChildren<QWidget*>())
-        if (auto* opening = dynamic_cast<OpeningHandler*>(control)) opening->Event_Opening();
 }
 
 }  // namespace FormBind
