@@ -2,6 +2,7 @@
 
 #include "platform/ui/PackedRows.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -14,10 +14,8 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QHash>
 #include <QItemSelectionModel>
 #include <QTimer>
-#include <algorithm>
 #include <optional>
 
 namespace FormBind {
