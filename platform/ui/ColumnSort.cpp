@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <numeric>
 
 namespace {
@@ -48,17 +49,41 @@ bool ColumnSort::adoptInto(CompactTableModel& model) {
     return adopted;
 }
 
+std::optional<double> ColumnSort::number(QByteArrayView text) {
+    // A whole cell of plain decimal digits, with a sign and a fraction at most, as the list shows amounts.
+    if (text.isEmpty()) return std::nullopt;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
 std::vector<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
                                          const std::atomic<bool>* abandoned) {
     std::vector<QByteArrayView> cells;
+    // Numbers sort by their value, before any text: 9 before 10, where text order puts "10" first.
+    std::vector<std::optional<double>> numbers;
     cells.reserve(size_t(rows.rowCount()));
-    for (int row = 0; row < rows.rowCount(); ++row) cells.push_back(rows.cell(row, column));
+    numbers.reserve(size_t(rows.rowCount()));
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        cells.push_back(rows.cell(row, column));
+        numbers.push_back(number(cells.back()));
+    }
     std::vector<int> order(cells.size());
     std::iota(order.begin(), order.end(), 0);
     unsigned comparisons = 0;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (abandoned && ++comparisons % 4096 == 0 && *abandoned) throw Abandoned();
-        const int result = compare(cells[size_t(a)], cells[size_t(b)]);
+        const std::optional<double>& x = numbers[size_t(a)];
+        const std::optional<double>& y = numbers[size_t(b)];
+        int result;
+        if (x && y)
+            result = *x < *y ? -1 : *y < *x ? 1 : 0;
+        else if (x || y)
+            result = x ? -1 : 1;
+        else
+            result = compare(cells[size_t(a)], cells[size_t(b)]);
         return ascending ? result < 0 : result > 0;
     });
     return order;

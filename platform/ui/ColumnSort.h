@@ -4,11 +4,12 @@
 
 #include <QObject>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
-// Sorts a list's rows by one column's texts, case-insensitively as
-// QString::compare does, keeping equal rows in their order. The sort runs on a
+// Sorts a list's rows by one column: cells that are numbers by their value, before the
+// texts, and texts case-insensitively as QString::compare does; equal rows keep their order. The sort runs on a
 // thread of its own over a snapshot of the rows, and puts the rows in their new
 // order there too: `finished` tells when they are ready to be adopted.
 // Destroying the sort abandons it.
@@ -26,6 +27,8 @@ public:
                                         const std::atomic<bool>* abandoned = nullptr);
     // QString::compare(a, b, Qt::CaseInsensitive) of two UTF-8 texts.
     static int compare(QByteArrayView a, QByteArrayView b);
+    // The value of a cell that is a plain decimal number ("-12.5", "9999"); nothing otherwise.
+    static std::optional<double> number(QByteArrayView text);
 
 signals:
     void finished();

@@ -135,6 +135,17 @@ TEST_F(QueryRowsListBoxTest, ClickingAHeaderSortsTheRowsWithTheirKeysAndSelectio
     EXPECT_EQ(window.list->SelectedRowIndex(), 0);
 }
 
+TEST_F(QueryRowsListBoxTest, AmountsSortByTheirValueNotTheirText) {
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    emit window.list->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(window.list->CellTextAt(0, 1), "5.5");
+    EXPECT_EQ(window.list->CellTextAt(1, 1), "45");
+    EXPECT_EQ(window.list->CellTextAt(2, 1), "320");
+    emit window.list->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(window.list->CellTextAt(0, 1), "320");
+}
+
 TEST(EditingButtonTest, SegmentsStandForTheSetFlags) {
     EditingButton all;
     all.DeleteRow = all.NewRow = all.UndoRowChanges = all.EditRow = true;
