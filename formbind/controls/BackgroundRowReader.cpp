@@ -8,8 +8,6 @@
 #include <QMetaObject>
 #include <condition_variable>
 #include <mutex>
-#include <pthread.h>
-#include <time.h>
 
 namespace FormBind {
 
@@ -22,10 +20,6 @@ constexpr qint64 kFirstBatchMs = 2;
 constexpr qint64 kBatchMs = 20;
 // Batches waiting for the list at most: a reader never runs far ahead of the list's memory.
 constexpr size_t kWaitingBatches = 32;
-// A read is waited for until it has had this much processor time: a short result needs less.
-constexpr qint64 kWorkBeforeGivingUpMs = 2;
-// ...but not longer than this, however busy the machine.
-constexpr qint64 kLongestWaitMs = 200;
 
 }  // namespace
 
@@ -37,7 +31,6 @@ struct BackgroundRowReader::Shared {
     bool ended = false;
     std::optional<QString> failure;
     sqlite3* connection = nullptr;  // while the read runs, for an interrupt
-    std::optional<clockid_t> workClock;  // the reading thread's processor time
 };
 
 BackgroundRowReader::BackgroundRowReader(Query query, ListLayout layout, int columns)
@@ -74,12 +67,6 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
         if (wasEmpty) announce();
         return true;
     };
-    {
-        clockid_t clock;
-        std::lock_guard lock(shared->mutex);
-        if (pthread_getcpuclockid(pthread_self(), &clock) == 0) shared->workClock = clock;
-        shared->changed.notify_all();
-    }
     std::optional<QString> failure;
     {
         SQLiteDatabase database(query.file);
@@ -131,21 +118,6 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
     shared->ended = true;
     shared->changed.notify_all();
     announce();
-}
-
-bool BackgroundRowReader::waitForEnd(int ms) {
-    QElapsedTimer wall;
-    wall.start();
-    std::unique_lock lock(shared_->mutex);
-    const auto workedMs = [&]() -> qint64 {
-        timespec worked{};
-        if (!shared_->workClock || clock_gettime(*shared_->workClock, &worked) != 0) return 0;
-        return worked.tv_sec * 1000 + worked.tv_nsec / 1000000;
-    };
-    // A read that has not had the processor yet (a busy machine) is waited for still.
-    while (!shared_->ended && wall.elapsed() < kLongestWaitMs && (wall.elapsed() < ms || workedMs() < kWorkBeforeGivingUpMs))
-        shared_->changed.wait_for(lock, std::chrono::milliseconds(1));
-    return shared_->ended;
 }
 
 std::deque<PackedRows> BackgroundRowReader::takeBatches() {

@@ -35,9 +35,6 @@ public:
     BackgroundRowReader(Query query, ListLayout layout, int columns);
     ~BackgroundRowReader() override;
 
-    // Waits up to `ms` for the read to end, longer while the read has hardly had the
-    // processor (on a busy machine; a fifth of a second at most); true when it has ended.
-    bool waitForEnd(int ms);
     // The batches read since the last call (on the thread the reader lives in).
     std::deque<PackedRows> takeBatches();
     bool ended() const;

@@ -182,10 +182,8 @@ void QueryRowsListBox::readQueryRows(const QString& file, const QString& sql, co
     readFailed_ = std::move(failed);
     readFirstRow_ = RowCount();
     firstReadRowSelected_ = false;
+    // Nothing waits here for the rows: they come from the event loop, the first ones soon after they are found.
     startReading({file, sql, values});
-    // A short result is listed at once, as a fill on this thread lists it; a long one starts coming.
-    reader_->waitForEnd(kFirstRowsWaitMs);
-    takeReadRows();
 }
 
 void QueryRowsListBox::startReading(BackgroundRowReader::Query query) {

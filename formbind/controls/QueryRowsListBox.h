@@ -39,9 +39,9 @@ public:
     // rest from the event loop in short steps, so that a long list never freezes
     // the window. Emptying the list or a new fill drops what is still to come.
     void setQueryRows(std::unique_ptr<RowSet> rows) override;
-    // The same for a statement on an SQLite file, read on a thread of its own: a
-    // short result is listed before this returns, a long one comes in batches
-    // from the event loop while the window answers. `failed` hears why a read
+    // The same for a statement on an SQLite file, read on a thread of its own: the
+    // rows come in batches from the event loop while the window answers (wait for
+    // FillFinished or !IsFilling()). `failed` hears why a read
     // failed. A new fill or emptying the list abandons the read at once.
     void readQueryRows(const QString& file, const QString& sql, const QVariantList& values,
                        std::function<void(const QString&)> failed) override;
@@ -102,8 +102,6 @@ private:
 
     // Lists shorter than this are sorted at once, on this thread.
     static constexpr int kRowsSortedInPlace = 20000;
-    // How long a new read may hold the window to list a short result at once.
-    static constexpr int kFirstRowsWaitMs = 10;
 
     // What the list shows of each row; the key column only `withKey` (looking it up may ask the database).
     ListLayout layout(bool withKey);
