@@ -132,8 +132,10 @@ void CompactTableModel::appendRows(std::deque<PackedRows>&& batches) {
         const quint32 block = quint32(blocks_.size());
         textBytes_ += packed.text_.size();
         blocks_.push_back(std::make_shared<Block>(std::move(packed.text_)));
-        for (size_t i = 0; i < packed.rowStarts_.size(); ++i)
-            target.push_back({block, packed.hasKey_[i] ? 1u : 0u, packed.rowStarts_[i], packed.keys_[i]});
+        for (size_t i = 0; i < packed.rowStarts_.size(); ++i) {
+            target.push_back({block, 0u, packed.rowStarts_[i], 0});
+            if (packed.hasKey_[i]) setIntTagOf(int(target.size()) - 1, target.back(), packed.keys_[i]);
+        }
         for (const auto& [row, tag] : packed.otherTags_) otherTags_.insert(firstOfBatch + row, tag);
     }
     noteAppendedTags(first);
@@ -216,6 +218,14 @@ int CompactTableModel::rowOfTag(const QVariant& tag) const {
         return -1;
     }
     const qint64 key = tag.toLongLong();
+    if (key != qint32(key)) {
+        int first = -1;
+        for (auto other = otherTags_.cbegin(); other != otherTags_.cend(); ++other)
+            if (PackedText::isIntegerTag(other.value()) && other.value().toLongLong() == key &&
+                (first < 0 || other.key() < first))
+                first = other.key();
+        return first;
+    }
     if (tagOrder_ == TagOrder::Unknown) buildTagIndex();
     if (tagOrder_ == TagOrder::Rows) {
         const auto found = std::lower_bound(rows().begin(), rows().end(), key,
@@ -406,15 +416,26 @@ void CompactTableModel::compactIfWasteful() {
 
 QVariant CompactTableModel::tagOf(int row) const {
     const RowEntry& entry = rows()[size_t(row)];
-    if (entry.hasIntTag) return QVariant(entry.intTag);
+    if (entry.hasIntTag) return QVariant(qint64(entry.intTag));
     return otherTags_.value(row);
 }
 
 void CompactTableModel::setTagOf(int row, const QVariant& tag) {
     RowEntry& entry = editRows()[size_t(row)];
     otherTags_.remove(row);
-    const bool integer = PackedText::isIntegerTag(tag);
-    entry.hasIntTag = integer;
-    entry.intTag = integer ? tag.toLongLong() : 0;
-    if (!entry.hasIntTag && tag.isValid()) otherTags_.insert(row, tag);
+    entry.hasIntTag = 0;
+    entry.intTag = 0;
+    if (PackedText::isIntegerTag(tag))
+        setIntTagOf(row, entry, tag.toLongLong());
+    else if (tag.isValid())
+        otherTags_.insert(row, tag);
+}
+
+void CompactTableModel::setIntTagOf(int row, RowEntry& entry, qint64 tag) {
+    if (tag == qint32(tag)) {
+        entry.hasIntTag = 1;
+        entry.intTag = qint32(tag);
+    } else {
+        otherTags_.insert(row, QVariant(tag));
+    }
 }

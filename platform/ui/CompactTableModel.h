@@ -19,11 +19,12 @@
 // is held.
 class CompactTableModel : public QAbstractTableModel {
     Q_OBJECT
+    // Twelve bytes a row: an integer tag past 32 bits (no key in practice) is kept as another tag.
     struct RowEntry {
         quint32 block : 31;
         quint32 hasIntTag : 1;
         quint32 offset;  // of the row's cells in its block
-        qint64 intTag;   // the tag when it is an integer
+        qint32 intTag;   // the tag when it is an integer of 32 bits
     };
     using Block = std::vector<char>;
     using Rows = std::deque<RowEntry>;
@@ -99,6 +100,8 @@ private:
     void compactIfWasteful();
     QVariant tagOf(int row) const;
     void setTagOf(int row, const QVariant& tag);
+    // Gives a row its integer tag, in the entry when it fits there.
+    void setIntTagOf(int row, RowEntry& entry, qint64 tag);
     void noteAppendedTags(int first);
     void buildTagIndex() const;
     void indexRow(int row);
