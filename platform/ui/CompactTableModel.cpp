@@ -3,7 +3,6 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/PackedText.h"
 
-#include <QThreadPool>
 #include <algorithm>
 
 namespace {
@@ -308,11 +307,7 @@ void CompactTableModel::removeRowAt(int row) {
 
 void CompactTableModel::removeAllRows() {
     beginResetModel();
-    // Giving back the memory of a million rows takes a while: another thread does it.
-    QThreadPool::globalInstance()->start([rows = std::move(rows_), blocks = std::move(blocks_)]() mutable {
-        rows.reset();
-        blocks.clear();
-    });
+    // Given back here: freeing on another thread made both threads fight over the allocator's locks.
     rows_ = std::make_shared<Rows>();
     blocks_ = {};
     otherTags_.clear();
