@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/PackedText.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -307,7 +308,10 @@ void CompactTableModel::removeRowAt(int row) {
 
 void CompactTableModel::removeAllRows() {
     beginResetModel();
-    // Given back here: freeing on another thread made both threads fight over the allocator's locks.
+    // Given back a part at a time from the event loop: freeing a million rows at once holds the
+    // window, and freeing them on another thread made both threads fight over the allocator's locks.
+    released_.push_back({std::move(rows_), std::move(blocks_)});
+    if (released_.size() == 1) QTimer::singleShot(0, this, &CompactTableModel::releaseSome);
     rows_ = std::make_shared<Rows>();
     blocks_ = {};
     otherTags_.clear();
@@ -315,6 +319,20 @@ void CompactTableModel::removeAllRows() {
     tagOrder_ = TagOrder::Rows;
     byTag_ = {};
     endResetModel();
+}
+
+void CompactTableModel::releaseSome() {
+    constexpr size_t kRowsAtOnce = 100000;
+    constexpr size_t kBlocksAtOnce = 16;
+    Released& oldest = released_.front();
+    // Rows a sort elsewhere still reads are left to it.
+    if (oldest.rows && oldest.rows.use_count() == 1 && oldest.rows->size() > kRowsAtOnce)
+        oldest.rows->erase(oldest.rows->begin(), oldest.rows->begin() + kRowsAtOnce);
+    else
+        oldest.rows.reset();
+    for (size_t i = 0; i < kBlocksAtOnce && !oldest.blocks.empty(); ++i) oldest.blocks.pop_back();
+    if (!oldest.rows && oldest.blocks.empty()) released_.pop_front();
+    if (!released_.empty()) QTimer::singleShot(0, this, &CompactTableModel::releaseSome);
 }
 
 void CompactTableModel::reorder(const std::vector<int>& order) {

@@ -105,6 +105,8 @@ private:
     void noteAppendedTags(int first);
     void buildTagIndex() const;
     void indexRow(int row);
+    // Frees a part of the removed rows' memory, and comes back for the rest.
+    void releaseSome();
 
     int columns_ = 0;
     QStringList headers_;
@@ -117,4 +119,10 @@ private:
     QHash<int, QVariant> otherTags_;  // tags that are not integers, by row
     mutable TagOrder tagOrder_ = TagOrder::Rows;
     mutable std::vector<int> byTag_;  // rows with integer tags, by tag
+    // Removed rows whose memory is still being given back.
+    struct Released {
+        std::shared_ptr<Rows> rows;
+        std::vector<std::shared_ptr<Block>> blocks;
+    };
+    std::deque<Released> released_;
 };
