@@ -62,9 +62,9 @@ PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList&
     const int amount = columnNamed(statement, "Amount");
     const int type = columnNamed(statement, "MeasureType");
     PackedCells cells;
-    qint64 keys = 0;
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        cells.places.push_back({quint32(cells.text.size()), sqlite3_column_int64(statement, 0)});
         putTrimmed(cells, reinterpret_cast<const char*>(sqlite3_column_text(statement, when)),
                    sqlite3_column_bytes(statement, when));
         if (sqlite3_column_type(statement, amount) == SQLITE_FLOAT) {
@@ -78,11 +78,10 @@ PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList&
         }
         putTrimmed(cells, reinterpret_cast<const char*>(sqlite3_column_text(statement, type)),
                    sqlite3_column_bytes(statement, type));
-        keys += sqlite3_column_int64(statement, 0);
         ++cells.rows;
     }
     sqlite3_finalize(statement);
-    if (code != SQLITE_DONE || keys < 0) throw std::runtime_error(sqlite3_errmsg(db));
+    if (code != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
     return cells;
 }
 

@@ -14,11 +14,17 @@ struct PackedCells {
     qint64 rows = 0;
     qint64 textBytes = 0;  // the cells' texts alone
     std::vector<char> text;
+    // Where each row starts in the text, and its key: what any list keeps to show and find a row.
+    struct Row {
+        quint32 start;
+        qint64 key;
+    };
+    std::vector<Row> places;
 };
 
 // The work the results list does to show a statement's rows, done bare: steps
-// the statement with its values bound, reads each row's key and copies the
-// UTF-8 bytes of the date, amount and measurement type, trimmed of blanks, into
+// the statement with its values bound, keeps each row's key and where its text
+// starts, and copies the UTF-8 bytes of the date, amount and measurement type, trimmed of blanks, into
 // one buffer. An amount stored as a fractional number becomes the text the list
 // shows for it (15 significant digits, no trailing zeros); the others are
 // copied as SQLite holds them.
