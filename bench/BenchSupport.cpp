@@ -1,9 +1,10 @@
 #include "bench/BenchSupport.h"
 
+#include <QFile>
+
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTextStream>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -25,9 +26,13 @@ double median(std::vector<double> values) {
 }
 
 long long peakResidentBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<long long>(usage.ru_maxrss) * 1024;
+    // VmHWM, not getrusage: Linux carries ru_maxrss over an exec, so a child started by a
+    // large benchmark would report its parent's peak.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
 }
 
 QString readingsText(int readings) { return QLocale(QLocale::English).toString(readings); }
