@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+
 #include <charconv>
 #include <stdexcept>
 
@@ -54,6 +56,8 @@ int columnNamed(sqlite3_stmt* statement, const char* name) {
 }  // namespace
 
 PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList& values) {
+    QElapsedTimer clock;
+    clock.start();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
@@ -78,7 +82,7 @@ PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList&
         }
         putTrimmed(cells, reinterpret_cast<const char*>(sqlite3_column_text(statement, type)),
                    sqlite3_column_bytes(statement, type));
-        ++cells.rows;
+        if (cells.rows++ == 0) cells.firstRowMs = clock.nsecsElapsed() / 1e6;
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));

@@ -20,6 +20,7 @@ struct PackedCells {
         qint64 key;
     };
     std::vector<Row> places;
+    double firstRowMs = -1;  // from the call until the first row was packed (none: -1)
 };
 
 // The work the results list does to show a statement's rows, done bare: steps

@@ -18,6 +18,9 @@ public:
         double firstShownMs = -1;  // the view painted with content (the end, if it never was)
         double doneMs = -1;
         double longestPauseMs = 0;
+        // The most processor time the GUI thread spent between two ticks: the part of a
+        // pause that is the program's own work, not the machine holding the thread back.
+        double longestWorkMs = 0;
     };
 
     // Runs `action`, then the event loop until the action calls markDone(). `view` (may be
@@ -25,6 +28,10 @@ public:
     Result measure(const std::function<void()>& action, QWidget* view = nullptr,
                    const std::function<bool()>& hasContent = {});
     void markDone();
+
+    // The longest pause of an event loop that does nothing but tick, over `ms`: what the
+    // machine alone costs a wait that long.
+    static double idleLongestPauseMs(double ms);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace FormBind {
@@ -20,6 +21,26 @@ constexpr qint64 kFirstBatchMs = 2;
 constexpr qint64 kBatchMs = 20;
 // Batches waiting for the list at most: a reader never runs far ahead of the list's memory.
 constexpr size_t kWaitingBatches = 32;
+// How many virtual machine steps of a statement pass between two looks at the batch (some 0.1 ms).
+constexpr int kStepsBetweenChecks = 10000;
+
+// Calls `goOn` every so many steps of the connection's statements while it lives; a
+// false result abandons the running step.
+class ProgressCheck {
+public:
+    ProgressCheck(sqlite3* connection, std::function<bool()> goOn) : connection_(connection), goOn_(std::move(goOn)) {
+        sqlite3_progress_handler(connection_, kStepsBetweenChecks, &ProgressCheck::call, this);
+    }
+    ~ProgressCheck() { sqlite3_progress_handler(connection_, 0, nullptr, nullptr); }
+    ProgressCheck(const ProgressCheck&) = delete;
+    ProgressCheck& operator=(const ProgressCheck&) = delete;
+
+private:
+    static int call(void* self) { return static_cast<ProgressCheck*>(self)->goOn_() ? 0 : 1; }
+
+    sqlite3* connection_;
+    std::function<bool()> goOn_;
+};
 
 }  // namespace
 
@@ -79,11 +100,24 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
                 if (shared->abandoned) throw DatabaseException(SQLITE_INTERRUPT, QStringLiteral("interrupted"));
                 shared->connection = connection;
             }
-            std::unique_ptr<RowSet> rows = database.SelectSQL(query.sql, query.values);
             PackedRows batch(columns, kBatchBytes);
             QElapsedTimer clock;
             clock.start();
             qint64 wait = kFirstBatchMs;
+            bool handedOver = true;
+            // Hands the batch over once it is full or has waited long enough; false once abandoned.
+            const auto handOverIfDue = [&](bool full) {
+                if (batch.rowCount() == 0 || (!full && clock.elapsed() < wait)) return true;
+                handedOver = handOver(std::move(batch));
+                batch = PackedRows(columns, kBatchBytes);
+                clock.restart();
+                wait = kBatchMs;
+                return handedOver;
+            };
+            // A selective search may step a long time between two rows it finds: the rows
+            // already found are handed over from within the step, on time.
+            const ProgressCheck check(connection, [&] { return handOverIfDue(false); });
+            std::unique_ptr<RowSet> rows = database.SelectSQL(query.sql, query.values);
             try {
                 ListRowPacker packer(layout, *rows);
                 qint64 skipped = 0;
@@ -93,18 +127,14 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
                         continue;
                     }
                     packer.pack(batch);
-                    if (batch.textBytes() + 4096 < kBatchBytes && clock.elapsed() < wait) continue;
-                    if (!handOver(std::move(batch))) break;
-                    batch = PackedRows(columns, kBatchBytes);
-                    clock.restart();
-                    wait = kBatchMs;
+                    if (!handOverIfDue(batch.textBytes() + 4096 >= kBatchBytes)) break;
                 }
             } catch (...) {
                 // The rows read so far are listed; the one that failed keeps its cells but no tag.
-                handOver(std::move(batch));
+                if (handedOver) handOver(std::move(batch));
                 throw;
             }
-            handOver(std::move(batch));
+            if (handedOver) handOver(std::move(batch));
         } catch (const DatabaseException& e) {
             failure = e.Message();
         } catch (const NilObjectException& e) {

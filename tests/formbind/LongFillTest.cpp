@@ -105,6 +105,20 @@ TEST_F(LongFillTest, ASupersededSearchNeverListsItsRowsAndIsAbandonedAtOnce) {
     EXPECT_TRUE(ui->messages.isEmpty());
 }
 
+TEST_F(LongFillTest, ARowFoundIsListedWhileTheReadStillLooksForTheNext) {
+    window.list->RemoveAllRows();
+    // The first reading matches at once; the next one only after a count that runs for minutes.
+    window.list->readQueryRows(
+        db.file,
+        "SELECT * FROM tracking WHERE id = 1 OR (id = 2 AND (SELECT COUNT(*) FROM tracking a, tracking b) > 0)", {},
+        [](const QString&) {});
+    ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() == 1; }, 10000));
+    EXPECT_TRUE(window.list->IsFilling());
+    EXPECT_EQ(window.list->RowTagAt(0).toLongLong(), 1);
+    window.list->RemoveAllRows();
+    EXPECT_TRUE(fileIsFree(db.file));
+}
+
 TEST_F(LongFillTest, EmptyingTheListLetsTheFileGoAtOnce) {
     window.list->RemoveAllRows();
     window.list->readQueryRows(db.file, slowRead, {}, [](const QString&) {});
