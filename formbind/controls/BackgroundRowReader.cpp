@@ -20,6 +20,7 @@ constexpr qint64 kFirstBatchMs = 2;
 constexpr qint64 kBatchMs = 20;
 // Batches waiting for the list at most: a reader never runs far ahead of the list's memory.
 constexpr size_t kWaitingBatches = 32;
+constexpr int kRowsPerClockReading = 64;
 
 }  // namespace
 
@@ -87,13 +88,16 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
             try {
                 ListRowPacker packer(layout, *rows);
                 qint64 skipped = 0;
+                int sinceClock = 0;
                 for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
                     if (query.afterKey ? packer.integerKey() <= query.afterKey : skipped < query.skipRows) {
                         ++skipped;
                         continue;
                     }
                     packer.pack(batch);
-                    if (batch.textBytes() + 4096 < kBatchBytes && clock.elapsed() < wait) continue;
+                    // The clock is read every so many rows: reading it costs as much as packing a row.
+                    const bool due = ++sinceClock % kRowsPerClockReading == 0 && clock.elapsed() >= wait;
+                    if (batch.textBytes() + 4096 < kBatchBytes && !due) continue;
                     if (!handOver(std::move(batch))) break;
                     batch = PackedRows(columns, kBatchBytes);
                     clock.restart();
