@@ -124,12 +124,25 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
     announce();
 }
 
-std::deque<PackedRows> BackgroundRowReader::takeBatches() {
+std::deque<PackedRows> BackgroundRowReader::takeBatches(size_t most) {
     std::lock_guard lock(shared_->mutex);
-    std::deque<PackedRows> taken = std::move(shared_->batches);
-    shared_->batches.clear();
+    std::deque<PackedRows> taken;
+    if (most >= shared_->batches.size()) {
+        taken = std::move(shared_->batches);
+        shared_->batches.clear();
+    } else {
+        for (; most > 0; --most) {
+            taken.push_back(std::move(shared_->batches.front()));
+            shared_->batches.pop_front();
+        }
+    }
     shared_->changed.notify_all();
     return taken;
+}
+
+bool BackgroundRowReader::hasBatches() const {
+    std::lock_guard lock(shared_->mutex);
+    return !shared_->batches.empty();
 }
 
 bool BackgroundRowReader::ended() const {
