@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace ValueText {
 
@@ -22,50 +23,79 @@ QString toText(const QVariant& value) {
     }
 }
 
+namespace {
+
+// A number in scientific form: its significant digits, without trailing zeros, and its exponent.
+struct Digits {
+    bool negative = false;
+    char digits[17];
+    int count = 0;
+    int exponent = 0;
+};
+
+// Reads std::to_chars' scientific text ("-d.ddde+XX").
+Digits digitsOf(const char* begin, const char* end) {
+    Digits d;
+    const char* const e = std::find(begin, end, 'e');
+    d.negative = *begin == '-';
+    for (const char* in = begin + (d.negative ? 1 : 0); in < e && d.count < 17; ++in)
+        if (*in != '.') d.digits[d.count++] = *in;
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, d.exponent);
+    return d;
+}
+
+qsizetype qtNumberText(double number, char (&out)[32]) {
+    const QByteArray text = QString::number(number, 'g', 15).toLatin1();
+    const qsizetype size = std::min<qsizetype>(text.size(), sizeof out);
+    std::copy_n(text.constData(), size, out);
+    return size;
+}
+
+}  // namespace
+
 qsizetype numberText(double number, char (&out)[32]) {
     // 15 significant digits, trailing zeros dropped, exponent form below 1e-4 and from 1e15 on.
     if (number == 0) {  // -0 too
         out[0] = '0';
         return 1;
     }
+    // Subnormal numbers hold fewer digits than 15 (the shortcut below needs more); inf and nan.
+    if (!std::isnormal(number)) return qtNumberText(number, out);
+    char text[32];
     // A number whose shortest exact text has at most 15 digits rounds to those digits,
-    // 15 digits being coarser than a normal double: that text, laid out, is the answer
-    // without rounding. Longer ones, tiny (subnormal) ones, inf and nan are rounded by Qt,
-    // which breaks ties away from zero.
-    char shortest[32];
-    const auto written = std::to_chars(shortest, shortest + sizeof shortest, number, std::chars_format::scientific);
-    const char* const begin = shortest;
-    const char* const end = written.ptr;
-    const char* const e = std::find(begin, end, 'e');
-    const bool negative = shortest[0] == '-';
-    char digits[15];
-    int count = 0;
-    for (const char* in = begin + (negative ? 1 : 0); in < e; ++in)
-        if (*in != '.' && count++ < 15) digits[count - 1] = *in;
-    if (written.ec != std::errc() || e == end || count > 15 || !std::isnormal(number)) {
-        const QByteArray rounded = QString::number(number, 'g', 15).toLatin1();
-        const qsizetype size = std::min<qsizetype>(rounded.size(), sizeof out);
-        std::copy_n(rounded.constData(), size, out);
-        return size;
-    }
-    int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-    if (exponent < -4 || exponent >= 15) {
-        std::copy(begin, end, out);  // already "d.ddde+XX"
-        return end - begin;
+    // 15 digits being coarser than a double: that text is the answer without rounding.
+    Digits d = digitsOf(text, std::to_chars(text, text + sizeof text, number, std::chars_format::scientific).ptr);
+    if (d.count > 15) {
+        // Only a number of exactly 16 digits ending in 5 can lie halfway: Qt breaks such a tie
+        // away from zero, std::to_chars to even.
+        if (d.count == 16 && d.digits[15] == '5') return qtNumberText(number, out);
+        d = digitsOf(text, std::to_chars(text, text + sizeof text, number, std::chars_format::scientific, 14).ptr);
     }
     char* o = out;
-    if (negative) *o++ = '-';
-    if (exponent < 0) {
+    if (d.negative) *o++ = '-';
+    if (d.exponent < -4 || d.exponent >= 15) {
+        *o++ = d.digits[0];
+        if (d.count > 1) {
+            *o++ = '.';
+            o = std::copy(d.digits + 1, d.digits + d.count, o);
+        }
+        *o++ = 'e';
+        *o++ = d.exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(d.exponent);
+        if (magnitude < 10) *o++ = '0';
+        return std::to_chars(o, out + sizeof out, magnitude).ptr - out;
+    }
+    if (d.exponent < 0) {
         *o++ = '0';
         *o++ = '.';
-        o = std::fill_n(o, -exponent - 1, '0');
-        return std::copy_n(digits, count, o) - out;
+        o = std::fill_n(o, -d.exponent - 1, '0');
+        return std::copy_n(d.digits, d.count, o) - out;
     }
-    for (int i = 0; i <= exponent; ++i) *o++ = i < count ? digits[i] : '0';
-    if (count > exponent + 1) {
+    for (int i = 0; i <= d.exponent; ++i) *o++ = i < d.count ? d.digits[i] : '0';
+    if (d.count > d.exponent + 1) {
         *o++ = '.';
-        o = std::copy(digits + exponent + 1, digits + count, o);
+        o = std::copy(d.digits + d.exponent + 1, d.digits + d.count, o);
     }
     return o - out;
 }

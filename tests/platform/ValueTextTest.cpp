@@ -40,5 +40,7 @@ TEST(ValueTextTest, NumbersReadAsTheirFifteenDigitTextWithTiesAndEdgesAsBefore) 
         const double amount = double(qint64(bits % 20000000) - 10000000) / double(1 << (bits >> 59));
         ASSERT_EQ(fastText(number), qtText(number)) << qtText(number).constData();
         ASSERT_EQ(fastText(amount), qtText(amount)) << qtText(amount).constData();
+        const double tenths = double(bits % 200000) * 0.1;  // often 17 digits: 0.30000000000000004
+        ASSERT_EQ(fastText(tenths), qtText(tenths)) << qtText(tenths).constData();
     }
 }
