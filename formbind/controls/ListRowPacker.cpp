@@ -49,7 +49,7 @@ QByteArrayView ListRowPacker::numberText(int source) {
     // A fractional number is written here, the same text every reader gets, without a QString.
     const QVariant value = rows_.value(source);
     if (value.typeId() != QMetaType::Double) return readTrimmed(source);
-    return trimmed(QByteArrayView(numberText_, ValueText::numberText(value.toDouble(), numberText_)));
+    return trimmed(QByteArrayView(numberScratch_, ValueText::numberText(value.toDouble(), numberScratch_)));
 }
 
 void ListRowPacker::findKey() {

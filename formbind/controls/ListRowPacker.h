@@ -52,7 +52,7 @@ private:
     bool byteTrim_ = true;
     int keyIndex_ = -1;
     bool integerKey_ = false;
-    char numberText_[32];  // the current row's number, as text
+    char numberScratch_[32];  // the current row's number, as text
 };
 
 }  // namespace FormBind
