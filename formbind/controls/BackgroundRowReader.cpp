@@ -21,6 +21,7 @@ constexpr qint64 kFirstBatchMs = 2;
 constexpr qint64 kBatchMs = 20;
 // Batches waiting for the list at most: a reader never runs far ahead of the list's memory.
 constexpr size_t kWaitingBatches = 32;
+constexpr int kRowsPerClockReading = 64;
 // How many virtual machine steps of a statement pass between two looks at the batch (some 0.1 ms).
 constexpr int kStepsBetweenChecks = 10000;
 
@@ -121,13 +122,16 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
             try {
                 ListRowPacker packer(layout, *rows);
                 qint64 skipped = 0;
+                int sinceClock = 0;
                 for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
                     if (query.afterKey ? packer.integerKey() <= query.afterKey : skipped < query.skipRows) {
                         ++skipped;
                         continue;
                     }
                     packer.pack(batch);
-                    if (!handOverIfDue(batch.textBytes() + 4096 >= kBatchBytes)) break;
+                    // The clock is read every so many rows: reading it costs as much as packing a row.
+                    const bool full = batch.textBytes() + 4096 >= kBatchBytes;
+                    if ((full || ++sinceClock % kRowsPerClockReading == 0) && !handOverIfDue(full)) break;
                 }
             } catch (...) {
                 // The rows read so far are listed; the one that failed keeps its cells but no tag.
@@ -150,12 +154,25 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
     announce();
 }
 
-std::deque<PackedRows> BackgroundRowReader::takeBatches() {
+std::deque<PackedRows> BackgroundRowReader::takeBatches(size_t most) {
     std::lock_guard lock(shared_->mutex);
-    std::deque<PackedRows> taken = std::move(shared_->batches);
-    shared_->batches.clear();
+    std::deque<PackedRows> taken;
+    if (most >= shared_->batches.size()) {
+        taken = std::move(shared_->batches);
+        shared_->batches.clear();
+    } else {
+        for (; most > 0; --most) {
+            taken.push_back(std::move(shared_->batches.front()));
+            shared_->batches.pop_front();
+        }
+    }
     shared_->changed.notify_all();
     return taken;
+}
+
+bool BackgroundRowReader::hasBatches() const {
+    std::lock_guard lock(shared_->mutex);
+    return !shared_->batches.empty();
 }
 
 bool BackgroundRowReader::ended() const {

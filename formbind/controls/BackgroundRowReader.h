@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -35,8 +36,9 @@ public:
     BackgroundRowReader(Query query, ListLayout layout, int columns);
     ~BackgroundRowReader() override;
 
-    // The batches read since the last call (on the thread the reader lives in).
-    std::deque<PackedRows> takeBatches();
+    // The batches read since the last call, at most `most` of them, oldest first (on the thread the reader lives in).
+    std::deque<PackedRows> takeBatches(size_t most = SIZE_MAX);
+    bool hasBatches() const;
     bool ended() const;
     // Why the read failed (the statement, or a column the list shows and the rows lack), if it did.
     std::optional<QString> failure() const;

@@ -3,17 +3,10 @@
 #include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
+#include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
-#include <bit>
-
 namespace FormBind {
-
-namespace {
-
-constexpr qsizetype kKeptNumberTexts = 65536;
-
-}  // namespace
 
 int ListRowPacker::columnIndexOf(ColumnValues& row, const QString& name) {
     const int index = row.IndexOfColumn(name);
@@ -44,20 +37,19 @@ ListRowPacker::ListRowPacker(const ListLayout& layout, RowSet& rows) : layout_(l
         numeric_[j] = sources_[j].size() == 1 && ColumnTypes::isNumeric(rows.ColumnType(sources_[j].first()));
 }
 
-QByteArrayView ListRowPacker::readTrimmed(int source) {
-    QByteArrayView text = rows_.utf8Text(source);
+QByteArrayView ListRowPacker::trimmed(QByteArrayView text) const {
     while (!text.isEmpty() && trimmable_[static_cast<unsigned char>(text.front())]) text = text.sliced(1);
     while (!text.isEmpty() && trimmable_[static_cast<unsigned char>(text.back())]) text.chop(1);
     return text;
 }
 
+QByteArrayView ListRowPacker::readTrimmed(int source) { return trimmed(rows_.utf8Text(source)); }
+
 QByteArrayView ListRowPacker::numberText(int source) {
+    // A fractional number is written here, the same text every reader gets, without a QString.
     const QVariant value = rows_.value(source);
     if (value.typeId() != QMetaType::Double) return readTrimmed(source);
-    const quint64 bits = std::bit_cast<quint64>(value.toDouble());
-    if (auto known = numberTexts_.constFind(bits); known != numberTexts_.cend()) return *known;
-    if (numberTexts_.size() >= kKeptNumberTexts) return readTrimmed(source);
-    return *numberTexts_.insert(bits, readTrimmed(source).toByteArray());
+    return trimmed(QByteArrayView(numberScratch_, ValueText::numberText(value.toDouble(), numberScratch_)));
 }
 
 void ListRowPacker::findKey() {

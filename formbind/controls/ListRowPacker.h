@@ -2,7 +2,6 @@
 
 #include "platform/ui/PackedRows.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -41,6 +40,7 @@ public:
 
 private:
     QByteArrayView readTrimmed(int source);
+    QByteArrayView trimmed(QByteArrayView text) const;
     QByteArrayView numberText(int source);
     void findKey();
 
@@ -52,10 +52,7 @@ private:
     bool byteTrim_ = true;
     int keyIndex_ = -1;
     bool integerKey_ = false;
-    // Amounts repeat from row to row, and turning a fractional number into text costs
-    // more than reading its row: the text of each distinct number is kept, up to a
-    // bound, made once by the row set, so the list shows the text every reader sees.
-    QHash<quint64, QByteArray> numberTexts_;
+    char numberScratch_[32];  // the current row's number, as text
 };
 
 }  // namespace FormBind

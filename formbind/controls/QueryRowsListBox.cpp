@@ -218,8 +218,11 @@ void QueryRowsListBox::takeReadRows() {
     if (!reader_) return;
     // Whether the read has ended is asked first: then no batch of it is left behind.
     const bool ended = reader_->ended();
-    appendReadRows();
-    if (!ended) {
+    appendReadRows(kBatchesPerTurn);
+    // The batches left are listed in the next turns: the window answers between them.
+    const bool behind = reader_->hasBatches();
+    if (behind) QMetaObject::invokeMethod(this, &QueryRowsListBox::takeReadRows, Qt::QueuedConnection);
+    if (!ended || behind) {
         selectFirstReadRow();
         return;
     }
@@ -233,8 +236,8 @@ void QueryRowsListBox::takeReadRows() {
     selectFirstReadRow();
 }
 
-void QueryRowsListBox::appendReadRows() {
-    model_->appendRows(reader_->takeBatches());
+void QueryRowsListBox::appendReadRows(size_t most) {
+    model_->appendRows(reader_->takeBatches(most));
     lastAdded_ = RowCount() - 1;
 }
 

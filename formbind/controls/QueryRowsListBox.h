@@ -102,6 +102,9 @@ private:
 
     // Lists shorter than this are sorted at once, on this thread.
     static constexpr int kRowsSortedInPlace = 20000;
+    // Read batches listed in one turn of the event loop at most: a list that fell behind catches
+    // up without holding the window (each batch is some thousands of rows).
+    static constexpr size_t kBatchesPerTurn = 4;
 
     // What the list shows of each row; the key column only `withKey` (looking it up may ask the database).
     ListLayout layout(bool withKey);
@@ -115,7 +118,8 @@ private:
     void selectFirstRow();
     void continueFill();
     void takeReadRows();
-    void appendReadRows();
+    // Lists the batches read so far, at most `most` of them.
+    void appendReadRows(size_t most = SIZE_MAX);
     void selectFirstReadRow();
     void startReading(BackgroundRowReader::Query query);
 

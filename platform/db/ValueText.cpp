@@ -1,16 +1,19 @@
 #include "platform/db/ValueText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace ValueText {
 
 QString toText(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return {};
     switch (value.typeId()) {
-    case QMetaType::Double:
-        // Shortest text that reads back as the same number, never in exponent form for everyday amounts.
-        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::Double: {
+        char text[32];
+        return QString::fromLatin1(text, numberText(value.toDouble(), text));
+    }
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());
     case QMetaType::QDateTime:
@@ -18,6 +21,83 @@ QString toText(const QVariant& value) {
     default:
         return value.toString();
     }
+}
+
+namespace {
+
+// A number in scientific form: its significant digits, without trailing zeros, and its exponent.
+struct Digits {
+    bool negative = false;
+    char digits[17];
+    int count = 0;
+    int exponent = 0;
+};
+
+// Reads std::to_chars' scientific text ("-d.ddde+XX").
+Digits digitsOf(const char* begin, const char* end) {
+    Digits d;
+    const char* const e = std::find(begin, end, 'e');
+    d.negative = *begin == '-';
+    for (const char* in = begin + (d.negative ? 1 : 0); in < e && d.count < 17; ++in)
+        if (*in != '.') d.digits[d.count++] = *in;
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, d.exponent);
+    return d;
+}
+
+qsizetype qtNumberText(double number, char (&out)[32]) {
+    const QByteArray text = QString::number(number, 'g', 15).toLatin1();
+    const qsizetype size = std::min<qsizetype>(text.size(), sizeof out);
+    std::copy_n(text.constData(), size, out);
+    return size;
+}
+
+}  // namespace
+
+qsizetype numberText(double number, char (&out)[32]) {
+    // 15 significant digits, trailing zeros dropped, exponent form below 1e-4 and from 1e15 on.
+    if (number == 0) {  // -0 too
+        out[0] = '0';
+        return 1;
+    }
+    // Subnormal numbers hold fewer digits than 15 (the shortcut below needs more); inf and nan.
+    if (!std::isnormal(number)) return qtNumberText(number, out);
+    char text[32];
+    // A number whose shortest exact text has at most 15 digits rounds to those digits,
+    // 15 digits being coarser than a double: that text is the answer without rounding.
+    Digits d = digitsOf(text, std::to_chars(text, text + sizeof text, number, std::chars_format::scientific).ptr);
+    if (d.count > 15) {
+        // Only a number of exactly 16 digits ending in 5 can lie halfway: Qt breaks such a tie
+        // away from zero, std::to_chars to even.
+        if (d.count == 16 && d.digits[15] == '5') return qtNumberText(number, out);
+        d = digitsOf(text, std::to_chars(text, text + sizeof text, number, std::chars_format::scientific, 14).ptr);
+    }
+    char* o = out;
+    if (d.negative) *o++ = '-';
+    if (d.exponent < -4 || d.exponent >= 15) {
+        *o++ = d.digits[0];
+        if (d.count > 1) {
+            *o++ = '.';
+            o = std::copy(d.digits + 1, d.digits + d.count, o);
+        }
+        *o++ = 'e';
+        *o++ = d.exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(d.exponent);
+        if (magnitude < 10) *o++ = '0';
+        return std::to_chars(o, out + sizeof out, magnitude).ptr - out;
+    }
+    if (d.exponent < 0) {
+        *o++ = '0';
+        *o++ = '.';
+        o = std::fill_n(o, -d.exponent - 1, '0');
+        return std::copy_n(d.digits, d.count, o) - out;
+    }
+    for (int i = 0; i <= d.exponent; ++i) *o++ = i < d.count ? d.digits[i] : '0';
+    if (d.count > d.exponent + 1) {
+        *o++ = '.';
+        o = std::copy(d.digits + d.exponent + 1, d.digits + d.count, o);
+    }
+    return o - out;
 }
 
 qint64 toInteger(const QVariant& value) {

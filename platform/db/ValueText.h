@@ -9,6 +9,9 @@
 namespace ValueText {
 
 QString toText(const QVariant& value);
+// The text toText gives a number, as Latin-1 bytes written to `out`; returns its length.
+// Written without a QString: long lists turn every amount they show into text.
+qsizetype numberText(double number, char (&out)[32]);
 qint64 toInteger(const QVariant& value);
 double toDouble(const QVariant& value);
 // SQL date-time text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or ISO 8601) as a local date and time.

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QThread>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,24 @@ TEST_F(LongFillTest, ASaveDuringARunningReadIsNotHeldBackAndTheReadGoesOnWhereIt
     for (int row = 0; row < window.list->RowCount(); ++row)
         ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), row + 1);
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRowOnce) {
+    // More readings than the reader keeps waiting: it waits for the list, the read unfinished.
+    db.database->ExecuteSQL(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 240000) "
+        "INSERT INTO tracking (datetime, amount, measuretype, activity, intensity, comment) "
+        "SELECT '2026-01-01 08:00:00', 12.5, 'Steps', 'Walking', 'Low', 'more' FROM n");
+    window.list->RemoveAllRows();
+    window.list->readQueryRows(db.file, "SELECT * FROM tracking", {}, [](const QString&) {});
+    QThread::msleep(1500);  // the window is busy meanwhile
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // one turn
+    EXPECT_GT(window.list->RowCount(), 0);
+    EXPECT_LT(window.list->RowCount(), 100000);
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 20000));
+    ASSERT_EQ(window.list->RowCount(), 300000);
+    for (int row = 0; row < window.list->RowCount(); ++row) ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), row + 1);
+    EXPECT_EQ(finished, 2);  // the opening's fill and this one
 }
 
 TEST_F(LongFillTest, AFailedReadIsToldAndListsWhatCameBeforeIt) {

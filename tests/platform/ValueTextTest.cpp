@@ -1,0 +1,46 @@
+#include "platform/db/ValueText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace {
+
+// The text a number has always read as: Qt's 15 significant digits.
+QByteArray qtText(double number) { return QString::number(number, 'g', 15).toLatin1(); }
+
+QByteArray fastText(double number) {
+    char text[32];
+    return QByteArray(text, ValueText::numberText(number, text));
+}
+
+}  // namespace
+
+TEST(ValueTextTest, NumbersReadAsTheirFifteenDigitTextWithTiesAndEdgesAsBefore) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double cases[] = {
+        0.0, -0.0, 12.75, -3.5, 100, 0.1 + 0.2, 1.0 / 3,       // everyday amounts and long fractions
+        33110032036284.25, -9255700530942.125,                  // exact ties at the 15th digit: away from zero
+        1e-4, 9.999e-5, -1e-5, 1e14, 999999999999999.0, 1e15,  // where the exponent form begins
+        123456789012345678.0, 1.7976931348623157e308, 2.2250738585072014e-308,
+        4.9406564584124654e-324, -1.6414512359191209e-310,      // subnormal: fewer digits than 15
+        inf, -inf, std::numeric_limits<double>::quiet_NaN(),
+    };
+    for (const double number : cases) {
+        EXPECT_EQ(fastText(number), qtText(number)) << qtText(number).constData();
+        EXPECT_EQ(ValueText::toText(number), QString::fromLatin1(qtText(number)));
+    }
+    std::mt19937_64 random(16);
+    for (int i = 0; i < 200000; ++i) {
+        const quint64 bits = random();
+        double number;
+        std::memcpy(&number, &bits, sizeof number);
+        const double amount = double(qint64(bits % 20000000) - 10000000) / double(1 << (bits >> 59));
+        ASSERT_EQ(fastText(number), qtText(number)) << qtText(number).constData();
+        ASSERT_EQ(fastText(amount), qtText(amount)) << qtText(amount).constData();
+        const double tenths = double(bits % 200000) * 0.1;  // often 17 digits: 0.30000000000000004
+        ASSERT_EQ(fastText(tenths), qtText(tenths)) << qtText(tenths).constData();
+    }
+}
