@@ -4,7 +4,9 @@
 // event loop; the fill against a bare loop that does the list's work on the
 // same rows (bench/BareListRead.h), in the same run. Then finding a row by its
 // key at 1,000 and at 1,000,000 readings, and the list's memory against the
-// text it shows. Figures are medians of several runs.
+// text it shows. Beside the pauses stand those of an event loop that only ticks
+// for as long: this machine stalls now and then by itself. Figures are medians
+// of several runs.
 #include "bench/BareListRead.h"
 #include "bench/BenchSupport.h"
 #include "bench/ListWindow.h"
@@ -57,11 +59,11 @@ double findByKeyMicroseconds(bench::ListWindow& window) {
 }
 
 struct Fill {
-    double bare, fill, firstShown, pause;
+    double bare, fill, firstShown, pause, idlePause;
 };
 
 Fill fillAgainstBare(bench::ListWindow& window, sqlite3* db, int runs) {
-    std::vector<double> bare, fill, first, pause;
+    std::vector<double> bare, fill, first, pause, idlePause;
     for (int i = 0; i < runs; ++i) {
         bench::PackedCells cells;
         bare.push_back(bench::secondsOf([&] { cells = bench::bareListRead(db, "SELECT * FROM Tracking"); }) * 1000);
@@ -69,9 +71,11 @@ Fill fillAgainstBare(bench::ListWindow& window, sqlite3* db, int runs) {
         fill.push_back(result.doneMs);
         first.push_back(result.firstShownMs);
         pause.push_back(result.longestPauseMs);
+        idlePause.push_back(bench::UserWait::idleLongestPauseMs(result.doneMs));
         if (cells.rows != window.list->RowCount()) throw std::runtime_error("the list and the bare read disagree");
     }
-    return {bench::median(bare), bench::median(fill), bench::median(first), bench::median(pause)};
+    return {bench::median(bare), bench::median(fill), bench::median(first), bench::median(pause),
+            bench::median(idlePause)};
 }
 
 void run(int readings, int runs, double findAtThousand) {
@@ -97,16 +101,19 @@ void run(int readings, int runs, double findAtThousand) {
                              fill.firstShown, fill.fill, fill.bare, fill.pause)
         << Qt::endl;
 
-    std::vector<double> sortPauses, sortTimes;
+    std::vector<double> sortPauses, sortTimes, sortIdlePauses;
     for (int i = 0; i < runs; ++i) {
         const bench::UserWait::Result sort = window.clickHeader(i % 2 ? 2 : 1);
         sortPauses.push_back(sort.longestPauseMs);
         sortTimes.push_back(sort.doneMs);
+        sortIdlePauses.push_back(bench::UserWait::idleLongestPauseMs(sort.doneMs));
     }
-    std::vector<double> savePauses;
+    std::vector<double> savePauses, saveIdlePauses;
     for (int i = 0; i < runs; ++i) {
         window.refresh();
-        savePauses.push_back(saveLastRow(window, 1000 + i).longestPauseMs);
+        const bench::UserWait::Result save = saveLastRow(window, 1000 + i);
+        savePauses.push_back(save.longestPauseMs);
+        saveIdlePauses.push_back(bench::UserWait::idleLongestPauseMs(save.doneMs));
     }
     const double find = findByKeyMicroseconds(window);
     const double editedBytes = window.list->rowsModel()->memoryBytes();
@@ -123,6 +130,9 @@ void run(int readings, int runs, double findAtThousand) {
                        "ms");
     bench::printTarget("longest event-loop pause, save the last reading", readings, bench::median(savePauses), 50,
                        "ms");
+    bench::printFigure(QStringLiteral("  an idle event loop as long as each: refresh, sort, save"),
+                       QString::asprintf("%.1f ms, %.1f ms, %.1f ms", fill.idlePause, bench::median(sortIdlePauses),
+                                         bench::median(saveIdlePauses)));
     bench::printTarget("finding a row by its key, against 1,000 readings", readings, find / findAtThousand, 1.5, "x");
     bench::printFigure(QStringLiteral("results list memory against its shown text"),
                        QString::asprintf("%.2f x when filled, %.2f x after an edit", filledBytes / bare.textBytes,
@@ -148,6 +158,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const double thousand = findAtThousand();
     run(100000, 5, thousand);
-    run(1000000, 3, thousand);
+    run(1000000, 5, thousand);
     return 0;
 }

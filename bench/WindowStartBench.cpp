@@ -5,6 +5,9 @@
 // offscreen with a temporary HOME; the empty start is the baseline. Figures are
 // medians of the starts.
 //
+// Beside the pause stands the longest pause of the same event loop over as long
+// again with nothing to do: this machine stalls now and then by itself.
+//
 // The last start of each size goes on as a user would: a few searches and
 // edits. Its peak resident memory (VmHWM) after the start and after that use,
 // above the empty start's, is set against the text the list shows.
@@ -22,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -88,6 +92,15 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, bool use) {
         std::printf("filled %lld %d %lld %lld\n", static_cast<long long>(sinceMain.elapsed()),
                     window->SearchResults()->RowCount(), static_cast<long long>(longestPause),
                     bench::peakResidentBytes());
+        // The same loop, idle for as long as the start took.
+        const qint64 startMs = clock.elapsed();
+        QEventLoop idle;
+        QTimer::singleShot(startMs, Qt::PreciseTimer, &idle, &QEventLoop::quit);
+        lastBeat = clock.elapsed();
+        longestPause = 0;
+        idle.exec();
+        longestPause = std::max(longestPause, clock.elapsed() - lastBeat);
+        std::printf("idle %lld\n", static_cast<long long>(longestPause));
         if (use) {
             heartbeat.stop();
             useTheWindow(window);
@@ -111,6 +124,7 @@ struct Start {
     double peakBytes = 0;
     double shownText = 0;
     double usedPeakBytes = 0;
+    double idlePauseMs = 0;
 };
 
 Start startOnce(const QString& program, const QString& home, bool use) {
@@ -133,6 +147,8 @@ Start startOnce(const QString& program, const QString& home, bool use) {
                 start.rows = parts[2].toInt();
                 start.pauseMs = parts[3].toDouble();
                 start.peakBytes = parts[4].toDouble();
+            } else if (parts[0] == "idle") {
+                start.idlePauseMs = parts[1].toDouble();
             } else if (parts[0] == "text") {
                 start.shownText = parts[1].toDouble();
             } else if (parts[0] == "used") {
@@ -148,18 +164,20 @@ Start startOnce(const QString& program, const QString& home, bool use) {
 
 // The medians of `repetitions` starts; the last one also uses the window.
 Start medianStart(const QString& program, const QString& home, int repetitions) {
-    std::vector<double> process, inProcess, pause, peak;
+    std::vector<double> process, inProcess, pause, idlePause, peak;
     Start last;
     for (int i = 0; i < repetitions; ++i) {
         last = startOnce(program, home, i == repetitions - 1);
         process.push_back(last.processMs);
         inProcess.push_back(last.inProcessMs);
         pause.push_back(last.pauseMs);
+        idlePause.push_back(last.idlePauseMs);
         peak.push_back(last.peakBytes);
     }
     last.processMs = bench::median(process);
     last.inProcessMs = bench::median(inProcess);
     last.pauseMs = bench::median(pause);
+    last.idlePauseMs = bench::median(idlePause);
     last.peakBytes = bench::median(peak);
     return last;
 }
@@ -182,7 +200,7 @@ int main(int argc, char** argv) {
         const QString folder = QDir(home.path()).filePath("Documents/Vantrel");
         QDir().mkpath(folder);
         bench::copyTrackingDatabase(rows, QDir(folder).filePath("Vantrel.sqlite"));
-        const Start start = medianStart(program, home.path(), rows >= 1000000 ? 3 : 5);
+        const Start start = medianStart(program, home.path(), 5);
         if (start.rows != rows) {
             out << "the list showed " << start.rows << " of " << rows << " readings" << Qt::endl;
             return 1;
@@ -197,10 +215,19 @@ int main(int argc, char** argv) {
             << Qt::endl;
         if (rows == 0) continue;
         bench::printTarget("longest event-loop pause, window start", rows, start.pauseMs, 50, "ms");
-        bench::printTarget("peak memory above an empty start, against shown text", rows,
-                           (start.peakBytes - empty.peakBytes) / start.shownText, 2, "x");
-        bench::printTarget("the same after three searches and edits", rows,
-                           (start.usedPeakBytes - empty.peakBytes) / start.shownText, 2, "x");
+        bench::printFigure(QStringLiteral("  the same event loop idle for as long"),
+                           QString::asprintf("%.1f ms", start.idlePauseMs));
+        const double peak = (start.peakBytes - empty.peakBytes) / start.shownText;
+        const double used = (start.usedPeakBytes - empty.peakBytes) / start.shownText;
+        if (rows >= 1000000) {
+            bench::printTarget("peak memory above an empty start, against shown text", rows, peak, 2, "x");
+            bench::printTarget("the same after three searches and edits", rows, used, 2, "x");
+        } else {
+            // The bound is for a long history; below it the program's fixed memory weighs more.
+            bench::printFigure(QStringLiteral("peak memory above an empty start, against shown text"),
+                               QString::asprintf("%.2f x at %s readings, %.2f x after three searches and edits",
+                                                 peak, qPrintable(bench::readingsText(rows)), used));
+        }
     }
     return 0;
 }
