@@ -3,9 +3,9 @@
 // rows, the time until the last row found is listed, and the longest pause of
 // the event loop over the whole action. The baseline runs the same statement
 // with the same values bare and does the list's work on each row (bench/BareListRead.h);
-// its first row is the least any list could wait for. Beside each pause stand the
-// GUI thread's own work between two ticks and the longest pause of an event loop
-// that only ticks for as long: this machine stalls now and then by itself.
+// its first row is the least any list could wait for. Beside each pause stands the
+// longest pause of an event loop that only ticks for as long: this machine stalls
+// now and then by itself.
 // Each figure is the median of several runs of the same keystroke.
 #include "bench/BareListRead.h"
 #include "bench/BenchSupport.h"
@@ -29,7 +29,7 @@ namespace {
 struct Keystroke {
     QString text;  // the field's text after the key
     qint64 rows = 0;
-    std::vector<double> firstShown, lastRow, pause, work, idle, bare, bareFirst;
+    std::vector<double> firstShown, lastRow, pause, idle, bare, bareFirst;
 };
 
 struct BareRun {
@@ -61,7 +61,6 @@ QVector<Keystroke> typeSearch(bench::ListWindow& window, sqlite3* db, const QStr
             stroke.firstShown.push_back(result.firstShownMs);
             stroke.lastRow.push_back(result.doneMs);
             stroke.pause.push_back(result.longestPauseMs);
-            stroke.work.push_back(result.longestWorkMs);
             stroke.idle.push_back(bench::UserWait::idleLongestPauseMs(result.doneMs));
             stroke.text = window.search->text();
             stroke.rows = window.list->RowCount();
@@ -93,23 +92,22 @@ void run(int readings, int runs) {
         {"a range of amounts", "10...12"},
         {"a measurement type", "Ste"},
     };
-    double worstPause = 0, worstWork = 0, worstIdle = 0, worstFirst = 0, worstFirstBare = 0, allLast = 0,
+    double worstPause = 0, worstIdle = 0, worstFirst = 0, worstFirstBare = 0, allLast = 0,
            allBare = 0;
     for (const auto& search : searches) {
         out << "  " << search.what << Qt::endl;
         for (const Keystroke& stroke : typeSearch(window, db, search.keys, runs)) {
             const double first = bench::median(stroke.firstShown), last = bench::median(stroke.lastRow);
             const double pause = bench::median(stroke.pause), bare = bench::median(stroke.bare);
-            const double work = bench::median(stroke.work), idle = bench::median(stroke.idle);
+            const double idle = bench::median(stroke.idle);
             const double bareFirst = bench::median(stroke.bareFirst);
             out << QString::asprintf("    %-12s %8lld rows  first rows %6.1f ms (bare %6.1f)  last row %6.1f ms  "
-                                     "bare %6.1f ms  ratio %4.2f  longest pause %5.1f ms (work %4.1f, idle loop %5.1f)",
+                                     "bare %6.1f ms  ratio %4.2f  longest pause %5.1f ms (idle loop %5.1f)",
                                      qPrintable(QLatin1Char('"') + stroke.text + QLatin1Char('"')),
                                      static_cast<long long>(stroke.rows), first, bareFirst, last, bare, last / bare,
-                                     pause, work, idle)
+                                     pause, idle)
                 << Qt::endl;
             worstPause = std::max(worstPause, pause);
-            worstWork = std::max(worstWork, work);
             worstIdle = std::max(worstIdle, idle);
             // A search that finds nothing shows no first rows: it is done when its last row would be.
             if (stroke.rows > 0 && first > worstFirst) {
@@ -139,8 +137,8 @@ void run(int readings, int runs) {
     sqlite3_close(db);
 
     bench::printTarget("longest event-loop pause, any keystroke", readings, worstPause, 50, "ms");
-    bench::printFigure(QStringLiteral("  of it the GUI thread's own work (most, any keystroke)"),
-                       QString::asprintf("%.1f ms; an idle event loop as long: %.1f ms", worstWork, worstIdle));
+    bench::printFigure(QStringLiteral("  an idle event loop as long (most, any keystroke)"),
+                       QString::asprintf("%.1f ms", worstIdle));
     bench::printTarget("first rows shown after a keystroke finding rows (slowest key)", readings, worstFirst, 100,
                        "ms");
     bench::printFigure(QStringLiteral("  the bare statement's first row for that key"),

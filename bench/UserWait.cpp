@@ -5,20 +5,10 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <ctime>
 #include <stdexcept>
 
 namespace bench {
 
-namespace {
-
-qint64 threadCpuNs() {
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-}  // namespace
 
 UserWait::Result UserWait::measure(const std::function<void()>& action, QWidget* view,
                                    const std::function<bool()>& hasContent) {
@@ -29,13 +19,11 @@ UserWait::Result UserWait::measure(const std::function<void()>& action, QWidget*
 
     QElapsedTimer& clock = clock_;
     doneNs_ = -1;
-    qint64 lastTick = 0, longest = 0, lastCpu = threadCpuNs(), longestWork = 0;
+    qint64 lastTick = 0, longest = 0;
     const auto tick = [&] {
-        const qint64 now = clock.nsecsElapsed(), cpu = threadCpuNs();
+        const qint64 now = clock.nsecsElapsed();
         longest = std::max(longest, now - lastTick);
-        longestWork = std::max(longestWork, cpu - lastCpu);
         lastTick = now;
-        lastCpu = cpu;
         // The tick after the paint: the painted rows are on the screen.
         if (paintedContent_ && result.firstShownMs < 0) result.firstShownMs = now / 1e6;
     };
@@ -59,7 +47,6 @@ UserWait::Result UserWait::measure(const std::function<void()>& action, QWidget*
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (result.firstShownMs < 0) result.firstShownMs = result.doneMs;
     result.longestPauseMs = longest / 1e6;
-    result.longestWorkMs = longestWork / 1e6;
     if (view) view->removeEventFilter(this);
     return result;
 }

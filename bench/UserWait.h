@@ -18,9 +18,6 @@ public:
         double firstShownMs = -1;  // the view painted with content (the end, if it never was)
         double doneMs = -1;
         double longestPauseMs = 0;
-        // The most processor time the GUI thread spent between two ticks: the part of a
-        // pause that is the program's own work, not the machine holding the thread back.
-        double longestWorkMs = 0;
     };
 
     // Runs `action`, then the event loop until the action calls markDone(). `view` (may be
