@@ -21,8 +21,8 @@ constexpr qint64 kFirstBatchMs = 2;
 constexpr qint64 kBatchMs = 20;
 // Batches waiting for the list at most: a reader never runs far ahead of the list's memory.
 constexpr size_t kWaitingBatches = 32;
-constexpr int kRowsPerClockReading = 64;
-// How many virtual machine steps of a statement pass between two looks at the batch (some 0.1 ms).
+// How many virtual machine steps of a statement pass between two looks at the batch's clock
+// (some 0.1 ms; a look per row would cost as much as packing the row).
 constexpr int kStepsBetweenChecks = 10000;
 
 // Calls `goOn` every so many steps of the connection's statements while it lives; a
@@ -115,23 +115,20 @@ void BackgroundRowReader::read(const std::shared_ptr<Shared>& shared, Background
                 wait = kBatchMs;
                 return handedOver;
             };
-            // A selective search may step a long time between two rows it finds: the rows
-            // already found are handed over from within the step, on time.
+            // The batch's clock is looked at from within the steps: a selective search may step a
+            // long time between two rows it finds, and the rows already found go over on time.
             const ProgressCheck check(connection, [&] { return handOverIfDue(false); });
             std::unique_ptr<RowSet> rows = database.SelectSQL(query.sql, query.values);
             try {
                 ListRowPacker packer(layout, *rows);
                 qint64 skipped = 0;
-                int sinceClock = 0;
                 for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
                     if (query.afterKey ? packer.integerKey() <= query.afterKey : skipped < query.skipRows) {
                         ++skipped;
                         continue;
                     }
                     packer.pack(batch);
-                    // The clock is read every so many rows: reading it costs as much as packing a row.
-                    const bool full = batch.textBytes() + 4096 >= kBatchBytes;
-                    if ((full || ++sinceClock % kRowsPerClockReading == 0) && !handOverIfDue(full)) break;
+                    if (batch.textBytes() + 4096 >= kBatchBytes && !handOverIfDue(true)) break;
                 }
             } catch (...) {
                 // The rows read so far are listed; the one that failed keeps its cells but no tag.
