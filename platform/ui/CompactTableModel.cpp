@@ -40,11 +40,7 @@ void CompactTableModel::setColumnCount(int count) {
     columns_ = count;
     blocks_.clear();
     textBytes_ = waste_ = 0;
-    for (size_t row = 0; row < rows().size(); ++row) {
-        const RowEntry stored = storeCells(cells[row]);
-        editRows()[row].block = stored.block;
-        editRows()[row].offset = stored.offset;
-    }
+    for (size_t row = 0; row < rows().size(); ++row) storeCellsOf(int(row), cells[row]);
     while (headers_.size() < count) headers_ << QString();
     while (columnTags_.size() < count) columnTags_ << QVariant();
     endResetModel();
@@ -94,16 +90,11 @@ CompactTableModel::RowEntry CompactTableModel::storeCells(const QStringList& cel
     return entry;
 }
 
-void CompactTableModel::appendRows(const std::vector<QStringList>& cells, const QVariantList& tags) {
-    if (cells.empty()) return;
-    const int first = int(rows().size());
-    beginInsertRows({}, first, first + int(cells.size()) - 1);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        editRows().push_back(storeCells(cells[i]));
-        setTagOf(int(rows().size()) - 1, tags.value(qsizetype(i)));
-    }
-    noteAppendedTags(first);
-    endInsertRows();
+void CompactTableModel::storeCellsOf(int row, const QStringList& cells) {
+    const RowEntry stored = storeCells(cells);
+    RowEntry& entry = editRows()[size_t(row)];
+    entry.block = stored.block;
+    entry.offset = stored.offset;
 }
 
 void CompactTableModel::appendRows(PackedRows&& packed) {
@@ -143,8 +134,13 @@ void CompactTableModel::appendRows(std::deque<PackedRows>&& batches) {
 }
 
 int CompactTableModel::appendRow(const QStringList& cells, const QVariant& tag) {
-    appendRows({cells}, {tag});
-    return int(rows().size()) - 1;
+    const int row = int(rows().size());
+    beginInsertRows({}, row, row);
+    editRows().push_back(storeCells(cells));
+    setTagOf(row, tag);
+    noteAppendedTags(row);
+    endInsertRows();
+    return row;
 }
 
 const char* CompactTableModel::rowText(int row) const {
@@ -175,9 +171,7 @@ void CompactTableModel::setCell(int row, int column, const QString& text) {
     checkColumn(column);
     cells[column] = text;
     waste_ += PackedText::rowBytes(rowText(row), columns_);
-    const RowEntry stored = storeCells(cells);
-    editRows()[size_t(row)].block = stored.block;
-    editRows()[size_t(row)].offset = stored.offset;
+    storeCellsOf(row, cells);
     compactIfWasteful();
     emit dataChanged(index(row, column), index(row, column));
 }

@@ -43,11 +43,10 @@ public:
     QVariant columnTag(int column) const;
     void setColumnTag(int column, const QVariant& tag);
 
-    // Appends rows in one step; each row has one text per column (missing ones are empty).
-    void appendRows(const std::vector<QStringList>& cells, const QVariantList& tags);
     // Appends rows packed for this model's column count, in one step.
     void appendRows(PackedRows&& rows);
     void appendRows(std::deque<PackedRows>&& batches);
+    // One text per column (missing ones are empty).
     int appendRow(const QStringList& cells, const QVariant& tag);
     QString cell(int row, int column) const;
     QStringList rowCells(int row) const;
@@ -96,6 +95,8 @@ private:
     void checkColumn(int column) const;
     const char* rowText(int row) const;
     RowEntry storeCells(const QStringList& cells);
+    // Writes a row's cells anew at the end of the blocks; its tag stays.
+    void storeCellsOf(int row, const QStringList& cells);
     void storeRow(RowEntry& entry, const std::vector<char>& packed);
     void compactIfWasteful();
     QVariant tagOf(int row) const;
