@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSize>
@@ -160,7 +159,6 @@ void bareReport(const QString& database, const QString& pdf) {
     sqlite3_close(db);
 }
 
-// This process's peak memory since its start; unlike getrusage, not inherited from the parent.
 }  // namespace
 
 int main(int argc, char** argv) {

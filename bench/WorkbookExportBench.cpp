@@ -11,20 +11,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <charconv>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <cstdio>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -89,32 +85,31 @@ struct Run {
     long long peakBytes;
 };
 
-// Runs this program once more with `arguments` and measures that process.
+// Runs this program once more with `arguments` and measures that process: the child
+// reports its own peak memory (VmHWM), which an exec does not carry over from here.
 Run measure(const QString& self, const QStringList& arguments) {
-    std::vector<QByteArray> bytes{self.toLocal8Bit()};
-    for (const QString& argument : arguments) bytes.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes) argv.push_back(b.data());
-    argv.push_back(nullptr);
+    QProcess child;
     QElapsedTimer clock;
     clock.start();
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) throw std::runtime_error("spawn");
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    child.start(self, arguments);
+    child.waitForFinished(-1);
     const double seconds = clock.nsecsElapsed() / 1e9;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the export failed");
-    return {seconds, static_cast<long long>(usage.ru_maxrss) * 1024};
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error("the export failed");
+    return {seconds, child.readAllStandardOutput().trimmed().toLongLong()};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && QByteArray(argv[1]) == "--export") {
-        if (QByteArray(argv[2]) == "bare") return bareExport(argv[3], argv[4]);
-        ourExport(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
-        return 0;
+        int code = 0;
+        if (QByteArray(argv[2]) == "bare")
+            code = bareExport(argv[3], argv[4]);
+        else
+            ourExport(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+        std::printf("%lld\n", bench::peakResidentBytes());
+        return code;
     }
     QCoreApplication app(argc, argv);
     const int readings = argc > 1 ? QString(argv[1]).toInt() : 1000000;
