@@ -1,8 +1,7 @@
 #include "reports/ReportCommands.h"
 
-#include "app/DataLocation.h"
 #include "app/FileTypeGroup1.h"
-#include "platform/FileIdentity.h"
+#include "app/SaveTarget.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/ui/UiServices.h"
 #include "reports/PdfReportFile.h"
@@ -19,13 +18,8 @@ void writePdf(ReportEngine& report, RowSet& rows) {
     // With its suffix the name is never taken for the data folder "Vantrel" beside it.
     request.suggestedName = QStringLiteral("Vantrel.pdf");
     request.defaultSuffix = QStringLiteral("pdf");
-    const QString target = ui::services().saveFile(request);
+    const QString target = SaveTarget::choose(request, QStringLiteral("PDF report"));
     if (target.isEmpty()) return;
-    if (FileIdentity::same(target, DataLocation::dataFile())) {
-        ui::services().messageBox(
-            QStringLiteral("The PDF report can not be saved over the data file itself. Please choose another file."));
-        return;
-    }
 
     PdfReportFile::write(report, rows, target, QStringLiteral("Vantrel PDF Report"), QStringLiteral("Vantrel"));
     if (!ui::services().openInPdfViewer(target))

@@ -20,7 +20,7 @@ protected:
     }
     // Files in a folder that a backup leaves behind besides its target.
     static QStringList leftovers(const QString& folder) {
-        return QDir(folder).entryList({".Vantrel-backup-*", "*-journal"}, QDir::Files | QDir::Hidden);
+        return QDir(folder).entryList({".*.part-*", "*-journal"}, QDir::Files | QDir::Hidden);
     }
 
     // Descriptors this process holds open on a file.

@@ -6,9 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ReplacingFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <filesystem>

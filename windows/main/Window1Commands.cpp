@@ -5,13 +5,13 @@
 #include "app/App.h"
 #include "app/DataLocation.h"
 #include "app/FileTypeGroup1.h"
+#include "app/SaveTarget.h"
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/ComboBox.h"
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/SearchField.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
-#include "platform/FileIdentity.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiServices.h"
 #include "windows/main/DataBackup.h"
@@ -49,17 +49,11 @@ void Window1::btnBackupData_Pressed() {
     if (const FileType* sqlite = FileTypeGroup1::SQLite()) request.filter = sqlite->NameFilter();
     request.suggestedName = QStringLiteral("Vantrel.sqlite");
     request.title = QStringLiteral("Save Backup Data");
-    const QString target = ui::services().saveFile(request);
+    const QString target = SaveTarget::choose(request, QStringLiteral("backup"));
     if (target.isEmpty()) return;
 
-    const QString dataFile = DataLocation::dataFile();
     const auto database = std::dynamic_pointer_cast<SQLiteDatabase>(TrackingConnection()->Connection);
     if (!database) throw NilObjectException(QStringLiteral("The data file is not open."));
-    if (FileIdentity::same(target, dataFile)) {
-        ui::services().messageBox(
-            QStringLiteral("The backup can not be saved over the data file itself. Please choose another file."));
-        return;
-    }
     try {
         DataBackup::copy(*database, target);
     } catch (const VantrelException& e) {

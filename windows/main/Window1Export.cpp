@@ -4,9 +4,10 @@
 
 #include "app/DataLocation.h"
 #include "app/FileTypeGroup1.h"
+#include "app/SaveTarget.h"
 #include "platform/Exceptions.h"
-#include "platform/FileIdentity.h"
 #include "platform/db/RowSet.h"
+#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/UiServices.h"
 #include "reports/ReportDatabase.h"
 #include "reports/TrackingWorkbook.h"
@@ -30,32 +31,23 @@ void Window1::exportToExcel(bool filtered) {
     if (const FileType* excel = FileTypeGroup1::Excel()) request.filter = excel->NameFilter();
     request.suggestedName = QStringLiteral("Vantrel.xlsx");
     request.defaultSuffix = QStringLiteral("xlsx");
-    const QString target = ui::services().saveFile(request);
+    const QString target = SaveTarget::choose(request, QStringLiteral("export"));
     if (target.isEmpty()) return;
-    const QString dataFile = DataLocation::dataFile();
-    if (FileIdentity::same(target, dataFile)) {
-        ui::services().messageBox(
-            QStringLiteral("The export can not be saved over the data file itself. Please choose another file."));
+
+    ReportDatabase database(DataLocation::dataFile());
+    try {
+        database.connect();
+    } catch (const DatabaseException&) {
+        ui::services().messageBox(QStringLiteral("Could not connect to database"));
         return;
     }
-
     try {
-        ReportDatabase database(dataFile);
-        try {
-            database.connect();
-        } catch (const DatabaseException&) {
-            ui::services().messageBox(QStringLiteral("Could not connect to database"));
-            return;
-        }
         TrackingWorkbook workbook(target, txtName()->text());
         const std::unique_ptr<RowSet> readings = database.select(query);
         workbook.addReadings(*readings);
         workbook.save();
-    } catch (const VantrelException& e) {
-        ui::services().messageBox(QStringLiteral("Error: ") + e.Message());
-        return;
-    } catch (const std::exception& e) {
-        ui::services().messageBox(QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        ui::reportCurrentFailure();
         return;
     }
     ui::services().messageBox(QStringLiteral("Export completed successfully"));

@@ -1,7 +1,6 @@
 // The PDF report and print commands and the frame they share.
 #include "windows/main/Window1.h"
 
-#include "app/App.h"
 #include "app/DataLocation.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/CustomButton.h"
@@ -43,7 +42,6 @@ void Window1::runReport(bool filtered, void (*output)(ReportEngine& report, RowS
     ReportFitness report;
     const QDateTime now = ui::services().now();
     const ReportSelection selection = reportSelection(filtered);
-    App::instance().myName = txtName()->text();
     if (!database.fileExists()) {
         ui::services().messageBox(QStringLiteral("Database not found."));
         return;

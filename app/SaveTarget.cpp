@@ -1,0 +1,20 @@
+#include "app/SaveTarget.h"
+
+#include "app/DataLocation.h"
+#include "platform/FileIdentity.h"
+
+namespace SaveTarget {
+
+QString choose(const ui::SaveFileRequest& request, const QString& what) {
+    const QString target = ui::services().saveFile(request);
+    if (target.isEmpty()) return {};
+    if (FileIdentity::same(target, DataLocation::dataFile())) {
+        ui::services().messageBox(QStringLiteral("The %1 can not be saved over the data file itself. Please choose "
+                                                 "another file.")
+                                      .arg(what));
+        return {};
+    }
+    return target;
+}
+
+}  // namespace SaveTarget
