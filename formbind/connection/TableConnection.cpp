@@ -1,7 +1,7 @@
 // Construction, connection, opening, transactions, table metadata, binding and
-#include "formbind/HandlerGuard.h"
 // the command buttons of a table connection.
 #include "formbind/connection/TableConnection.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include "formbind/BindableWithData.h"
 #include "formbind/ErrorRule.h"
@@ -23,7 +23,7 @@ TableConnection::TableConnection(QObject* parent)
       DoneIconImage(PictureCache::named(QStringLiteral("doneicon"))) {
     Connection = ExistingDBConnection();
     // The window that creates the connection binds and configures it first; the opening follows.
-    QTimer::singleShot(100, this, guarded(this, &TableConnection::FireOpeningEvent));
+    QTimer::singleShot(100, this, ui::guarded(this, &TableConnection::FireOpeningEvent));
 }
 
 TableConnection::~TableConnection() = default;

@@ -1,11 +1,11 @@
 #include "formbind/controls/CheckBox.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 #include "platform/db/DatabaseColumn.h"
 
 namespace FormBind {
 
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
-    connect(this, &QCheckBox::toggled, this, guarded(this, &CheckBox::Event_ValueChanged));
+    connect(this, &QCheckBox::toggled, this, ui::guarded(this, &CheckBox::Event_ValueChanged));
 }
 
 void CheckBox::Event_Opening() {

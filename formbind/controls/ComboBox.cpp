@@ -1,5 +1,5 @@
 #include "formbind/controls/ComboBox.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include "formbind/FormBind.h"
 
@@ -10,8 +10,8 @@ namespace FormBind {
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, &QComboBox::currentIndexChanged, this, guarded(this, &ComboBox::Event_SelectionChanged));
-    connect(this, &QComboBox::editTextChanged, this, guarded(this, &ComboBox::Event_TextChanged));
+    connect(this, &QComboBox::currentIndexChanged, this, ui::guarded(this, &ComboBox::Event_SelectionChanged));
+    connect(this, &QComboBox::editTextChanged, this, ui::guarded(this, &ComboBox::Event_TextChanged));
 }
 
 void ComboBox::Bind(const TableConnections& connections) {

@@ -1,5 +1,5 @@
 #include "formbind/controls/DateTimePicker.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/UiServices.h"
 #include "platform/db/ValueText.h"
 #include "platform/db/DatabaseColumn.h"
@@ -50,8 +50,8 @@ DateTimePicker::DateTimePicker(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(calendar_);
     showSelected();
-    connect(calendar_, &QCalendarWidget::selectionChanged, this, guarded(this, &DateTimePicker::dayPicked));
-    connect(clock_, &QTimeEdit::timeChanged, this, guarded(this, &DateTimePicker::timePicked));
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, ui::guarded(this, &DateTimePicker::dayPicked));
+    connect(clock_, &QTimeEdit::timeChanged, this, ui::guarded(this, &DateTimePicker::timePicked));
     clock_->installEventFilter(this);
 }
 

@@ -1,5 +1,5 @@
 #include "formbind/controls/EditingButton.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include "formbind/connection/TableConnection.h"
 #include "formbind/ConnectionChoice.h"
@@ -11,7 +11,7 @@
 namespace FormBind {
 
 EditingButton::EditingButton(QWidget* parent) : SegmentedButton(parent) {
-    connect(this, &SegmentedButton::Pressed, this, guarded(this, &EditingButton::Event_Pressed));
+    connect(this, &SegmentedButton::Pressed, this, ui::guarded(this, &EditingButton::Event_Pressed));
 }
 
 bool EditingButton::eventFilter(QObject* watched, QEvent* event) {

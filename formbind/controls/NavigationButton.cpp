@@ -1,5 +1,5 @@
 #include "formbind/controls/NavigationButton.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include "formbind/ConnectionChoice.h"
 #include "platform/Exceptions.h"
@@ -7,7 +7,7 @@
 namespace FormBind {
 
 NavigationButton::NavigationButton(QWidget* parent) : SegmentedButton(parent) {
-    connect(this, &SegmentedButton::Pressed, this, guarded(this, &NavigationButton::Event_Pressed));
+    connect(this, &SegmentedButton::Pressed, this, ui::guarded(this, &NavigationButton::Event_Pressed));
 }
 
 QStringList NavigationButton::moveNames() const {

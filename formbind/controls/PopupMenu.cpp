@@ -1,5 +1,5 @@
 #include "formbind/controls/PopupMenu.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include "formbind/FormBind.h"
 
@@ -9,7 +9,7 @@ namespace FormBind {
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    connect(this, &QComboBox::currentIndexChanged, this, guarded(this, &PopupMenu::Event_SelectionChanged));
+    connect(this, &QComboBox::currentIndexChanged, this, ui::guarded(this, &PopupMenu::Event_SelectionChanged));
 }
 
 void PopupMenu::SelectRowWithText(const QString& text) {

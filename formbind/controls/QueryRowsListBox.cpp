@@ -1,5 +1,5 @@
 #include "formbind/controls/QueryRowsListBox.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include "formbind/connection/TableConnection.h"
 #include "formbind/ConnectionChoice.h"
@@ -29,7 +29,7 @@ QueryRowsListBox::QueryRowsListBox(QWidget* parent) : QTableView(parent), model_
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, guarded(this, &QueryRowsListBox::Event_SelectionChanged));
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, ui::guarded(this, &QueryRowsListBox::Event_SelectionChanged));
     sortOnClicksOf(horizontalHeader());
 }
 
@@ -40,7 +40,7 @@ void QueryRowsListBox::replaceHeader(QHeaderView* header) {
 
 void QueryRowsListBox::sortOnClicksOf(QHeaderView* header) {
     header->setSectionsClickable(true);
-    connect(header, &QHeaderView::sectionClicked, this, guarded(this, &QueryRowsListBox::sortByColumn));
+    connect(header, &QHeaderView::sectionClicked, this, ui::guarded(this, &QueryRowsListBox::sortByColumn));
 }
 
 void QueryRowsListBox::Event_Opening() {
@@ -171,7 +171,7 @@ void QueryRowsListBox::setQueryRows(std::unique_ptr<RowSet> rows) {
         finishFill();
     } else {
         pendingFill_ = std::move(fill);
-        QTimer::singleShot(0, this, guarded(this, &QueryRowsListBox::continueFill));
+        QTimer::singleShot(0, this, ui::guarded(this, &QueryRowsListBox::continueFill));
     }
     selectFirstRow();
 }
@@ -251,7 +251,7 @@ void QueryRowsListBox::continueFill() {
     if (!pendingFill_) return;
     try {
         if (!pendingFill_->step(15)) {
-            QTimer::singleShot(0, this, guarded(this, &QueryRowsListBox::continueFill));
+            QTimer::singleShot(0, this, ui::guarded(this, &QueryRowsListBox::continueFill));
             return;
         }
     } catch (const DatabaseException& e) {

@@ -1,5 +1,5 @@
 #include "formbind/controls/SearchField.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include "formbind/connection/TableConnection.h"
 #include "formbind/ConnectionChoice.h"
@@ -25,7 +25,7 @@ constexpr qint64 kFileReadElsewhereBytes = 2 * 1024 * 1024;
 
 SearchField::SearchField(QWidget* parent) : QLineEdit(parent) {
     setClearButtonEnabled(true);
-    connect(this, &QLineEdit::textChanged, this, guarded(this, &SearchField::Event_TextChanged));
+    connect(this, &QLineEdit::textChanged, this, ui::guarded(this, &SearchField::Event_TextChanged));
 }
 
 void SearchField::Bind(const TableConnections& connections) {

@@ -1,11 +1,11 @@
 #include "formbind/controls/Slider.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 #include "platform/db/DatabaseColumn.h"
 
 namespace FormBind {
 
 Slider::Slider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
-    connect(this, &QSlider::valueChanged, this, guarded(this, &Slider::Event_ValueChanged));
+    connect(this, &QSlider::valueChanged, this, ui::guarded(this, &Slider::Event_ValueChanged));
 }
 
 void Slider::Event_Opening() {

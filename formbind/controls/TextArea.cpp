@@ -1,10 +1,10 @@
 #include "formbind/controls/TextArea.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 
 namespace FormBind {
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(this, &QPlainTextEdit::textChanged, this, guarded(this, &TextArea::Event_TextChanged));
+    connect(this, &QPlainTextEdit::textChanged, this, ui::guarded(this, &TextArea::Event_TextChanged));
 }
 
 void TextArea::Event_Opening() {

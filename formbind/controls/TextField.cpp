@@ -1,10 +1,10 @@
 #include "formbind/controls/TextField.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 
 namespace FormBind {
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, guarded(this, &TextField::Event_TextChanged));
+    connect(this, &QLineEdit::textChanged, this, ui::guarded(this, &TextField::Event_TextChanged));
 }
 
 void TextField::Event_TextChanged() {

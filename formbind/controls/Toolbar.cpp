@@ -1,5 +1,5 @@
 #include "formbind/controls/Toolbar.h"
-#include "formbind/HandlerGuard.h"
+#include "platform/ui/HandlerBoundary.h"
 
 #include "formbind/connection/TableConnection.h"
 #include "formbind/ConnectionChoice.h"
@@ -13,8 +13,8 @@
 namespace FormBind {
 
 Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
-    connect(this, &QToolBar::actionTriggered, this, guarded(this, &Toolbar::Event_Pressed));
-    QTimer::singleShot(0, this, guarded(this, &Toolbar::AddButtons));
+    connect(this, &QToolBar::actionTriggered, this, ui::guarded(this, &Toolbar::Event_Pressed));
+    QTimer::singleShot(0, this, ui::guarded(this, &Toolbar::AddButtons));
 }
 
 void Toolbar::AddButtons() {

@@ -21,4 +21,12 @@ void atHandlerBoundary(Handler&& handler) {
     }
 }
 
+// A member slot as a functor that stops a failure at its own boundary, for
+// connecting to a signal or a timer: no exception unwinds through Qt's code,
+// and the member itself keeps throwing to a direct caller.
+template <typename Object, typename... Args>
+auto guarded(Object* object, void (Object::*handler)(Args...)) {
+    return [object, handler](Args... args) { atHandlerBoundary([&] { (object->*handler)(args...); }); };
+}
+
 }  // namespace ui

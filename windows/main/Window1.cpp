@@ -6,7 +6,6 @@
 #include "formbind/FormBind.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/CustomButton.h"
-#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/UiServices.h"
 
 #include <QCloseEvent>
@@ -54,8 +53,4 @@ void Window1::Event_Closing() {
 void Window1::closeEvent(QCloseEvent* event) {
     Event_Closing();
     event->accept();
-}
-
-void Window1::atActionBoundary(void (Window1::*handler)()) {
-    ui::atHandlerBoundary([&] { (this->*handler)(); });
 }

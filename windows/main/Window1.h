@@ -186,8 +186,6 @@ private:
 
     // A reading is being created or edited exactly while its measurement type can be chosen.
     bool editingOrCreating() const;
-    // Runs a user action; a failure it does not handle itself is shown, never passed to the event loop.
-    void atActionBoundary(void (Window1::*handler)());
 
     static QPointer<Window1> instance_;
 

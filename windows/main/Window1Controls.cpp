@@ -15,6 +15,7 @@
 #include "platform/ui/CellBackgroundDelegate.h"
 #include "platform/ui/ColumnWidths.h"
 #include "platform/ui/CustomButton.h"
+#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/PaintedHeaderView.h"
 #include "platform/ui/RadioButtonGroup.h"
 #include "windows/main/ControlLook.h"
@@ -69,7 +70,7 @@ void Window1::CreateControls() {
 
     auto* refresh = btnRefresh_ = addBevelButton("btnRefresh", {{527, 49, 125, 30}, T | R, 3, false}, QStringLiteral("Refresh The List"),
                                    QColor(0xAF, 0xAF, 0xFF), false);
-    connect(refresh, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnRefresh_Pressed); });
+    connect(refresh, &QPushButton::clicked, this, ui::guarded(this, &Window1::btnRefresh_Pressed));
 
     lblName_ = addLabel("lblName", {{798, 232, 45, 20}, T | R, 4, false}, QStringLiteral("Name:"), 12, 3, kBlack);
 
@@ -77,10 +78,10 @@ void Window1::CreateControls() {
     blackOnWhite(name);
     name->setFont(ControlLook::systemFont(12, false));
     place(name, "txtName", {{855, 232, 327, 22}, T | R, 5, false});
-    connect(name, &QLineEdit::textChanged, this, [this] { atActionBoundary(&Window1::txtName_TextChanged); });
+    connect(name, &QLineEdit::textChanged, this, ui::guarded(this, &Window1::txtName_TextChanged));
 
     btnAbout_ = addBevelButton("btnAbout", {{1034, 565, 63, 30}, R | B, 6, false}, QStringLiteral("About"), kGreen, true);
-    connect(btnAbout_, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnAbout_Pressed); });
+    connect(btnAbout_, &QPushButton::clicked, this, ui::guarded(this, &Window1::btnAbout_Pressed));
 
     createDatePicker();
 
@@ -119,10 +120,10 @@ void Window1::CreateControls() {
     place(line, "cnvLine", {{793, 10, 3, 592}, T | R | B, 18, true});
 
     auto* backup = btnBackupData_ = addPushButton("btnBackupData", {{812, 565, 99, 30}, R | B, 19, false}, QStringLiteral("Backup Data"));
-    connect(backup, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnBackupData_Pressed); });
+    connect(backup, &QPushButton::clicked, this, ui::guarded(this, &Window1::btnBackupData_Pressed));
     btnRestoreDataInstructions_ = addPushButton("btnRestoreDataInstructions", {{923, 565, 99, 30}, R | B, 20, false}, QStringLiteral("Restore Data"));
     connect(btnRestoreDataInstructions_, &QPushButton::clicked, this,
-            [this] { atActionBoundary(&Window1::btnRestoreDataInstructions_Pressed); });
+            ui::guarded(this, &Window1::btnRestoreDataInstructions_Pressed));
     btnReportToPDF_ = addCustomButton("btnReportToPDF", {{1043, 123, 131, 22}, T | R, 23, false}, QStringLiteral("Report To PDF"));
     btnExportToExcel_ = addCustomButton("btnExportToExcel", {{1042, 157, 131, 22}, T | R, 24, false}, QStringLiteral("Export To Excel"));
     sepBackUps_ = addSeparator("sepBackUps", {{808, 548, 365, 20}, R | B, 25, true});
@@ -181,13 +182,13 @@ void Window1::CreateControls() {
     btnExportToExcelFilter_ = addCustomButton("btnExportToExcelFilter", {{1063, 416, 111, 22}, T | R, 47, false},
                     QStringLiteral("Export To Excel"));
     connectReportButtons();
-    connect(btnExportToExcel_, &CustomButton::clicked, this, [this] { atActionBoundary(&Window1::btnExportToExcel_Pressed); });
+    connect(btnExportToExcel_, &CustomButton::clicked, this, ui::guarded(this, &Window1::btnExportToExcel_Pressed));
     connect(btnExportToExcelFilter_, &CustomButton::clicked, this,
-            [this] { atActionBoundary(&Window1::btnExportToExcelFilter_Pressed); });
+            ui::guarded(this, &Window1::btnExportToExcelFilter_Pressed));
     Label1_ = addLabel("Label1", {{808, 296, 366, 20}, L | T, 48, true}, QStringLiteral("Or By Date And Filter By:"), 18, 2,
              kBlack);
     btnLicense_ = addBevelButton("btnLicense", {{1111, 565, 63, 30}, R | B, 49, false}, QStringLiteral("License"), kGreen, true);
-    connect(btnLicense_, &QPushButton::clicked, this, [this] { atActionBoundary(&Window1::btnLicense_Pressed); });
+    connect(btnLicense_, &QPushButton::clicked, this, ui::guarded(this, &Window1::btnLicense_Pressed));
 
     applyTabOrder();
 }

@@ -4,6 +4,7 @@
 #include "app/DataLocation.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/CustomButton.h"
+#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/UiServices.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportDatabase.h"
@@ -20,7 +21,7 @@ void Window1::connectReportButtons() {
         {btnPrintReportFilter(), &Window1::btnPrintReportFilter_Pressed},
     };
     for (const auto& [button, handler] : commands)
-        connect(button, &CustomButton::clicked, this, [this, handler = handler] { atActionBoundary(handler); });
+        connect(button, &CustomButton::clicked, this, ui::guarded(this, handler));
 }
 
 void Window1::btnReportToPDF_Pressed() { runReport(false, ReportCommands::writePdf); }
