@@ -8,7 +8,6 @@
 #include <optional>
 
 class DatabaseColumn;
-class QWidget;
 
 namespace FormBind {
 

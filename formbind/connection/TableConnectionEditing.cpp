@@ -55,7 +55,6 @@ void TableConnection::NewRowContinue() {
     CurrentRow.reset();
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
-        bound.control->setEnabled(true);
         SetEntryControlState(bound, true);
         SetControlValue(bound, nullptr);
     }

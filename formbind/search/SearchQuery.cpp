@@ -18,9 +18,8 @@ bool isNumber(const QString& text) {
     return ok && qIsFinite(number);
 }
 
-// The two numbers of a range "a...b", or nothing when the text is not one.
+// The two numbers of a text in the range form "a...b", or nothing when they are not numbers.
 QStringList rangeParts(const QString& searchText) {
-    if (!searchText.contains(QLatin1String("...")) || searchText.endsWith(QLatin1String("..."))) return {};
     const QStringList parts = searchText.split(QStringLiteral("..."));
     if (parts.size() != 2 || !isNumber(parts[0]) || !isNumber(parts[1])) return {};
     return parts;
