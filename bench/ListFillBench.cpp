@@ -60,12 +60,13 @@ double findByKeyMicroseconds(bench::ListWindow& window) {
 
 struct Fill {
     double bare, fill, firstShown, pause, idlePause;
+    bench::PackedCells lastBare;  // the cells of the last bare read
 };
 
 Fill fillAgainstBare(bench::ListWindow& window, sqlite3* db, int runs) {
     std::vector<double> bare, fill, first, pause, idlePause;
+    bench::PackedCells cells;
     for (int i = 0; i < runs; ++i) {
-        bench::PackedCells cells;
         bare.push_back(bench::secondsOf([&] { cells = bench::bareListRead(db, "SELECT * FROM Tracking"); }) * 1000);
         const bench::UserWait::Result result = window.refresh();
         fill.push_back(result.doneMs);
@@ -74,8 +75,8 @@ Fill fillAgainstBare(bench::ListWindow& window, sqlite3* db, int runs) {
         idlePause.push_back(bench::UserWait::idleLongestPauseMs(result.doneMs));
         if (cells.rows != window.list->RowCount()) throw std::runtime_error("the list and the bare read disagree");
     }
-    return {bench::median(bare), bench::median(fill), bench::median(first), bench::median(pause),
-            bench::median(idlePause)};
+    return {bench::median(bare), bench::median(fill),      bench::median(first),
+            bench::median(pause), bench::median(idlePause), std::move(cells)};
 }
 
 void run(int readings, int runs, double findAtThousand) {
@@ -91,7 +92,7 @@ void run(int readings, int runs, double findAtThousand) {
 
     const Fill fill = fillAgainstBare(window, db, runs);
     // Both sides made the same texts.
-    const bench::PackedCells bare = bench::bareListRead(db, "SELECT * FROM Tracking");
+    const bench::PackedCells& bare = fill.lastBare;
     if (bench::packedCellsOf(*window.list->rowsModel()).text != bare.text)
         throw std::runtime_error("the list shows other texts than the bare read makes");
     sqlite3_close(db);
@@ -103,7 +104,8 @@ void run(int readings, int runs, double findAtThousand) {
 
     std::vector<double> sortPauses, sortTimes, sortIdlePauses;
     for (int i = 0; i < runs; ++i) {
-        const bench::UserWait::Result sort = window.clickHeader(i % 2 ? 2 : 1);
+        // The same column each time: a second click sorts the other way round, as fully.
+        const bench::UserWait::Result sort = window.clickHeader(1);
         sortPauses.push_back(sort.longestPauseMs);
         sortTimes.push_back(sort.doneMs);
         sortIdlePauses.push_back(bench::UserWait::idleLongestPauseMs(sort.doneMs));

@@ -88,17 +88,9 @@ UserWait::Result ListWindow::clickHeader(int column) {
 
 ListWindow::Query ListWindow::lastQuery() const {
     if (search->text().isEmpty()) return {"SELECT * FROM Tracking", {}};
+    // The values as the search bound them, converted by their bind types.
     const PreparedStatement* statement = search->preparedStatement();
-    Query query{statement->SQL().toUtf8(), {}};
-    for (int position = 0; statement->TypeAt(position) != -1; ++position) {
-        const QVariant value = statement->ValueAt(position);
-        switch (statement->TypeAt(position)) {
-        case SQLitePreparedStatement::SQLITE_TEXT_BIND: query.values << value.toString(); break;
-        case SQLitePreparedStatement::SQLITE_DOUBLE_BIND: query.values << value.toDouble(); break;
-        default: query.values << value.toLongLong();
-        }
-    }
-    return query;
+    return {statement->SQL().toUtf8(), statement->boundValues()};
 }
 
 }  // namespace bench

@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -147,9 +148,18 @@ void bareReport(const QString& database, const QString& pdf) {
             page.header(painter, date, name);
             top = headerBottom;
         }
-        for (int column = 1; column <= 6; ++column)
+        for (int column = 1; column <= 6; ++column) {
+            if (sqlite3_column_type(statement, column) == SQLITE_FLOAT) {
+                // A fractional amount as the report shows it: 15 significant digits, "500" for 500.0.
+                char number[32];
+                const auto end = std::to_chars(number, number + sizeof number, sqlite3_column_double(statement, column),
+                                               std::chars_format::general, 15);
+                values[column - 1] = QString::fromLatin1(number, end.ptr - number);
+                continue;
+            }
             values[column - 1] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
                                                    sqlite3_column_bytes(statement, column));
+        }
         page.row(painter, top, values);
         top += rowHeight;
     }

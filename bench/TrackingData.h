@@ -3,7 +3,7 @@
 #include <QString>
 
 // Data files of readings for the benchmarks, made the way a long exercise log
-// looks: readings minutes to hours apart, amounts that vary with the kind of
+// looks: readings minutes apart, amounts that vary with the kind of
 // measurement (thousands of distinct values), comments now and then. Each size
 // is generated once and kept under the build folder; `scripts/bench.sh` starts
 // each run with none kept.

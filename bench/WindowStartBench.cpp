@@ -8,9 +8,9 @@
 // Beside the pause stands the longest pause of the same event loop over as long
 // again with nothing to do: this machine stalls now and then by itself.
 //
-// The last start of each size goes on as a user would: a few searches and
-// edits. Its peak resident memory (VmHWM) after the start and after that use,
-// above the empty start's, is set against the text the list shows.
+// Each start then goes on as a user would: a few searches and edits. The peak
+// resident memory (VmHWM) after the start and after that use, above the empty
+// start's, is set against the text the list shows.
 #include "app/App.h"
 #include "app/Startup.h"
 #include "bench/BenchSupport.h"
@@ -19,13 +19,14 @@
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
+#include "bench/BareListRead.h"
+#include "bench/UserWait.h"
 #include "platform/ui/CompactTableModel.h"
 #include "windows/main/Window1.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -46,11 +47,7 @@ void searchFor(Window1* window, const QString& text) {
 // Three searches and three saved edits, as a user goes through the readings.
 void useTheWindow(Window1* window) {
     FormBind::QueryRowsListBox* list = window->SearchResults();
-    qint64 shownText = 0;
-    const CompactTableModel& model = *list->rowsModel();
-    for (int row = 0; row < model.rowCount(); ++row)
-        for (int column = 0; column < model.columnCount(); ++column) shownText += model.cell(row, column).toUtf8().size();
-    std::printf("text %lld\n", static_cast<long long>(shownText));
+    std::printf("text %lld\n", static_cast<long long>(bench::packedCellsOf(*list->rowsModel()).textBytes));
     for (int i = 0; i < 3; ++i) {
         searchFor(window, QStringLiteral("2019"));
         searchFor(window, QString());
@@ -63,7 +60,7 @@ void useTheWindow(Window1* window) {
     std::printf("used %lld\n", bench::peakResidentBytes());
 }
 
-int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, bool use) {
+int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
     App* app = Startup::EarlyStartup(argc, argv);
     app->setMainWindowName = [](const QString& name) { Window1::instance()->txtName()->setText(name); };
     app->Event_Opening();
@@ -93,18 +90,9 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain, bool use) {
                     window->SearchResults()->RowCount(), static_cast<long long>(longestPause),
                     bench::peakResidentBytes());
         // The same loop, idle for as long as the start took.
-        const qint64 startMs = clock.elapsed();
-        QEventLoop idle;
-        QTimer::singleShot(startMs, Qt::PreciseTimer, &idle, &QEventLoop::quit);
-        lastBeat = clock.elapsed();
-        longestPause = 0;
-        idle.exec();
-        longestPause = std::max(longestPause, clock.elapsed() - lastBeat);
-        std::printf("idle %lld\n", static_cast<long long>(longestPause));
-        if (use) {
-            heartbeat.stop();
-            useTheWindow(window);
-        }
+        heartbeat.stop();
+        std::printf("idle %.1f\n", bench::UserWait::idleLongestPauseMs(double(clock.elapsed())));
+        useTheWindow(window);
         std::fflush(stdout);
         std::_Exit(0);  // the teardown is not part of the start
     };
@@ -127,7 +115,7 @@ struct Start {
     double idlePauseMs = 0;
 };
 
-Start startOnce(const QString& program, const QString& home, bool use) {
+Start startOnce(const QString& program, const QString& home) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);
@@ -135,7 +123,7 @@ Start startOnce(const QString& program, const QString& home, bool use) {
     child.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();
-    child.start(program, use ? QStringList{"--child", "--use"} : QStringList{"--child"});
+    child.start(program, {"--child"});
     Start start;
     while (child.state() != QProcess::NotRunning || child.canReadLine()) {
         if (!child.canReadLine() && !child.waitForReadyRead(300000)) break;
@@ -158,27 +146,29 @@ Start startOnce(const QString& program, const QString& home, bool use) {
     }
     child.waitForFinished();
     if (start.processMs == 0) throw std::runtime_error("the window never reported its list filled");
-    if (use && start.usedPeakBytes == 0) throw std::runtime_error("the window's use never finished");
+    if (start.usedPeakBytes == 0) throw std::runtime_error("the window's use never finished");
     return start;
 }
 
-// The medians of `repetitions` starts; the last one also uses the window.
+// The medians of `repetitions` starts.
 Start medianStart(const QString& program, const QString& home, int repetitions) {
-    std::vector<double> process, inProcess, pause, idlePause, peak;
+    std::vector<double> process, inProcess, pause, idlePause, peak, usedPeak;
     Start last;
     for (int i = 0; i < repetitions; ++i) {
-        last = startOnce(program, home, i == repetitions - 1);
+        last = startOnce(program, home);
         process.push_back(last.processMs);
         inProcess.push_back(last.inProcessMs);
         pause.push_back(last.pauseMs);
         idlePause.push_back(last.idlePauseMs);
         peak.push_back(last.peakBytes);
+        usedPeak.push_back(last.usedPeakBytes);
     }
     last.processMs = bench::median(process);
     last.inProcessMs = bench::median(inProcess);
     last.pauseMs = bench::median(pause);
     last.idlePauseMs = bench::median(idlePause);
     last.peakBytes = bench::median(peak);
+    last.usedPeakBytes = bench::median(usedPeak);
     return last;
 }
 
@@ -188,7 +178,7 @@ int main(int argc, char** argv) {
     QElapsedTimer sinceMain;
     sinceMain.start();
     if (argc > 1 && QByteArray(argv[1]) == "--child")
-        return runChild(argc, argv, sinceMain, argc > 2 && QByteArray(argv[2]) == "--use");
+        return runChild(argc, argv, sinceMain);
 
     QCoreApplication app(argc, argv);
     const QString program = QCoreApplication::applicationFilePath();
