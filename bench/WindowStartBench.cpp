@@ -19,7 +19,6 @@
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
-#include "bench/BareListRead.h"
 #include "bench/UserWait.h"
 #include "platform/ui/CompactTableModel.h"
 #include "windows/main/Window1.h"
@@ -47,7 +46,12 @@ void searchFor(Window1* window, const QString& text) {
 // Three searches and three saved edits, as a user goes through the readings.
 void useTheWindow(Window1* window) {
     FormBind::QueryRowsListBox* list = window->SearchResults();
-    std::printf("text %lld\n", static_cast<long long>(bench::packedCellsOf(*list->rowsModel()).textBytes));
+    // Counted cell by cell: a copy of the texts would count in the memory measured next.
+    qint64 shownText = 0;
+    const CompactTableModel& model = *list->rowsModel();
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (int column = 0; column < model.columnCount(); ++column) shownText += model.cell(row, column).toUtf8().size();
+    std::printf("text %lld\n", static_cast<long long>(shownText));
     for (int i = 0; i < 3; ++i) {
         searchFor(window, QStringLiteral("2019"));
         searchFor(window, QString());
@@ -89,6 +93,7 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
         std::printf("filled %lld %d %lld %lld\n", static_cast<long long>(sinceMain.elapsed()),
                     window->SearchResults()->RowCount(), static_cast<long long>(longestPause),
                     bench::peakResidentBytes());
+        std::fflush(stdout);  // the parent times the start by this line
         // The same loop, idle for as long as the start took.
         heartbeat.stop();
         std::printf("idle %.1f\n", bench::UserWait::idleLongestPauseMs(double(clock.elapsed())));
