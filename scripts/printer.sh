@@ -4,7 +4,8 @@
 #   scripts/printer.sh start   a CUPS server on 127.0.0.1 with its configuration, spool
 #                              and logs in build/test-printer, and one queue, the
 #                              default, that writes each job's PDF to
-#                              build/test-printer/out/printed.pdf; the settings are
+#                              build/test-printer/out/printed.pdf, beside a second
+#                              queue that writes to out/other.pdf; the settings are
 #                              written to build/test-printer/printer.env
 #   scripts/printer.sh stop    stops the server and removes the folder
 #
@@ -16,6 +17,7 @@ cd "$(dirname "$0")/.."
 root="$PWD/build/test-printer"
 port="${VANTREL_TEST_CUPS_PORT:-6310}"
 queue=VantrelTestPDF
+other_queue=VantrelTestOther
 server="127.0.0.1:$port"
 
 fail() {
@@ -92,13 +94,17 @@ start() {
     tries=$((tries + 1))
     sleep 0.2
   done
+  lpadmin -h "$server" -p "$other_queue" -E -v "file://$root/out/other.pdf" -P scripts/test-printer.ppd \
+    2>"$root/log/lpadmin.err" || { cat "$root/log/lpadmin.err" >&2; fail "the second test queue could not be added."; }
   lpadmin -h "$server" -d "$queue"
   cat >"$root/printer.env" <<ENV
 export CUPS_SERVER=$server
 export VANTREL_TEST_PRINTER=$queue
 export VANTREL_TEST_PRINTED=$root/out/printed.pdf
+export VANTREL_TEST_OTHER_PRINTER=$other_queue
+export VANTREL_TEST_OTHER_PRINTED=$root/out/other.pdf
 ENV
-  echo "Test printer is running: CUPS on $server with the queue $queue."
+  echo "Test printer is running: CUPS on $server with the queues $queue and $other_queue."
 }
 
 stop() {

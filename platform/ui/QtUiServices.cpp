@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,7 +12,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -19,6 +22,70 @@ namespace ui {
 
 namespace {
 QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+// Qt's print dialog over CUPS builds its properties page from the queue's defaults rather than
+// from the printer it was given, shows the queue's paper there, goes back to that paper when the
+// page is cancelled, and leaves the printer in colour whatever its colour buttons say. This keeps
+// the printer's own settings wherever the user leaves them.
+class PrinterSettingsKeeper : public QObject {
+public:
+    PrinterSettingsKeeper(QPrintDialog& dialog, QPrinter& printer)
+        : dialog_(dialog), printer_(printer), layout_(printer.pageLayout()), chosenPaper_(layout_.pageSize()) {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+    // After the user accepted the dialog.
+    void keepUnchangedSettings() {
+        // A properties page the user never saw (Qt builds one when the dialog is accepted, and
+        // again after a change of printer) holds the queue's paper, not a choice of the user's.
+        if (!shownPaper_ || dialog_.findChild<QComboBox*>(paperComboName()) != shownPaper_) {
+            QPageLayout kept = layout_;
+            kept.setPageSize(chosenPaper_);
+            printer_.setPageLayout(kept);
+        }
+        if (const auto* grayscale = dialog_.findChild<QRadioButton*>(QStringLiteral("grayscale")))
+            printer_.setColorMode(grayscale->isChecked() ? QPrinter::GrayScale : QPrinter::Color);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->parent() == &dialog_) {
+            auto* page = qobject_cast<QDialog*>(watched);
+            auto* paper = page ? page->findChild<QComboBox*>(paperComboName()) : nullptr;
+            if (paper && paper != shownPaper_) {
+                shownPaper_ = paper;
+                select(chosenPaper_);
+                connect(page, &QDialog::finished, this, [this](int result) {
+                    if (!shownPaper_) return;
+                    if (result == QDialog::Accepted)
+                        chosenPaper_ = shownPaper_->currentData().value<QPageSize>();
+                    else
+                        select(chosenPaper_);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    static QString paperComboName() { return QStringLiteral("pageSizeCombo"); }
+
+    // Picks a paper on the properties page, as the user would.
+    void select(const QPageSize& paper) const {
+        for (int index = 0; index < shownPaper_->count(); ++index) {
+            if (shownPaper_->itemData(index).value<QPageSize>().isEquivalentTo(paper)) {
+                shownPaper_->setCurrentIndex(index);
+                return;
+            }
+        }
+    }
+
+    QPrintDialog& dialog_;
+    QPrinter& printer_;
+    const QPageLayout layout_;
+    QPageSize chosenPaper_;  // the printer's, until the user confirms another on the properties page
+    QPointer<QComboBox> shownPaper_;
+};
 }  // namespace
 
 void QtUiServices::messageBox(const QString& text) {
@@ -84,7 +151,10 @@ bool QtUiServices::openInPdfViewer(const QString& file) {
 
 bool QtUiServices::showPrinterDialog(QPrinter& printer) {
     QPrintDialog dialog(&printer, dialogParent());
-    return dialog.exec() == QDialog::Accepted;
+    PrinterSettingsKeeper keeper(dialog, printer);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    keeper.keepUnchangedSettings();
+    return true;
 }
 
 void QtUiServices::setClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }

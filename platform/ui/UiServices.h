@@ -48,7 +48,8 @@ public:
     // Starts the desktop's PDF viewer on a local file, with an argument list and never a
     // shell; false when no viewer could be started.
     virtual bool openInPdfViewer(const QString& file) = 0;
-    // The printer dialog for `printer`, which takes the user's choices; false when cancelled.
+    // The printer dialog for `printer`: it shows the printer's settings, and the printer takes the
+    // user's choices and keeps every setting the user leaves alone; false when cancelled.
     virtual bool showPrinterDialog(QPrinter& printer) = 0;
     virtual void setClipboardText(const QString& text) = 0;
     virtual QDateTime now() = 0;
