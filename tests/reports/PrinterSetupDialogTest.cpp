@@ -141,7 +141,7 @@ protected:
         return last;
     }
 
-    // The job the queue of `file` printed last, once the file is whole.
+    // The last job printed, once `file`, the output of its queue, is whole.
     PrintedJob printedJob(const QString& file) {
         PrintedJob job;
         bool whole = false;
