@@ -57,53 +57,122 @@ ReportLineShape* addLine(ReportSection& section, const char* name, double x1, do
     return section.AddControl(std::move(line));
 }
 
+using F = ReportFitness;
+
+// A property of the report and the name of the control it holds.
+template <typename Control>
+struct Named {
+    Control* F::*property = nullptr;
+    const char* name = nullptr;
+};
+
+struct Caption {
+    Named<ReportLabel> label;
+    const char* text;
+    Box box;
+    int align;
+};
+
+struct Value {
+    Named<ReportField> field;
+    const char* column;
+    Box box;
+    int align;
+};
+
+// The table's columns, right to left as the layout makes their controls. Each column's
+// right edge is a rule in the header and in every row (the amount column's twice in the
+// rows); its left edge is the next column's right rule, the last one's the table's left rule.
+struct Column {
+    double rightRule;
+    Named<ReportLineShape> headerRule;
+    Named<ReportLineShape> bodyRule;
+    Named<ReportLineShape> secondBodyRule;
+    Caption caption;
+    Value value;
+};
+
+constexpr Column kColumns[] = {
+    {.rightRule = 7.25,
+     .headerRule = {&F::LineShape10, "LineShape10"},
+     .bodyRule = {&F::LineShape22, "LineShape22"},
+     .caption = {{&F::lblComment, "lblComment"}, "Comment", {5.9, 0.59, 1.25, 0.14}, C},
+     .value = {{&F::fldComment, "fldComment"}, "Comment", {5.9, 0.05, 1.25, 0.14}, L}},
+    {.rightRule = 5.8,
+     .headerRule = {&F::LineShape8, "LineShape8"},
+     .bodyRule = {&F::LineShape19, "LineShape19"},
+     .caption = {{&F::lblIntensity, "lblIntensity"}, "Intensity", {5.1, 0.59, 0.5, 0.14}, C},
+     .value = {{&F::fldIntensity, "fldIntensity"}, "Intensity", {5.1, 0.05, 0.5, 0.14}, C}},
+    {.rightRule = 5.0,
+     .headerRule = {&F::LineShape6, "LineShape6"},
+     .bodyRule = {&F::LineShape18, "LineShape18"},
+     .caption = {{&F::lblActivity, "lblActivity"}, "Activity", {4.0, 0.59, 0.9, 0.14}, C},
+     .value = {{&F::fldActivity, "fldActivity"}, "Activity", {4.0, 0.05, 0.9, 0.14}, C}},
+    {.rightRule = 3.9,
+     .headerRule = {&F::LineShape5, "LineShape5"},
+     .bodyRule = {&F::LineShape17, "LineShape17"},
+     .caption = {{&F::lblMeasureType, "lblMeasureType"}, "Measurement Type", {2.9, 0.59, 0.9, 0.14}, C},
+     .value = {{&F::fldMeasureType, "fldMeasureType"}, "MeasureType", {2.9, 0.05, 0.9, 0.14}, C}},
+    {.rightRule = 2.79,
+     .headerRule = {&F::LineShape3, "LineShape3"},
+     .bodyRule = {&F::LineShape15, "LineShape15"},
+     .secondBodyRule = {&F::LineShape14, "LineShape14"},
+     .caption = {{&F::lblAmount, "lblAmount"}, "Amount", {1.94, 0.59, 0.75, 0.14}, C},
+     .value = {{&F::fldAmount, "fldAmount"}, "Amount", {1.94, 0.05, 0.75, 0.14}, C}},
+    {.rightRule = 1.9,
+     .headerRule = {&F::LineShape2, "LineShape2"},
+     .bodyRule = {&F::LineShape13, "LineShape13"},
+     .caption = {{&F::lblDateTime, "lblDateTime"}, "Date and Time", {0.78, 0.59, 0.62, 0.14}, L},
+     .value = {{&F::fldDateTime, "fldDateTime"}, "DateTime", {0.82, 0.05, 1.0, 0.14}, L}},
+};
+constexpr double TableLeft = 0.74;
+constexpr double TableRight = kColumns[0].rightRule;
+
+// How far a reading's value keeps from its column's rules.
+constexpr double RuleClearance = 0.03;
+
+double leftRuleOf(std::size_t column) {
+    return column + 1 < std::size(kColumns) ? kColumns[column + 1].rightRule : TableLeft;
+}
+
 }  // namespace
 
 ReportFitness::ReportFitness() {
-    const TextLook title{16, true, false, L};
-    const TextLook caption{12, true, false, C};
     ReportSection& h = PageHeader;
     h.Height = 0.76;
     lblMyName = addLabel(h, "lblMyName", {2.83, 0.3, 0.56, 0.14}, "Name:", {16, true, false, R});
     lblName = addLabel(h, "lblName", {3.42, 0.29, 1.26, 0.15}, "Name", {16, true, true, L});
     lblName->BeforePrinting = [this](ReportLabel& label) { lblName_BeforePrinting(label); };
     dlReportDate = addText<ReportDateLabel>(h, "dlReportDate", {1.93, 0.29, 0.76, 0.15}, {16, true, true, L});
-    lblVantrelReport = addLabel(h, "lblVantrelReport", {0.8, 0.3, 1.09, 0.14}, "Vantrel Report:", title);
-    LineShape10 = addLine(h, "LineShape10", 7.25, 0.56, 7.25, 0.76);
-    LineShape8 = addLine(h, "LineShape8", 5.8, 0.56, 5.8, 0.76);
-    LineShape6 = addLine(h, "LineShape6", 5.0, 0.56, 5.0, 0.76);
-    LineShape5 = addLine(h, "LineShape5", 3.9, 0.56, 3.9, 0.76);
-    LineShape3 = addLine(h, "LineShape3", 2.79, 0.56, 2.79, 0.76);
-    LineShape2 = addLine(h, "LineShape2", 1.9, 0.56, 1.9, 0.76);
-    lblComment = addLabel(h, "lblComment", {5.9, 0.59, 1.25, 0.14}, "Comment", caption);
-    lblIntensity = addLabel(h, "lblIntensity", {5.1, 0.59, 0.5, 0.14}, "Intensity", caption);
-    lblActivity = addLabel(h, "lblActivity", {4.0, 0.59, 0.9, 0.14}, "Activity", caption);
-    lblMeasureType = addLabel(h, "lblMeasureType", {2.9, 0.59, 0.9, 0.14}, "Measurement Type", caption);
-    lblAmount = addLabel(h, "lblAmount", {1.94, 0.59, 0.75, 0.14}, "Amount", caption);
-    lblDateTime = addLabel(h, "lblDateTime", {0.78, 0.59, 0.62, 0.14}, "Date and Time", {12, true, false, L});
-    LineShape1 = addLine(h, "LineShape1", 0.74, 0.56, 0.74, 0.76);
-    LineShape11 = addLine(h, "LineShape11", 0.74, 0.56, 7.25, 0.56);
+    lblVantrelReport = addLabel(h, "lblVantrelReport", {0.8, 0.3, 1.09, 0.14}, "Vantrel Report:", {16, true, false, L});
+    for (const Column& c : kColumns)
+        this->*c.headerRule.property = addLine(h, c.headerRule.name, c.rightRule, 0.56, c.rightRule, 0.76);
+    for (const Column& c : kColumns) {
+        const Caption& caption = c.caption;
+        this->*caption.label.property =
+            addLabel(h, caption.label.name, caption.box, caption.text, {12, true, false, caption.align});
+    }
+    LineShape1 = addLine(h, "LineShape1", TableLeft, 0.56, TableLeft, 0.76);
+    LineShape11 = addLine(h, "LineShape11", TableLeft, 0.56, TableRight, 0.56);
 
-    const TextLook value{12, false, false, C};
     ReportSection& b = Body;
     b.Height = 0.23;
-    LineShape7 = addLine(b, "LineShape7", 0.75, 0, 7.25, 0);
+    LineShape7 = addLine(b, "LineShape7", 0.75, 0, TableRight, 0);
     LineShape24 = addLine(b, "LineShape24", 0.75, -0.01, 7.26, -0.01);
-    LineShape12 = addLine(b, "LineShape12", 0.74, 0.01, 0.75, 0.24);
-    LineShape23 = addLine(b, "LineShape23", 0.75, 0.23, 7.25, 0.23);
-    LineShape22 = addLine(b, "LineShape22", 7.25, 0.01, 7.25, 0.25);
-    LineShape19 = addLine(b, "LineShape19", 5.8, 0.01, 5.8, 0.25);
-    LineShape18 = addLine(b, "LineShape18", 5.0, 0.01, 5.0, 0.25);
-    LineShape17 = addLine(b, "LineShape17", 3.9, 0.01, 3.9, 0.25);
-    LineShape15 = addLine(b, "LineShape15", 2.79, 0.01, 2.79, 0.25);
-    LineShape14 = addLine(b, "LineShape14", 2.79, -0.01, 2.79, 0.24);
-    LineShape13 = addLine(b, "LineShape13", 1.9, 0.01, 1.9, 0.25);
-    fldComment = addField(b, "fldComment", {5.9, 0.05, 1.25, 0.14}, "Comment", {12, false, false, L});
-    fldIntensity = addField(b, "fldIntensity", {5.1, 0.05, 0.5, 0.14}, "Intensity", value);
-    fldActivity = addField(b, "fldActivity", {4.0, 0.05, 0.9, 0.14}, "Activity", value);
-    fldMeasureType = addField(b, "fldMeasureType", {2.9, 0.05, 0.9, 0.14}, "MeasureType", value);
-    fldAmount = addField(b, "fldAmount", {1.94, 0.05, 0.75, 0.14}, "Amount", value);
-    fldDateTime = addField(b, "fldDateTime", {0.82, 0.05, 1.0, 0.14}, "DateTime", {12, false, false, L});
+    LineShape12 = addLine(b, "LineShape12", TableLeft, 0.01, 0.75, 0.24);
+    LineShape23 = addLine(b, "LineShape23", 0.75, 0.23, TableRight, 0.23);
+    for (const Column& c : kColumns) {
+        this->*c.bodyRule.property = addLine(b, c.bodyRule.name, c.rightRule, 0.01, c.rightRule, 0.25);
+        if (c.secondBodyRule.property)
+            this->*c.secondBodyRule.property = addLine(b, c.secondBodyRule.name, c.rightRule, -0.01, c.rightRule, 0.24);
+    }
+    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+        const Value& value = kColumns[i].value;
+        ReportField* field = addField(b, value.field.name, value.box, value.column, {12, false, false, value.align});
+        // A value too long for its column is cut before the rules, never drawn across them.
+        field->setTextRoom(leftRuleOf(i) + RuleClearance, kColumns[i].rightRule - RuleClearance);
+        this->*value.field.property = field;
+    }
 
     ReportSection& f = PageFooter;
     f.Height = 0.6;

@@ -73,6 +73,7 @@ void TrackingWorkbook::save() {
 }
 
 QByteArray TrackingWorkbook::amountText(const ColumnValues& reading, int column) {
+    if (reading.isNull(column)) return {};
     const qint64 whole = reading.integerValue(column);
     const double number = reading.doubleValue(column);
     if (number == double(whole)) return QByteArray::number(whole);

@@ -30,7 +30,7 @@ public:
     void save();
 
     // The amount as its cell shows it: a whole number in plain digits, any other number
-    // as the shortest text that reads back as exactly the stored number.
+    // as the shortest text that reads back as exactly the stored number; no amount, no text.
     static QByteArray amountText(const ColumnValues& reading, int column);
 
 private:

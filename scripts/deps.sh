@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unzip xdg-utils valgrind
   fonts-dejavu-core fonts-noto-color-emoji fonts-urw-base35
+  # Chinese, Japanese and Korean glyphs, which the other fonts lack; the smallest such font.
+  fonts-wqy-microhei
 )
 
 missing=()

@@ -3,9 +3,39 @@
 #include "platform/report/ReportRun.h"
 
 #include <QPainter>
+#include <algorithm>
+
+namespace {
+
+bool isLineBreak(QChar c) {
+    switch (c.unicode()) {
+    case '\n': case '\v': case '\f': case '\r': case 0x85: case 0x2028: case 0x2029: return true;
+    default: return false;
+    }
+}
+
+// The text with each line break (a CR LF pair counts as one) replaced by a space.
+QString oneLine(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), isLineBreak)) return text;
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i])) {
+            line += text[i];
+            continue;
+        }
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        line += u' ';
+    }
+    return line;
+}
+
+}  // namespace
 
 void ReportTextControl::prepare(const ReportRun& run) {
     box_ = QRectF(Left * run.dotsPerInchX, Top * run.dotsPerInchY, Width * run.dotsPerInchX, Height * run.dotsPerInchY);
+    roomLeftDots_ = std::max(roomLeft_ * run.dotsPerInchX, 0.0);
+    roomRightDots_ = std::min(roomRight_ * run.dotsPerInchX, double(run.device->width()));
     font_ = QFont(TextFont);
     font_.setPointSizeF(TextSize * 2.0 / 3.0);
     font_.setBold(Bold);
@@ -21,15 +51,23 @@ void ReportTextControl::prepare(const ReportRun& run) {
 }
 
 void ReportTextControl::draw(ReportRun& run, double top) {
-    const QString line = text(run);
+    QString line = oneLine(text(run));
     QPainter& painter = *run.painter;
     if (HasBackColor) painter.fillRect(box_.translated(0, top), BackColor);
     if (line.isEmpty()) return;
-    double x = box_.left();
-    if (TextAlign != AlignLeft) {
-        const double room = box_.width() - metrics_->horizontalAdvance(line);
-        x += TextAlign == AlignRight ? room : room / 2;
+    // A left-aligned text keeps its start and a right-aligned one its end where the box puts
+    // them; a centred one may shift within the room when it is wider than its box.
+    const double from = TextAlign == AlignLeft ? std::max(box_.left(), roomLeftDots_) : roomLeftDots_;
+    const double to = TextAlign == AlignRight ? std::min(box_.right(), roomRightDots_) : roomRightDots_;
+    double width = metrics_->horizontalAdvance(line);
+    if (width > to - from) {
+        line = metrics_->elidedText(line, Qt::ElideRight, std::max(to - from, 0.0));
+        if (line.isEmpty()) return;
+        width = metrics_->horizontalAdvance(line);
     }
+    double x = from;
+    if (TextAlign == AlignRight) x = to - width;
+    if (TextAlign == AlignCentre) x = std::max(std::min(box_.center().x() - width / 2, to - width), from);
     if (painter.font() != font_) painter.setFont(font_);
     if (painter.pen().color() != TextColor) painter.setPen(TextColor);
     painter.drawText(QPointF(x, top + box_.top() + baseline_), line);

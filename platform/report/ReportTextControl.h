@@ -6,11 +6,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRectF>
+#include <limits>
 #include <optional>
 
-// A control that prints one line of text in its box. The text is never clipped to the
-// box: a long text runs on past its edges, as the layout's boxes are narrower than many
-// of their texts.
+// A control that prints its text on one line in its box; line breaks in the text print as
+// spaces. A text may run past the box's edges, as many of a layout's boxes are narrower
+// than their texts, but only as far as its room: a text wider than its room is cut there
+// with an ellipsis. The room is the page's width unless the layout narrows it.
 class ReportTextControl : public ReportControl {
 public:
     using ReportControl::ReportControl;
@@ -32,6 +34,12 @@ public:
     int TextAlign = AlignLeft;
     int VerticalAlign = AlignMiddle;
 
+    // The stretch of the line, in inches from the section's left edge, that the text may cover.
+    void setTextRoom(double left, double right) {
+        roomLeft_ = left;
+        roomRight_ = right;
+    }
+
     void prepare(const ReportRun& run) override;
     void draw(ReportRun& run, double top) override;
 
@@ -40,7 +48,11 @@ protected:
     virtual QString text(const ReportRun& run) = 0;
 
 private:
+    double roomLeft_ = 0;
+    double roomRight_ = std::numeric_limits<double>::infinity();
+
     QRectF box_;
+    double roomLeftDots_ = 0, roomRightDots_ = 0;  // the room on the device, within the page
     QFont font_;
     std::optional<QFontMetricsF> metrics_;
     double baseline_ = 0;  // from the box's top

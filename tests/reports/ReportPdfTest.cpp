@@ -93,11 +93,12 @@ TEST_F(ReportPdfTest, EveryPageHasTheHeaderAndFooterAndTheRowsComeInOrder) {
     for (int i = 0; i < 100; ++i) expected << stamp(i);
     EXPECT_EQ(PdfReadBack::dateTimes(pdf), expected);
 
-    // Values are printed whole, never clipped to their boxes.
+    // Values that fit their columns are printed whole; a longer one is cut at its column's edge.
     const QString first = PdfReadBack::pageText(pdf, 1);
     EXPECT_TRUE(first.contains("0.5")) << first.toStdString();
     EXPECT_TRUE(first.contains("Distance Miles"));
-    EXPECT_TRUE(first.contains("Reading 0 with a comment past its box"));
+    EXPECT_TRUE(first.contains(QRegularExpression(QString::fromUtf8("Reading 0 with a co[a-z ]*…"))))
+        << first.toStdString();
     EXPECT_EQ(folderEntries(), (QStringList{"Vantrel.sqlite", "report.pdf"})) << "a temporary file was left";
 }
 

@@ -133,7 +133,7 @@ TEST(TrackingWorkbookAmount, IsTheStoredNumberExactlyWholeNumbersWithoutAFractio
         {-0.0, "0"},
         {1e20, "100000000000000000000"},
         {Q_INT64_C(9007199254740993), "9007199254740993"},  // beyond a double's exact whole numbers
-        {QVariant(), "0"},
+        {QVariant(), ""},
     };
     for (const Case& c : cases) {
         MemoryRowSet row(QStringList{"Amount"}, {ColumnTypes::Double}, {{c.stored}});

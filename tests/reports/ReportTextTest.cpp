@@ -1,0 +1,189 @@
+#include "app/App.h"
+#include "reports/PdfReportFile.h"
+#include "reports/ReportDatabase.h"
+#include "reports/ReportFitness.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/RecordingUiServices.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+// Readings whose texts do not fit the report's columns: too long, on several lines, or in
+// a script the report's own font lacks.
+namespace {
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;  // points from the page's top left corner
+};
+
+// The words of page 1 with their boxes, as poppler finds them.
+QList<Word> wordsOnFirstPage(const QString& pdf) {
+    QProcess process;
+    process.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    process.waitForFinished(120000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<Word> words;
+    for (auto match = word.globalMatch(html); match.hasNext();) {
+        const auto m = match.next();
+        QString text = m.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        words << Word{text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                      m.captured(4).toDouble()};
+    }
+    return words;
+}
+
+// The rules between the report's columns, in points.
+const double kRules[] = {0.74 * 72, 1.9 * 72, 2.79 * 72, 3.9 * 72, 5.0 * 72, 5.8 * 72, 7.25 * 72};
+constexpr double HeaderHeight = 0.76 * 72;
+constexpr double RowHeight = 0.23 * 72;
+
+// The words printed in the body row `row` (0 for the first) of page 1.
+QList<Word> wordsOfRow(const QList<Word>& words, int row) {
+    const double top = HeaderHeight + row * RowHeight;
+    QList<Word> found;
+    for (const Word& w : words) {
+        const double middle = (w.yMin + w.yMax) / 2;
+        if (middle > top && middle < top + RowHeight) found << w;
+    }
+    return found;
+}
+
+struct Reading {
+    const char* amount;  // an SQL literal
+    QString comment;
+};
+
+class ReportTextTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        App::instance().myName = "Robin Example";
+    }
+
+    // Writes the report over the readings, a minute apart in the given order, and returns the PDF.
+    QString reportOf(const QList<Reading>& readings, const QString& activity = "Running") {
+        const QString file = folder_.filePath("Vantrel.sqlite");
+        sqlite3* db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        sqlite3_exec(db,
+                     "CREATE TABLE Tracking (ID INTEGER PRIMARY KEY, DateTime TEXT, Amount REAL, MeasureType TEXT, "
+                     "Activity TEXT, Intensity TEXT, Comment TEXT)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        for (int i = 0; i < readings.size(); ++i) {
+            const QString sql = QStringLiteral("INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, "
+                                               "Intensity, Comment) VALUES ('%1', %2, 'Steps', ?, 'High', ?)")
+                                    .arg(stamp(i), readings[i].amount);
+            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &insert, nullptr);
+            const QByteArray activityText = activity.toUtf8(), comment = readings[i].comment.toUtf8();
+            sqlite3_bind_text(insert, 1, activityText.constData(), activityText.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, comment.constData(), comment.size(), SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+            sqlite3_finalize(insert);
+        }
+        sqlite3_close(db);
+
+        const QString pdf = folder_.filePath("report.pdf");
+        ReportDatabase database(file);
+        database.connect();
+        auto rows = database.select({"SELECT * FROM Tracking ORDER BY DateTime", {}});
+        ReportFitness report;
+        PdfReportFile::write(report, *rows, pdf, "Vantrel PDF Report", "Vantrel");
+        return pdf;
+    }
+
+    static QString stamp(int i) {
+        return QDateTime(QDate(2025, 1, 1), QTime(6, 0)).addSecs(60 * i).toString("yyyy-MM-dd HH:mm:ss");
+    }
+
+    QTemporaryDir folder_;
+    ScopedRecordingUi ui;
+};
+
+TEST_F(ReportTextTest, TextsLongerThanTheirColumnsAreCutWithAnEllipsisInsideTheirColumns) {
+    App::instance().myName = QString("A user's name far longer than the title line has room for, ").repeated(2);
+    const QString pdf =
+        reportOf({{"1.23456789012346e+16", "A comment far longer than the room its column gives it on the page"},
+                  {"-98765432109876.5", QString(200, 'W')},
+                  {"12", "Short"}});
+    const QList<Word> words = wordsOnFirstPage(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    const double pageWidth = PdfReadBack::info(pdf)["Page size"].section(' ', 0, 0).toDouble();
+
+    for (const Word& w : words) EXPECT_LE(w.xMax, pageWidth + 0.5) << w.text.toStdString() << " runs off the page";
+    for (int row = 0; row < 3; ++row) {
+        const QList<Word> printed = wordsOfRow(words, row);
+        ASSERT_FALSE(printed.isEmpty()) << "row " << row;
+        // Every word lies between two neighbouring rules: none reaches into the next column.
+        for (const Word& w : printed) {
+            bool inOneColumn = false;
+            for (int c = 0; c + 1 < int(std::size(kRules)); ++c)
+                inOneColumn |= w.xMin >= kRules[c] && w.xMax <= kRules[c + 1];
+            EXPECT_TRUE(inOneColumn) << "row " << row << ": \"" << w.text.toStdString() << "\" from " << w.xMin
+                                     << " to " << w.xMax;
+        }
+    }
+
+    const QString text = PdfReadBack::pageText(pdf, 1);
+    for (const char* cut : {"A comment far [a-z ]+…", "1\\.2345678\\d*…", "-98765432\\d*…", "WWW+…"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(cut)))) << cut << " in\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("\\bShort\\b")));
+    EXPECT_TRUE(text.contains(QRegularExpression("\\b12\\b")));
+    // The date and time still fit whole, with the rest of the row cut beside them.
+    EXPECT_EQ(PdfReadBack::dateTimes(pdf), (QStringList{stamp(0), stamp(1), stamp(2)}));
+}
+
+TEST_F(ReportTextTest, EachLineBreakOfATextPrintsAsOneSpace) {
+    // The first reading is the same text typed on one line.
+    const QStringList breaks = {" ", "\n", "\r\n", "\r", "\v", "\f", QString(QChar(0x85)), QString(QChar(0x2028)),
+                                QString(QChar(0x2029))};
+    QList<Reading> readings;
+    for (const QString& lineBreak : breaks) readings << Reading{"1", "uphill" + lineBreak + "again"};
+    readings << Reading{"1", "two\n\nbreaks"};
+    const QString pdf = reportOf(readings);
+    const QList<Word> words = wordsOnFirstPage(pdf);
+
+    auto commentWords = [&](int row) {
+        QList<Word> found;
+        for (const Word& w : wordsOfRow(words, row))
+            if (w.xMin > kRules[5]) found << w;
+        return found;
+    };
+    const QList<Word> typedOnOneLine = commentWords(0);
+    ASSERT_EQ(typedOnOneLine.size(), 2);
+    for (int row = 1; row < breaks.size(); ++row) {
+        const QList<Word> printed = commentWords(row);
+        ASSERT_EQ(printed.size(), 2) << "row " << row;
+        EXPECT_EQ(printed[0].text, "uphill");
+        EXPECT_EQ(printed[1].text, "again");
+        // One space apart, exactly as the text typed with a space.
+        EXPECT_NEAR(printed[1].xMin, typedOnOneLine[1].xMin, 0.01) << "row " << row;
+        EXPECT_NEAR(printed[1].yMin, printed[0].yMin, 0.01) << "row " << row;
+    }
+    // Two breaks are two spaces.
+    const QList<Word> twice = commentWords(breaks.size());
+    ASSERT_EQ(twice.size(), 2);
+    EXPECT_GT(twice[1].xMin - twice[0].xMax, typedOnOneLine[1].xMin - typedOnOneLine[0].xMax + 1);
+}
+
+TEST_F(ReportTextTest, ChineseTextReachesThePdfWhole) {
+    QProcess fonts;
+    fonts.start("fc-list", {":lang=zh"});
+    fonts.waitForFinished();
+    ASSERT_FALSE(fonts.readAllStandardOutput().trimmed().isEmpty()) << "no font with Chinese glyphs (scripts/deps.sh)";
+
+    const QString pdf = reportOf({{"3", QString::fromUtf8("后面很累")}}, QString::fromUtf8("跑步"));
+    const QString text = PdfReadBack::pageText(pdf, 1);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("后面很累"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("跑步"))) << text.toStdString();
+}
+
+}  // namespace
