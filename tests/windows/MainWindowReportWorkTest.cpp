@@ -6,12 +6,17 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CustomButton.h"
+#include "platform/ui/RadioButtonGroup.h"
+#include "tests/support/PdfReadBack.h"
 #include "tests/support/Wait.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -125,5 +130,40 @@ INSTANTIATE_TEST_SUITE_P(
         // The target is chosen before anything is connected.
         Command{"btnExportToExcelFilter", {"save: "}, {"save: ", "message: Export completed successfully"}}),
     [](const testing::TestParamInfo<Command>& info) { return std::string(info.param.button); });
+
+// The printer's pages are drawn off the user-interface thread too; through the CUPS server
+// that scripts/test.sh starts, whose queue writes each job's PDF to a file.
+class MainWindowPrintWorkTest : public MainWindowFixture {
+protected:
+    // The printed file once the queue has finished the job.
+    static bool waitForPrintedFile(const QString& printed) {
+        for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(100)) {
+            QFile file(printed);
+            if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+                file.seek(file.size() - 8);
+                if (file.readAll().contains("%%EOF")) return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(MainWindowPrintWorkTest, AConfirmedPrintPrintsTheReadingsAndTheName) {
+    const QString printed = qEnvironmentVariable("VANTREL_TEST_PRINTED");
+    if (printed.isEmpty()) GTEST_SKIP() << "no test printer (scripts/test.sh starts one)";
+    QFile::remove(printed);
+    Window1* window = open();
+    window->txtName()->setText("Robin Example");
+    find<RadioButtonGroup>(window, "rgDays")->setSelectedIndex(5);  // "All"
+    ui->printerAnswers.enqueue(true);
+    find<CustomButton>(window, "btnPrintReport")->click();
+    ASSERT_TRUE(waitUntil([&] { return window->CanvasWorking()->isHidden(); }, 60000));
+    EXPECT_EQ(ui->events, QStringList{"printer dialog"});
+
+    ASSERT_TRUE(waitForPrintedFile(printed));
+    EXPECT_EQ(PdfReadBack::dateTimes(printed), QStringList({"2026-03-01 07:15:00", "2026-03-02 18:40:00",
+                                                            "2026-03-04 06:05:00", "2026-03-05 12:30:00"}));
+    EXPECT_TRUE(PdfReadBack::pageText(printed, 1).contains("Name: Robin Example"));
+}
 
 }  // namespace
