@@ -32,6 +32,8 @@ void ourReport(const QString& database, const QString& pdf) {
     SQLiteDatabase db(database);
     auto rows = db.SelectSQL(kQuery);
     ReportFitness report;
+    report.myName = App::instance().myName;
+    report.Date = QDate::currentDate();
     PdfReportFile::write(report, *rows, pdf, "Vantrel PDF Report", "Vantrel");
 }
 

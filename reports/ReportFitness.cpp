@@ -1,7 +1,5 @@
 #include "reports/ReportFitness.h"
 
-#include "app/App.h"
-
 namespace {
 
 struct Box {
@@ -184,4 +182,4 @@ ReportFitness::ReportFitness() {
     AddDetail(Body);
 }
 
-void ReportFitness::lblName_BeforePrinting(ReportLabel&) { lblName->Text = App::instance().myName; }
+void ReportFitness::lblName_BeforePrinting(ReportLabel&) { lblName->Text = myName; }

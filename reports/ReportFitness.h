@@ -34,6 +34,9 @@ public:
     ReportLabel* lblPage;
     ReportPageNumberLabel* PageNumberLabel1;
 
+    // The user's name, printed in the header of every page.
+    QString myName;
+
     // Puts the user's name into the header each time a page's header is drawn.
     void lblName_BeforePrinting(ReportLabel& label);
 };

@@ -17,7 +17,7 @@ SQLiteConnection open(const QString& file, Access access) {
     requireFile(file);
     sqlite3* raw = nullptr;
     const int mode = access == Access::ReadWrite && writable(file) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-    // Each connection is used by the one thread of the user interface, so it needs no mutex of its own.
+    // Each connection is used by one thread at a time, so it needs no mutex of its own.
     const int code = sqlite3_open_v2(file.toUtf8().constData(), &raw, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     SQLiteConnection connection(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
     if (code != SQLITE_OK) fail(raw, code);

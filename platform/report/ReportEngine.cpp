@@ -4,7 +4,6 @@
 #include "platform/db/RowSet.h"
 #include "platform/report/ReportRun.h"
 #include "platform/report/ReportSection.h"
-#include "platform/ui/UiServices.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -24,7 +23,7 @@ void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::f
     run.device = &device;
     run.dotsPerInchX = device.logicalDpiX();
     run.dotsPerInchY = device.logicalDpiY();
-    run.date = ui::services().now().date();
+    run.date = Date;
     run.row = &rows;
 
     QPainter painter;

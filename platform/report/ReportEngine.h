@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include <functional>
 
 class QPagedPaintDevice;
@@ -22,6 +24,10 @@ public:
     void AddHeader(ReportSection& section) { header_ = &section; }
     void AddFooter(ReportSection& section) { footer_ = &section; }
     void AddDetail(ReportSection& section) { body_ = &section; }
+
+    // The date the report's date labels print: the day of the run, given by whoever runs it,
+    // so that drawing reads no clock and may run on any thread.
+    QDate Date;
 
     // Draws the report over every row of `rows`, from its current row on, onto the
     // writer's pages. Failures are exceptions; the writer's output is then incomplete.

@@ -56,6 +56,8 @@ protected:
         database.connect();
         auto rows = database.select({query + " ORDER BY DateTime", {}});
         ReportFitness report;
+        report.myName = App::instance().myName;
+        report.Date = ui->clock.date();
         PdfReportFile::write(report, *rows, target, "Vantrel PDF Report", "Vantrel");
     }
 

@@ -2,9 +2,8 @@
 #include "platform/Exceptions.h"
 #include "platform/ResourcesFolder.h"
 #include "reports/PrinterSetupFile.h"
-#include "reports/ReportCommands.h"
-#include "reports/ReportDatabase.h"
-#include "reports/ReportFitness.h"
+#include "reports/ReportFrame.h"
+#include "reports/ReportPrinter.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingUiServices.h"
 
@@ -88,12 +87,13 @@ protected:
         return lpstat.readAllStandardOutput().count('\n');
     }
 
+    // The print command's steps: the readings, the prepared printer and its dialog, the pages.
     void print() {
-        ReportDatabase database(file_);
-        database.connect();
-        auto rows = database.select({"SELECT * FROM Tracking ORDER BY DateTime, ID", {}});
-        ReportFitness report;
-        ReportCommands::print(report, *rows);
+        ReportFrame frame({{ReportPeriod::AllIndex, std::nullopt}, ui->clock, App::instance().myName, file_});
+        ASSERT_EQ(frame.selectReadings(), std::nullopt);
+        const std::unique_ptr<QPrinter> printer = ReportPrinter::prepare();
+        if (!ui::services().showPrinterDialog(*printer)) return;
+        frame.print(*printer);
     }
 
     // The printed file once the queue has finished the job.

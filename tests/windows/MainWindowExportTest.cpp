@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/RadioButtonGroup.h"
+#include "tests/support/Wait.h"
 #include "tests/support/WorkbookReadBack.h"
 
 #include <QComboBox>
@@ -32,7 +33,9 @@ protected:
         ui->savePaths.clear();
         if (!path.isEmpty()) ui->savePaths.enqueue(path);
         button->click();
-        EXPECT_TRUE(window->CanvasWorking()->isHidden()) << "the busy overlay stays up";
+        // The export's work runs off the user-interface thread; its end hides the overlay.
+        EXPECT_TRUE(waitUntil([&] { return window->CanvasWorking()->isHidden(); }, 60000))
+            << "the busy overlay stays up";
     }
     void setPeriod(int index) { find<RadioButtonGroup>(window, "rgDays")->setSelectedIndex(index); }
     void setFilter(const QString& activity, const QString& measureType) {

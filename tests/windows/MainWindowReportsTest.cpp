@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CustomButton.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/Wait.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -31,6 +32,8 @@ protected:
         ui->events.clear();
         ui->messages.clear();
         find<CustomButton>(window, button)->click();
+        // The command's work runs off the user-interface thread; its end hides the overlay.
+        EXPECT_TRUE(waitUntil([&] { return window->CanvasWorking()->isHidden(); }, 60000));
     }
 
     bool overlayShown() const { return window->CanvasWorking()->isVisible(); }

@@ -51,6 +51,8 @@ void Window1::Event_Closing() {
 }
 
 void Window1::closeEvent(QCloseEvent* event) {
+    // A report or export still drawing or writing keeps the window, like the rest of its input.
+    if (work_.running()) return event->ignore();
     Event_Closing();
     event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/EdgeLocks.h"
 #include "reports/ReportQuery.h"
+#include "windows/main/BackgroundWork.h"
 
 #include <QColor>
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class Canvas;
@@ -20,8 +22,8 @@ class QLineEdit;
 class QPainter;
 class QPushButton;
 class RadioButtonGroup;
-class ReportEngine;
-class RowSet;
+struct ReportPress;
+struct ReportRequest;
 
 namespace FormBind {
 class ComboBox;
@@ -179,9 +181,18 @@ private:
     void btnPrintReport_Pressed();
     void btnPrintReportFilter_Pressed();
 
-    // The frame of the PDF and print commands: the busy overlay, the editing guard, the
-    // command's own read-only connection and the query; `output` then gets the report and rows.
-    void runReport(bool filtered, void (*output)(ReportEngine& report, RowSet& rows));
+    // The frame of the PDF and print commands: the busy overlay and the editing guard, then the
+    // command's own read-only connection and the query off the user-interface thread; `output`
+    // goes on from there.
+    using ReportOutput = void (Window1::*)(const std::shared_ptr<ReportPress>& press);
+    void runReport(bool filtered, ReportOutput output);
+    // After the query: the save dialog, the PDF written off the user-interface thread, the viewer.
+    void savePdf(const std::shared_ptr<ReportPress>& press);
+    // After the query: the printer set-up and dialog, the report printed off the user-interface thread.
+    void printReport(const std::shared_ptr<ReportPress>& press);
+    // What a report, print or export command hands its work: the selection, today, the user's
+    // name as the command takes it, and the data file.
+    ReportRequest reportRequest(bool filtered, const QString& userName) const;
     void connectReportButtons();
 
     // A reading is being created or edited exactly while its measurement type can be chosen.
@@ -247,4 +258,6 @@ private:
         bool stop;
     };
     std::vector<TabEntry> tabEntries_;
+    // Last, so that it goes first: a step still running is waited for while every control is there.
+    BackgroundWork work_;
 };

@@ -2,16 +2,10 @@
 // activity and measurement type, into a workbook at a place the user chooses.
 #include "windows/main/Window1.h"
 
-#include "app/DataLocation.h"
 #include "app/FileTypeGroup1.h"
 #include "app/SaveTarget.h"
-#include "platform/Exceptions.h"
-#include "platform/db/RowSet.h"
-#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/UiServices.h"
-#include "reports/ReportDatabase.h"
-#include "reports/TrackingWorkbook.h"
-#include "windows/main/BusyScope.h"
+#include "windows/main/ReportPress.h"
 
 #include <QLineEdit>
 
@@ -20,12 +14,13 @@ void Window1::btnExportToExcel_Pressed() { exportToExcel(false); }
 void Window1::btnExportToExcelFilter_Pressed() { exportToExcel(true); }
 
 void Window1::exportToExcel(bool filtered) {
-    BusyScope busy(*this);
+    auto busy = std::make_unique<BusyScope>(*this);
     if (editingOrCreating()) {
         ui::services().messageBox(QStringLiteral("An export can not be done while editing or creating a reading"));
         return;
     }
-    const ReportQuery query = buildReportQuery(reportSelection(filtered), ui::services().now());
+    // Today and the query are taken before the save dialog; nothing is connected before a target is chosen.
+    auto press = std::make_shared<ReportPress>(std::move(busy), reportRequest(filtered, txtName()->text()));
 
     ui::SaveFileRequest request;
     if (const FileType* excel = FileTypeGroup1::Excel()) request.filter = excel->NameFilter();
@@ -34,21 +29,8 @@ void Window1::exportToExcel(bool filtered) {
     const QString target = SaveTarget::choose(request, QStringLiteral("export"));
     if (target.isEmpty()) return;
 
-    ReportDatabase database(DataLocation::dataFile());
-    try {
-        database.connect();
-    } catch (const DatabaseException&) {
-        ui::services().messageBox(QStringLiteral("Could not connect to database"));
-        return;
-    }
-    try {
-        TrackingWorkbook workbook(target, txtName()->text());
-        const std::unique_ptr<RowSet> readings = database.select(query);
-        workbook.addReadings(*readings);
-        workbook.save();
-    } catch (...) {
-        ui::reportCurrentFailure();
-        return;
-    }
-    ui::services().messageBox(QStringLiteral("Export completed successfully"));
+    work_.run([press, target] { return press->frame.exportWorkbook(target); },
+              [press](const std::optional<QString>& stop) {
+                  ui::services().messageBox(stop.value_or(QStringLiteral("Export completed successfully")));
+              });
 }

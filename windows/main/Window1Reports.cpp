@@ -1,17 +1,17 @@
 // The PDF report and print commands and the frame they share.
 #include "windows/main/Window1.h"
 
-#include "app/DataLocation.h"
-#include "platform/Exceptions.h"
+#include "app/App.h"
+#include "app/FileTypeGroup1.h"
+#include "app/SaveTarget.h"
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/UiServices.h"
-#include "reports/ReportCommands.h"
-#include "reports/ReportDatabase.h"
-#include "reports/ReportFitness.h"
-#include "windows/main/BusyScope.h"
+#include "reports/ReportPrinter.h"
+#include "windows/main/ReportPress.h"
 
-#include <QLineEdit>
+#include <QDir>
+#include <QPrinter>
 
 void Window1::connectReportButtons() {
     const std::pair<CustomButton*, void (Window1::*)()> commands[] = {
@@ -24,36 +24,51 @@ void Window1::connectReportButtons() {
         connect(button, &CustomButton::clicked, this, ui::guarded(this, handler));
 }
 
-void Window1::btnReportToPDF_Pressed() { runReport(false, ReportCommands::writePdf); }
+void Window1::btnReportToPDF_Pressed() { runReport(false, &Window1::savePdf); }
 
-void Window1::btnReportToPDFFilter_Pressed() { runReport(true, ReportCommands::writePdf); }
+void Window1::btnReportToPDFFilter_Pressed() { runReport(true, &Window1::savePdf); }
 
-void Window1::btnPrintReport_Pressed() { runReport(false, ReportCommands::print); }
+void Window1::btnPrintReport_Pressed() { runReport(false, &Window1::printReport); }
 
-void Window1::btnPrintReportFilter_Pressed() { runReport(true, ReportCommands::print); }
+void Window1::btnPrintReportFilter_Pressed() { runReport(true, &Window1::printReport); }
 
-void Window1::runReport(bool filtered, void (*output)(ReportEngine& report, RowSet& rows)) {
-    // The overlay is hidden and the connection closed on every exit, failures included.
-    const BusyScope busy(*this);
+void Window1::runReport(bool filtered, ReportOutput output) {
+    // The overlay is hidden and the connection closed when the press's last step is done,
+    // failures included.
+    auto busy = std::make_unique<BusyScope>(*this);
     if (editingOrCreating()) {
         ui::services().messageBox(QStringLiteral("A report can not be done while editing or creating a reading"));
         return;
     }
-    ReportDatabase database(DataLocation::dataFile());
-    ReportFitness report;
-    const QDateTime now = ui::services().now();
-    const ReportSelection selection = reportSelection(filtered);
-    if (!database.fileExists()) {
-        ui::services().messageBox(QStringLiteral("Database not found."));
-        return;
-    }
-    std::unique_ptr<RowSet> rows;
-    try {
-        database.connect();
-        rows = database.select(buildReportQuery(selection, now));
-    } catch (const DatabaseException& e) {
-        ui::services().messageBox(ReportDatabase::connectionMessage(e));
-        return;
-    }
-    output(report, *rows);
+    auto press = std::make_shared<ReportPress>(std::move(busy), reportRequest(filtered, App::instance().myName));
+    work_.run([press] { return press->frame.selectReadings(); },
+              [this, press, output](const std::optional<QString>& stop) {
+                  if (stop) return ui::services().messageBox(*stop);
+                  (this->*output)(press);
+              });
+}
+
+void Window1::savePdf(const std::shared_ptr<ReportPress>& press) {
+    ui::SaveFileRequest request;
+    if (const FileType* pdf = FileTypeGroup1::MyPDF()) request.filter = pdf->NameFilter();
+    // With its suffix the name is never taken for the data folder "Vantrel" beside it.
+    request.suggestedName = QStringLiteral("Vantrel.pdf");
+    request.defaultSuffix = QStringLiteral("pdf");
+    const QString target = SaveTarget::choose(request, QStringLiteral("PDF report"));
+    if (target.isEmpty()) return;
+
+    work_.run([press, target] { press->frame.writePdf(target); },
+              [press, target] {
+                  if (!ui::services().openInPdfViewer(target))
+                      ui::services().messageBox(
+                          QStringLiteral("The PDF report is saved as %1, but no PDF viewer could be started to show it.")
+                              .arg(QDir::toNativeSeparators(target)));
+              });
+}
+
+void Window1::printReport(const std::shared_ptr<ReportPress>& press) {
+    const std::shared_ptr<QPrinter> printer = ReportPrinter::prepare();
+    if (!ui::services().showPrinterDialog(*printer)) return;
+    // The press ends once the pages are printed.
+    work_.run([press, printer] { press->frame.print(*printer); }, [press, printer] {});
 }

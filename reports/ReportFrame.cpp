@@ -1,0 +1,58 @@
+#include "reports/ReportFrame.h"
+
+#include "platform/db/RowSet.h"
+#include "platform/Exceptions.h"
+#include "reports/PdfReportFile.h"
+#include "reports/ReportFitness.h"
+#include "reports/TrackingWorkbook.h"
+
+ReportFrame::ReportFrame(ReportRequest request)
+    : request_(std::move(request)), query_(buildReportQuery(request_.selection, request_.now)),
+      database_(request_.dataFile) {}
+
+std::optional<QString> ReportFrame::selectReadings() {
+    if (!database_.fileExists()) return QStringLiteral("Database not found.");
+    try {
+        database_.connect();
+        rows_ = database_.select(query_);
+    } catch (const DatabaseException& e) {
+        return ReportDatabase::connectionMessage(e);
+    }
+    return std::nullopt;
+}
+
+void ReportFrame::writePdf(const QString& target) {
+    ReportFitness report;
+    giveValues(report);
+    PdfReportFile::write(report, selectedRows(), target, QStringLiteral("Vantrel PDF Report"), QStringLiteral("Vantrel"));
+}
+
+void ReportFrame::print(QPrinter& printer) {
+    ReportFitness report;
+    giveValues(report);
+    report.Run(selectedRows(), printer);
+}
+
+std::optional<QString> ReportFrame::exportWorkbook(const QString& target) {
+    try {
+        database_.connect();
+    } catch (const DatabaseException&) {
+        return QStringLiteral("Could not connect to database");
+    }
+    // The header row is written before the query runs.
+    TrackingWorkbook workbook(target, request_.userName);
+    rows_ = database_.select(query_);
+    workbook.addReadings(*rows_);
+    workbook.save();
+    return std::nullopt;
+}
+
+void ReportFrame::giveValues(ReportFitness& report) const {
+    report.myName = request_.userName;
+    report.Date = request_.now.date();
+}
+
+RowSet& ReportFrame::selectedRows() const {
+    if (!rows_) throw NilObjectException(QStringLiteral("No readings have been selected for the report."));
+    return *rows_;
+}

@@ -1,0 +1,169 @@
+// The window answers while a report, print or export waits for or works on the data file:
+// the overlay is up and painted, timers fire and the window repaints, and input given
+// meanwhile goes nowhere, neither then nor afterwards.
+#include "tests/windows/MainWindowFixture.h"
+
+#include "platform/db/SQLiteDatabase.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CustomButton.h"
+#include "platform/ui/RadioButtonGroup.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/Wait.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Another program in the middle of a write: its exclusive lock keeps every reader of the
+// file waiting until it ends.
+class DataFileWriteLock {
+public:
+    explicit DataFileWriteLock(const QString& file) : database_(std::make_unique<SQLiteDatabase>(file)) {
+        database_->ExecuteSQL(QStringLiteral("BEGIN EXCLUSIVE"));
+        database_->ExecuteSQL(QStringLiteral("UPDATE Tracking SET Comment = Comment"));
+    }
+    ~DataFileWriteLock() { release(); }
+    void release() {
+        if (!database_) return;
+        database_->ExecuteSQL(QStringLiteral("ROLLBACK"));
+        database_.reset();
+    }
+
+private:
+    std::unique_ptr<SQLiteDatabase> database_;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+struct Command {
+    const char* button;
+    // What the recording services show before the work reaches the data file, and in all
+    // ("<target>" stands for the chosen file).
+    QStringList beforeWork;
+    QStringList shown;
+};
+
+class MainWindowReportWorkTest : public MainWindowFixture, public testing::WithParamInterface<Command> {
+protected:
+    static void typeKey(QWidget* widget, Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &release);
+    }
+    static void clickMiddle(QWidget* widget) { click(widget, widget->rect().center()); }
+};
+
+const QString kPdf = QStringLiteral("Vantrel.pdf");
+const QString kWorkbook = QStringLiteral("Vantrel.xlsx");
+
+TEST_P(MainWindowReportWorkTest, TheWindowAnswersWhileTheWorkWaitsAndInputGoesNowhere) {
+    const Command& command = GetParam();
+    Window1* window = open();
+    window->txtName()->setText("Robin");
+    const QString target = QDir(home.documents()).filePath(QString(command.button).contains("Export") ? kWorkbook : kPdf);
+    // A second command, if one started, would find a target too.
+    ui->savePaths << target << target;
+    ui->events.clear();
+    auto* button = find<CustomButton>(window, command.button);
+    Canvas* overlay = window->CanvasWorking();
+    PaintCounter overlayPaints(overlay);
+    PaintCounter namePaints(window->txtName());
+
+    DataFileWriteLock lock(home.dataFile());
+    clickMiddle(button);
+    // The work waits for the file: the command is under way, its overlay already on the screen.
+    ASSERT_FALSE(overlay->isHidden());
+    EXPECT_GE(overlayPaints.paints, 1) << "the overlay was not painted before the work started";
+    EXPECT_EQ(ui->events, command.beforeWork);
+
+    // The event loop turns: a timer fires and the window repaints.
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    const int paintedBefore = namePaints.paints;
+    window->txtName()->update();
+    ASSERT_TRUE(waitUntil([&] { return fired && namePaints.paints > paintedBefore; }, 60000));
+    EXPECT_FALSE(overlay->isHidden());
+
+    // Input meanwhile: a key for the name field, a second press of the command, closing the window.
+    typeKey(window->txtName(), Qt::Key_X, "X");
+    clickMiddle(button);
+    EXPECT_FALSE(window->close()) << "the window closed under a running command";
+
+    lock.release();
+    ASSERT_TRUE(waitUntil([&] { return overlay->isHidden(); }, 60000));
+    EXPECT_EQ(ui->events, QStringList(command.shown).replaceInStrings("<target>", target));
+    EXPECT_EQ(window->txtName()->text(), "Robin");
+    EXPECT_TRUE(window->isVisible());
+
+    // Once the command is over the window takes input again.
+    typeKey(window->txtName(), Qt::Key_X, "X");
+    EXPECT_EQ(window->txtName()->text(), "RobinX");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MainWindowReportWorkTest,
+    testing::Values(
+        // The query runs before the save dialog.
+        Command{"btnReportToPDF", {}, {"save: ", "viewer: <target>"}},
+        Command{"btnPrintReportFilter", {}, {"printer dialog"}},
+        // The target is chosen before anything is connected.
+        Command{"btnExportToExcelFilter", {"save: "}, {"save: ", "message: Export completed successfully"}}),
+    [](const testing::TestParamInfo<Command>& info) { return std::string(info.param.button); });
+
+// The printer's pages are drawn off the user-interface thread too; through the CUPS server
+// that scripts/test.sh starts, whose queue writes each job's PDF to a file.
+class MainWindowPrintWorkTest : public MainWindowFixture {
+protected:
+    // The printed file once the queue has finished the job.
+    static bool waitForPrintedFile(const QString& printed) {
+        for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(100)) {
+            QFile file(printed);
+            if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+                file.seek(file.size() - 8);
+                if (file.readAll().contains("%%EOF")) return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(MainWindowPrintWorkTest, AConfirmedPrintPrintsTheReadingsAndTheName) {
+    const QString printed = qEnvironmentVariable("VANTREL_TEST_PRINTED");
+    if (printed.isEmpty()) GTEST_SKIP() << "no test printer (scripts/test.sh starts one)";
+    QFile::remove(printed);
+    Window1* window = open();
+    window->txtName()->setText("Robin Example");
+    find<RadioButtonGroup>(window, "rgDays")->setSelectedIndex(5);  // "All"
+    ui->printerAnswers.enqueue(true);
+    find<CustomButton>(window, "btnPrintReport")->click();
+    ASSERT_TRUE(waitUntil([&] { return window->CanvasWorking()->isHidden(); }, 60000));
+    EXPECT_EQ(ui->events, QStringList{"printer dialog"});
+
+    ASSERT_TRUE(waitForPrintedFile(printed));
+    EXPECT_EQ(PdfReadBack::dateTimes(printed), QStringList({"2026-03-01 07:15:00", "2026-03-02 18:40:00",
+                                                            "2026-03-04 06:05:00", "2026-03-05 12:30:00"}));
+    EXPECT_TRUE(PdfReadBack::pageText(printed, 1).contains("Name: Robin Example"));
+}
+
+}  // namespace
