@@ -96,6 +96,8 @@ protected:
         database.connect();
         auto rows = database.select({"SELECT * FROM Tracking ORDER BY DateTime", {}});
         ReportFitness report;
+        report.myName = App::instance().myName;
+        report.Date = ui->clock.date();
         PdfReportFile::write(report, *rows, pdf, "Vantrel PDF Report", "Vantrel");
         return pdf;
     }
