@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/db/RowBatchPacker.h"
+
 #include <QString>
 #include <QVariant>
-#include <functional>
+#include <deque>
 #include <memory>
 
 class ColumnValues;
 class QObject;
-class RowSet;
 
 namespace FormBind {
 
@@ -21,12 +22,18 @@ public:
     // The list as an object, so that its users notice when it goes.
     virtual QObject* listObject() = 0;
 
-    // Filling, for the search field.
+    // Filling, for the search field and the connection's reads.
     virtual void RemoveAllRows() = 0;
-    virtual void setQueryRows(std::unique_ptr<RowSet> rows) = 0;
-    // The rows of a statement on a database file, read on a thread of their own.
-    virtual void readQueryRows(const QString& file, const QString& sql, const QVariantList& values,
-                               std::function<void(const QString&)> failed) = 0;
+    // How the list packs a read's rows, on whatever thread the read runs.
+    virtual std::unique_ptr<RowBatchPacker> rowPacker() = 0;
+    // A fill from a read begins: its rows come in batches packed by the list's rowPacker.
+    virtual void beginFill() = 0;
+    // Where the fill stands after these batches: going on; going on after a write of the connection,
+    // which the list must not meet with a selection; ended whole; failed.
+    enum class FillEnd { NotYet, PausedForWrite, Whole, Failed };
+    // Lists the batches; the first rows of a fill are selected and loaded, a fill that ended whole
+    // is finished, a failed one selects nothing.
+    virtual void addRows(std::deque<std::unique_ptr<RowBatch>> batches, FillEnd end) = 0;
     // The database columns the list shows, which a search field naming none searches.
     virtual QString ShownColumns() const = 0;
 
@@ -42,25 +49,6 @@ public:
     // The text a cell shows for a row: the columns named by `spec`.
     virtual QString ColumnValue(const QString& spec, ColumnValues& row) = 0;
     virtual void RemoveRowAt(int row) = 0;
-
-    // A read on a thread of its own would hold back a write of the connection until it
-    // ended: while a ReadPause lives, the read gives way, then goes on after the rows it listed.
-    virtual void pauseReading() = 0;
-    virtual void resumeReading() = 0;
-    class ReadPause {
-    public:
-        explicit ReadPause(ResultsList* list) : list_(list) {
-            if (list_) list_->pauseReading();
-        }
-        ~ReadPause() {
-            if (list_) list_->resumeReading();
-        }
-        ReadPause(const ReadPause&) = delete;
-        ReadPause& operator=(const ReadPause&) = delete;
-
-    private:
-        ResultsList* list_;
-    };
 
     // Selecting.
     virtual int SelectedRowCount() const = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formbind/connection/ButtonRef.h"
+#include "formbind/connection/ListRowFeed.h"
 #include "formbind/Bindable.h"
 #include "formbind/ResultsList.h"
 #include "formbind/SearchControl.h"
@@ -86,6 +87,8 @@ public:
     void BindSearchField(SearchControl* field);
     ResultsList* BoundQueryRowsListBox() const;
     bool HasBoundListBox() const;  // offered; nothing calls it
+    // The read that fills the bound list; the connection pauses it before its own writes.
+    ListRowFeed& listRows() { return listRows_; }
 
     // Command buttons. The window binds only its editing button; the others are
     // offered to owners that bind single buttons or a toolbar, and nothing calls them.
@@ -227,6 +230,7 @@ private:
     CommandRef Toolbar;  // kept as bound; nothing reads it
     CommandRef EditingButton;
     GuardedRef<ResultsList> BoundListBoxControl;
+    ListRowFeed listRows_;
     GuardedRef<SearchControl> SearchField;
     QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
 

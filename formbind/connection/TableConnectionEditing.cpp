@@ -158,7 +158,7 @@ void TableConnection::RemoveSelectedRow() {
     try {
         // A delete during an edit stays deleted: the edit ends first, outside any transaction.
         if (EditingRow) endEditInProgress();
-        const ResultsList::ReadPause pause(BoundListBoxControl.get());
+        const ListRowFeed::Pause pause(listRows_);
         Connection->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
                                    .arg(Connection->QuoteIdentifier(Table),
                                         Connection->QuoteIdentifier(PrimaryKeyColumn()), Connection->Placeholder(1)),

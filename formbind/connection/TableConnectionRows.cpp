@@ -87,7 +87,7 @@ void TableConnection::SaveRow() {
     }
 
     bool stored = false;
-    const ResultsList::ReadPause pause(BoundListBoxControl.get());
+    const ListRowFeed::Pause pause(listRows_);
     try {
         if (isNew) {
             TransactionBegin();

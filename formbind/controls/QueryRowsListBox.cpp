@@ -4,19 +4,15 @@
 #include "formbind/connection/TableConnection.h"
 #include "formbind/ConnectionChoice.h"
 #include "formbind/FormBind.h"
-#include "formbind/controls/ListRowPacker.h"
+#include "formbind/controls/ListBatchPacker.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/ColumnSort.h"
 #include "platform/ui/CompactTableModel.h"
-#include "platform/ui/UiServices.h"
 
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTimer>
-#include <optional>
 
 namespace FormBind {
 
@@ -74,56 +70,6 @@ ListLayout QueryRowsListBox::layout(bool withKey) {
     return layout;
 }
 
-// One fill of the list from a row set on this thread, step by step.
-class QueryRowsListBox::Fill {
-public:
-    // The key column is looked up only for a result with rows.
-    Fill(QueryRowsListBox& list, RowSet& rows) : list_(list), rows_(rows), layout_(list.layout(!rows.AfterLastRow())) {
-        if (!rows.AfterLastRow()) packer_.emplace(layout_, rows);
-    }
-
-    // Adds rows until the result ends (true) or `budgetMs` passes (false; a negative budget never passes).
-    bool step(qint64 budgetMs) {
-        QElapsedTimer clock;
-        clock.start();
-        PackedRows batch(list_.ColumnCount());
-        const auto commit = [&] {
-            list_.model_->appendRows(std::move(batch));
-            batch = PackedRows(list_.ColumnCount());
-            list_.lastAdded_ = list_.RowCount() - 1;
-        };
-        try {
-            int sinceClock = 0;
-            for (; !rows_.AfterLastRow(); rows_.MoveToNextRow()) {
-                packer_->pack(batch);
-                if (batch.rowCount() >= 4096) commit();
-                if (budgetMs >= 0 && ++sinceClock == 256) {
-                    sinceClock = 0;
-                    if (clock.elapsed() >= budgetMs) {
-                        rows_.MoveToNextRow();
-                        commit();
-                        return rows_.AfterLastRow();
-                    }
-                }
-            }
-        } catch (...) {
-            // The rows read so far stay in the list; the one that failed keeps its cells but no tag.
-            commit();
-            throw;
-        }
-        commit();
-        return true;
-    }
-
-    std::unique_ptr<RowSet> owned;  // the result, when the list keeps it for later steps
-
-private:
-    QueryRowsListBox& list_;
-    RowSet& rows_;
-    ListLayout layout_;
-    std::optional<ListRowPacker> packer_;
-};
-
 QueryRowsListBox::~QueryRowsListBox() = default;
 
 void QueryRowsListBox::sortByColumn(int column) {
@@ -156,117 +102,65 @@ void QueryRowsListBox::startSort() {
 
 void QueryRowsListBox::setQueryRows(RowSet& rows) {
     stopFilling();
-    Fill(*this, rows).step(-1);
-    finishFill();
-    selectFirstRow();
-}
-
-void QueryRowsListBox::setQueryRows(std::unique_ptr<RowSet> rows) {
-    stopFilling();
-    RowSet& result = *rows;
-    auto fill = std::make_unique<Fill>(*this, result);
-    fill->owned = std::move(rows);
-    // The first screenfuls come at once, so the first row is shown and loaded right away.
-    if (fill->step(30)) {
-        finishFill();
-    } else {
-        pendingFill_ = std::move(fill);
-        QTimer::singleShot(0, this, ui::guarded(this, &QueryRowsListBox::continueFill));
-    }
-    selectFirstRow();
-}
-
-void QueryRowsListBox::readQueryRows(const QString& file, const QString& sql, const QVariantList& values,
-                                     std::function<void(const QString&)> failed) {
-    stopFilling();
-    readFailed_ = std::move(failed);
-    readFirstRow_ = RowCount();
-    firstReadRowSelected_ = false;
-    // Nothing waits here for the rows: they come from the event loop, the first ones soon after they are found.
-    startReading({file, sql, values});
-}
-
-void QueryRowsListBox::startReading(BackgroundRowReader::Query query) {
-    readQuery_ = query;
-    reader_ = std::make_unique<BackgroundRowReader>(std::move(query), layout(true), ColumnCount());
-    connect(reader_.get(), &BackgroundRowReader::progressed, this, &QueryRowsListBox::takeReadRows);
-}
-
-void QueryRowsListBox::pauseReading() {
-    // An ended read holds the file no more; its last rows come from the event loop.
-    if (!reader_ || reader_->ended()) return;
-    appendReadRows();
-    // The read lets the file go and later goes on after the rows it listed.
-    BackgroundRowReader::Query rest = readQuery_;
-    const int listed = RowCount() - readFirstRow_;
-    if (listed > 0 && model_->rowsInTagOrder())
-        rest.afterKey = RowTagAt(LastRowIndex()).toLongLong();
-    else
-        rest.skipRows = listed;
-    reader_.reset();
-    pausedRead_ = std::move(rest);
-}
-
-void QueryRowsListBox::resumeReading() {
-    if (!pausedRead_) return;
-    BackgroundRowReader::Query rest = std::move(*pausedRead_);
-    pausedRead_.reset();
-    startReading(std::move(rest));
-}
-
-void QueryRowsListBox::takeReadRows() {
-    if (!reader_) return;
-    // Whether the read has ended is asked first: then no batch of it is left behind.
-    const bool ended = reader_->ended();
-    appendReadRows(kBatchesPerTurn);
-    // The batches left are listed in the next turns: the window answers between them.
-    const bool behind = reader_->hasBatches();
-    if (behind) QMetaObject::invokeMethod(this, &QueryRowsListBox::takeReadRows, Qt::QueuedConnection);
-    if (!ended || behind) {
-        selectFirstReadRow();
-        return;
-    }
-    const std::optional<QString> failure = reader_->failure();
-    reader_.reset();
-    if (failure) {
-        if (readFailed_) readFailed_(*failure);
-        return;
-    }
-    finishFill();
-    selectFirstReadRow();
-}
-
-void QueryRowsListBox::appendReadRows(size_t most) {
-    model_->appendRows(reader_->takeBatches(most));
-    lastAdded_ = RowCount() - 1;
-}
-
-void QueryRowsListBox::selectFirstReadRow() {
-    if (firstReadRowSelected_ || RowCount() == 0) return;
-    firstReadRowSelected_ = true;
-    selectFirstRow();
-}
-
-void QueryRowsListBox::continueFill() {
-    if (!pendingFill_) return;
-    try {
-        if (!pendingFill_->step(15)) {
-            QTimer::singleShot(0, this, ui::guarded(this, &QueryRowsListBox::continueFill));
-            return;
+    // The key column is looked up only for a result with rows.
+    if (!rows.AfterLastRow()) {
+        const ListLayout rowLayout = layout(true);
+        ListRowPacker packer(rowLayout, rows);
+        PackedRows packed(ColumnCount());
+        try {
+            for (; !rows.AfterLastRow(); rows.MoveToNextRow()) packer.pack(packed);
+        } catch (...) {
+            // The rows read so far stay in the list; the one that failed keeps its cells but no tag.
+            model_->appendRows(std::move(packed));
+            lastAdded_ = RowCount() - 1;
+            throw;
         }
-    } catch (const DatabaseException& e) {
-        pendingFill_.reset();
-        ui::services().messageBox(QStringLiteral("Database Error: ") + e.Message());
-        return;
+        model_->appendRows(std::move(packed));
+        lastAdded_ = RowCount() - 1;
     }
-    pendingFill_.reset();
     finishFill();
+    selectFirstRow();
+}
+
+std::unique_ptr<RowBatchPacker> QueryRowsListBox::rowPacker() {
+    return std::make_unique<ListBatchPacker>(layout(true), ColumnCount());
+}
+
+void QueryRowsListBox::beginFill() {
+    sortWhenFilled_ = false;
+    filling_ = true;
+    firstRowOfFillSelected_ = false;
+}
+
+void QueryRowsListBox::addRows(std::deque<std::unique_ptr<RowBatch>> batches, FillEnd end) {
+    model_->appendRows(ListBatchPacker::rowsOf(std::move(batches)));
+    lastAdded_ = RowCount() - 1;
+    switch (end) {
+    case FillEnd::NotYet:
+        selectFirstRowOfFill();
+        break;
+    case FillEnd::PausedForWrite:
+        break;
+    case FillEnd::Whole:
+        filling_ = false;
+        finishFill();
+        selectFirstRowOfFill();
+        break;
+    case FillEnd::Failed:
+        filling_ = false;
+        break;
+    }
+}
+
+void QueryRowsListBox::selectFirstRowOfFill() {
+    if (firstRowOfFillSelected_ || RowCount() == 0) return;
+    firstRowOfFillSelected_ = true;
+    selectFirstRow();
 }
 
 void QueryRowsListBox::stopFilling() {
-    pendingFill_.reset();
-    reader_.reset();
-    pausedRead_.reset();
+    if (filling_ && Connector) Connector->listRows().stop();
+    filling_ = false;
     sortWhenFilled_ = false;
 }
 
@@ -280,9 +174,9 @@ void QueryRowsListBox::finishFill() {
 
 void QueryRowsListBox::selectFirstRow() {
     if (RowCount() == 0) return;
-    filling_ = true;
+    selectingFirstRow_ = true;
     setSelectedRowIndex(0);
-    filling_ = false;
+    selectingFirstRow_ = false;
     if (!Connector) throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
     Connector->LoadSelectedRow();
 }
@@ -295,7 +189,7 @@ void QueryRowsListBox::Bind(const TableConnections& connections) {
 }
 
 void QueryRowsListBox::Event_SelectionChanged() {
-    if (filling_) return;
+    if (selectingFirstRow_) return;
     emit SelectionChanged();
     if (Connector) Connector->LoadSelectedRow();
 }

@@ -4,7 +4,7 @@
 #include "formbind/Bindable.h"
 #include "formbind/OpeningHandler.h"
 #include "formbind/ResultsList.h"
-#include "formbind/controls/BackgroundRowReader.h"
+#include "formbind/controls/ListRowPacker.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -35,19 +35,12 @@ public:
 
     // Appends one list row per database row, then selects and loads row 0.
     void setQueryRows(RowSet& rows);
-    // The same for a result the list may keep: the first rows come at once, the
-    // rest from the event loop in short steps, so that a long list never freezes
-    // the window. Emptying the list or a new fill drops what is still to come.
-    void setQueryRows(std::unique_ptr<RowSet> rows) override;
-    // The same for a statement on an SQLite file, read on a thread of its own: the
-    // rows come in batches from the event loop while the window answers (wait for
-    // FillFinished or !IsFilling()). `failed` hears why a read
-    // failed. A new fill or emptying the list abandons the read at once.
-    void readQueryRows(const QString& file, const QString& sql, const QVariantList& values,
-                       std::function<void(const QString&)> failed) override;
-    bool IsFilling() const { return pendingFill_ || reader_ || pausedRead_; }
-    void pauseReading() override;
-    void resumeReading() override;
+    // A fill from a read of the connection: the rows come in batches while the window answers
+    // (wait for FillFinished or !IsFilling()). Emptying the list abandons the read at once.
+    std::unique_ptr<RowBatchPacker> rowPacker() override;
+    void beginFill() override;
+    void addRows(std::deque<std::unique_ptr<RowBatch>> batches, FillEnd end) override;
+    bool IsFilling() const { return filling_; }
     // A header click's sort of a long list runs on a thread of its own until SortFinished.
     bool IsSorting() const { return sort_ || sortWhenFilled_; }
     void BindDatabaseColumns(const QStringList& specs);
@@ -98,14 +91,8 @@ signals:
     void SortFinished();
 
 private:
-    class Fill;
-
     // Lists shorter than this are sorted at once, on this thread.
     static constexpr int kRowsSortedInPlace = 20000;
-    // Read batches listed in one turn of the event loop at most: a list that fell behind catches
-    // up without holding the window (each batch is some thousands of rows).
-    static constexpr size_t kBatchesPerTurn = 4;
-
     // What the list shows of each row; the key column only `withKey` (looking it up may ask the database).
     ListLayout layout(bool withKey);
     void Event_SelectionChanged();
@@ -114,29 +101,20 @@ private:
     void sortByColumn(int column);
     void startSort();
     void finishFill();
+    // Drops what is still to come of a fill, the connection's read included.
     void stopFilling();
     void selectFirstRow();
-    void continueFill();
-    void takeReadRows();
-    // Lists the batches read so far, at most `most` of them.
-    void appendReadRows(size_t most = SIZE_MAX);
-    void selectFirstReadRow();
-    void startReading(BackgroundRowReader::Query query);
+    void selectFirstRowOfFill();
 
     CompactTableModel* model_;
-    std::unique_ptr<Fill> pendingFill_;
-    std::unique_ptr<BackgroundRowReader> reader_;
-    std::function<void(const QString&)> readFailed_;
-    BackgroundRowReader::Query readQuery_;
-    std::optional<BackgroundRowReader::Query> pausedRead_;
-    int readFirstRow_ = 0;
-    bool firstReadRowSelected_ = false;
+    bool filling_ = false;
+    bool firstRowOfFillSelected_ = false;
     std::unique_ptr<ColumnSort> sort_;
     bool sortWhenFilled_ = false;
     int lastAdded_ = -1;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
-    bool filling_ = false;
+    bool selectingFirstRow_ = false;
 };
 
 }  // namespace FormBind

@@ -8,20 +8,13 @@
 #include "formbind/search/SearchDialect.h"
 #include "formbind/search/SearchQuery.h"
 #include "platform/db/PreparedStatement.h"
+#include "platform/db/RowRead.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace FormBind {
-
-namespace {
-
-// From this size on a data file holds enough readings that a search may take long.
-constexpr qint64 kFileReadElsewhereBytes = 2 * 1024 * 1024;
-
-}  // namespace
 
 SearchField::SearchField(QWidget* parent) : QLineEdit(parent) {
     setClearButtonEnabled(true);
@@ -66,45 +59,49 @@ void SearchField::keyPressEvent(QKeyEvent* event) {
 }
 
 void SearchField::Search() {
+    if (!Connector || !Connector->BoundQueryRowsListBox()) return reportMissingObject();
+    // The list is emptied before the query runs: a search whose query fails leaves it empty.
+    Connector->BoundQueryRowsListBox()->RemoveAllRows();
     try {
-        if (!Connector) throw NilObjectException();
-        ResultsList* list = Connector->BoundQueryRowsListBox();
-        if (!list) throw NilObjectException();
-        list->RemoveAllRows();
-        const QString searchText = text();
-        if (!Connector->Connection) throw NilObjectException();
-        const QString everyRow = QStringLiteral("SELECT * FROM ") + Table;
-        if (!searchText.isEmpty()) PrepareSearch(searchText);
-        // A large database file is read on a thread of its own, so that no search holds the window;
-        // a small one, read in a blink, and a server (PostgreSQL, MariaDB, ODBC) are read on the
-        // connection, the list filling in steps.
-        const std::optional<QString> file = Connector->Connection->OpenableFile();
-        if (file && QFileInfo(*file).size() >= kFileReadElsewhereBytes) {
-            list = Connector->BoundQueryRowsListBox();
-            if (!list) throw NilObjectException();
-            list->readQueryRows(*file, searchText.isEmpty() ? everyRow : ps->SQL(),
-                                searchText.isEmpty() ? QVariantList() : ps->boundValues(),
-                                [this](const QString& failure) { reportError(0, QStringLiteral("Database Error: ") + failure); });
-            return;
-        }
-        std::unique_ptr<RowSet> rows = searchText.isEmpty() ? Connector->Connection->SelectSQL(everyRow) : ps->SelectSQL();
-        list = Connector->BoundQueryRowsListBox();
-        if (!list) throw NilObjectException();
-        try {
-            list->setQueryRows(std::move(rows));
-        } catch (const NilObjectException& e) {
-            // The rows lack a column the list shows: the list cannot be filled, which is told like a failed statement.
-            throw DatabaseException(0, e.Message());
-        }
+        if (!startReading(text())) reportMissingObject();
     } catch (const DatabaseException& e) {
         reportError(0, QStringLiteral("Database Error: ") + e.Message());
     } catch (const NilObjectException&) {
-        ui::services().beep();
-        if (!Connector)
-            reportError(1, QStringLiteral("The Connector is nil."));
-        else if (!Connector->BoundQueryRowsListBox())
-            reportError(2, QStringLiteral("The BoundQueryRowsListBox is nil."));
+        // An object missing further down: the query builder's, or the list's while it takes the first rows.
+        reportMissingObject();
     }
+}
+
+bool SearchField::startReading(const QString& searchText) {
+    if (!Connector->Connection) return false;
+    if (!searchText.isEmpty()) {
+        PrepareSearch(searchText);
+        if (!ps) return false;
+    }
+    const RowRead::MakePacker makePacker = [this] {
+        ResultsList* list = Connector ? Connector->BoundQueryRowsListBox() : nullptr;
+        if (!list) throw NilObjectException(QStringLiteral("The search has no results list to fill."));
+        return list->rowPacker();
+    };
+    Database& database = *Connector->Connection;
+    std::unique_ptr<RowRead> read = searchText.isEmpty()
+                                        ? RowRead::start(database, QStringLiteral("SELECT * FROM ") + Table, makePacker)
+                                        : RowRead::start(database, *ps, makePacker);
+    ResultsList* list = Connector->BoundQueryRowsListBox();
+    if (!list) return false;
+    // A read that fails later, its rows or a column the list shows missing, is told like a failed statement.
+    Connector->listRows().start(std::move(read), *list, [field = QPointer<SearchField>(this)](const QString& why) {
+        if (field) field->reportError(0, QStringLiteral("Database Error: ") + why);
+    });
+    return true;
+}
+
+void SearchField::reportMissingObject() {
+    ui::services().beep();
+    if (!Connector)
+        reportError(1, QStringLiteral("The Connector is nil."));
+    else if (!Connector->BoundQueryRowsListBox())
+        reportError(2, QStringLiteral("The BoundQueryRowsListBox is nil."));
 }
 
 void SearchField::reportError(int code, const QString& message) {

@@ -56,6 +56,10 @@ private:
     void Event_TextChanged();
     // Builds the search's statement for a typed text and prepares it, its values bound, as ps.
     void PrepareSearch(const QString& searchText);
+    // Has the connection read the rows the text finds into its list; false when an object it needs is missing.
+    bool startReading(const QString& searchText);
+    // Beeps, and tells which of the connection and its list is missing, if one is.
+    void reportMissingObject();
     QStringList ColumnsToQuery() const;
     void reportError(int code, const QString& message);
     static QString CleanUpCommas(const QString& text);

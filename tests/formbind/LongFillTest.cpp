@@ -7,16 +7,27 @@
 
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
+#include "platform/db/SQLiteFileRead.h"
 #include "platform/ui/CompactTableModel.h"
 
-#include <QElapsedTimer>
 #include <QHeaderView>
-#include <QThread>
+#include <QPointer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Runs the event loop until everything posted so far, and whatever that posted in turn, is handled.
+void handlePostedEvents() {
+    bool handled = false;
+    QMetaObject::invokeMethod(qApp, [&] { handled = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return handled; }, 10000));
+    QCoreApplication::sendPostedEvents();
+}
 
 class LongFillTest : public ::testing::Test {
 protected:
@@ -29,6 +40,16 @@ protected:
         QObject::connect(window.list, &FormBind::QueryRowsListBox::FillFinished, [this] { ++finished; });
         ASSERT_TRUE(window.waitForOpening());
         ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
+    }
+
+    // Has the connection read `sql` into its list on a connection of its own, as it reads a large file.
+    SQLiteFileRead* read(const QString& sql, FormBind::ListRowFeed::Failed failed = [](const QString&) {},
+                         RowRead::MakePacker makePacker = {}) {
+        if (!makePacker) makePacker = [this] { return window.list->rowPacker(); };
+        auto started = std::make_unique<SQLiteFileRead>(db.file, sql, QVariantList(), std::move(makePacker));
+        SQLiteFileRead* running = started.get();
+        window.connection->listRows().start(std::move(started), *window.list, std::move(failed));
+        return running;
     }
 
     TrackingDatabase db{TrackingDatabase::SQLite, {}};
@@ -62,7 +83,7 @@ TEST_F(LongFillTest, ANewSearchReplacesAFillStillUnderWay) {
 TEST_F(LongFillTest, EmptyingTheListDropsTheRowsStillToCome) {
     window.search->setText("2");
     window.list->RemoveAllRows();
-    pumpEvents(300);
+    handlePostedEvents();
     EXPECT_EQ(window.list->RowCount(), 0);
     EXPECT_FALSE(window.list->IsFilling());
 }
@@ -83,7 +104,7 @@ bool fileIsFree(const QString& file) {
 
 TEST_F(LongFillTest, ASupersededSearchNeverListsItsRowsAndIsAbandonedAtOnce) {
     window.list->RemoveAllRows();
-    window.list->readQueryRows(db.file, slowRead, {}, [](const QString&) {});
+    QPointer<SQLiteFileRead> slow = read(slowRead);
     ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
     EXPECT_TRUE(window.list->IsFilling());
 
@@ -93,12 +114,10 @@ TEST_F(LongFillTest, ASupersededSearchNeverListsItsRowsAndIsAbandonedAtOnce) {
         for (int row = first; row <= last; ++row)
             if (!window.list->CellTextAt(row, 0).startsWith("2025-02-14")) strayRows << window.list->CellTextAt(row, 0);
     });
-    QElapsedTimer clock;
-    clock.start();
     window.search->setText("2025-02-14");
-    EXPECT_LT(clock.elapsed(), 2000);  // the slow read gave way at once
+    EXPECT_TRUE(slow.isNull());  // the slow read gave way at once: interrupted, its thread ended
     ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
-    pumpEvents(100);
+    handlePostedEvents();
     EXPECT_TRUE(strayRows.isEmpty()) << strayRows.join(", ").toStdString();
     EXPECT_EQ(window.list->RowCount(),
               db.database->SelectSQL("SELECT COUNT(*) FROM tracking WHERE datetime LIKE '2025-02-14%'")->ColumnAt(0).IntegerValue());
@@ -109,10 +128,7 @@ TEST_F(LongFillTest, ASupersededSearchNeverListsItsRowsAndIsAbandonedAtOnce) {
 TEST_F(LongFillTest, ARowFoundIsListedWhileTheReadStillLooksForTheNext) {
     window.list->RemoveAllRows();
     // The first reading matches at once; the next one only after a count that runs for minutes.
-    window.list->readQueryRows(
-        db.file,
-        "SELECT * FROM tracking WHERE id = 1 OR (id = 2 AND (SELECT COUNT(*) FROM tracking a, tracking b) > 0)", {},
-        [](const QString&) {});
+    read("SELECT * FROM tracking WHERE id = 1 OR (id = 2 AND (SELECT COUNT(*) FROM tracking a, tracking b) > 0)");
     ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() == 1; }, 10000));
     EXPECT_TRUE(window.list->IsFilling());
     EXPECT_EQ(window.list->RowTagAt(0).toLongLong(), 1);
@@ -122,25 +138,23 @@ TEST_F(LongFillTest, ARowFoundIsListedWhileTheReadStillLooksForTheNext) {
 
 TEST_F(LongFillTest, EmptyingTheListLetsTheFileGoAtOnce) {
     window.list->RemoveAllRows();
-    window.list->readQueryRows(db.file, slowRead, {}, [](const QString&) {});
+    read(slowRead);
     ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
     EXPECT_FALSE(fileIsFree(db.file));  // the running read holds it
     window.list->RemoveAllRows();
     EXPECT_TRUE(fileIsFree(db.file));
-    pumpEvents(100);
+    handlePostedEvents();
     EXPECT_EQ(window.list->RowCount(), 0);
 }
 
 TEST_F(LongFillTest, ASaveDuringARunningReadIsNotHeldBackAndTheReadGoesOnWhereItWas) {
     window.list->RemoveAllRows();
-    window.list->readQueryRows(db.file, slowRead, {}, [](const QString&) {});
+    read(slowRead);
     ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
     window.press("Edit");
     window.txtComments->setText("Changed while listing");
-    QElapsedTimer clock;
-    clock.start();
     window.press("Edit");
-    EXPECT_LT(clock.elapsed(), 2000);  // not held until the read ends
+    EXPECT_TRUE(window.list->IsFilling());  // not held until the read ends: that takes minutes
     EXPECT_EQ(db.stored(1, "comment").toString(), "Changed while listing");
     const int listed = window.list->RowCount();
     ASSERT_TRUE(waitUntil([&] { return window.list->RowCount() > listed + 100; }, 10000));
@@ -151,6 +165,42 @@ TEST_F(LongFillTest, ASaveDuringARunningReadIsNotHeldBackAndTheReadGoesOnWhereIt
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+// The list's packer, counting the batches it is asked to begin, so that a test can wait for the read's thread.
+class CountedBatches {
+public:
+    explicit CountedBatches(std::unique_ptr<RowBatchPacker> packer) : packer_(std::make_unique<Packer>(std::move(packer), *this)) {}
+
+    std::unique_ptr<RowBatchPacker> take() { return std::move(packer_); }
+    void waitFor(int batches) {
+        std::unique_lock lock(mutex_);
+        ASSERT_TRUE(begun_.wait_for(lock, std::chrono::minutes(1), [&] { return count_ >= batches; }));
+    }
+
+private:
+    class Packer : public RowBatchPacker {
+    public:
+        Packer(std::unique_ptr<RowBatchPacker> packer, CountedBatches& counted) : packer_(std::move(packer)), counted_(counted) {}
+        void begin(RowSet& rows) override { packer_->begin(rows); }
+        std::unique_ptr<RowBatch> newBatch(size_t reservedBytes) override {
+            std::lock_guard lock(counted_.mutex_);
+            ++counted_.count_;
+            counted_.begun_.notify_all();
+            return packer_->newBatch(reservedBytes);
+        }
+        std::optional<qint64> packRow(RowBatch& batch) override { return packer_->packRow(batch); }
+        std::optional<qint64> rowKey() override { return packer_->rowKey(); }
+
+    private:
+        std::unique_ptr<RowBatchPacker> packer_;
+        CountedBatches& counted_;
+    };
+
+    std::unique_ptr<RowBatchPacker> packer_;
+    std::mutex mutex_;
+    std::condition_variable begun_;
+    int count_ = 0;
+};
+
 TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRowOnce) {
     // More readings than the reader keeps waiting: it waits for the list, the read unfinished.
     db.database->ExecuteSQL(
@@ -158,8 +208,11 @@ TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRo
         "INSERT INTO tracking (datetime, amount, measuretype, activity, intensity, comment) "
         "SELECT '2026-01-01 08:00:00', 12.5, 'Steps', 'Walking', 'Low', 'more' FROM n");
     window.list->RemoveAllRows();
-    window.list->readQueryRows(db.file, "SELECT * FROM tracking", {}, [](const QString&) {});
-    QThread::msleep(1500);  // the window is busy meanwhile
+    // The window is busy until the read has packed a batch more than it keeps waiting (32): then
+    // every batch it keeps waits for the list.
+    CountedBatches counted(window.list->rowPacker());
+    read("SELECT * FROM tracking", [](const QString&) {}, [&] { return counted.take(); });
+    counted.waitFor(33);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // one turn
     EXPECT_GT(window.list->RowCount(), 0);
     EXPECT_LT(window.list->RowCount(), 100000);
@@ -171,8 +224,7 @@ TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRo
 
 TEST_F(LongFillTest, AFailedReadIsToldAndListsWhatCameBeforeIt) {
     QStringList failures;
-    window.list->readQueryRows(db.file, "SELECT datetime FROM tracking", {},
-                               [&](const QString& failure) { failures << failure; });
+    read("SELECT datetime FROM tracking", [&](const QString& failure) { failures << failure; });
     ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].contains("amount", Qt::CaseInsensitive)) << failures[0].toStdString();

@@ -1,0 +1,59 @@
+#include "formbind/connection/ListRowFeed.h"
+
+#include "platform/ui/HandlerBoundary.h"
+
+namespace FormBind {
+
+void ListRowFeed::start(std::unique_ptr<RowRead> read, ResultsList& list, Failed failed) {
+    stop();
+    read_ = std::move(read);
+    list_ = &list;
+    listObject_ = list.listObject();
+    failed_ = std::move(failed);
+    connect(read_.get(), &RowRead::progressed, this, ui::guarded(this, &ListRowFeed::takeRowsOfATurn));
+    list.beginFill();
+    // Nothing waits here for the rows: a read packs its first ones at once or hands them over soon after.
+    takeRows(SIZE_MAX);
+}
+
+void ListRowFeed::stop() {
+    read_.reset();
+    list_ = nullptr;
+    failed_ = nullptr;
+}
+
+void ListRowFeed::takeRows(size_t most) {
+    if (!read_) return;
+    if (!listObject_) return stop();
+    // Whether the read has ended is asked first: then no batch of it is left behind.
+    const bool ended = read_->ended();
+    std::deque<std::unique_ptr<RowBatch>> batches = read_->takeBatches(most);
+    // The batches left are listed in the next turns: the window answers between them.
+    const bool behind = read_->hasBatches();
+    if (behind) QMetaObject::invokeMethod(this, ui::guarded(this, &ListRowFeed::takeRowsOfATurn), Qt::QueuedConnection);
+    if (!ended || behind) {
+        list_->addRows(std::move(batches), ResultsList::FillEnd::NotYet);
+        return;
+    }
+    const std::optional<QString> failure = read_->failure();
+    ResultsList* list = list_;
+    const Failed failed = failed_;
+    stop();
+    list->addRows(std::move(batches), failure ? ResultsList::FillEnd::Failed : ResultsList::FillEnd::Whole);
+    if (failure && failed) failed(*failure);
+}
+
+ListRowFeed::Pause::Pause(ListRowFeed& feed) : feed_(feed) {
+    // An ended read holds the database no more; its last rows come from the event loop.
+    if (!feed_.read_ || feed_.read_->ended() || !feed_.listObject_) return;
+    // The rows read so far are listed first: the write may change one of them in the list.
+    feed_.list_->addRows(feed_.read_->takeBatches(), ResultsList::FillEnd::PausedForWrite);
+    feed_.read_->pause();
+    paused_ = true;
+}
+
+ListRowFeed::Pause::~Pause() {
+    if (paused_ && feed_.read_) feed_.read_->resume();
+}
+
+}  // namespace FormBind
