@@ -34,12 +34,13 @@ ReplacingFile::ReplacingFile(const QString& target, const QString& what) : targe
             path_ = candidate;
             return;
         }
-        if (errno != EEXIST)
-            throw IOException(QStringLiteral("The %1 cannot be created in ").arg(what_) + folder.path() + QStringLiteral(": ") +
-                              reason(errno));
+        const int error = errno;
+        if (error != EEXIST)
+            throw IOException(QStringLiteral("The %1 cannot be created in %2: %3.")
+                                  .arg(what_, QDir::toNativeSeparators(folder.path()), reason(error)));
     }
-    throw IOException(QStringLiteral("The %1 cannot be created in ").arg(what_) + folder.path() +
-                      QStringLiteral(": no free name was found."));
+    throw IOException(QStringLiteral("The %1 cannot be created in %2: no free name was found.")
+                          .arg(what_, QDir::toNativeSeparators(folder.path())));
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -53,10 +54,14 @@ void ReplacingFile::commit() {
     if (fd < 0 || ::fsync(fd) != 0) {
         const int error = errno;
         if (fd >= 0) ::close(fd);
-        throw IOException(QStringLiteral("The %1 cannot be written to the disk: ").arg(what_) + reason(error));
+        throw IOException(QStringLiteral("The %1 %2 cannot be written to the disk: %3.")
+                              .arg(what_, QDir::toNativeSeparators(target_), reason(error)));
     }
     ::close(fd);
-    if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0)
-        throw IOException(QStringLiteral("The %1 cannot replace ").arg(what_) + target_ + QStringLiteral(": ") + reason(errno));
+    if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        const int error = errno;
+        throw IOException(QStringLiteral("The %1 cannot replace %2: %3.")
+                              .arg(what_, QDir::toNativeSeparators(target_), reason(error)));
+    }
     committed_ = true;
 }

@@ -20,6 +20,7 @@ void ReportEngine::Run(RowSet& rows, QPrinter& printer) {
 
 void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob) {
     if (!header_ || !body_ || !footer_) throw NilObjectException(QStringLiteral("The report has no sections."));
+    pagesDrawn_ = 0;
     ReportRun run;
     run.device = &device;
     run.dotsPerInchX = device.logicalDpiX();
@@ -43,7 +44,11 @@ void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::f
         for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
             if (top + bodyHeight > footerTop && top > headerHeight) {
                 footer_->draw(run, footerTop);
-                if (!device.newPage()) throw IOException(QStringLiteral("A new page of the report could not be started."));
+                // A device fails a new page when its output cannot take the last one.
+                if (!device.newPage())
+                    throw IOException(QStringLiteral("Page %1 of the report could not be started: the pages before it "
+                                                     "could not be written.")
+                                          .arg(run.pageNumber + 1));
                 ++run.pageNumber;
                 header_->draw(run, 0);
                 top = headerHeight;
@@ -58,4 +63,5 @@ void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::f
         throw;
     }
     if (!painter.end()) throw IOException(QStringLiteral("The report's pages could not be finished."));
+    pagesDrawn_ = run.pageNumber;
 }
