@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
@@ -81,19 +84,19 @@ protected:
         return {};
     }
 
-    // The size of the report's file as its pages were drawn, and as it was finished with its author.
-    struct Sizes {
-        qint64 drawn = 0;
-        qint64 finished = 0;
-    };
-    Sizes sizesOf(int count, const QString& title) const {
-        const QString pdf = scratch_.filePath("measure.pdf");
-        EXPECT_EQ(failureOfPdf(count, pdf, title), QString());
-        QFile file(pdf);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        // The drawn file ends at its first end mark; the author's update follows it.
-        return {bytes.indexOf("%%EOF\n") + 6, bytes.size()};
+    // How many bytes Qt's writer gives the report's pages, before anything is added to them.
+    static qint64 drawnSize(int count, const QString& title) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        writer.setPageSize(QPageSize(QSizeF(PdfReportFile::PageWidthPoints, PdfReportFile::PageHeightPoints),
+                                     QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(title);
+        MemoryRowSet rows = readings(count);
+        ReportFitness report;
+        report.Run(rows, writer);
+        return pdf.size();
     }
 
     static void writeOld(const QString& target) {
@@ -118,8 +121,7 @@ protected:
 // Pages fill the disk long before the report's last page: the new page fails for want of room.
 TEST_F(ReportFileFaultTest, AFullDiskWhileThePagesAreDrawnNamesTheReportAndTheCause) {
     constexpr int Readings = 2000;
-    const Sizes sizes = sizesOf(Readings, "Vantrel PDF Report");
-    SmallFileSystem disk(1 + pagesOf(sizes.drawn) / 2);  // the old report and half the new one
+    SmallFileSystem disk(1 + pagesOf(drawnSize(Readings, "Vantrel PDF Report")) / 2);  // the old report and half the new one
     SKIP_UNLESS_MOUNTED(disk);
     const QString target = disk.filePath("report.pdf");
     writeOld(target);
@@ -129,21 +131,20 @@ TEST_F(ReportFileFaultTest, AFullDiskWhileThePagesAreDrawnNamesTheReportAndTheCa
     expectOldAlone(disk, target);
 }
 
-// The drawn file fits, the author's update does not: the title is made just long enough for
-// the drawn file to end in the last page the disk has room for.
+// The drawn pages fit on the disk, the author added to them does not: the title, which the
+// writer stores with a fixed number of bytes a character, fills the pages' last disk page.
 TEST_F(ReportFileFaultTest, AFullDiskWhenTheAuthorIsAddedNamesTheReportAndTheCause) {
     constexpr int Readings = 50;
-    QString title;
-    Sizes sizes;
-    for (int extra = 0; extra < int(PageBytes); extra += 16) {
-        title = "Vantrel PDF Report " + QString(extra, 'x');
-        sizes = sizesOf(Readings, title);
-        if (pagesOf(sizes.drawn) < pagesOf(sizes.finished)) break;
-    }
-    ASSERT_LT(pagesOf(sizes.drawn), pagesOf(sizes.finished)) << "no title ends the drawn file before a page";
-    ASSERT_EQ(sizesOf(Readings, title).drawn, sizes.drawn) << "the report's bytes differ from run to run";
+    const QString base = "Vantrel PDF Report ";
+    const qint64 plain = drawnSize(Readings, base);
+    const qint64 perCharacter = drawnSize(Readings, base + 'x') - plain;
+    ASSERT_GT(perCharacter, 0);
+    const qint64 roomLeft = (PageBytes - plain % PageBytes) % PageBytes;
+    const QString title = base + QString(qMax<qint64>(0, roomLeft - 16) / perCharacter, 'x');
+    const qint64 drawn = drawnSize(Readings, title);
+    ASSERT_LT(pagesOf(drawn), pagesOf(drawn + 64)) << "the drawn pages leave room for the author";
 
-    SmallFileSystem disk(1 + pagesOf(sizes.drawn));
+    SmallFileSystem disk(1 + pagesOf(drawn));  // the old report and the drawn pages
     SKIP_UNLESS_MOUNTED(disk);
     const QString target = disk.filePath("report.pdf");
     writeOld(target);
