@@ -91,8 +91,11 @@ PdfCrossReference::PdfCrossReference(const QString& path) {
 
     const qint64 tailStart = qMax<qint64>(0, fileSize_ - TailSize);
     const QByteArray tail = readAt(tailStart, fileSize_ - tailStart);
+    // Nothing but line ends may follow the end mark: anything else is the start of an update cut off.
     const qsizetype keyword = tail.lastIndexOf("startxref");
-    if (keyword < 0 || tail.indexOf("%%EOF", keyword) < 0) damaged(QStringLiteral("it does not end as a PDF file ends"));
+    const qsizetype endMark = keyword < 0 ? -1 : tail.indexOf("%%EOF", keyword);
+    if (endMark < 0 || skipWhite(tail, endMark + 5) != tail.size())
+        damaged(QStringLiteral("it does not end as a PDF file ends"));
     qsizetype at = skipWhite(tail, keyword + 9);
     qint64 offset = digits(tail, at);
     while (offset >= 0) {
