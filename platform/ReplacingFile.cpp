@@ -19,9 +19,13 @@ QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error));
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const QString& target, const QString& what) : target_(target), what_(what) {
+ReplacingFile::ReplacingFile(const QString& target, const QString& what, const QString& creationFailure)
+    : target_(target), what_(what) {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
+    const QString failure = !creationFailure.isEmpty()
+                                ? creationFailure
+                                : QStringLiteral("The ") + what_ + QStringLiteral(" cannot be created in %1: %2.");
     // Hidden, and named after the target, so a file left by a crash says where it came from.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = folder.filePath(QStringLiteral(".%1.part-%2")
@@ -35,12 +39,9 @@ ReplacingFile::ReplacingFile(const QString& target, const QString& what) : targe
             return;
         }
         const int error = errno;
-        if (error != EEXIST)
-            throw IOException(QStringLiteral("The %1 cannot be created in %2: %3.")
-                                  .arg(what_, QDir::toNativeSeparators(folder.path()), reason(error)));
+        if (error != EEXIST) throw IOException(failure.arg(QDir::toNativeSeparators(folder.path()), reason(error)));
     }
-    throw IOException(QStringLiteral("The %1 cannot be created in %2: no free name was found.")
-                          .arg(what_, QDir::toNativeSeparators(folder.path())));
+    throw IOException(failure.arg(QDir::toNativeSeparators(folder.path()), QStringLiteral("no free name was found")));
 }
 
 ReplacingFile::~ReplacingFile() {

@@ -48,7 +48,7 @@ void draw(ReportEngine& report, RowSet& rows, const QString& path, const QString
 }  // namespace
 
 void write(ReportEngine& report, RowSet& rows, const QString& target, const QString& title, const QString& author) {
-    ReplacingFile finished(target, QStringLiteral("PDF report"));
+    ReplacingFile finished(target, QStringLiteral("PDF report"), QStringLiteral("The PDF report could not be saved in %1: %2."));
     try {
         draw(report, rows, finished.path(), title);
         PdfDocumentInfo::appendAuthor(finished.path(), author);
