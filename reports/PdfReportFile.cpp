@@ -55,8 +55,10 @@ void write(ReportEngine& report, RowSet& rows, const QString& target, const QStr
         PdfFileCheck::checkWhole(finished.path(), report.pagesDrawn());
     } catch (const IOException& e) {
         // Each of these steps fails only for the file; the report's rows fail with their own exceptions.
-        throw IOException(QStringLiteral("The PDF report %1 could not be written: %2.")
-                              .arg(QDir::toNativeSeparators(target), e.Message()));
+        QString cause = e.Message();
+        if (cause.endsWith(QLatin1Char('.'))) cause.chop(1);
+        throw IOException(
+            QStringLiteral("The PDF report %1 could not be written: %2.").arg(QDir::toNativeSeparators(target), cause));
     }
     finished.commit();
 }

@@ -44,11 +44,9 @@ void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::f
         for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
             if (top + bodyHeight > footerTop && top > headerHeight) {
                 footer_->draw(run, footerTop);
-                // A device fails a new page when its output cannot take the last one.
+                // The device's owner knows why, and says so where it catches this.
                 if (!device.newPage())
-                    throw IOException(QStringLiteral("Page %1 of the report could not be started: the pages before it "
-                                                     "could not be written.")
-                                          .arg(run.pageNumber + 1));
+                    throw IOException(QStringLiteral("Page %1 of the report could not be started.").arg(run.pageNumber + 1));
                 ++run.pageNumber;
                 header_->draw(run, 0);
                 top = headerHeight;
