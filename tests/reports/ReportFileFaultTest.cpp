@@ -18,7 +18,9 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -43,9 +45,6 @@ public:
 
     bool mounted() const { return mounted_; }
     QString filePath(const QString& name) const { return folder_.filePath(name); }
-    QStringList entries() const {
-        return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
 
 private:
     QTemporaryDir folder_;
@@ -104,11 +103,15 @@ protected:
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         ASSERT_EQ(old.write(OldContent), OldContent.size());
     }
-    static void expectOldAlone(const SmallFileSystem& disk, const QString& target) {
+    // The old file as it was, alone in its folder.
+    static void expectOldAlone(const QString& target) {
         QFile old(target);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), OldContent);
-        EXPECT_EQ(disk.entries(), QStringList{QFileInfo(target).fileName()}) << "a temporary file was left";
+        const QDir folder = QFileInfo(target).absoluteDir();
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(target).fileName()})
+            << "a temporary file was left";
     }
 
     QTemporaryDir scratch_;
@@ -128,7 +131,7 @@ TEST_F(ReportFileFaultTest, AFullDiskWhileThePagesAreDrawnNamesTheReportAndTheCa
     EXPECT_EQ(failureOfPdf(Readings, target).toStdString(),
               ("The PDF report " + QDir::toNativeSeparators(target) + " could not be written: No space left on device.")
                   .toStdString());
-    expectOldAlone(disk, target);
+    expectOldAlone(target);
 }
 
 // The drawn pages fit on the disk, the author added to them does not: the title, which the
@@ -151,7 +154,34 @@ TEST_F(ReportFileFaultTest, AFullDiskWhenTheAuthorIsAddedNamesTheReportAndTheCau
     EXPECT_EQ(failureOfPdf(Readings, target, title).toStdString(),
               ("The PDF report " + QDir::toNativeSeparators(target) + " could not be written: No space left on device.")
                   .toStdString());
-    expectOldAlone(disk, target);
+    expectOldAlone(target);
+}
+
+// A limit on the size of the process's files stops a write as exactly as a full disk, without
+// root: at half the drawn pages the drawing fails, at all of them the author's update.
+TEST_F(ReportFileFaultTest, AFileSizeLimitStopsTheDrawingOrTheAuthorWithItsCause) {
+    constexpr int Readings = 2000;
+    const qint64 drawn = drawnSize(Readings, "Vantrel PDF Report");
+    for (const qint64 limit : {drawn / 2, drawn}) {
+        const QString folder = scratch_.filePath(QString::number(limit));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + "/report.pdf";
+        writeOld(target);
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old;
+        limited.rlim_cur = rlim_t(limit);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const QString failure = failureOfPdf(Readings, target);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(failure.toStdString(),
+                  ("The PDF report " + QDir::toNativeSeparators(target) + " could not be written: File too large.")
+                      .toStdString())
+            << "limit " << limit << " of " << drawn;
+        expectOldAlone(target);
+    }
 }
 
 TEST_F(ReportFileFaultTest, AFullDiskForTheWorkbookNamesTheChosenFileNotItsTemporaryOne) {
@@ -170,7 +200,7 @@ TEST_F(ReportFileFaultTest, AFullDiskForTheWorkbookNamesTheChosenFileNotItsTempo
     }
     EXPECT_EQ(failure.toStdString(),
               ("Writing the workbook " + QDir::toNativeSeparators(target) + ": No space left on device.").toStdString());
-    expectOldAlone(disk, target);
+    expectOldAlone(target);
 }
 
 }  // namespace
