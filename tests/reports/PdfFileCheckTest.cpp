@@ -1,5 +1,4 @@
 // The PDF report file as other readers see it, and the check that a written file is whole.
-#include "app/App.h"
 #include "platform/Exceptions.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
@@ -7,7 +6,6 @@
 #include "reports/PdfReportFile.h"
 #include "reports/ReportFitness.h"
 #include "tests/support/PdfReadBack.h"
-#include "tests/support/RecordingUiServices.h"
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDFJob.hh>
@@ -43,10 +41,7 @@ int qpdfCheck(const QString& pdf, std::string& report) {
 
 class PdfFileCheckTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        App::instance().myName = "Robin Example";
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
 
     // A report of `count` readings, 39 to a page.
     QString writeReport(int count, const QString& title = "Vantrel PDF Report", const QString& author = "Vantrel") {
@@ -77,7 +72,6 @@ protected:
     }
 
     QTemporaryDir folder_;
-    ScopedRecordingUi ui_;
 };
 
 TEST_F(PdfFileCheckTest, TheAuthorAddedToTheDrawnPagesIsReadByOtherReadersAndQpdfFindsNoFault) {

@@ -1,6 +1,5 @@
 // A report or an export written onto a file system that fills up: the message names the
 // user's file and the cause, the old file stays as it was and nothing else is left.
-#include "app/App.h"
 #include "platform/Exceptions.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
@@ -55,10 +54,7 @@ const QByteArray OldContent = "the user's earlier file";
 
 class ReportFileFaultTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(scratch_.isValid());
-        App::instance().myName = "Robin Example";
-    }
+    void SetUp() override { ASSERT_TRUE(scratch_.isValid()); }
 
     static MemoryRowSet readings(int count) {
         using namespace ColumnTypes;
@@ -115,7 +111,7 @@ protected:
     }
 
     QTemporaryDir scratch_;
-    ScopedRecordingUi ui_;  // its fixed clock prints the same date, so every run draws the same bytes
+    ScopedRecordingUi ui_;  // a fixed clock: every run draws the same bytes
 };
 
 #define SKIP_UNLESS_MOUNTED(disk) \
