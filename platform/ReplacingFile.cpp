@@ -19,9 +19,13 @@ QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error));
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const QString& target, const QString& what) : target_(target), what_(what) {
+ReplacingFile::ReplacingFile(const QString& target, const QString& what, const QString& creationFailure)
+    : target_(target), what_(what) {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
+    const QString failure = !creationFailure.isEmpty()
+                                ? creationFailure
+                                : QStringLiteral("The ") + what_ + QStringLiteral(" cannot be created in %1: %2.");
     // Hidden, and named after the target, so a file left by a crash says where it came from.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = folder.filePath(QStringLiteral(".%1.part-%2")
@@ -34,12 +38,10 @@ ReplacingFile::ReplacingFile(const QString& target, const QString& what) : targe
             path_ = candidate;
             return;
         }
-        if (errno != EEXIST)
-            throw IOException(QStringLiteral("The %1 cannot be created in ").arg(what_) + folder.path() + QStringLiteral(": ") +
-                              reason(errno));
+        const int error = errno;
+        if (error != EEXIST) throw IOException(failure.arg(QDir::toNativeSeparators(folder.path()), reason(error)));
     }
-    throw IOException(QStringLiteral("The %1 cannot be created in ").arg(what_) + folder.path() +
-                      QStringLiteral(": no free name was found."));
+    throw IOException(failure.arg(QDir::toNativeSeparators(folder.path()), QStringLiteral("no free name was found")));
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -53,10 +55,14 @@ void ReplacingFile::commit() {
     if (fd < 0 || ::fsync(fd) != 0) {
         const int error = errno;
         if (fd >= 0) ::close(fd);
-        throw IOException(QStringLiteral("The %1 cannot be written to the disk: ").arg(what_) + reason(error));
+        throw IOException(QStringLiteral("The %1 %2 cannot be written to the disk: %3.")
+                              .arg(what_, QDir::toNativeSeparators(target_), reason(error)));
     }
     ::close(fd);
-    if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0)
-        throw IOException(QStringLiteral("The %1 cannot replace ").arg(what_) + target_ + QStringLiteral(": ") + reason(errno));
+    if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        const int error = errno;
+        throw IOException(QStringLiteral("The %1 cannot replace %2: %3.")
+                              .arg(what_, QDir::toNativeSeparators(target_), reason(error)));
+    }
     committed_ = true;
 }

@@ -9,8 +9,10 @@
 class ReplacingFile {
 public:
     // Creates the empty file in the target's folder. Throws IOException, whose message names
-    // the file as `what` ("The backup file cannot be created in ...").
-    explicit ReplacingFile(const QString& target, const QString& what = QStringLiteral("file"));
+    // the file as `what` ("The backup file cannot be created in <folder>: <reason>."), or is
+    // `creationFailure` with %1 the folder and %2 the reason, when that is given.
+    explicit ReplacingFile(const QString& target, const QString& what = QStringLiteral("file"),
+                           const QString& creationFailure = QString());
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;

@@ -1,50 +1,65 @@
 #include "reports/PdfReportFile.h"
 
+#include "platform/CheckedFileDevice.h"
 #include "platform/Exceptions.h"
 #include "platform/ReplacingFile.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/PdfDocumentInfo.h"
+#include "reports/PdfFileCheck.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 
 namespace PdfReportFile {
 
 namespace {
 
-// A hidden file in the target's folder, so that the final rename never crosses file systems.
-std::unique_ptr<QTemporaryFile> temporaryBeside(const QFileInfo& target) {
-    auto file = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(QStringLiteral(".vantrel-XXXXXX.pdf")));
-    if (!file->open())
-        throw IOException(QStringLiteral("The PDF report could not be saved in %1: %2")
-                              .arg(QDir::toNativeSeparators(target.absolutePath()), file->errorString()));
-    return file;
-}
+// A PDF writer onto a checked file that refuses a new page once a write has failed: the
+// report then stops at once, instead of drawing its remaining pages for nothing.
+class CheckedPdfWriter : public QPdfWriter {
+public:
+    explicit CheckedPdfWriter(CheckedFileDevice& file) : QPdfWriter(&file), file_(file) {}
+    bool newPage() override { return !file_.failed() && QPdfWriter::newPage(); }
 
-void draw(ReportEngine& report, RowSet& rows, QTemporaryFile& file, const QString& title) {
-    QPdfWriter writer(&file);
-    writer.setPageSize(
-        QPageSize(QSizeF(PageWidthPoints, PageHeightPoints), QPageSize::Point, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(title);
-    report.Run(rows, writer);
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        throw IOException(QStringLiteral("The PDF report could not be written: %1").arg(file.errorString()));
-    file.close();
+private:
+    CheckedFileDevice& file_;
+};
+
+void draw(ReportEngine& report, RowSet& rows, const QString& path, const QString& title) {
+    CheckedFileDevice file(path, CheckedFileDevice::Start::Empty);
+    {
+        CheckedPdfWriter writer(file);
+        writer.setPageSize(
+            QPageSize(QSizeF(PageWidthPoints, PageHeightPoints), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(title);
+        try {
+            report.Run(rows, writer);
+        } catch (const IOException&) {
+            // A page that could not be started names no cause: the file's failure does.
+            if (file.failed()) file.finish();
+            throw;
+        }
+    }
+    file.finish();
 }
 
 }  // namespace
 
 void write(ReportEngine& report, RowSet& rows, const QString& target, const QString& title, const QString& author) {
-    const QFileInfo targetInfo(target);
-    const std::unique_ptr<QTemporaryFile> drawn = temporaryBeside(targetInfo);
-    draw(report, rows, *drawn, title);
-
-    ReplacingFile finished(target, QStringLiteral("PDF report"));
-    PdfDocumentInfo::copyWithAuthor(drawn->fileName(), finished.path(), author);
+    ReplacingFile finished(target, QStringLiteral("PDF report"), QStringLiteral("The PDF report could not be saved in %1: %2."));
+    try {
+        draw(report, rows, finished.path(), title);
+        PdfDocumentInfo::appendAuthor(finished.path(), author);
+        PdfFileCheck::checkWhole(finished.path(), report.pagesDrawn());
+    } catch (const IOException& e) {
+        // Each of these steps fails only for the file; the report's rows fail with their own exceptions.
+        QString cause = e.Message();
+        if (cause.endsWith(QLatin1Char('.'))) cause.chop(1);
+        throw IOException(
+            QStringLiteral("The PDF report %1 could not be written: %2.").arg(QDir::toNativeSeparators(target), cause));
+    }
     finished.commit();
 }
 

@@ -32,8 +32,11 @@ CellFormat borderedFormat(Workbook& workbook, CellFormat::Border line) {
 
 }  // namespace
 
-TrackingWorkbook::TrackingWorkbook(const QString& target, const QString& name)
-    : file_(target), workbook_(file_.path()), sheet_(workbook_.addWorksheet(QStringLiteral("Tracking"))) {
+TrackingWorkbook::TrackingWorkbook(const QString& target, const QString& name, std::uint32_t sheetRows)
+    : file_(target, QStringLiteral("workbook")),
+      workbook_(file_.path(), target),
+      sheet_(workbook_.addWorksheet(QStringLiteral("Tracking"))),
+      sheetRows_(qMin(sheetRows, WorkbookSheet::MaxRows)) {
     for (std::uint16_t column = 0; column < std::size(kColumns); ++column)
         sheet_.setColumnWidth(column, kColumns[column].width);
     CellFormat header = borderedFormat(workbook_, CellFormat::Border::Thick);
@@ -53,9 +56,9 @@ void TrackingWorkbook::addReadings(RowSet& readings) {
     const CellFormat data = borderedFormat(workbook_, CellFormat::Border::Thin);
     CpuState::clearUpperVectorState();
     for (; !readings.AfterLastRow(); readings.MoveToNextRow()) {
-        if (nextRow_ >= WorkbookSheet::MaxRows)
+        if (nextRow_ >= sheetRows_)
             throw IOException(QStringLiteral("The readings do not fit on one worksheet, which holds at most %L1 of them.")
-                                  .arg(WorkbookSheet::MaxRows - 1));
+                                  .arg(sheetRows_ - 1));
         for (std::uint16_t column = 0; column < FieldCount; ++column) {
             if (column == AmountColumn) {
                 sheet_.writeText(nextRow_, column, amountText(readings, fields[column]).constData(), data);

@@ -20,8 +20,10 @@ class RowSet;
 // the target is as it was and nothing else is left.
 class TrackingWorkbook {
 public:
-    // Starts the workbook and writes its header row. Throws IOException.
-    TrackingWorkbook(const QString& target, const QString& name);
+    // Starts the workbook and writes its header row. `sheetRows` is how many rows, the header's
+    // included, the sheet takes: a sheet's own limit unless a test gives a smaller one.
+    // Throws IOException; its messages name `target`, never the temporary file beside it.
+    TrackingWorkbook(const QString& target, const QString& name, std::uint32_t sheetRows = WorkbookSheet::MaxRows);
 
     // Writes one row per reading, in the row set's order. Throws IOException (a text longer
     // than a cell holds, more readings than a sheet holds) or DatabaseException.
@@ -41,6 +43,7 @@ private:
     ReplacingFile file_;
     Workbook workbook_;
     WorkbookSheet sheet_;
+    std::uint32_t sheetRows_;
     std::uint32_t nextRow_ = 1;
     std::string text_;
 };

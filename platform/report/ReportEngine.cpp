@@ -19,6 +19,7 @@ void ReportEngine::Run(RowSet& rows, QPrinter& printer) {
 
 void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob) {
     if (!header_ || !body_ || !footer_) throw NilObjectException(QStringLiteral("The report has no sections."));
+    pagesDrawn_ = 0;
     ReportRun run;
     run.device = &device;
     run.dotsPerInchX = device.logicalDpiX();
@@ -42,7 +43,9 @@ void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::f
         for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
             if (top + bodyHeight > footerTop && top > headerHeight) {
                 footer_->draw(run, footerTop);
-                if (!device.newPage()) throw IOException(QStringLiteral("A new page of the report could not be started."));
+                // The device's owner knows why, and says so where it catches this.
+                if (!device.newPage())
+                    throw IOException(QStringLiteral("Page %1 of the report could not be started.").arg(run.pageNumber + 1));
                 ++run.pageNumber;
                 header_->draw(run, 0);
                 top = headerHeight;
@@ -57,4 +60,5 @@ void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::f
         throw;
     }
     if (!painter.end()) throw IOException(QStringLiteral("The report's pages could not be finished."));
+    pagesDrawn_ = run.pageNumber;
 }

@@ -35,10 +35,14 @@ public:
     // The same onto a printer whose painting has not begun; a failure aborts the print job.
     void Run(RowSet& rows, QPrinter& printer);
 
+    // How many pages the last run drew, so that a written file can be checked against it.
+    int pagesDrawn() const { return pagesDrawn_; }
+
 private:
     void runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob);
 
     ReportSection* header_ = nullptr;
     ReportSection* body_ = nullptr;
     ReportSection* footer_ = nullptr;
+    int pagesDrawn_ = 0;
 };

@@ -8,7 +8,8 @@
 namespace PackageCheck {
 
 // Throws IOException unless `path` is a whole zip package whose n-th worksheet part
-// ("xl/worksheets/sheet<n>.xml", n from 1) holds at least `sheetBytes[n-1]` bytes.
-void checkWritten(const QString& path, const QList<qint64>& sheetBytes);
+// ("xl/worksheets/sheet<n>.xml", n from 1) holds at least `sheetBytes[n-1]` bytes. The
+// message names the workbook as `shownAs`, or as `path` when that is empty.
+void checkWritten(const QString& path, const QList<qint64>& sheetBytes, const QString& shownAs = QString());
 
 }  // namespace PackageCheck

@@ -4,15 +4,20 @@
 #include "platform/xlsx/PackageCheck.h"
 #include "platform/xlsx/XlsxResult.h"
 
+#include <QDir>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <xlsxwriter.h>
 
-Workbook::Workbook(const QString& path) : path_(path) {
+Workbook::Workbook(const QString& path, const QString& shownAs)
+    : path_(path), shownAs_(QDir::toNativeSeparators(shownAs.isEmpty() ? path : shownAs)) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     workbook_ = XlsxResult::require(workbook_new_opt(path.toUtf8().constData(), &options),
-                                    QStringLiteral("Starting the workbook ") + path, QStringLiteral("out of memory"));
+                                    QStringLiteral("Starting the workbook ") + shownAs_, QStringLiteral("out of memory"));
 }
 
 Workbook::~Workbook() {
@@ -20,7 +25,7 @@ Workbook::~Workbook() {
 }
 
 lxw_workbook* Workbook::open() const {
-    if (!workbook_) throw NilObjectException(QStringLiteral("The workbook ") + path_ + QStringLiteral(" is closed."));
+    if (!workbook_) throw NilObjectException(QStringLiteral("The workbook ") + shownAs_ + QStringLiteral(" is closed."));
     return workbook_;
 }
 
@@ -44,10 +49,15 @@ QList<qint64> Workbook::streamedSheetBytes() const {
     QList<qint64> bytes;
     for (lxw_worksheet* sheet : sheets_) {
         FILE* rows = sheet->optimize_tmpfile;
-        if (!rows) XlsxResult::fail(QStringLiteral("Writing the workbook ") + path_, QStringLiteral("a sheet has no rows file"));
-        if (std::fflush(rows) != 0 || std::ferror(rows))
-            XlsxResult::fail(QStringLiteral("Writing the workbook ") + path_,
-                             QStringLiteral("its rows could not be stored in a temporary file; the disk may be full."));
+        const QString doing = QStringLiteral("Writing the workbook ") + shownAs_;
+        if (!rows) XlsxResult::fail(doing, QStringLiteral("a sheet has no temporary file for its rows."));
+        // The rows still buffered fail with the cause; an earlier failed write left only its mark.
+        errno = 0;
+        const bool flushed = std::fflush(rows) == 0;
+        const QString cause = flushed ? QString() : QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (!flushed || std::ferror(rows))
+            XlsxResult::fail(doing, QStringLiteral("its rows could not be stored in a temporary file%1; the disk may be full.")
+                                        .arg(cause));
         bytes << std::ftell(rows);
     }
     return bytes;
@@ -57,6 +67,7 @@ void Workbook::close() {
     lxw_workbook* closing = open();
     const QList<qint64> sheetBytes = streamedSheetBytes();
     workbook_ = nullptr;  // closing frees the workbook whatever it answers
-    XlsxResult::check(workbook_close(closing), QStringLiteral("Writing the workbook ") + path_);
-    PackageCheck::checkWritten(path_, sheetBytes);
+    errno = 0;  // a failed file operation of the library leaves its cause here
+    XlsxResult::check(workbook_close(closing), QStringLiteral("Writing the workbook ") + shownAs_);
+    PackageCheck::checkWritten(path_, sheetBytes, shownAs_);
 }

@@ -12,10 +12,11 @@ struct lxw_worksheet;
 // An XLSX workbook written to one file. Rows are streamed to temporary files as they are
 // written (memory stays small however many rows), and the file itself is written only by
 // close(). A workbook that is never closed is dropped without writing anything.
-// Every failure is an IOException that says what failed.
+// Every failure is an IOException that says what failed and why, in plain words.
 class Workbook {
 public:
-    explicit Workbook(const QString& path);
+    // `shownAs` is the file that messages name, when `path` is only a temporary place of it.
+    explicit Workbook(const QString& path, const QString& shownAs = QString());
     ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -33,5 +34,6 @@ private:
 
     lxw_workbook* workbook_;
     QString path_;
+    QString shownAs_;
     std::vector<lxw_worksheet*> sheets_;
 };

@@ -51,9 +51,9 @@ protected:
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vantrel.xlsx"});
     }
     // Exports the readings to the target; the failure's message, empty when it was written.
-    QString failureOfExport(RowSet& rows) const {
+    QString failureOfExport(RowSet& rows, std::uint32_t sheetRows = WorkbookSheet::MaxRows) const {
         try {
-            TrackingWorkbook workbook(target(), "N");
+            TrackingWorkbook workbook(target(), "N", sheetRows);
             workbook.addReadings(rows);
             workbook.save();
         } catch (const IOException& e) {
@@ -180,7 +180,7 @@ TEST_F(TrackingWorkbookTest, AFolderThatCannotBeWrittenIsNamed) {
             TrackingWorkbook workbook(where, "N");
             ADD_FAILURE() << "no failure for " << where.toStdString();
         } catch (const IOException& e) {
-            EXPECT_TRUE(e.Message().startsWith("The file cannot be created in ")) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith("The workbook cannot be created in ")) << e.Message().toStdString();
         }
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"});
@@ -221,8 +221,9 @@ private:
 
 TEST_F(TrackingWorkbookTest, MoreReadingsThanASheetHoldsAreRefused) {
     writeOldTarget();
-    GeneratedReadings rows(WorkbookSheet::MaxRows);  // one more than fit below the header
-    EXPECT_EQ(failureOfExport(rows), "The readings do not fit on one worksheet, which holds at most 1,048,575 of them.");
+    // A sheet of 1,001 rows stands for the real one, whose limit takes over a million rows to reach.
+    GeneratedReadings rows(1001);  // one more than fit below the header
+    EXPECT_EQ(failureOfExport(rows, 1001), "The readings do not fit on one worksheet, which holds at most 1,000 of them.");
     expectOldTargetAlone();
 }
 

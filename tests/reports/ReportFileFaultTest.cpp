@@ -1,0 +1,202 @@
+// A report or an export written onto a file system that fills up: the message names the
+// user's file and the cause, the old file stays as it was and nothing else is left.
+#include "platform/Exceptions.h"
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/MemoryRowSet.h"
+#include "reports/PdfReportFile.h"
+#include "reports/ReportFitness.h"
+#include "reports/TrackingWorkbook.h"
+#include "tests/support/RecordingUiServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 PageBytes = 4096;  // a tmpfs hands out its room in pages of this size
+qint64 pagesOf(qint64 bytes) { return (bytes + PageBytes - 1) / PageBytes; }
+
+// A tmpfs of `pages` pages mounted over a new folder while the test runs. Only root may mount.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(qint64 pages) {
+        const QByteArray options = "size=" + QByteArray::number(pages * PageBytes);
+        mounted_ = ::geteuid() == 0 && folder_.isValid() &&
+                   ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           options.constData()) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString filePath(const QString& name) const { return folder_.filePath(name); }
+
+private:
+    QTemporaryDir folder_;
+    bool mounted_ = false;
+};
+
+const QByteArray OldContent = "the user's earlier file";
+
+class ReportFileFaultTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(scratch_.isValid()); }
+
+    static MemoryRowSet readings(int count) {
+        using namespace ColumnTypes;
+        QVector<QVariantList> rows;
+        const QDateTime first(QDate(2026, 1, 1), QTime(6, 0));
+        for (int i = 0; i < count; ++i)
+            rows.append({i + 1, first.addSecs(60 * i).toString("yyyy-MM-dd HH:mm:ss"), i + 0.25, "Distance Miles",
+                         "Running", "High", QStringLiteral("Reading %1").arg(i)});
+        return MemoryRowSet({"ID", "DateTime", "Amount", "MeasureType", "Activity", "Intensity", "Comment"},
+                            {Integer, Text, Double, Text, Text, Text, Text}, rows);
+    }
+
+    // Writes the report of `count` readings; the failure's message, empty when it was written.
+    static QString failureOfPdf(int count, const QString& target, const QString& title = "Vantrel PDF Report") {
+        MemoryRowSet rows = readings(count);
+        ReportFitness report;
+        try {
+            PdfReportFile::write(report, rows, target, title, "Vantrel");
+        } catch (const IOException& e) {
+            return e.Message();
+        }
+        return {};
+    }
+
+    // How many bytes Qt's writer gives the report's pages, before anything is added to them.
+    static qint64 drawnSize(int count, const QString& title) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        writer.setPageSize(QPageSize(QSizeF(PdfReportFile::PageWidthPoints, PdfReportFile::PageHeightPoints),
+                                     QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(title);
+        MemoryRowSet rows = readings(count);
+        ReportFitness report;
+        report.Run(rows, writer);
+        return pdf.size();
+    }
+
+    static void writeOld(const QString& target) {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(OldContent), OldContent.size());
+    }
+    // The old file as it was, alone in its folder.
+    static void expectOldAlone(const QString& target) {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), OldContent);
+        const QDir folder = QFileInfo(target).absoluteDir();
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(target).fileName()})
+            << "a temporary file was left";
+    }
+
+    QTemporaryDir scratch_;
+    ScopedRecordingUi ui_;  // a fixed clock: every run draws the same bytes
+};
+
+#define SKIP_UNLESS_MOUNTED(disk) \
+    if (!(disk).mounted()) GTEST_SKIP() << "a tmpfs can be mounted by root only"
+
+// Pages fill the disk long before the report's last page: the new page fails for want of room.
+TEST_F(ReportFileFaultTest, AFullDiskWhileThePagesAreDrawnNamesTheReportAndTheCause) {
+    constexpr int Readings = 2000;
+    SmallFileSystem disk(1 + pagesOf(drawnSize(Readings, "Vantrel PDF Report")) / 2);  // the old report and half the new one
+    SKIP_UNLESS_MOUNTED(disk);
+    const QString target = disk.filePath("report.pdf");
+    writeOld(target);
+    EXPECT_EQ(failureOfPdf(Readings, target).toStdString(),
+              ("The PDF report " + QDir::toNativeSeparators(target) + " could not be written: No space left on device.")
+                  .toStdString());
+    expectOldAlone(target);
+}
+
+// The drawn pages fit on the disk, the author added to them does not: the title, which the
+// writer stores with a fixed number of bytes a character, fills the pages' last disk page.
+TEST_F(ReportFileFaultTest, AFullDiskWhenTheAuthorIsAddedNamesTheReportAndTheCause) {
+    constexpr int Readings = 50;
+    const QString base = "Vantrel PDF Report ";
+    const qint64 plain = drawnSize(Readings, base);
+    const qint64 perCharacter = drawnSize(Readings, base + 'x') - plain;
+    ASSERT_GT(perCharacter, 0);
+    const qint64 roomLeft = (PageBytes - plain % PageBytes) % PageBytes;
+    const QString title = base + QString(qMax<qint64>(0, roomLeft - 16) / perCharacter, 'x');
+    const qint64 drawn = drawnSize(Readings, title);
+    ASSERT_LT(pagesOf(drawn), pagesOf(drawn + 64)) << "the drawn pages leave room for the author";
+
+    SmallFileSystem disk(1 + pagesOf(drawn));  // the old report and the drawn pages
+    SKIP_UNLESS_MOUNTED(disk);
+    const QString target = disk.filePath("report.pdf");
+    writeOld(target);
+    EXPECT_EQ(failureOfPdf(Readings, target, title).toStdString(),
+              ("The PDF report " + QDir::toNativeSeparators(target) + " could not be written: No space left on device.")
+                  .toStdString());
+    expectOldAlone(target);
+}
+
+// A limit on the size of the process's files stops a write as exactly as a full disk, without
+// root: at half the drawn pages the drawing fails, at all of them the author's update.
+TEST_F(ReportFileFaultTest, AFileSizeLimitStopsTheDrawingOrTheAuthorWithItsCause) {
+    constexpr int Readings = 2000;
+    const qint64 drawn = drawnSize(Readings, "Vantrel PDF Report");
+    for (const qint64 limit : {drawn / 2, drawn}) {
+        const QString folder = scratch_.filePath(QString::number(limit));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + "/report.pdf";
+        writeOld(target);
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old;
+        limited.rlim_cur = rlim_t(limit);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const QString failure = failureOfPdf(Readings, target);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(failure.toStdString(),
+                  ("The PDF report " + QDir::toNativeSeparators(target) + " could not be written: File too large.")
+                      .toStdString())
+            << "limit " << limit << " of " << drawn;
+        expectOldAlone(target);
+    }
+}
+
+TEST_F(ReportFileFaultTest, AFullDiskForTheWorkbookNamesTheChosenFileNotItsTemporaryOne) {
+    SmallFileSystem disk(2);  // the old export and one page more
+    SKIP_UNLESS_MOUNTED(disk);
+    const QString target = disk.filePath("Vantrel.xlsx");
+    writeOld(target);
+    MemoryRowSet rows = readings(5000);
+    QString failure;
+    try {
+        TrackingWorkbook workbook(target, "Robin Example");
+        workbook.addReadings(rows);
+        workbook.save();
+    } catch (const IOException& e) {
+        failure = e.Message();
+    }
+    EXPECT_EQ(failure.toStdString(),
+              ("Writing the workbook " + QDir::toNativeSeparators(target) + ": No space left on device.").toStdString());
+    expectOldAlone(target);
+}
+
+}  // namespace
