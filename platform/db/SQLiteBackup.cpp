@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kMaxBusySteps = 250;  // five seconds, as long as a connection waits for a lock
+// As long as a connection waits for a lock.
+constexpr int kMaxBusySteps = SQLiteHandles::kBusyTimeoutMs / SQLiteBackup::kBusyRetryMs;
 
 void execute(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) SQLiteHandles::fail(db);
@@ -35,7 +36,11 @@ SQLiteBackup::~SQLiteBackup() {
 
 SQLiteBackup::Step SQLiteBackup::copySome(int pages) {
     if (!backup_) return Step::Done;
+    // A source locked by another connection answers at once, not after the connection's
+    // own wait: the caller tries again a little later and the program goes on meanwhile.
+    sqlite3_busy_timeout(source_.get(), 0);
     const int code = sqlite3_backup_step(backup_, pages);
+    sqlite3_busy_timeout(source_.get(), SQLiteHandles::kBusyTimeoutMs);
     if (code == SQLITE_OK) {
         busySteps_ = 0;
         return Step::Copying;
