@@ -66,6 +66,8 @@ void DataBackup::checkAndSync() {
 }
 
 void DataBackup::complete() {
+    // The thread says it finished just before it ends.
+    checking_->wait();
     checking_.reset();
     if (!checkFailure_.isEmpty()) return fail(checkFailure_);
     try {
