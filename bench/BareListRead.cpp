@@ -1,10 +1,14 @@
 #include "bench/BareListRead.h"
 
+#include "platform/CpuState.h"
 #include "platform/ui/CompactTableModel.h"
 
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
+
+#include <thread>
 
 #include <charconv>
 #include <stdexcept>
@@ -87,6 +91,54 @@ PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList&
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
     return cells;
+}
+
+PackedCells bareListReadOnThread(const QString& file, const QByteArray& sql, const QVariantList& values,
+                                 double* ms) {
+    PackedCells cells;
+    std::exception_ptr failure;
+    QElapsedTimer clock;
+    clock.start();
+    std::thread reader([&] {
+        CpuState::clearUpperVectorState();
+        sqlite3* db = nullptr;
+        try {
+            if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(db));
+            cells = bareListRead(db, sql, values);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        sqlite3_close(db);
+    });
+    reader.join();
+    *ms = clock.nsecsElapsed() / 1e6;
+    if (failure) std::rethrow_exception(failure);
+    return cells;
+}
+
+double sqliteShellMs(const QString& file, const QByteArray& sql, const QVariantList& values) {
+    QStringList arguments{QStringLiteral("-readonly")};
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values[i];
+        // The shell binds ?1, ?2, ... to the values set under those names, each an SQL expression
+        // given as one double-quoted word: a text goes as a quoted literal.
+        QString literal = value.toString();
+        if (value.typeId() == QMetaType::QString)
+            literal = QLatin1Char('\'') + literal.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        literal = QLatin1Char('"') + literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"');
+        arguments << QStringLiteral("-cmd") << QStringLiteral(".parameter set ?%1 %2").arg(i + 1).arg(literal);
+    }
+    arguments << file << QString::fromUtf8(sql);
+    QProcess shell;
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    shell.start(QStringLiteral("sqlite3"), arguments);
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+        throw std::runtime_error("the sqlite3 shell failed: " + shell.readAllStandardError().toStdString());
+    return clock.nsecsElapsed() / 1e6;
 }
 
 PackedCells packedCellsOf(const CompactTableModel& model) {

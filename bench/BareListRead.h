@@ -31,6 +31,16 @@ struct PackedCells {
 // copied as SQLite holds them.
 PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList& values = {});
 
+// The same, run as the program's reader runs: on a new thread that starts with a clean
+// processor state (platform/CpuState.h) and opens a read-only connection of its own on `file`.
+// `ms` gets the whole time, thread and connection included.
+PackedCells bareListReadOnThread(const QString& file, const QByteArray& sql, const QVariantList& values,
+                                 double* ms);
+
+// The `sqlite3` shell running the same statement with the same values into /dev/null, in
+// milliseconds from its start to its end: what a user of the shell waits for.
+double sqliteShellMs(const QString& file, const QByteArray& sql, const QVariantList& values = {});
+
 // The texts a list model shows, packed the same way (to check that both sides did the same work).
 PackedCells packedCellsOf(const CompactTableModel& model);
 

@@ -2,7 +2,9 @@
 // filling it with every reading (the refresh), sorting it by a header click and
 // saving an edited reading, each until done with the longest pause of the
 // event loop; the fill against a bare loop that does the list's work on the
-// same rows (bench/BareListRead.h), in the same run. Then finding a row by its
+// same rows (bench/BareListRead.h), run as the program's reader runs (a new thread
+// with a clean processor state and a connection of its own), and against the
+// sqlite3 shell running the same statement into /dev/null, in the same run. Then finding a row by its
 // key at 1,000 and at 1,000,000 readings, and the list's memory against the
 // text it shows. Beside the pauses stand those of an event loop that only ticks
 // for as long: this machine stalls now and then by itself. Figures are medians
@@ -21,8 +23,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-
-#include <sqlite3.h>
 
 #include <stdexcept>
 
@@ -59,15 +59,19 @@ double findByKeyMicroseconds(bench::ListWindow& window) {
 }
 
 struct Fill {
-    double bare, fill, firstShown, pause, idlePause;
+    double bare, shell, fill, firstShown, pause, idlePause;
     bench::PackedCells lastBare;  // the cells of the last bare read
 };
 
-Fill fillAgainstBare(bench::ListWindow& window, sqlite3* db, int runs) {
-    std::vector<double> bare, fill, first, pause, idlePause;
+Fill fillAgainstBare(bench::ListWindow& window, const QString& file, int runs) {
+    constexpr const char* kEveryReading = "SELECT * FROM Tracking";
+    std::vector<double> bare, shell, fill, first, pause, idlePause;
     bench::PackedCells cells;
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(bench::secondsOf([&] { cells = bench::bareListRead(db, "SELECT * FROM Tracking"); }) * 1000);
+        double bareMs = 0;
+        cells = bench::bareListReadOnThread(file, kEveryReading, {}, &bareMs);
+        bare.push_back(bareMs);
+        shell.push_back(bench::sqliteShellMs(file, kEveryReading));
         const bench::UserWait::Result result = window.refresh();
         fill.push_back(result.doneMs);
         first.push_back(result.firstShownMs);
@@ -75,7 +79,7 @@ Fill fillAgainstBare(bench::ListWindow& window, sqlite3* db, int runs) {
         idlePause.push_back(bench::UserWait::idleLongestPauseMs(result.doneMs));
         if (cells.rows != window.list->RowCount()) throw std::runtime_error("the list and the bare read disagree");
     }
-    return {bench::median(bare), bench::median(fill),      bench::median(first),
+    return {bench::median(bare),  bench::median(shell),     bench::median(fill), bench::median(first),
             bench::median(pause), bench::median(idlePause), std::move(cells)};
 }
 
@@ -84,22 +88,19 @@ void run(int readings, int runs, double findAtThousand) {
     const QString file = QDir(folder.path()).filePath("bench.sqlite");
     bench::copyTrackingDatabase(readings, file);
     bench::ListWindow window(file);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     QTextStream out(stdout);
     out << "The results list with " << bench::readingsText(readings) << " readings (medians of " << runs << " runs)"
         << Qt::endl;
 
-    const Fill fill = fillAgainstBare(window, db, runs);
+    const Fill fill = fillAgainstBare(window, file, runs);
     // Both sides made the same texts.
     const bench::PackedCells& bare = fill.lastBare;
     if (bench::packedCellsOf(*window.list->rowsModel()).text != bare.text)
         throw std::runtime_error("the list shows other texts than the bare read makes");
-    sqlite3_close(db);
     const double filledBytes = window.list->rowsModel()->memoryBytes();
     out << QString::asprintf("  fill with every reading: first rows %.1f ms, last row %.1f ms, bare %.1f ms, "
-                             "longest pause %.1f ms",
-                             fill.firstShown, fill.fill, fill.bare, fill.pause)
+                             "sqlite3 shell %.1f ms, longest pause %.1f ms",
+                             fill.firstShown, fill.fill, fill.bare, fill.shell, fill.pause)
         << Qt::endl;
 
     std::vector<double> sortPauses, sortTimes, sortIdlePauses;
@@ -127,6 +128,8 @@ void run(int readings, int runs, double findAtThousand) {
 
     bench::printTarget("list fill until the last row, against a bare loop", readings, fill.fill / fill.bare, 1.3,
                        "x");
+    bench::printFigure(QStringLiteral("  the same against the sqlite3 shell"),
+                       QString::asprintf("%.2f x", fill.fill / fill.shell));
     bench::printTarget("longest event-loop pause, refresh (fill every reading)", readings, fill.pause, 50, "ms");
     bench::printTarget("longest event-loop pause, sort by a header click", readings, bench::median(sortPauses), 50,
                        "ms");
@@ -158,8 +161,10 @@ double findAtThousand() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(QString(argv[i]).toInt());
+    if (sizes.empty()) sizes = {100000, 1000000};
     const double thousand = findAtThousand();
-    run(100000, 5, thousand);
-    run(1000000, 5, thousand);
+    for (const int readings : sizes) run(readings, 5, thousand);
     return 0;
 }

@@ -1,6 +1,9 @@
-// The PDF report of 100,000 readings against bare QPdfWriter/QPainter calls that draw
-// the same texts and lines on the same pages from a bare sqlite3 loop, in the same run.
-// Then the peak memory of both at three sizes, each in a process of its own.
+// The PDF report of 100,000 and of 1,000,000 readings (the "All" period of a long log)
+// against bare QPdfWriter/QPainter calls that draw the same texts and lines on the same
+// pages from a bare sqlite3 loop, in the same run. Every report is made in a process of
+// its own that reports its own peak memory; the two sides take turns, and their last
+// files must have as many pages and the same text. Then the peak memory of both at
+// smaller sizes.
 #include "app/App.h"
 #include "bench/BenchSupport.h"
 #include "bench/TrackingData.h"
@@ -9,6 +12,9 @@
 #include "reports/ReportFitness.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -124,7 +130,7 @@ private:
 
 void bareReport(const QString& database, const QString& pdf) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, kQuery, -1, &statement, nullptr);
 
@@ -171,43 +177,114 @@ void bareReport(const QString& database, const QString& pdf) {
     sqlite3_close(db);
 }
 
+struct Run {
+    double seconds;
+    double peakMB;
+};
+
+// One report of `rows` readings into `pdf`, made by a process of its own.
+Run report(const char* side, int rows, const QString& pdf) {
+    QProcess child;
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), {"report", side, QString::number(rows), pdf});
+    child.waitForFinished(-1);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error("the report failed");
+    return {seconds, child.readAllStandardOutput().trimmed().toLongLong() / 1e6};
+}
+
+QByteArray output(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() + " failed on the report");
+    return tool.readAllStandardOutput();
+}
+
+int pagesOf(const QString& pdf) {
+    for (const QByteArray& line : output("pdfinfo", {pdf}).split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    throw std::runtime_error("pdfinfo names no page count");
+}
+
+// The text of every page, hashed: a million readings' text is large.
+QByteArray textHashOf(const QString& pdf) {
+    const QString text = pdf + QStringLiteral(".txt");
+    output("pdftotext", {"-layout", pdf, text});
+    QFile file(text);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("pdftotext wrote no text");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    file.remove();
+    return hash.result();
+}
+
+void compare(int rows, int rounds) {
+    QTemporaryDir folder;
+    bench::trackingDatabase(rows);  // made before the clock runs
+    std::vector<double> ours, bare, oursPeak, barePeak;
+    QString ourPdf, barePdf;
+    // Alternating runs, each side first in every other round, so that a change in the
+    // machine's load meets both sides alike.
+    for (int round = 0; round < rounds; ++round) {
+        if (round > 0) QFile::remove(ourPdf), QFile::remove(barePdf);
+        ourPdf = QDir(folder.path()).filePath(QStringLiteral("ours-%1.pdf").arg(round));
+        barePdf = QDir(folder.path()).filePath(QStringLiteral("bare-%1.pdf").arg(round));
+        Run o, b;
+        if (round % 2 == 0) {
+            b = report("bare", rows, barePdf);
+            o = report("ours", rows, ourPdf);
+        } else {
+            o = report("ours", rows, ourPdf);
+            b = report("bare", rows, barePdf);
+        }
+        ours.push_back(o.seconds);
+        bare.push_back(b.seconds);
+        oursPeak.push_back(o.peakMB);
+        barePeak.push_back(b.peakMB);
+    }
+    const int pages = pagesOf(ourPdf);
+    if (pages != pagesOf(barePdf)) throw std::runtime_error("the two reports have other page counts");
+    if (textHashOf(ourPdf) != textHashOf(barePdf)) throw std::runtime_error("the two reports show other texts");
+
+    using bench::median;
+    QTextStream(stdout) << "The PDF report of " << bench::readingsText(rows) << " readings, " << pages
+                        << " pages, the same text on both sides (medians of " << rounds << " runs)" << Qt::endl;
+    bench::printFigure("PDF report, bare QPdfWriter/QPainter drawing", QString::number(median(bare), 'f', 2) + " s");
+    bench::printFigure("PDF report, ReportFitness into a whole PDF file", QString::number(median(ours), 'f', 2) + " s");
+    bench::printTarget("PDF report against bare drawing", rows, median(ours) / median(bare), 1.1, "x");
+    bench::printFigure("PDF report, peak memory, ours and bare",
+                       QString::asprintf("%.1f MB, %.1f MB", median(oursPeak), median(barePeak)));
+    if (rows >= 1000000) bench::printTarget("PDF report, peak memory", rows, median(oursPeak), 100, "MB");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     App app(argc, argv);
     App::instance().myName = "Robin Example";
     const QStringList arguments = app.arguments();
-    QTemporaryDir folder;
-    const QString pdf = QDir(folder.path()).filePath("report.pdf");
-
-    // "memory ours|bare N": one report of N readings, then this process's peak memory.
-    if (arguments.size() == 4 && arguments[1] == "memory") {
+    // "report ours|bare N PDF": one report of N readings, then this process's peak memory.
+    if (arguments.size() == 5 && arguments[1] == "report") {
         const QString database = bench::trackingDatabase(arguments[3].toInt());
-        (arguments[2] == "bare" ? bareReport : ourReport)(database, pdf);
+        (arguments[2] == "bare" ? bareReport : ourReport)(database, arguments[4]);
         QTextStream(stdout) << bench::peakResidentBytes() << Qt::endl;
         return 0;
     }
 
-    const int rows = arguments.size() > 1 ? arguments[1].toInt() : 100000;
-    const QString database = bench::trackingDatabase(rows);
-    // Alternating runs, so that a change in the machine's load meets both sides alike.
-    std::vector<double> ours, bare;
-    for (int round = 0; round < 5; ++round) {
-        bare.push_back(bench::secondsOf([&] { bareReport(database, pdf); }));
-        ours.push_back(bench::secondsOf([&] { ourReport(database, pdf); }));
-    }
-    const double oursMedian = bench::median(ours), bareMedian = bench::median(bare);
-    bench::printFigure("PDF report, bare QPdfWriter/QPainter drawing", QString::number(bareMedian, 'f', 2) + " s");
-    bench::printFigure("PDF report, ReportFitness into a whole PDF file", QString::number(oursMedian, 'f', 2) + " s");
-    bench::printTarget("PDF report against bare drawing", rows, oursMedian / bareMedian, 1.3, "x");
+    std::vector<int> sizes;
+    for (int i = 1; i < arguments.size(); ++i) sizes.push_back(arguments[i].toInt());
+    if (sizes.empty()) sizes = {100000, 1000000};
+    // A report of a million readings takes about a minute a side: three rounds of it.
+    for (const int rows : sizes) compare(rows, rows >= 1000000 ? 3 : 5);
 
+    QTemporaryDir folder;
+    const QString pdf = QDir(folder.path()).filePath("report.pdf");
     for (const char* side : {"bare", "ours"})
-        for (int size : {1000, 10000, 100000}) {
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(), {"memory", side, QString::number(size)});
-            child.waitForFinished(-1);
-            QTextStream(stdout) << side << ", " << size << " readings: peak memory "
-                                << child.readAllStandardOutput().trimmed().toLongLong() / 1e6 << " MB" << Qt::endl;
-        }
+        for (int size : {1000, 10000})
+            QTextStream(stdout) << side << ", " << size << " readings: peak memory " << report(side, size, pdf).peakMB
+                                << " MB" << Qt::endl;
     return 0;
 }

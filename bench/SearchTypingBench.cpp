@@ -2,8 +2,11 @@
 // 1,000,000 readings: for each key, the time until the list shows its first
 // rows, the time until the last row found is listed, and the longest pause of
 // the event loop over the whole action. The baseline runs the same statement
-// with the same values bare and does the list's work on each row (bench/BareListRead.h);
-// its first row is the least any list could wait for. Beside each pause stands the
+// with the same values bare and does the list's work on each row (bench/BareListRead.h),
+// as the program's reader runs (a new thread with a clean processor state and a
+// connection of its own), and must make the same texts the list shows; its first row
+// is the least any list could wait for. The sqlite3 shell running the same statement
+// into /dev/null stands beside it. Beside each pause stands the
 // longest pause of an event loop that only ticks for as long: this machine stalls
 // now and then by itself.
 // Each figure is the median of several runs of the same keystroke.
@@ -13,13 +16,12 @@
 #include "bench/TrackingData.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
+#include "platform/ui/CompactTableModel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -29,20 +31,23 @@ namespace {
 struct Keystroke {
     QString text;  // the field's text after the key
     qint64 rows = 0;
-    std::vector<double> firstShown, lastRow, pause, idle, bare, bareFirst;
+    std::vector<double> firstShown, lastRow, pause, idle, bare, bareFirst, shell;
 };
 
 struct BareRun {
-    double ms, firstRowMs;
+    double ms, firstRowMs, shellMs;
 };
 
-// Runs the statement the list's rows came from, bare, and checks that both found the same rows.
-BareRun bareRun(bench::ListWindow& window, sqlite3* db) {
+// Runs the statement the list's rows came from, bare and in the shell. When `compareTexts`, checks
+// that the bare loop made byte for byte the texts the list shows (else only the row counts).
+BareRun bareRun(bench::ListWindow& window, const QString& file, bool compareTexts) {
     const bench::ListWindow::Query query = window.lastQuery();
-    bench::PackedCells cells;
-    const double seconds = bench::secondsOf([&] { cells = bench::bareListRead(db, query.sql, query.values); });
+    double ms = 0;
+    const bench::PackedCells cells = bench::bareListReadOnThread(file, query.sql, query.values, &ms);
     if (cells.rows != window.list->RowCount()) throw std::runtime_error("the list and the bare query disagree");
-    return {seconds * 1000, cells.firstRowMs};
+    if (compareTexts && bench::packedCellsOf(*window.list->rowsModel()).text != cells.text)
+        throw std::runtime_error("the list shows other texts than the bare query makes");
+    return {ms, cells.firstRowMs, bench::sqliteShellMs(file, query.sql, query.values)};
 }
 
 void clearSearch(bench::ListWindow& window) {
@@ -51,7 +56,7 @@ void clearSearch(bench::ListWindow& window) {
 }
 
 // Types `keys` (a "\b" is Backspace) from an empty field, `runs` times.
-QVector<Keystroke> typeSearch(bench::ListWindow& window, sqlite3* db, const QString& keys, int runs) {
+QVector<Keystroke> typeSearch(bench::ListWindow& window, const QString& file, const QString& keys, int runs) {
     QVector<Keystroke> strokes(keys.size());
     for (int run = 0; run < runs; ++run) {
         clearSearch(window);
@@ -64,9 +69,12 @@ QVector<Keystroke> typeSearch(bench::ListWindow& window, sqlite3* db, const QStr
             stroke.idle.push_back(bench::UserWait::idleLongestPauseMs(result.doneMs));
             stroke.text = window.search->text();
             stroke.rows = window.list->RowCount();
-            const BareRun bare = bareRun(window, db);
+            // The texts once per keystroke: packing a million rows' texts again each run would
+            // make the benchmark long, not surer.
+            const BareRun bare = bareRun(window, file, run == 0);
             stroke.bare.push_back(bare.ms);
             stroke.bareFirst.push_back(bare.firstRowMs);
+            stroke.shell.push_back(bare.shellMs);
         }
     }
     return strokes;
@@ -77,8 +85,6 @@ void run(int readings, int runs) {
     const QString file = QDir(folder.path()).filePath("bench.sqlite");
     bench::copyTrackingDatabase(readings, file);
     bench::ListWindow window(file);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
 
     QTextStream out(stdout);
     out << "Typing searches over " << bench::readingsText(readings) << " readings, searching "
@@ -92,20 +98,22 @@ void run(int readings, int runs) {
         {"a range of amounts", "10...12"},
         {"a measurement type", "Ste"},
     };
-    double worstPause = 0, worstIdle = 0, worstFirst = 0, worstFirstBare = 0, allLast = 0,
-           allBare = 0;
+    double worstPause = 0, worstIdle = 0, worstFirst = 0, worstFirstBare = 0, allLast = 0, allBare = 0,
+           allShell = 0;
     for (const auto& search : searches) {
         out << "  " << search.what << Qt::endl;
-        for (const Keystroke& stroke : typeSearch(window, db, search.keys, runs)) {
+        for (const Keystroke& stroke : typeSearch(window, file, search.keys, runs)) {
             const double first = bench::median(stroke.firstShown), last = bench::median(stroke.lastRow);
             const double pause = bench::median(stroke.pause), bare = bench::median(stroke.bare);
             const double idle = bench::median(stroke.idle);
             const double bareFirst = bench::median(stroke.bareFirst);
+            const double shell = bench::median(stroke.shell);
             out << QString::asprintf("    %-12s %8lld rows  first rows %6.1f ms (bare %6.1f)  last row %6.1f ms  "
-                                     "bare %6.1f ms  ratio %4.2f  longest pause %5.1f ms (idle loop %5.1f)",
+                                     "bare %6.1f ms  ratio %4.2f  shell %6.1f ms  longest pause %5.1f ms "
+                                     "(idle loop %5.1f)",
                                      qPrintable(QLatin1Char('"') + stroke.text + QLatin1Char('"')),
                                      static_cast<long long>(stroke.rows), first, bareFirst, last, bare, last / bare,
-                                     pause, idle)
+                                     shell, pause, idle)
                 << Qt::endl;
             worstPause = std::max(worstPause, pause);
             worstIdle = std::max(worstIdle, idle);
@@ -116,6 +124,7 @@ void run(int readings, int runs) {
             }
             allLast += last;
             allBare += bare;
+            allShell += shell;
         }
     }
 
@@ -128,13 +137,12 @@ void run(int readings, int runs) {
         first.push_back(result.firstShownMs);
         last.push_back(result.doneMs);
         pause.push_back(result.longestPauseMs);
-        bareRun(window, db);
+        bareRun(window, file, i == 0);
     }
     out << QString::asprintf("  a key typed while every reading is still being listed: first rows %.1f ms, "
                              "last row %.1f ms, longest pause %.1f ms",
                              bench::median(first), bench::median(last), bench::median(pause))
         << Qt::endl;
-    sqlite3_close(db);
 
     bench::printTarget("longest event-loop pause, any keystroke", readings, worstPause, 50, "ms");
     bench::printFigure(QStringLiteral("  an idle event loop as long (most, any keystroke)"),
@@ -147,6 +155,8 @@ void run(int readings, int runs) {
                        "ms");
     bench::printFigure(QStringLiteral("every keystroke until its last row, against bare"),
                        QString::asprintf("%.0f ms against %.0f ms: ratio %.2f", allLast, allBare, allLast / allBare));
+    bench::printFigure(QStringLiteral("every keystroke until its last row, against the sqlite3 shell"),
+                       QString::asprintf("%.0f ms against %.0f ms: ratio %.2f", allLast, allShell, allLast / allShell));
 }
 
 }  // namespace

@@ -20,15 +20,16 @@ void check(int code, sqlite3* db) {
 struct Measure {
     const char* type;
     int weight;      // how often it is recorded, relative to the others
-    int low, high;   // the amount's range, in units of `scale`
-    double scale;
+    int low, high;   // the amount's range, in units of 1 / `parts`
+    int parts;
 };
 
-// Calories to one decimal, distances to two, minutes to a half, whole steps and beats.
+// Calories to one decimal, distances to two, minutes to a half, whole steps and beats: about
+// 48,000 distinct amounts, each the number a person writes (30.9, never 30.900000000000002).
 constexpr Measure kMeasures[] = {
-    {"Calories Burned", 30, 500, 15000, 0.1},
-    {"Distance", 25, 50, 4220, 0.01},
-    {"Duration", 20, 10, 360, 0.5},
+    {"Calories Burned", 30, 500, 15000, 10},
+    {"Distance", 25, 50, 4220, 100},
+    {"Duration", 20, 10, 360, 2},
     {"Steps", 15, 500, 30000, 1},
     {"Heart Rate", 10, 50, 190, 1},
 };
@@ -66,7 +67,8 @@ void generate(const QString& file, int rows) {
         const QByteArray comment =
             between(0, 9) < 6 ? QByteArray() : QByteArray(kComments[between(0, std::size(kComments) - 1)]);
         sqlite3_bind_text(insert, 1, whenText.constData(), int(whenText.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 2, between(measure->low, measure->high) * measure->scale);
+        // A division, not a product with 0.1: the quotient is the double nearest the written decimal.
+        sqlite3_bind_double(insert, 2, double(between(measure->low, measure->high)) / measure->parts);
         sqlite3_bind_text(insert, 3, measure->type, -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 4, kActivities[between(0, std::size(kActivities) - 1)], -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 5, kIntensities[between(0, std::size(kIntensities) - 1)], -1, SQLITE_STATIC);

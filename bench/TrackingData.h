@@ -4,7 +4,8 @@
 
 // Data files of readings for the benchmarks, made the way a long exercise log
 // looks: readings minutes apart, amounts that vary with the kind of
-// measurement (thousands of distinct values), comments now and then. Each size
+// measurement (tens of thousands of distinct values, whole numbers or at most two
+// decimals, as people write them), comments now and then. Each size
 // is generated once and kept under the build folder; `scripts/bench.sh` starts
 // each run with none kept.
 namespace bench {

@@ -1,7 +1,9 @@
 // Exporting every reading of a large data file into a workbook, against bare sqlite3 and
 // bare libxlsxwriter writing the same cells with the same formats in constant-memory mode,
 // in the same run. Each export runs in a process of its own, so that its peak memory is
-// its own; the two take turns and the medians are reported.
+// its own, into a target of its own; the two take turns, each going first in every other
+// round, open the data file alike (read-only, no mutex of SQLite's own) and must write the
+// same sheet. The medians and the spread of the rounds are reported.
 #include "bench/BenchSupport.h"
 #include "bench/TrackingData.h"
 #include "platform/db/RowSet.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -46,7 +49,7 @@ const char* bareAmount(sqlite3_stmt* row, int column, char* buffer, size_t size)
 
 int bareExport(const char* dataFile, const char* target) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(dataFile, &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(dataFile, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* row = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM Tracking ORDER BY DateTime", -1, &row, nullptr);
 
@@ -99,6 +102,23 @@ Run measure(const QString& self, const QStringList& arguments) {
     return {seconds, child.readAllStandardOutput().trimmed().toLongLong()};
 }
 
+// The sheet's XML as written into the workbook.
+QByteArray sheetOf(const QString& workbook) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, QStringLiteral("xl/worksheets/sheet1.xml")});
+    if (!unzip.waitForFinished(-1) || unzip.exitCode() != 0) throw std::runtime_error("the workbook cannot be read");
+    return unzip.readAllStandardOutput();
+}
+
+QString spread(const std::vector<double>& values, int decimals, const char* unit) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return QStringLiteral("%1 (%2 to %3) %4")
+        .arg(bench::median(values), 0, 'f', decimals)
+        .arg(*low, 0, 'f', decimals)
+        .arg(*high, 0, 'f', decimals)
+        .arg(QLatin1String(unit));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,21 +136,33 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? QString(argv[2]).toInt() : 5;
     QTemporaryDir folder;
     const QString dataFile = bench::trackingDatabase(readings);
-    const QString target = QDir(folder.path()).filePath("export.xlsx");
 
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> ours, bare, oursPeak, barePeak;
+    std::vector<double> ours, bare, ratios, oursPeak, barePeak;
     for (int round = 0; round < rounds; ++round) {
-        const Run b = measure(self, {"--export", "bare", dataFile, target});
-        const Run o = measure(self, {"--export", "ours", dataFile, target});
+        const QString bareTarget = QDir(folder.path()).filePath(QStringLiteral("bare-%1.xlsx").arg(round));
+        const QString ourTarget = QDir(folder.path()).filePath(QStringLiteral("ours-%1.xlsx").arg(round));
+        Run b, o;
+        if (round % 2 == 0) {
+            b = measure(self, {"--export", "bare", dataFile, bareTarget});
+            o = measure(self, {"--export", "ours", dataFile, ourTarget});
+        } else {
+            o = measure(self, {"--export", "ours", dataFile, ourTarget});
+            b = measure(self, {"--export", "bare", dataFile, bareTarget});
+        }
+        if (sheetOf(bareTarget) != sheetOf(ourTarget)) throw std::runtime_error("the two sides wrote other sheets");
+        QFile::remove(bareTarget);
+        QFile::remove(ourTarget);
         bare.push_back(b.seconds);
         ours.push_back(o.seconds);
+        ratios.push_back(o.seconds / b.seconds);
         barePeak.push_back(b.peakBytes / 1e6);
         oursPeak.push_back(o.peakBytes / 1e6);
     }
     using bench::median;
-    bench::printFigure("workbook export, bare sqlite3 + libxlsxwriter", QString::number(median(bare), 'f', 2) + " s");
-    bench::printFigure("workbook export, TrackingWorkbook", QString::number(median(ours), 'f', 2) + " s");
+    bench::printFigure("workbook export, bare sqlite3 + libxlsxwriter, median (range)", spread(bare, 2, "s"));
+    bench::printFigure("workbook export, TrackingWorkbook, median (range)", spread(ours, 2, "s"));
+    bench::printFigure("workbook export, ratio of each round, median (range)", spread(ratios, 2, "x"));
     bench::printFigure("workbook export, peak memory of the bare export", QString::number(median(barePeak), 'f', 1) + " MB");
     bench::printTarget("workbook export against bare libxlsxwriter", readings, median(ours) / median(bare), 1.2, "x");
     bench::printTarget("workbook export, peak memory", readings, median(oursPeak), 50, "MB");

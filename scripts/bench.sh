@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 rm -rf build/bench-data
 log=build/bench.log
 : >"$log"
-for bench in bench_list_fill bench_search_typing bench_window_start bench_rowset_read bench_report_pdf bench_workbook_export bench_report_work; do
+for bench in bench_list_fill bench_search_typing bench_window_start bench_rowset_read bench_report_pdf bench_workbook_export bench_report_work bench_backup; do
   echo "== $bench" | tee -a "$log"
   "build/bin/$bench" | tee -a "$log"
 done

@@ -49,7 +49,8 @@ QByteArrayView ListRowPacker::numberText(int source) {
     // A fractional number is written here, the same text every reader gets, without a QString.
     const QVariant value = rows_.value(source);
     if (value.typeId() != QMetaType::Double) return readTrimmed(source);
-    return trimmed(QByteArrayView(numberScratch_, ValueText::numberText(value.toDouble(), numberScratch_)));
+    // The double as it is held, not through QVariant's conversions.
+    return trimmed(QByteArrayView(numberScratch_, ValueText::numberText(qvariant_cast<double>(value), numberScratch_)));
 }
 
 void ListRowPacker::findKey() {

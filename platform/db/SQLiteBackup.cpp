@@ -1,29 +1,82 @@
 #include "platform/db/SQLiteBackup.h"
 
-#include "platform/db/SQLiteHandles.h"
 #include "platform/Exceptions.h"
 
-SQLiteBackup::SQLiteBackup(sqlite3* destination, sqlite3* source)
-    : destination_(destination), backup_(sqlite3_backup_init(destination, "main", source, "main")) {
-    if (!backup_) SQLiteHandles::fail(destination);
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// As long as a connection waits for a lock.
+constexpr int kMaxBusySteps = SQLiteHandles::kBusyTimeoutMs / SQLiteBackup::kBusyRetryMs;
+
+void execute(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) SQLiteHandles::fail(db);
+}
+
+}  // namespace
+
+SQLiteBackup::SQLiteBackup(SQLiteConnection source, const QString& destinationFile)
+    : source_(std::move(source)), destinationFile_(destinationFile), destination_(SQLiteHandles::open(destinationFile)) {
+    // The copy is a new file that is thrown away whole when anything fails, so it needs no
+    // journal; it is put on the disk once, after its check, away from the steps.
+    execute(destination_.get(), "PRAGMA journal_mode=OFF");
+    execute(destination_.get(), "PRAGMA synchronous=OFF");
+    backup_ = sqlite3_backup_init(destination_.get(), "main", source_.get(), "main");
+    if (!backup_) SQLiteHandles::fail(destination_.get());
 }
 
 SQLiteBackup::~SQLiteBackup() {
     if (backup_) sqlite3_backup_finish(backup_);
 }
 
-void SQLiteBackup::copyAll() {
-    constexpr int kWaitMs = 20;
-    constexpr int kMaxWaits = 250;  // five seconds, as long as a connection waits for a lock
-    int waits = 0;
-    int code;
-    while ((code = sqlite3_backup_step(backup_, -1)) != SQLITE_DONE) {
-        const bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-        if (!busy || ++waits > kMaxWaits) break;
-        sqlite3_sleep(kWaitMs);
+SQLiteBackup::Step SQLiteBackup::copySome(int pages) {
+    if (!backup_) return Step::Done;
+    // A source locked by another connection answers at once, not after the connection's
+    // own wait: the caller tries again a little later and the program goes on meanwhile.
+    sqlite3_busy_timeout(source_.get(), 0);
+    const int code = sqlite3_backup_step(backup_, pages);
+    sqlite3_busy_timeout(source_.get(), SQLiteHandles::kBusyTimeoutMs);
+    if (code == SQLITE_OK) {
+        busySteps_ = 0;
+        return Step::Copying;
     }
+    if ((code == SQLITE_BUSY || code == SQLITE_LOCKED) && ++busySteps_ <= kMaxBusySteps) return Step::Busy;
     const int finished = sqlite3_backup_finish(backup_);
     backup_ = nullptr;
     if (code != SQLITE_DONE) SQLiteHandles::fail(nullptr, code);
-    if (finished != SQLITE_OK) SQLiteHandles::fail(destination_, finished);
+    if (finished != SQLITE_OK) SQLiteHandles::fail(destination_.get(), finished);
+    return Step::Done;
+}
+
+void SQLiteBackup::checkAndSync() {
+    sqlite3* db = destination_.get();
+    {
+        SQLiteStatement check = SQLiteHandles::prepare(db, QStringLiteral("PRAGMA integrity_check"));
+        if (sqlite3_step(check.get()) != SQLITE_ROW) SQLiteHandles::fail(db);
+        const QString verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
+        if (verdict != QLatin1String("ok"))
+            throw DatabaseException(SQLITE_CORRUPT, QStringLiteral("The copy failed its integrity check: ") + verdict);
+    }
+    {
+        const std::lock_guard lock(destinationLock_);
+        destination_.reset();
+    }
+    const int fd = ::open(QFile::encodeName(destinationFile_).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        throw IOException(QStringLiteral("The copy cannot be written to the disk: ") +
+                          QString::fromLocal8Bit(std::strerror(error)));
+    }
+    ::close(fd);
+}
+
+void SQLiteBackup::interrupt() {
+    const std::lock_guard lock(destinationLock_);
+    if (sqlite3* db = destination_.get()) sqlite3_interrupt(db);
 }

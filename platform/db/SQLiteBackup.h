@@ -1,22 +1,47 @@
 #pragma once
 
-#include <sqlite3.h>
+#include "platform/db/SQLiteHandles.h"
 
-// One run of SQLite's online backup: every page of the source's main database
-// copied into the destination's, while the source stays in use. The backup
-// handle is finished when the object goes, also after a failure.
+#include <QString>
+
+#include <mutex>
+
+// SQLite's online backup of an open database into a file of its own, made a few pages
+// at a time so that the program goes on between the steps. Writes made meanwhile
+// through the source connection reach the copy; a write through another connection
+// makes the copy start over. The copy counts as made only once checkAndSync() passed.
+// The backup handle is finished when the object goes, also after a failure.
 class SQLiteBackup {
 public:
-    // Throws DatabaseException when the backup cannot start.
-    SQLiteBackup(sqlite3* destination, sqlite3* source);
+    // Opens `destinationFile` (an existing, empty file) as the copy. Throws DatabaseException.
+    SQLiteBackup(SQLiteConnection source, const QString& destinationFile);
     ~SQLiteBackup();
     SQLiteBackup(const SQLiteBackup&) = delete;
     SQLiteBackup& operator=(const SQLiteBackup&) = delete;
 
-    // Copies all pages; waits out a source that is busy for a moment. Throws DatabaseException on failure.
-    void copyAll();
+    enum class Step {
+        Copying,  // more pages to copy
+        Busy,     // another connection holds the source for a moment: try again a little later
+        Done,     // every page copied
+    };
+    // Copies up to `pages` more pages, on the thread that uses the source connection. Throws
+    // DatabaseException on failure, also when the source stays busy for about five seconds
+    // of steps tried every kBusyRetryMs.
+    Step copySome(int pages);
+    static constexpr int kBusyRetryMs = 20;
+
+    // After Done: reads the whole copy through its integrity check, closes it and puts its
+    // bytes on the disk. Touches only the copy's own connection, so it may run on another
+    // thread. Throws DatabaseException or IOException.
+    void checkAndSync();
+    // Makes a running checkAndSync() fail at once; from any thread.
+    void interrupt();
 
 private:
-    sqlite3* destination_;
-    sqlite3_backup* backup_;
+    SQLiteConnection source_;
+    QString destinationFile_;
+    std::mutex destinationLock_;  // interrupt() against the close at the end of checkAndSync()
+    SQLiteConnection destination_;
+    sqlite3_backup* backup_ = nullptr;
+    int busySteps_ = 0;
 };

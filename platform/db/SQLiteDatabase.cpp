@@ -1,6 +1,7 @@
 #include "platform/db/SQLiteDatabase.h"
 
 #include "platform/db/ColumnTypes.h"
+#include "platform/db/SQLiteBackup.h"
 #include "platform/db/SQLiteRowSet.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
@@ -23,6 +24,13 @@ sqlite3* SQLiteDatabase::handle() {
         connection_.reset();
     if (!connection_) Connect();
     return connection_.get();
+}
+
+std::unique_ptr<SQLiteBackup> SQLiteDatabase::backupTo(const QString& file) {
+    // The open connection would still read a data file that was removed meanwhile.
+    SQLiteHandles::requireFile(file_);
+    handle();
+    return std::make_unique<SQLiteBackup>(connection_, file);
 }
 
 void SQLiteDatabase::ExecuteSQL(const QString& sql, const QVariantList& values) {

@@ -4,6 +4,10 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SQLiteHandles.h"
 
+#include <memory>
+
+class SQLiteBackup;
+
 // A database in an SQLite file. Constructed on a file it is usable at once:
 // the first operation opens the file. The file is never created: a missing
 // file is an error, not a fresh empty database.
@@ -34,6 +38,9 @@ public:
     }
     // The open connection, opened now when it is not yet.
     sqlite3* handle();
+    // Starts an online copy of this database into `file` (existing and empty), made in steps
+    // while this connection stays in use; the copy keeps the connection alive until it ends.
+    std::unique_ptr<SQLiteBackup> backupTo(const QString& file);
 
 private:
     QString file_;

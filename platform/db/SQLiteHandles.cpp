@@ -23,7 +23,7 @@ SQLiteConnection open(const QString& file, Access access) {
     if (code != SQLITE_OK) fail(raw, code);
     sqlite3_extended_result_codes(raw, 1);
     // Another connection (a report, a backup) may hold the file for a moment.
-    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     return connection;
 }
 

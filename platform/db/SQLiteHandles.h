@@ -18,6 +18,9 @@ namespace SQLiteHandles {
 
 enum class Access { ReadWrite, ReadOnly };
 
+// How long a connection waits for a lock another connection holds.
+constexpr int kBusyTimeoutMs = 5000;
+
 // Opens an existing database file; never creates one. ReadWrite opens it only for reading
 // when the file's mode grants no write.
 SQLiteConnection open(const QString& file, Access access = Access::ReadWrite);

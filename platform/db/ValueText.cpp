@@ -45,6 +45,14 @@ Digits digitsOf(const char* begin, const char* end) {
     return d;
 }
 
+// The digits of a fixed text that carry its value: all but the sign, the point and the zeros before the first other digit.
+int significantDigits(const char* begin, const char* end) {
+    int count = 0;
+    for (const char* in = begin; in < end; ++in)
+        if (*in >= '1' && *in <= '9' || (*in == '0' && count > 0)) ++count;
+    return count;
+}
+
 qsizetype qtNumberText(double number, char (&out)[32]) {
     const QByteArray text = QString::number(number, 'g', 15).toLatin1();
     const qsizetype size = std::min<qsizetype>(text.size(), sizeof out);
@@ -62,6 +70,13 @@ qsizetype numberText(double number, char (&out)[32]) {
     }
     // Subnormal numbers hold fewer digits than 15 (the shortcut below needs more); inf and nan.
     if (!std::isnormal(number)) return qtNumberText(number, out);
+    // Most numbers are written with few digits and no exponent (30.9, 1250): the shortest exact
+    // fixed text is the answer when it holds at most 15 significant digits.
+    const double magnitude = std::fabs(number);
+    if (magnitude >= 1e-4 && magnitude < 1e15) {
+        const auto fixed = std::to_chars(out, out + sizeof out, number, std::chars_format::fixed);
+        if (fixed.ec == std::errc() && significantDigits(out, fixed.ptr) <= 15) return fixed.ptr - out;
+    }
     char text[32];
     // A number whose shortest exact text has at most 15 digits rounds to those digits,
     // 15 digits being coarser than a double: that text is the answer without rounding.

@@ -2,6 +2,7 @@
 
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
+#include "tests/support/Wait.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +18,8 @@ protected:
         ui->messages.clear();
         ui->savePaths.enqueue(target);
         window->btnBackupData()->click();
+        // The copy is made from the event loop; every backup ends with a message.
+        waitUntil([&] { return !ui->messages.isEmpty(); }, 60000);
     }
     // Files in a folder that a backup leaves behind besides its target.
     static QStringList leftovers(const QString& folder) {

@@ -2,51 +2,91 @@
 
 #include "platform/db/SQLiteBackup.h"
 #include "platform/db/SQLiteDatabase.h"
-#include "platform/db/SQLiteHandles.h"
 #include "platform/Exceptions.h"
 #include "platform/ReplacingFile.h"
 
 #include <QFile>
-#include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 
 #include <filesystem>
 #include <system_error>
-
-namespace DataBackup {
 
 namespace {
 
 std::filesystem::path pathOf(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
-void checkIntegrity(sqlite3* db) {
-    SQLiteStatement check = SQLiteHandles::prepare(db, QStringLiteral("PRAGMA integrity_check"));
-    if (sqlite3_step(check.get()) != SQLITE_ROW) SQLiteHandles::fail(db);
-    const QString verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
-    if (verdict != QLatin1String("ok"))
-        throw DatabaseException(SQLITE_CORRUPT, QStringLiteral("The copy failed its integrity check: ") + verdict);
-}
-
 }  // namespace
 
-void copy(SQLiteDatabase& source, const QString& target) {
-    // The open connection would still read a data file that was removed meanwhile.
-    SQLiteHandles::requireFile(source.DatabaseFile());
-    ReplacingFile copy(target, QStringLiteral("backup file"));
-    // The journal SQLite may leave beside a copy that failed half-way goes with it.
-    const auto removeJournal = qScopeGuard([&] { QFile::remove(copy.path() + QStringLiteral("-journal")); });
-    {
-        SQLiteConnection to = SQLiteHandles::open(copy.path());
-        SQLiteBackup(to.get(), source.handle()).copyAll();
-        checkIntegrity(to.get());
-    }
-    std::error_code error;
-    // The backup is exactly as readable as the data file.
-    std::filesystem::permissions(pathOf(copy.path()), std::filesystem::status(pathOf(source.DatabaseFile())).permissions(),
-                                 error);
-    if (error)
-        throw IOException(QStringLiteral("The backup's permissions cannot be set: ") +
-                          QString::fromStdString(error.message()));
-    copy.commit();
+DataBackup::DataBackup(SQLiteDatabase& source, const QString& target, Finished finished)
+    : dataFile_(source.DatabaseFile()), finished_(std::move(finished)) {
+    copy_ = std::make_unique<ReplacingFile>(target, QStringLiteral("backup file"));
+    backup_ = source.backupTo(copy_->path());
+    QTimer::singleShot(0, this, &DataBackup::copyStep);
 }
 
-}  // namespace DataBackup
+DataBackup::~DataBackup() {
+    if (checking_) {
+        backup_->interrupt();
+        checking_->wait();
+    }
+    // The copy's connection closes before its file goes.
+    backup_.reset();
+}
+
+void DataBackup::copyStep() {
+    try {
+        switch (backup_->copySome(kPagesPerStep)) {
+        case SQLiteBackup::Step::Copying:
+            QTimer::singleShot(0, this, &DataBackup::copyStep);
+            return;
+        case SQLiteBackup::Step::Busy:
+            QTimer::singleShot(SQLiteBackup::kBusyRetryMs, this, &DataBackup::copyStep);
+            return;
+        case SQLiteBackup::Step::Done:
+            checkAndSync();
+            return;
+        }
+    } catch (const VantrelException& e) {
+        fail(e.Message());
+    }
+}
+
+void DataBackup::checkAndSync() {
+    // The check reads the whole copy: on a thread of its own, over the copy's own connection.
+    checking_.reset(QThread::create([this] {
+        try {
+            backup_->checkAndSync();
+        } catch (const VantrelException& e) {
+            checkFailure_ = e.Message();
+        }
+    }));
+    connect(checking_.get(), &QThread::finished, this, &DataBackup::complete);
+    checking_->start();
+}
+
+void DataBackup::complete() {
+    // The thread says it finished just before it ends.
+    checking_->wait();
+    checking_.reset();
+    if (!checkFailure_.isEmpty()) return fail(checkFailure_);
+    try {
+        std::error_code error;
+        // The backup is exactly as readable as the data file.
+        const std::filesystem::file_status data = std::filesystem::status(pathOf(dataFile_), error);
+        if (!error) std::filesystem::permissions(pathOf(copy_->path()), data.permissions(), error);
+        if (error)
+            throw IOException(QStringLiteral("The backup's permissions cannot be set: ") +
+                              QString::fromStdString(error.message()));
+        copy_->commit();
+    } catch (const VantrelException& e) {
+        return fail(e.Message());
+    }
+    finished_(QString());
+}
+
+void DataBackup::fail(const QString& reason) {
+    backup_.reset();
+    copy_.reset();
+    finished_(reason);
+}

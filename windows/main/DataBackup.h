@@ -1,19 +1,46 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QThread;
+class ReplacingFile;
+class SQLiteBackup;
 class SQLiteDatabase;
 
-// A backup of the readings database that never destroys data: the live
-// database is copied page by page into a new file beside the target, the copy
-// is checked and given the data file's permissions, and only then does it
-// replace the target in one rename. On any failure the target stays as it was
-// and no part-made file is left.
-namespace DataBackup {
+// A backup of the readings database that never destroys data and never stops the window:
+// the live database is copied a few pages at a time from the event loop into a new file
+// beside the target, the copy is checked and put on the disk on a thread of its own, given
+// the data file's permissions, and only then replaces the target in one rename. On any
+// failure the target stays as it was and no part-made file is left; so too when the
+// backup is destroyed before it ends.
+class DataBackup : public QObject {
+public:
+    // Called once when the backup ends: with an empty text when it was made, else with the reason.
+    using Finished = std::function<void(const QString& failure)>;
 
-// Copies the open database `source` to `target` through its own connection: a second
-// connection on the file could not close its descriptor while the first holds a lock.
-// Throws IOException or DatabaseException naming the reason on failure.
-void copy(SQLiteDatabase& source, const QString& target);
+    // Starts copying the open database `source` to `target` through the source's own
+    // connection: a second connection on the file could not close its descriptor while the
+    // first holds a lock. Throws IOException or DatabaseException when it cannot start.
+    DataBackup(SQLiteDatabase& source, const QString& target, Finished finished);
+    ~DataBackup() override;
 
-}  // namespace DataBackup
+    // Pages copied in one turn of the event loop: about a megabyte, a few milliseconds.
+    static constexpr int kPagesPerStep = 256;
+
+private:
+    void copyStep();
+    void checkAndSync();
+    void complete();
+    void fail(const QString& reason);
+
+    QString dataFile_;
+    std::unique_ptr<ReplacingFile> copy_;
+    std::unique_ptr<SQLiteBackup> backup_;
+    std::unique_ptr<QThread> checking_;
+    QString checkFailure_;
+    Finished finished_;
+};

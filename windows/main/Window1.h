@@ -15,6 +15,7 @@
 
 class Canvas;
 class CustomButton;
+class DataBackup;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -199,6 +200,9 @@ private:
     bool editingOrCreating() const;
 
     static QPointer<Window1> instance_;
+
+    // The backup being made, while it runs (a child of the window: it ends with it).
+    QPointer<DataBackup> backup_;
 
     // Every control, in the order of the accessors above.
     FormBind::QueryRowsListBox* SearchResults_ = nullptr;

@@ -17,6 +17,7 @@
 #include "windows/main/DataBackup.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 bool Window1::editingOrCreating() const { return cmbMeasureType()->isEnabled(); }
 
@@ -54,13 +55,25 @@ void Window1::btnBackupData_Pressed() {
 
     const auto database = std::dynamic_pointer_cast<SQLiteDatabase>(TrackingConnection()->Connection);
     if (!database) throw NilObjectException(QStringLiteral("The data file is not open."));
+    const auto finished = [this](const QString& failure) {
+        Busy();
+        btnBackupData()->setEnabled(true);
+        backup_->deleteLater();
+        ui::services().messageBox(failure.isEmpty()
+                                      ? QStringLiteral("Data is backed up.")
+                                      : QStringLiteral("Error: The data could not be backed up. ") + failure);
+    };
     try {
-        DataBackup::copy(*database, target);
+        backup_ = new DataBackup(*database, target, finished);
     } catch (const VantrelException& e) {
         ui::services().messageBox(QStringLiteral("Error: The data could not be backed up. ") + e.Message());
         return;
     }
-    ui::services().messageBox(QStringLiteral("Data is backed up."));
+    // The copy goes on from the event loop: the window answers, shows that it is busy and
+    // takes no second backup meanwhile.
+    backup_->setParent(this);
+    btnBackupData()->setEnabled(false);
+    Busy();
 }
 
 void Window1::TrackingConnection_ControlsStateChanged(bool) { numAmount()->setVisible(true); }

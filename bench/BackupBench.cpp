@@ -1,0 +1,117 @@
+// The backup of a data file of 1,000,000 readings as the user waits for it: the backup the
+// main window's command makes, run from the event loop while a timer ticks every
+// millisecond; its longest pause beside that of an event loop that only ticks for as long
+// (this machine stalls now and then by itself). Its whole time against a bare
+// sqlite3_backup of the same file that does the same work in one call on the same
+// thread: every page copied, the copy's integrity checked and the copy put on the disk
+// before it is renamed over the target. Medians of alternating runs, each into a fresh target.
+#include "bench/BenchSupport.h"
+#include "bench/TrackingData.h"
+#include "bench/UserWait.h"
+#include "platform/db/SQLiteDatabase.h"
+#include "windows/main/DataBackup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+void check(int code, sqlite3* db) {
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void bareBackup(const QString& dataFile, const QString& target) {
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    sqlite3 *source = nullptr, *copy = nullptr;
+    check(sqlite3_open_v2(dataFile.toUtf8().constData(), &source, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr),
+          source);
+    check(sqlite3_open_v2(part.toUtf8().constData(), &copy,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr),
+          copy);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (!backup) throw std::runtime_error(sqlite3_errmsg(copy));
+    check(sqlite3_backup_step(backup, -1), copy);
+    check(sqlite3_backup_finish(backup), copy);
+    sqlite3_stmt* integrity = nullptr;
+    check(sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &integrity, nullptr), copy);
+    check(sqlite3_step(integrity), copy);
+    if (QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(integrity, 0))) != "ok")
+        throw std::runtime_error("the bare copy is damaged");
+    sqlite3_finalize(integrity);
+    sqlite3_close(copy);
+    sqlite3_close(source);
+    const int fd = ::open(part.toUtf8().constData(), O_RDONLY);
+    ::fsync(fd);
+    ::close(fd);
+    if (std::rename(part.toUtf8().constData(), target.toUtf8().constData()) != 0)
+        throw std::runtime_error("the bare copy cannot be renamed");
+}
+
+// The backup of the window's command, from the event loop; returns its wait.
+bench::UserWait::Result ourBackup(SQLiteDatabase& data, const QString& target) {
+    bench::UserWait wait;
+    QString failure;
+    std::unique_ptr<DataBackup> backup;
+    const bench::UserWait::Result result = wait.measure([&] {
+        backup = std::make_unique<DataBackup>(data, target, [&](const QString& reason) {
+            failure = reason;
+            wait.markDone();
+        });
+    });
+    if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int readings = argc > 1 ? QString(argv[1]).toInt() : 1000000;
+    const int rounds = argc > 2 ? QString(argv[2]).toInt() : 5;
+    QTemporaryDir folder;
+    const QString dataFile = QDir(folder.path()).filePath("data.sqlite");
+    bench::copyTrackingDatabase(readings, dataFile);
+    SQLiteDatabase data(dataFile);
+    data.Connect();
+
+    std::vector<double> ours, bare, pauses, idlePauses;
+    for (int round = 0; round < rounds; ++round) {
+        const QString ourTarget = QDir(folder.path()).filePath(QStringLiteral("ours-%1.sqlite").arg(round));
+        const QString bareTarget = QDir(folder.path()).filePath(QStringLiteral("bare-%1.sqlite").arg(round));
+        const auto runBare = [&] { bare.push_back(bench::secondsOf([&] { bareBackup(dataFile, bareTarget); })); };
+        if (round % 2 == 0) runBare();
+        const bench::UserWait::Result result = ourBackup(data, ourTarget);
+        if (round % 2 == 1) runBare();
+        ours.push_back(result.doneMs / 1000);
+        pauses.push_back(result.longestPauseMs);
+        idlePauses.push_back(bench::UserWait::idleLongestPauseMs(result.doneMs));
+        if (QFileInfo(ourTarget).size() != QFileInfo(bareTarget).size())
+            throw std::runtime_error("the two copies differ in size");
+        QFile::remove(ourTarget);
+        QFile::remove(bareTarget);
+    }
+    using bench::median;
+    QTextStream(stdout) << "The backup of " << bench::readingsText(readings) << " readings ("
+                        << QFileInfo(dataFile).size() / 1000000 << " MB; medians of " << rounds << " runs)" << Qt::endl;
+    bench::printFigure("backup, bare sqlite3_backup in one call, check and sync",
+                       QString::number(median(bare), 'f', 2) + " s");
+    bench::printFigure("backup from the event loop (the window's command)", QString::number(median(ours), 'f', 2) + " s");
+    bench::printFigure("  against the bare backup", QString::asprintf("%.2f x", median(ours) / median(bare)));
+    const double idle = median(idlePauses);
+    bench::printFigure("  an idle event loop as long", QString::asprintf("%.1f ms", idle));
+    bench::printTarget("longest event-loop pause, backup (bound: 50 ms or idle + 15)", readings, median(pauses),
+                       std::max(50.0, idle + 15), "ms");
+    return 0;
+}

@@ -1,0 +1,89 @@
+#include "platform/db/RowSet.h"
+#include "platform/db/SQLiteBackup.h"
+#include "platform/db/SQLiteDatabase.h"
+#include "platform/Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SQLiteBackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        source.setDatabaseFile(file("source.sqlite"));
+        source.ExecuteSQL("CREATE TABLE Pages (Id INTEGER PRIMARY KEY, Bytes BLOB)");
+        for (int i = 0; i < 40; ++i) source.ExecuteSQL("INSERT INTO Pages (Bytes) VALUES (randomblob(16000))");
+        copyFile = file("copy.sqlite");
+    }
+    // An existing empty file: neither side creates a database file.
+    QString file(const char* name) const {
+        const QString path = QDir(folder.path()).filePath(name);
+        QFile created(path);
+        created.open(QIODevice::WriteOnly);
+        return path;
+    }
+    static qint64 count(const QString& file) {
+        SQLiteDatabase db(file);
+        return db.SelectSQL("SELECT COUNT(*) FROM Pages")->ColumnAt(0).IntegerValue();
+    }
+
+    QTemporaryDir folder;
+    SQLiteDatabase source;
+    QString copyFile;
+};
+
+TEST_F(SQLiteBackupTest, CopiesInStepsAndTakesWritesOfTheSourceConnectionMadeMeanwhile) {
+    std::unique_ptr<SQLiteBackup> backup = source.backupTo(copyFile);
+    int steps = 0;
+    SQLiteBackup::Step step;
+    while ((step = backup->copySome(20)) == SQLiteBackup::Step::Copying) {
+        if (++steps == 2) source.ExecuteSQL("INSERT INTO Pages (Bytes) VALUES (randomblob(100))");
+    }
+    EXPECT_EQ(step, SQLiteBackup::Step::Done);
+    EXPECT_GE(steps, 5);
+    backup->checkAndSync();
+    backup.reset();
+    EXPECT_EQ(count(copyFile), 41);
+    EXPECT_FALSE(QFile::exists(copyFile + "-journal"));
+}
+
+TEST_F(SQLiteBackupTest, ASourceLockedByAnotherConnectionIsWaitedForThenCopied) {
+    std::unique_ptr<SQLiteBackup> backup = source.backupTo(copyFile);
+    {
+        SQLiteDatabase writer(source.DatabaseFile());
+        writer.ExecuteSQL("BEGIN EXCLUSIVE");
+        EXPECT_EQ(backup->copySome(20), SQLiteBackup::Step::Busy);
+        EXPECT_EQ(backup->copySome(20), SQLiteBackup::Step::Busy);
+        writer.ExecuteSQL("INSERT INTO Pages (Bytes) VALUES (randomblob(100))");
+        writer.ExecuteSQL("COMMIT");
+    }
+    while (backup->copySome(20) != SQLiteBackup::Step::Done) {
+    }
+    backup->checkAndSync();
+    backup.reset();
+    EXPECT_EQ(count(copyFile), 41);
+}
+
+TEST_F(SQLiteBackupTest, ASourceThatStaysLockedFailsTheCopyAfterItsBusySteps) {
+    std::unique_ptr<SQLiteBackup> backup = source.backupTo(copyFile);
+    SQLiteDatabase writer(source.DatabaseFile());
+    writer.ExecuteSQL("BEGIN EXCLUSIVE");
+    EXPECT_THROW(
+        {
+            while (backup->copySome(20) != SQLiteBackup::Step::Done) {
+            }
+        },
+        DatabaseException);
+    writer.ExecuteSQL("ROLLBACK");
+}
+
+TEST_F(SQLiteBackupTest, AMissingSourceFileIsNotCopied) {
+    source.Connect();
+    QFile::remove(source.DatabaseFile());
+    EXPECT_THROW(source.backupTo(copyFile), DatabaseException);
+}
+
+}  // namespace

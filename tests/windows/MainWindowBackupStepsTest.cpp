@@ -1,0 +1,122 @@
+#include "tests/windows/MainWindowFixture.h"
+
+#include "formbind/connection/TableConnection.h"
+#include "platform/db/RowSet.h"
+#include "platform/db/SQLiteDatabase.h"
+#include "platform/ui/Canvas.h"
+#include "tests/support/Wait.h"
+#include "windows/main/DataBackup.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A data file of many copy steps: the readings and a table of filler pages.
+class MainWindowBackupStepsTest : public MainWindowFixture {
+protected:
+    static constexpr int kFillerBytes = 12 * 1024 * 1024;
+
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        SQLiteDatabase db(home.dataFile());
+        db.ExecuteSQL("CREATE TABLE Filler (Bytes BLOB)");
+        for (int i = 0; i < 12; ++i) db.ExecuteSQL("INSERT INTO Filler VALUES (randomblob(1048576))");
+        ASSERT_GT(QFileInfo(home.dataFile()).size(), qint64(kFillerBytes));
+        window = open();
+        target = QDir(home.documents()).filePath("Backup.sqlite");
+    }
+
+    static qint64 fillerBytes(const QString& file) {
+        SQLiteDatabase db(file);
+        return db.SelectSQL("SELECT SUM(LENGTH(Bytes)) FROM Filler")->ColumnAt(0).IntegerValue();
+    }
+    static QStringList leftovers(const QString& folder) {
+        return QDir(folder).entryList({".*.part-*", "*-journal"}, QDir::Files | QDir::Hidden);
+    }
+    // Runs the event loop until the copy in the making holds some megabytes.
+    bool copyUnderWay() const {
+        return waitUntil([&] {
+            const QStringList parts = leftovers(home.documents());
+            return parts.size() == 1 && QFileInfo(QDir(home.documents()).filePath(parts[0])).size() >= 1048576;
+        }, 60000);
+    }
+
+    Window1* window = nullptr;
+    QString target;
+};
+
+TEST_F(MainWindowBackupStepsTest, TheWindowAnswersAndShowsItIsBusyWhileTheCopyIsMade) {
+    PaintCounter overlayPaints(window->CanvasWorking());
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+
+    ui->savePaths.enqueue(target);
+    window->btnBackupData()->click();
+    // The click returns before the copy is made, with the overlay shown and no second backup possible.
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_TRUE(window->CanvasWorking()->isVisible());
+    EXPECT_FALSE(window->btnBackupData()->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    ASSERT_TRUE(waitUntil([&] { return !ui->messages.isEmpty(); }, 60000));
+    EXPECT_EQ(ui->messages, QStringList({"Data is backed up."}));
+    // More turns of the event loop than the copy had steps, and the overlay painted meanwhile.
+    const int steps = int(QFileInfo(home.dataFile()).size() / (DataBackup::kPagesPerStep * 4096));
+    EXPECT_GE(steps, 5);
+    EXPECT_GT(ticks, steps);
+    EXPECT_GT(overlayPaints.paints, 0);
+    EXPECT_TRUE(window->CanvasWorking()->isHidden());
+    EXPECT_TRUE(window->btnBackupData()->isEnabled());
+
+    EXPECT_EQ(storedCount(target), 4);
+    EXPECT_EQ(fillerBytes(target), kFillerBytes);
+    EXPECT_TRUE(leftovers(home.documents()).isEmpty());
+}
+
+TEST_F(MainWindowBackupStepsTest, AReadingSavedDuringTheCopyIsInIt) {
+    ui->savePaths.enqueue(target);
+    window->btnBackupData()->click();
+    ASSERT_TRUE(copyUnderWay());
+    ASSERT_TRUE(ui->messages.isEmpty());
+    SQLiteDatabase& data = dynamic_cast<SQLiteDatabase&>(*window->TrackingConnection()->Connection);
+    data.ExecuteSQL("INSERT INTO Tracking (DateTime, Amount, MeasureType) VALUES ('2026-03-06 08:00:00', 7, 'Steps')");
+    ASSERT_TRUE(waitUntil([&] { return !ui->messages.isEmpty(); }, 60000));
+    EXPECT_EQ(ui->messages, QStringList({"Data is backed up."}));
+    EXPECT_EQ(storedCount(target), 5);
+}
+
+TEST_F(MainWindowBackupStepsTest, AWindowClosedDuringTheCopyLeavesTheOldTargetAndNoPartFile) {
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old backup");
+    old.close();
+    ui->savePaths.enqueue(target);
+    window->btnBackupData()->click();
+    ASSERT_TRUE(copyUnderWay());
+    delete window;
+    window = nullptr;
+    pumpEvents(20);
+    EXPECT_TRUE(ui->messages.isEmpty());
+    EXPECT_EQ(TempHome::readFile(target), "the old backup");
+    EXPECT_TRUE(leftovers(home.documents()).isEmpty());
+}
+
+}  // namespace
