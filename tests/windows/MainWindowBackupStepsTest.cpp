@@ -4,6 +4,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CustomButton.h"
 #include "tests/support/Wait.h"
 #include "windows/main/DataBackup.h"
 
@@ -75,9 +76,14 @@ TEST_F(MainWindowBackupStepsTest, TheWindowAnswersAndShowsItIsBusyWhileTheCopyIs
     EXPECT_TRUE(window->CanvasWorking()->isVisible());
     EXPECT_FALSE(window->btnBackupData()->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(target));
+    // A click on another command meanwhile goes nowhere, then or later.
+    click(window->btnReportToPDF(), window->btnReportToPDF()->rect().center());
 
     ASSERT_TRUE(waitUntil([&] { return !ui->messages.isEmpty(); }, 60000));
     EXPECT_EQ(ui->messages, QStringList({"Data is backed up."}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui->saveRequests.size(), 1);
+    EXPECT_EQ(ui->messages.size(), 1);
     // More turns of the event loop than the copy had steps, and the overlay painted meanwhile.
     const int steps = int(QFileInfo(home.dataFile()).size() / (DataBackup::kPagesPerStep * 4096));
     EXPECT_GE(steps, 5);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/InputBlock.h"
+
 #include <QObject>
 
 #include <exception>
@@ -36,13 +38,12 @@ public:
         }
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void start(std::function<void()> work, std::function<void()> then);
     void finish(const std::exception_ptr& failure);
 
     std::thread thread_;
     std::function<void()> then_;
+    // Present while a step runs.
+    std::unique_ptr<InputBlock> inputBlock_;
 };

@@ -13,6 +13,7 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/UiServices.h"
 #include "windows/main/DataBackup.h"
 
@@ -69,9 +70,10 @@ void Window1::btnBackupData_Pressed() {
         ui::services().messageBox(QStringLiteral("Error: The data could not be backed up. ") + e.Message());
         return;
     }
-    // The copy goes on from the event loop: the window answers, shows that it is busy and
-    // takes no second backup meanwhile.
+    // The copy goes on from the event loop: the window repaints and shows that it is busy,
+    // and, as while a report's work runs, the user's input goes nowhere until it ends.
     backup_->setParent(this);
+    new InputBlock(backup_);
     btnBackupData()->setEnabled(false);
     Busy();
 }
