@@ -55,10 +55,19 @@ public:
     //
     // The key the last INSERT on this connection gave its new row; 0 where the engine cannot tell.
     virtual qint64 LastInsertedKey();
-    // The code with which this engine's prepared statements bind a value for a text or number
-    // column kind (a ColumnTypes code); nullopt for every other kind, and everywhere on an
-    // engine whose statements take no codes.
-    virtual std::optional<int> BindTypeCode(int columnType) const;
+    // The codes with which this engine's prepared statements bind a value of each text or number
+    // column kind; nullopt on an engine whose statements take no codes.
+    struct BindCodes {
+        int text, smallInteger, integer, single, dbl, int64;
+    };
+    virtual std::optional<BindCodes> StatementBindCodes() const;
+    // The code for a column kind (a ColumnTypes code); nullopt for every kind but text and
+    // number, and everywhere on an engine whose statements take no codes.
+    std::optional<int> BindTypeCode(int columnType) const;
+    // The value a prepared statement passes on for a value bound with this code: NULL stays
+    // NULL, a text code gives the value's text, a whole-number code its whole number, a
+    // floating-point code its number; any other code gives the value as it is.
+    QVariant BoundValue(const QVariant& value, int typeCode) const;
     // The file another connection, on another thread, can open to read the same
     // data: an SQLite file's; none for a server, reached through this connection only.
     virtual std::optional<QString> OpenableFile() const { return std::nullopt; }
@@ -72,10 +81,5 @@ public:
 
 protected:
     Database() = default;
-    // The codes of the text and number column kinds, for the engines whose statements take codes.
-    struct BindCodes {
-        int text, smallInteger, integer, single, dbl, int64;
-    };
-    static std::optional<int> bindTypeCodeOf(int columnType, const BindCodes& codes);
     static std::unique_ptr<RowSet> tableColumnsResult(QVector<QVariantList> rows, bool withCid);
 };

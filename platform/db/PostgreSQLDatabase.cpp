@@ -71,9 +71,9 @@ QString PostgreSQLDatabase::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
-std::optional<int> PostgreSQLDatabase::BindTypeCode(int columnType) const {
+std::optional<Database::BindCodes> PostgreSQLDatabase::StatementBindCodes() const {
     constexpr int text = PostgreSQLPreparedStatement::POSTGRESQL_TEXT_BIND;
-    return bindTypeCodeOf(columnType, {text, text, text, text, text, text});
+    return BindCodes{text, text, text, text, text, text};
 }
 
 void PostgreSQLDatabase::SetSchemaSearchPath(const QString& schema) {
