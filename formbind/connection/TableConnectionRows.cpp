@@ -7,6 +7,7 @@
 #include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/Exceptions.h"
+#include "platform/NumberKind.h"
 #include "platform/ui/UiServices.h"
 
 #include <cmath>
@@ -230,20 +231,7 @@ bool TableConnection::CurrentRowChanged() {
 }
 
 namespace {
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isNumber(const QVariant& value) { return numberKindOf(value) != NumberKind::None; }
 
 // Values compare as the same number whatever their numeric types (a stored 5 equals 5.0).
 bool sameValue(const QVariant& stored, const QVariant& value) {
