@@ -198,9 +198,9 @@ void TableConnection::returnToEditingAfterFailure() {
 std::unique_ptr<RowSet> TableConnection::selectByKey(const QVariant& key) {
     if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
     // The key is always a bound value, never text in the statement.
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
-                            .arg(Connection->QuoteIdentifier(Table), Connection->QuoteIdentifier(PrimaryKeyColumn()),
-                                 Connection->Placeholder(1));
+    const QString sql = Connection->SelectAllSQL(Table) +
+                        QStringLiteral(" WHERE %1 = %2").arg(Connection->QuoteIdentifier(PrimaryKeyColumn()),
+                                                             Connection->Placeholder(1));
     // The form keeps its own copy of the row: a live cursor would hold the data file locked while it is shown.
     return Connection->SelectSQL(sql, {key})->ReadIntoMemory();
 }

@@ -73,7 +73,7 @@ void SearchField::Search() {
         list->RemoveAllRows();
         const QString searchText = text();
         if (!Connector->Connection) throw NilObjectException();
-        const QString everyRow = QStringLiteral("SELECT * FROM ") + Table;
+        const QString everyRow = SearchQuery::EveryRow(Table);
         if (!searchText.isEmpty()) PrepareSearch(searchText);
         // A large database file is read on a thread of its own, so that no search holds the window;
         // a small one, read in a blink, and a server (PostgreSQL, MariaDB, ODBC) are read on the

@@ -72,6 +72,10 @@ QString Database::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
+QString Database::SelectAllSQL(const QString& table) const {
+    return QStringLiteral("SELECT * FROM ") + QuoteIdentifier(table);
+}
+
 QString Database::Placeholder(int) const { return QStringLiteral("?"); }
 
 qint64 Database::LastInsertedKey() { return 0; }
