@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DatabaseRow.h"
+#include "platform/db/RowSaving.h"
 #include "platform/db/RowSet.h"
 
 #include <QStringList>
@@ -13,7 +14,7 @@ class PreparedStatement;
 // A connection to a database. Failures throw DatabaseException with the
 // engine's code and message. Values bind by their QVariant type: an invalid
 // QVariant is NULL, a QByteArray a blob, a QDateTime SQL date-time text.
-class Database {
+class Database : public RowSaving {
 public:
     virtual ~Database() = default;
     Database(const Database&) = delete;
@@ -37,14 +38,13 @@ public:
     // One row per column of the table: ColumnName, FieldType (type code), IsPrimary,
     // NotNull, Length and, on SQLite, cid. A table of no columns gives no rows.
     virtual std::unique_ptr<RowSet> TableColumns(const QString& table) = 0;
-    // The table's single primary-key column, or an empty text when it has none.
-    QString PrimaryKeyOf(const QString& table);
+    QString PrimaryKeyOf(const QString& table) override;
     // How many rows a SELECT with these values gives, counted by the database.
     qint64 CountRows(const QString& sql, const QVariantList& values);
 
     void AddRow(const QString& table, DatabaseRow& row);
     void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
-                   const QString& keyColumn, const QVariant& key);
+                   const QString& keyColumn, const QVariant& key) override;
 
     // A table or column name quoted for this database's SQL; "schema.table" quotes each part.
     virtual QString QuoteIdentifier(const QString& name) const;
