@@ -184,7 +184,7 @@ private:
     void runReport(bool filtered, void (*output)(ReportEngine& report, RowSet& rows));
     void connectReportButtons();
 
-    // A reading is being created or edited exactly while its measurement type can be chosen.
+    // Whether a reading is being created or edited, as the table connection tells.
     bool editingOrCreating() const;
 
     static QPointer<Window1> instance_;
