@@ -31,7 +31,8 @@ void PostgreSQLDatabase::ExecuteSQL(const QString& sql, const QVariantList& valu
 }
 
 std::unique_ptr<RowSet> PostgreSQLDatabase::SelectSQL(const QString& sql, const QVariantList& values) {
-    return std::make_unique<PostgreSQLRowSet>(this, PostgreSQLHandles::execute(handle(), sql, values));
+    return std::make_unique<PostgreSQLRowSet>(this, PostgreSQLHandles::execute(handle(), sql, values),
+                                              [this](Oid table) { return TableNameOf(table); });
 }
 
 std::unique_ptr<PreparedStatement> PostgreSQLDatabase::Prepare(const QString& sql) {
