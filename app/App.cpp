@@ -6,11 +6,11 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 App::App(int& argc, char** argv) : GuardedApplication(argc, argv) {}
@@ -36,70 +36,77 @@ void App::_x_SetVersionData(int major, int minor, int bug, int nonRelease, int s
 
 namespace {
 
+// A step of the application's own work failed; the boundary of that work shows the text as it is.
+class ShownFailure : public VantrelException {
+public:
+    using VantrelException::VantrelException;
+};
+
+// Runs one step of the opening, the boundary of its failures: a failure is shown, and the
+// answer tells whether the step succeeded, so that the opening decides whether it goes on.
+bool succeeds(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const ShownFailure& failure) {
+        ui::services().messageBox(failure.Message());
+        return false;
+    }
+}
+
 void createFolder(const QString& folder) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
-    if (error) throw IOException(QString::fromStdString(error.message()));
+    if (error) throw ShownFailure(QStringLiteral("Error creating folder: ") + QString::fromStdString(error.message()));
 }
 
 void copyFile(const QString& from, const QString& to) {
     // QFile::copy writes into a temporary file and renames it, so a failed copy
     // never leaves a half-written database behind.
     QFile source(from);
-    if (!source.copy(to)) throw IOException(source.errorString());
+    if (!source.copy(to)) throw ShownFailure(QStringLiteral("Error copying file: ") + source.errorString());
 }
 
-QByteArray readAll(const QString& path) {
+QString readSettings(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw IOException(file.errorString());
+    const auto failed = [&] { return ShownFailure(QStringLiteral("Error reading file: ") + file.errorString()); };
+    if (!file.open(QIODevice::ReadOnly)) throw failed();
     const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw IOException(file.errorString());
-    return content;
+    if (file.error() != QFileDevice::NoError) throw failed();
+    return QString::fromUtf8(content);
 }
 
 }  // namespace
 
 void App::Event_Opening() {
-    auto& ui = ui::services();
-    if (DataLocation::documentsFolder().isEmpty()) {
-        ui.messageBox(QStringLiteral("Error: Unable to resolve file paths."));
-        return;
-    }
+    const bool resolved = succeeds([] {
+        if (DataLocation::documentsFolder().isEmpty())
+            throw ShownFailure(QStringLiteral("Error: Unable to resolve file paths."));
+    });
+    if (!resolved) return;
     const QString dataFile = DataLocation::dataFile();
     const QString dataFolder = DataLocation::dataFolder();
     const QString templateFile = DataLocation::templateFile();
     const bool templateExists = QFileInfo(templateFile).isFile();
 
-    if (!templateExists) ui.messageBox(QStringLiteral("Source database not found!"));
+    // A missing template is told on every start; the opening goes on.
+    succeeds([&] {
+        if (!templateExists) throw ShownFailure(QStringLiteral("Source database not found!"));
+    });
 
     if (!QFileInfo::exists(dataFile)) {
-        if (!QFileInfo(dataFolder).isDir()) {
-            try {
-                createFolder(dataFolder);
-            } catch (const IOException& e) {
-                ui.messageBox(QStringLiteral("Error creating folder: ") + e.Message());
-                return;
-            }
-        }
-        if (templateExists) {
-            try {
-                if (!QFileInfo::exists(dataFile)) copyFile(templateFile, dataFile);
-            } catch (const IOException& e) {
-                ui.messageBox(QStringLiteral("Error copying file: ") + e.Message());
-            }
-        } else {
-            ui.messageBox(QStringLiteral("Source file does not exist."));
-        }
+        if (!QFileInfo(dataFolder).isDir() && !succeeds([&] { createFolder(dataFolder); })) return;
+        succeeds([&] {
+            if (!templateExists) throw ShownFailure(QStringLiteral("Source file does not exist."));
+            if (!QFileInfo::exists(dataFile)) copyFile(templateFile, dataFile);
+        });
     }
 
     const QString settingsFile = DataLocation::settingsFile();
     if (!QFileInfo::exists(settingsFile)) return;
+    // A file that cannot be read counts as empty.
     QString content;
-    try {
-        content = QString::fromUtf8(readAll(settingsFile));
-    } catch (const IOException& e) {
-        ui.messageBox(QStringLiteral("Error reading file: ") + e.Message());
-    }
+    succeeds([&] { content = readSettings(settingsFile); });
     if (content.isEmpty()) {
         myName.clear();
         return;
@@ -119,10 +126,7 @@ bool App::DeleteOldRecords() {
     try {
         SQLiteDatabase db;
         db.setDatabaseFile(DataLocation::dataFile());
-        if (!db.TryConnect()) {
-            ui.messageBox(QStringLiteral("Could not connect to database"));
-            return false;
-        }
+        if (!db.TryConnect()) throw ShownFailure(QStringLiteral("Could not connect to database"));
         db.BeginTransaction();
         auto count = db.Prepare(QStringLiteral("SELECT COUNT(*) FROM Readings"))->SelectSQL();
         if (count && !count->AfterLastRow()) {
@@ -131,8 +135,7 @@ bool App::DeleteOldRecords() {
                     ->ExecuteSQL();
             } catch (const DatabaseException& e) {
                 db.RollbackTransaction();
-                ui.messageBox(QStringLiteral("Error deleting records: ") + e.Message());
-                return false;
+                throw ShownFailure(QStringLiteral("Error deleting records: ") + e.Message());
             }
         }
         count.reset();
@@ -144,6 +147,8 @@ bool App::DeleteOldRecords() {
             ui.debugLog(QStringLiteral("Database vacuum error: ") + e.Message());
             return false;
         }
+    } catch (const ShownFailure& failure) {
+        ui.messageBox(failure.Message());
     } catch (const DatabaseException& e) {
         ui.messageBox(QStringLiteral("Database error: ") + e.Message());
     } catch (const IOException& e) {

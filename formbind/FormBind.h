@@ -1,7 +1,5 @@
 #pragma once
 
-#include "formbind/Bindable.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -9,11 +7,6 @@ class QWidget;
 class RowSet;
 
 namespace FormBind {
-
-// Binds an entry control to the connection that serves its table, once: a
-// control that is bound already is left alone. A control no connection serves
-// is a NilObjectException.
-void BindControl(QWidget* control, const TableConnections& connections);
 
 // The template with "<$1>", "<$2>", … replaced by the values in order.
 QString LocalizedMessage(const QString& messageTemplate, const QStringList& values = {});

@@ -1,6 +1,6 @@
 // Binding an entry control to its table connection: the module function the
 // controls call, implemented beside the connection it hands them to.
-#include "formbind/FormBind.h"
+#include "formbind/ControlBinding.h"
 
 #include "formbind/BindableWithData.h"
 #include "formbind/connection/TableConnection.h"

@@ -133,7 +133,8 @@ public:
     void BindMoveToLastRowButton(QAction* button);
     void BindNavigationButton(CommandControl* button);
 
-    // What the state of the form follows from (read-only views for tests).
+    // What the state of the form follows from (read-only views for the owner and tests).
+    // Whether a row is being edited or created: the controls are editable then.
     bool IsEditingRow() const { return EditingRow; }
     bool IsNewRowPending() const { return bool(NewRow_); }
     bool IsTransactionActive() const { return TransactionActive; }

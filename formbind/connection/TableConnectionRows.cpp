@@ -7,6 +7,7 @@
 #include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/Exceptions.h"
+#include "platform/NumberKind.h"
 #include "platform/ui/UiServices.h"
 
 #include <cmath>
@@ -197,9 +198,9 @@ void TableConnection::returnToEditingAfterFailure() {
 std::unique_ptr<RowSet> TableConnection::selectByKey(const QVariant& key) {
     if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
     // The key is always a bound value, never text in the statement.
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
-                            .arg(Connection->QuoteIdentifier(Table), Connection->QuoteIdentifier(PrimaryKeyColumn()),
-                                 Connection->Placeholder(1));
+    const QString sql = Connection->SelectAllSQL(Table) +
+                        QStringLiteral(" WHERE %1 = %2").arg(Connection->QuoteIdentifier(PrimaryKeyColumn()),
+                                                             Connection->Placeholder(1));
     // The form keeps its own copy of the row: a live cursor would hold the data file locked while it is shown.
     return Connection->SelectSQL(sql, {key})->ReadIntoMemory();
 }
@@ -230,20 +231,7 @@ bool TableConnection::CurrentRowChanged() {
 }
 
 namespace {
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isNumber(const QVariant& value) { return numberKindOf(value) != NumberKind::None; }
 
 // Values compare as the same number whatever their numeric types (a stored 5 equals 5.0).
 bool sameValue(const QVariant& stored, const QVariant& value) {

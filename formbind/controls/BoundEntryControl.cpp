@@ -1,6 +1,7 @@
 #include "formbind/controls/BoundEntryControl.h"
 
 #include "formbind/connection/TableConnection.h"
+#include "formbind/ControlBinding.h"
 #include "formbind/FormBind.h"
 #include "platform/db/DatabaseColumn.h"
 

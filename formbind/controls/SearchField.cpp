@@ -85,7 +85,7 @@ bool SearchField::startReading(const QString& searchText) {
     };
     Database& database = *Connector->Connection;
     std::unique_ptr<RowRead> read = searchText.isEmpty()
-                                        ? RowRead::start(database, QStringLiteral("SELECT * FROM ") + Table, makePacker)
+                                        ? RowRead::start(database, SearchQuery::EveryRow(Table), makePacker)
                                         : RowRead::start(database, *ps, makePacker);
     ResultsList* list = Connector->BoundQueryRowsListBox();
     if (!list) return false;

@@ -68,7 +68,7 @@ SearchQuery::SearchQuery(const QString& table, const QVector<SearchColumn>& colu
         }
     }
     // Without a single term nothing follows WHERE, and the database refuses the statement.
-    statement_ = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE");
+    statement_ = EveryRow(table) + QStringLiteral(" WHERE");
     if (!clauses.isEmpty()) statement_ += QLatin1Char(' ') + clauses.join(QStringLiteral(" OR "));
 
     for (const Term& term : terms) {
@@ -80,6 +80,8 @@ SearchQuery::SearchQuery(const QString& table, const QVector<SearchColumn>& colu
         }
     }
 }
+
+QString SearchQuery::EveryRow(const QString& table) { return QStringLiteral("SELECT * FROM ") + table; }
 
 std::unique_ptr<PreparedStatement> SearchQuery::PrepareOn(Database& connection) const {
     std::unique_ptr<PreparedStatement> statement = connection.Prepare(statement_);

@@ -33,6 +33,10 @@ public:
     SearchQuery(const QString& table, const QVector<SearchColumn>& columns, const QString& searchText,
                 const SearchDialect& dialect);
 
+    // The statement of an empty search text: every row of the table. Its name stands as given
+    // here too, so that an engine that folds unquoted names (PostgreSQL) finds the same table.
+    static QString EveryRow(const QString& table);
+
     const QString& Statement() const { return statement_; }
     const QVector<SearchBind>& Binds() const { return binds_; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
+#include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
 #include <QRegularExpression>
@@ -71,11 +72,15 @@ QString Database::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
+QString Database::SelectAllSQL(const QString& table) const {
+    return QStringLiteral("SELECT * FROM ") + QuoteIdentifier(table);
+}
+
 QString Database::Placeholder(int) const { return QStringLiteral("?"); }
 
 qint64 Database::LastInsertedKey() { return 0; }
 
-std::optional<int> Database::BindTypeCode(int) const { return std::nullopt; }
+std::optional<Database::BindCodes> Database::StatementBindCodes() const { return std::nullopt; }
 
 bool Database::BindsNumbersAsText() const { return false; }
 
@@ -85,27 +90,41 @@ void Database::SetSchemaSearchPath(const QString& schema) {
     throw DatabaseException(0, QStringLiteral("This database has no search path to set the schema \"%1\" in.").arg(schema));
 }
 
-std::optional<int> Database::bindTypeCodeOf(int columnType, const BindCodes& codes) {
+std::optional<int> Database::BindTypeCode(int columnType) const {
+    const std::optional<BindCodes> codes = StatementBindCodes();
+    if (!codes) return std::nullopt;
     switch (columnType) {
     case ColumnTypes::FixedText:
     case ColumnTypes::Text:
     case ColumnTypes::String:
-        return codes.text;
+        return codes->text;
     case ColumnTypes::SmallInteger:
-        return codes.smallInteger;
+        return codes->smallInteger;
     case ColumnTypes::Integer:
-        return codes.integer;
+        return codes->integer;
     case ColumnTypes::Float:
-        return codes.single;
+        return codes->single;
     case ColumnTypes::Double:
     case ColumnTypes::Decimal:
     case ColumnTypes::Currency:  // binds as a double on every engine
-        return codes.dbl;
+        return codes->dbl;
     case ColumnTypes::Int64:
-        return codes.int64;
+        return codes->int64;
     default:
         return std::nullopt;
     }
+}
+
+QVariant Database::BoundValue(const QVariant& value, int typeCode) const {
+    if (value.isNull() || !value.isValid()) return QVariant();
+    const std::optional<BindCodes> codes = StatementBindCodes();
+    if (!codes) return value;
+    // The text code first: an engine that binds every value as text gives all kinds that code.
+    if (typeCode == codes->text) return ValueText::toText(value);
+    if (typeCode == codes->smallInteger || typeCode == codes->integer || typeCode == codes->int64)
+        return ValueText::toInteger(value);
+    if (typeCode == codes->single || typeCode == codes->dbl) return ValueText::toDouble(value);
+    return value;
 }
 
 std::unique_ptr<RowSet> Database::tableColumnsResult(QVector<QVariantList> rows, bool withCid) {

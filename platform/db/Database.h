@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DatabaseRow.h"
+#include "platform/db/RowSaving.h"
 #include "platform/db/RowSet.h"
 
 #include <QStringList>
@@ -13,7 +14,7 @@ class PreparedStatement;
 // A connection to a database. Failures throw DatabaseException with the
 // engine's code and message. Values bind by their QVariant type: an invalid
 // QVariant is NULL, a QByteArray a blob, a QDateTime SQL date-time text.
-class Database {
+class Database : public RowSaving {
 public:
     virtual ~Database() = default;
     Database(const Database&) = delete;
@@ -37,17 +38,18 @@ public:
     // One row per column of the table: ColumnName, FieldType (type code), IsPrimary,
     // NotNull, Length and, on SQLite, cid. A table of no columns gives no rows.
     virtual std::unique_ptr<RowSet> TableColumns(const QString& table) = 0;
-    // The table's single primary-key column, or an empty text when it has none.
-    QString PrimaryKeyOf(const QString& table);
+    QString PrimaryKeyOf(const QString& table) override;
     // How many rows a SELECT with these values gives, counted by the database.
     qint64 CountRows(const QString& sql, const QVariantList& values);
 
     void AddRow(const QString& table, DatabaseRow& row);
     void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
-                   const QString& keyColumn, const QVariant& key);
+                   const QString& keyColumn, const QVariant& key) override;
 
     // A table or column name quoted for this database's SQL; "schema.table" quotes each part.
     virtual QString QuoteIdentifier(const QString& name) const;
+    // The statement that selects every column of every row of a table, its name quoted.
+    QString SelectAllSQL(const QString& table) const;
     // The placeholder of the n-th value (from 1) in this database's SQL.
     virtual QString Placeholder(int n) const;
 
@@ -55,10 +57,19 @@ public:
     //
     // The key the last INSERT on this connection gave its new row; 0 where the engine cannot tell.
     virtual qint64 LastInsertedKey();
-    // The code with which this engine's prepared statements bind a value for a text or number
-    // column kind (a ColumnTypes code); nullopt for every other kind, and everywhere on an
-    // engine whose statements take no codes.
-    virtual std::optional<int> BindTypeCode(int columnType) const;
+    // The codes with which this engine's prepared statements bind a value of each text or number
+    // column kind; nullopt on an engine whose statements take no codes.
+    struct BindCodes {
+        int text, smallInteger, integer, single, dbl, int64;
+    };
+    virtual std::optional<BindCodes> StatementBindCodes() const;
+    // The code for a column kind (a ColumnTypes code); nullopt for every kind but text and
+    // number, and everywhere on an engine whose statements take no codes.
+    std::optional<int> BindTypeCode(int columnType) const;
+    // The value a prepared statement passes on for a value bound with this code: NULL stays
+    // NULL, a text code gives the value's text, a whole-number code its whole number, a
+    // floating-point code its number; any other code gives the value as it is.
+    QVariant BoundValue(const QVariant& value, int typeCode) const;
     // The file another connection, on another thread, can open to read the same
     // data: an SQLite file's; none for a server, reached through this connection only.
     virtual std::optional<QString> OpenableFile() const { return std::nullopt; }
@@ -72,10 +83,5 @@ public:
 
 protected:
     Database() = default;
-    // The codes of the text and number column kinds, for the engines whose statements take codes.
-    struct BindCodes {
-        int text, smallInteger, integer, single, dbl, int64;
-    };
-    static std::optional<int> bindTypeCodeOf(int columnType, const BindCodes& codes);
     static std::unique_ptr<RowSet> tableColumnsResult(QVector<QVariantList> rows, bool withCid);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/PictureCache.h"
+#include "platform/Picture.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "platform/db/DatabaseRow.h"
 
 #include "platform/db/ColumnTypes.h"
+#include "platform/NumberKind.h"
 
 DatabaseColumn DatabaseRow::Column(const QString& name) {
     int index = IndexOfColumn(name);
@@ -18,13 +19,10 @@ QString DatabaseRow::ColumnName(int index) const {
 
 int DatabaseRow::ColumnType(int index) const {
     checkIndex(index);
-    switch (columns_[index].value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        return ColumnTypes::Int64;
-    case QMetaType::Double:
-        return ColumnTypes::Double;
+    const QVariant& value = columns_[index].value;
+    if (const NumberKind number = numberKindOf(value); number != NumberKind::None)
+        return number == NumberKind::Whole ? ColumnTypes::Int64 : ColumnTypes::Double;
+    switch (value.typeId()) {
     case QMetaType::QByteArray:
         return ColumnTypes::Blob;
     case QMetaType::QString:

@@ -2,7 +2,7 @@
 
 #include "platform/Exceptions.h"
 
-MemoryRowSet::MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows, Database* database,
+MemoryRowSet::MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows, RowSaving* database,
                            QStringList tables)
     : RowSet(database, std::move(names), std::move(types)), rows_(std::move(rows)), tables_(std::move(tables)) {}
 

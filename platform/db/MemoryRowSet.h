@@ -8,7 +8,7 @@
 class MemoryRowSet : public RowSet {
 public:
     // `tables` names the table each column was selected from, when the rows can be saved back to it.
-    MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows, Database* database = nullptr,
+    MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows, RowSaving* database = nullptr,
                  QStringList tables = {});
 
     bool AfterLastRow() const override { return current_ >= rows_.size(); }

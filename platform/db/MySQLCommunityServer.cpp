@@ -6,6 +6,10 @@
 
 #include <QRegularExpression>
 
+static_assert(MySQLPreparedStatement::MYSQL_SMALLINT_BIND == 2 && MySQLPreparedStatement::MYSQL_INTEGER_BIND == 3 &&
+              MySQLPreparedStatement::MYSQL_FLOAT_BIND == 4 && MySQLPreparedStatement::MYSQL_DOUBLE_BIND == 5 &&
+              MySQLPreparedStatement::MYSQL_INT64_BIND == 8 && MySQLPreparedStatement::MYSQL_TEXT_BIND == 254);
+
 void MySQLCommunityServer::Connect() {
     Close();
     connection_ = MySQLHandles::connect(Settings());
@@ -73,11 +77,10 @@ QString MySQLCommunityServer::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
-std::optional<int> MySQLCommunityServer::BindTypeCode(int columnType) const {
+std::optional<Database::BindCodes> MySQLCommunityServer::StatementBindCodes() const {
     using Statement = MySQLPreparedStatement;
-    return bindTypeCodeOf(columnType, {Statement::MYSQL_TEXT_BIND, Statement::MYSQL_SMALLINT_BIND,
-                                       Statement::MYSQL_INTEGER_BIND, Statement::MYSQL_FLOAT_BIND,
-                                       Statement::MYSQL_DOUBLE_BIND, Statement::MYSQL_INT64_BIND});
+    return BindCodes{Statement::MYSQL_TEXT_BIND,  Statement::MYSQL_SMALLINT_BIND, Statement::MYSQL_INTEGER_BIND,
+                     Statement::MYSQL_FLOAT_BIND, Statement::MYSQL_DOUBLE_BIND,   Statement::MYSQL_INT64_BIND};
 }
 
 qint64 MySQLCommunityServer::LastInsertedRowID() {

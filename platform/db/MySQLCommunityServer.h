@@ -27,7 +27,7 @@ public:
     // The AUTO_INCREMENT key given by the last INSERT on this connection.
     qint64 LastInsertedRowID();
     qint64 LastInsertedKey() override { return LastInsertedRowID(); }
-    std::optional<int> BindTypeCode(int columnType) const override;
+    std::optional<BindCodes> StatementBindCodes() const override;
     // The open connection, opened now when it is not yet.
     MYSQL* handle();
 

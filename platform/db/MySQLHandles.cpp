@@ -2,6 +2,7 @@
 
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
+#include "platform/NumberKind.h"
 
 #include <errmsg.h>
 
@@ -23,23 +24,18 @@ struct Parameters {
                 bind.buffer_type = MYSQL_TYPE_NULL;
                 continue;
             }
-            switch (value.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
+            switch (numberKindOf(value)) {
+            case NumberKind::Whole:
                 integers[i] = value.toLongLong();
                 bind.buffer_type = MYSQL_TYPE_LONGLONG;
                 bind.buffer = &integers[i];
                 break;
-            case QMetaType::Double:
-            case QMetaType::Float:
+            case NumberKind::Fraction:
                 reals[i] = value.toDouble();
                 bind.buffer_type = MYSQL_TYPE_DOUBLE;
                 bind.buffer = &reals[i];
                 break;
-            default: {
+            case NumberKind::None: {
                 const bool bytes = value.typeId() == QMetaType::QByteArray;
                 data << (bytes ? value.toByteArray() : ValueText::toText(value).toUtf8());
                 bind.buffer_type = bytes ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;

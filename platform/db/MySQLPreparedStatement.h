@@ -4,8 +4,6 @@
 
 #include <mysql.h>
 
-class MySQLCommunityServer;
-
 // A statement with "?" marks. The bind type codes are the client library's
 // field types: 254 text, 2 and 3 integers, 8 a 64-bit integer, 4 and 5
 // floating point; any other code passes the value as it is.
@@ -20,13 +18,5 @@ public:
         MYSQL_TEXT_BIND = MYSQL_TYPE_STRING,
     };
 
-    MySQLPreparedStatement(MySQLCommunityServer& database, const QString& sql);
-
-protected:
-    QVariant convert(const QVariant& value, int typeCode) const override;
-    std::unique_ptr<RowSet> select(const QVariantList& values) override;
-    void execute(const QVariantList& values) override;
-
-private:
-    MySQLCommunityServer& database_;
+    using PreparedStatement::PreparedStatement;
 };

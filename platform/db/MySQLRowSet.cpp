@@ -1,6 +1,6 @@
 #include "platform/db/MySQLRowSet.h"
 
-#include "platform/db/MySQLCommunityServer.h"
+#include "platform/db/Database.h"
 #include "platform/Exceptions.h"
 
 
@@ -26,7 +26,7 @@ QVector<int> columnTypes(MYSQL_RES* metadata) {
 
 }  // namespace
 
-MySQLRowSet::MySQLRowSet(MySQLCommunityServer* database, MySQLConnection connection, MySQLStatement statement,
+MySQLRowSet::MySQLRowSet(Database* database, MySQLConnection connection, MySQLStatement statement,
                          MySQLResult metadata, QString sql, QVariantList values)
     : RowSet(database, columnNames(metadata.get()), columnTypes(metadata.get())), database_(database),
       connection_(std::move(connection)), statement_(std::move(statement)), sql_(std::move(sql)),

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class MySQLCommunityServer;
+class Database;
 
 // A row set that fetches the rows of an executed statement one at a time.
 // The statement runs with a read-only server cursor, so the rows stay on the
@@ -17,7 +17,7 @@ class MySQLCommunityServer;
 class MySQLRowSet : public RowSet {
 public:
     // `metadata` describes the statement's result columns (nullptr when it returns none).
-    MySQLRowSet(MySQLCommunityServer* database, MySQLConnection connection, MySQLStatement statement,
+    MySQLRowSet(Database* database, MySQLConnection connection, MySQLStatement statement,
                 MySQLResult metadata, QString sql, QVariantList values);
 
     bool AfterLastRow() const override { return done_; }
@@ -36,7 +36,7 @@ private:
     bool fetch();
     QVariant fetchedValue(int index);
 
-    MySQLCommunityServer* database_;
+    Database* database_;
     MySQLConnection connection_;  // outlives the statement, which is closed through it
     MySQLStatement statement_;
     QString sql_;

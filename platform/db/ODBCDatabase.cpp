@@ -8,6 +8,10 @@
 
 #include <QSet>
 
+static_assert(ODBCPreparedStatement::ODBC_TEXT_BIND == SQL_CHAR && ODBCPreparedStatement::ODBC_SMALLINT_BIND == SQL_SMALLINT &&
+              ODBCPreparedStatement::ODBC_INTEGER_BIND == SQL_INTEGER && ODBCPreparedStatement::ODBC_INT64_BIND == SQL_BIGINT &&
+              ODBCPreparedStatement::ODBC_FLOAT_BIND == SQL_FLOAT && ODBCPreparedStatement::ODBC_DOUBLE_BIND == SQL_DOUBLE);
+
 namespace {
 
 SQLCHAR* catalogArgument(QByteArray& text) { return reinterpret_cast<SQLCHAR*>(text.data()); }
@@ -112,9 +116,8 @@ QString ODBCDatabase::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
-std::optional<int> ODBCDatabase::BindTypeCode(int columnType) const {
+std::optional<Database::BindCodes> ODBCDatabase::StatementBindCodes() const {
     using Statement = ODBCPreparedStatement;
-    return bindTypeCodeOf(columnType, {Statement::ODBC_TEXT_BIND, Statement::ODBC_SMALLINT_BIND,
-                                       Statement::ODBC_INTEGER_BIND, Statement::ODBC_FLOAT_BIND,
-                                       Statement::ODBC_DOUBLE_BIND, Statement::ODBC_INT64_BIND});
+    return BindCodes{Statement::ODBC_TEXT_BIND,  Statement::ODBC_SMALLINT_BIND, Statement::ODBC_INTEGER_BIND,
+                     Statement::ODBC_FLOAT_BIND, Statement::ODBC_DOUBLE_BIND,   Statement::ODBC_INT64_BIND};
 }

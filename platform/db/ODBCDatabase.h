@@ -37,7 +37,7 @@ public:
     QString QuoteIdentifier(const QString& name) const override;
 
     // The driver tells no key of an inserted row: LastInsertedKey stays 0.
-    std::optional<int> BindTypeCode(int columnType) const override;
+    std::optional<BindCodes> StatementBindCodes() const override;
 
     // The open connection (an SQLHDBC), opened now when it is not yet.
     void* handle();

@@ -2,6 +2,7 @@
 
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
+#include "platform/NumberKind.h"
 
 #include <QRegularExpression>
 
@@ -27,21 +28,16 @@ Parameters::Parameters(const QVariantList& values) : values_(values.size()) {
             bound.size = digits;
             bound.indicator = 0;
         };
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
+        switch (numberKindOf(value)) {
+        case NumberKind::Whole:
             number(SQL_C_SBIGINT, SQL_BIGINT, 19);
             bound.integer = value.toLongLong();
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case NumberKind::Fraction:
             number(SQL_C_DOUBLE, SQL_DOUBLE, 15);
             bound.real = value.toDouble();
             break;
-        default: {
+        case NumberKind::None: {
             const bool binary = value.typeId() == QMetaType::QByteArray;
             bound.bytes = binary ? value.toByteArray() : ValueText::toText(value).toUtf8();
             bound.cType = binary ? SQL_C_BINARY : SQL_C_CHAR;

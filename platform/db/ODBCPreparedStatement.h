@@ -2,8 +2,6 @@
 
 #include "platform/db/PreparedStatement.h"
 
-class ODBCDatabase;
-
 // A statement with "?" marks. The bind type codes are ODBC's SQL data types:
 // 1 text, 5 and 4 integers, -5 a 64-bit integer, 6 and 8 floating point; any
 // other code passes the value as it is.
@@ -19,13 +17,5 @@ public:
         ODBC_DOUBLE_BIND = 8,
     };
 
-    ODBCPreparedStatement(ODBCDatabase& database, const QString& sql);
-
-protected:
-    QVariant convert(const QVariant& value, int typeCode) const override;
-    std::unique_ptr<RowSet> select(const QVariantList& values) override;
-    void execute(const QVariantList& values) override;
-
-private:
-    ODBCDatabase& database_;
+    using PreparedStatement::PreparedStatement;
 };

@@ -1,6 +1,6 @@
 #include "platform/db/ODBCRowSet.h"
 
-#include "platform/db/ODBCDatabase.h"
+#include "platform/db/Database.h"
 #include "platform/Exceptions.h"
 
 
@@ -46,12 +46,12 @@ ODBCRowSet::Description ODBCRowSet::describe(SQLHSTMT statement) {
     return description;
 }
 
-ODBCRowSet::ODBCRowSet(ODBCDatabase* database, ODBCConnection connection, ODBCStatement statement,
+ODBCRowSet::ODBCRowSet(Database* database, ODBCConnection connection, ODBCStatement statement,
                        std::unique_ptr<ODBCHandles::Parameters> parameters, QString sql, QVariantList values)
     : ODBCRowSet(describe(statement.get()), database, std::move(connection), std::move(statement),
                  std::move(parameters), std::move(sql), std::move(values)) {}
 
-ODBCRowSet::ODBCRowSet(Description description, ODBCDatabase* database, ODBCConnection connection,
+ODBCRowSet::ODBCRowSet(Description description, Database* database, ODBCConnection connection,
                        ODBCStatement&& statement, std::unique_ptr<ODBCHandles::Parameters> parameters, QString sql,
                        QVariantList values)
     : RowSet(database, std::move(description.names), std::move(description.types)), database_(database),

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class ODBCDatabase;
+class Database;
 
 // A row set that fetches the rows of an executed ODBC statement one at a time,
 // reading each row whole as the cursor reaches it (drivers hand out a row's
@@ -14,7 +14,7 @@ class ODBCDatabase;
 // the driver may read until the statement is freed.
 class ODBCRowSet : public RowSet {
 public:
-    ODBCRowSet(ODBCDatabase* database, ODBCConnection connection, ODBCStatement statement,
+    ODBCRowSet(Database* database, ODBCConnection connection, ODBCStatement statement,
                std::unique_ptr<ODBCHandles::Parameters> parameters, QString sql, QVariantList values);
 
     bool AfterLastRow() const override { return done_; }
@@ -36,12 +36,12 @@ private:
     static Description describe(SQLHSTMT statement);
 
     // Takes the statement by reference: it is described before it moves here.
-    ODBCRowSet(Description description, ODBCDatabase* database, ODBCConnection connection, ODBCStatement&& statement,
+    ODBCRowSet(Description description, Database* database, ODBCConnection connection, ODBCStatement&& statement,
                std::unique_ptr<ODBCHandles::Parameters> parameters, QString sql, QVariantList values);
 
     QVariant read(int index) const;
 
-    ODBCDatabase* database_;
+    Database* database_;
     // Destroyed in reverse: the statement goes first, then the values it may read, then the connection.
     ODBCConnection connection_;
     std::unique_ptr<ODBCHandles::Parameters> parameters_;

@@ -31,7 +31,8 @@ void PostgreSQLDatabase::ExecuteSQL(const QString& sql, const QVariantList& valu
 }
 
 std::unique_ptr<RowSet> PostgreSQLDatabase::SelectSQL(const QString& sql, const QVariantList& values) {
-    return std::make_unique<PostgreSQLRowSet>(this, PostgreSQLHandles::execute(handle(), sql, values));
+    return std::make_unique<PostgreSQLRowSet>(this, PostgreSQLHandles::execute(handle(), sql, values),
+                                              [this](Oid table) { return TableNameOf(table); });
 }
 
 std::unique_ptr<PreparedStatement> PostgreSQLDatabase::Prepare(const QString& sql) {
@@ -71,9 +72,9 @@ QString PostgreSQLDatabase::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
-std::optional<int> PostgreSQLDatabase::BindTypeCode(int columnType) const {
+std::optional<Database::BindCodes> PostgreSQLDatabase::StatementBindCodes() const {
     constexpr int text = PostgreSQLPreparedStatement::POSTGRESQL_TEXT_BIND;
-    return bindTypeCodeOf(columnType, {text, text, text, text, text, text});
+    return BindCodes{text, text, text, text, text, text};
 }
 
 void PostgreSQLDatabase::SetSchemaSearchPath(const QString& schema) {

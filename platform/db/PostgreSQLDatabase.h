@@ -34,7 +34,7 @@ public:
     qint64 LastValue();
     qint64 LastInsertedKey() override { return LastValue(); }
     // Every value travels as text, numbers included.
-    std::optional<int> BindTypeCode(int columnType) const override;
+    std::optional<BindCodes> StatementBindCodes() const override;
     bool BindsNumbersAsText() const override { return true; }
     bool HasSchemaSearchPath() const override { return true; }
     void SetSchemaSearchPath(const QString& schema) override;

@@ -2,8 +2,6 @@
 
 #include "platform/db/PreparedStatement.h"
 
-class PostgreSQLDatabase;
-
 // A statement with $1, $2… placeholders. Every value travels as text (bind
 // type 1) and the server reads it as the type its place in the statement asks
 // for; any other code passes the value as it is.
@@ -11,13 +9,5 @@ class PostgreSQLPreparedStatement : public PreparedStatement {
 public:
     enum BindTypes { POSTGRESQL_TEXT_BIND = 1 };
 
-    PostgreSQLPreparedStatement(PostgreSQLDatabase& database, const QString& sql);
-
-protected:
-    QVariant convert(const QVariant& value, int typeCode) const override;
-    std::unique_ptr<RowSet> select(const QVariantList& values) override;
-    void execute(const QVariantList& values) override;
-
-private:
-    PostgreSQLDatabase& database_;
+    using PreparedStatement::PreparedStatement;
 };

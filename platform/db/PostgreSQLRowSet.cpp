@@ -1,6 +1,5 @@
 #include "platform/db/PostgreSQLRowSet.h"
 
-#include "platform/db/PostgreSQLDatabase.h"
 #include "platform/db/PostgreSQLTypes.h"
 #include "platform/Exceptions.h"
 
@@ -20,8 +19,8 @@ QVector<int> columnTypes(const PGresult* result) {
 
 }  // namespace
 
-PostgreSQLRowSet::PostgreSQLRowSet(PostgreSQLDatabase* database, PostgreSQLResult result)
-    : RowSet(database, columnNames(result.get()), columnTypes(result.get())), database_(database),
+PostgreSQLRowSet::PostgreSQLRowSet(RowSaving* database, PostgreSQLResult result, std::function<QString(Oid)> tableNameOf)
+    : RowSet(database, columnNames(result.get()), columnTypes(result.get())), tableNameOf_(std::move(tableNameOf)),
       result_(std::move(result)), rowCount_(PQntuples(result_.get())) {}
 
 int PostgreSQLRowSet::current() const {
@@ -31,7 +30,7 @@ int PostgreSQLRowSet::current() const {
 
 QString PostgreSQLRowSet::sourceTable(int index) const {
     const Oid table = result_ ? PQftable(result_.get(), index) : InvalidOid;
-    return table == InvalidOid ? QString() : database_->TableNameOf(table);
+    return table == InvalidOid ? QString() : tableNameOf_(table);
 }
 
 QVariant PostgreSQLRowSet::storedValue(int index) const {

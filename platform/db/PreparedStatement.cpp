@@ -1,5 +1,6 @@
 #include "platform/db/PreparedStatement.h"
 
+#include "platform/db/Database.h"
 #include "platform/Exceptions.h"
 
 void PreparedStatement::BindType(int position, int typeCode) {
@@ -12,14 +13,14 @@ void PreparedStatement::Bind(int position, const QVariant& value) {
     values_.insert(position, value);
 }
 
-std::unique_ptr<RowSet> PreparedStatement::SelectSQL() { return select(boundValues()); }
+std::unique_ptr<RowSet> PreparedStatement::SelectSQL() { return database_.SelectSQL(sql_, boundValues()); }
 
-void PreparedStatement::ExecuteSQL() { execute(boundValues()); }
+void PreparedStatement::ExecuteSQL() { database_.ExecuteSQL(sql_, boundValues()); }
 
 QVariantList PreparedStatement::boundValues() const {
     QVariantList values;
     const int count = values_.isEmpty() ? 0 : values_.lastKey() + 1;
     for (int position = 0; position < count; ++position)
-        values << convert(values_.value(position), types_.value(position, -1));
+        values << database_.BoundValue(values_.value(position), types_.value(position, -1));
     return values;
 }

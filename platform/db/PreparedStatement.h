@@ -6,10 +6,13 @@
 #include <QVariant>
 #include <memory>
 
-// A statement with placeholders, its values bound by position (from 0) with the
-// bind type code of its database class.
+class Database;
+
+// A statement with placeholders, its values bound by position (from 0) with a
+// bind type code of its database, which converts each value as its code asks.
 class PreparedStatement {
 public:
+    PreparedStatement(Database& database, QString sql) : database_(database), sql_(std::move(sql)) {}
     virtual ~PreparedStatement() = default;
 
     void BindType(int position, int typeCode);
@@ -23,14 +26,8 @@ public:
     // The bound values in placeholder order, each converted as its type code asks.
     QVariantList boundValues() const;
 
-protected:
-    explicit PreparedStatement(QString sql) : sql_(std::move(sql)) {}
-
-    virtual QVariant convert(const QVariant& value, int typeCode) const = 0;
-    virtual std::unique_ptr<RowSet> select(const QVariantList& values) = 0;
-    virtual void execute(const QVariantList& values) = 0;
-
 private:
+    Database& database_;
     QString sql_;
     QMap<int, int> types_;
     QMap<int, QVariant> values_;

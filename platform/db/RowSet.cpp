@@ -1,11 +1,11 @@
 #include "platform/db/RowSet.h"
 
-#include "platform/db/Database.h"
 #include "platform/db/MemoryRowSet.h"
+#include "platform/db/RowSaving.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
-RowSet::RowSet(Database* database, QStringList names, QVector<int> types)
+RowSet::RowSet(RowSaving* database, QStringList names, QVector<int> types)
     : database_(database), names_(std::move(names)), types_(std::move(types)) {
     types_.resize(names_.size());
 }

@@ -8,7 +8,7 @@
 #include <QVector>
 #include <memory>
 
-class Database;
+class RowSaving;
 
 // A forward cursor over the rows a query selected. It holds only the current
 // row: the rows stream from the database as the cursor moves. The current row
@@ -51,7 +51,7 @@ public:
     double doubleValue(int index) const override;
 
 protected:
-    RowSet(Database* database, QStringList names, QVector<int> types);
+    RowSet(RowSaving* database, QStringList names, QVector<int> types);
 
     bool hasEdits() const { return !edits_.isEmpty(); }
     bool isColumn(int index) const { return unsigned(index) < unsigned(names_.size()); }
@@ -70,7 +70,7 @@ private:
         if (unsigned(index) >= unsigned(names_.size())) checkIndex(index);
     }
 
-    Database* database_;
+    RowSaving* database_;
     QStringList names_;
     QVector<int> types_;
     bool editing_ = false;

@@ -3,7 +3,6 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/SQLiteBackup.h"
 #include "platform/db/SQLiteRowSet.h"
-#include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
 #include <QRegularExpression>
@@ -77,33 +76,8 @@ std::unique_ptr<RowSet> SQLiteDatabase::TableColumns(const QString& table) {
 
 qint64 SQLiteDatabase::LastRowID() { return sqlite3_last_insert_rowid(handle()); }
 
-std::optional<int> SQLiteDatabase::BindTypeCode(int columnType) const {
+std::optional<Database::BindCodes> SQLiteDatabase::StatementBindCodes() const {
     using Statement = SQLitePreparedStatement;
-    return bindTypeCodeOf(columnType, {Statement::SQLITE_TEXT_BIND, Statement::SQLITE_INTEGER_BIND,
-                                       Statement::SQLITE_INTEGER_BIND, Statement::SQLITE_DOUBLE_BIND,
-                                       Statement::SQLITE_DOUBLE_BIND, Statement::SQLITE_INT64_BIND});
+    return BindCodes{Statement::SQLITE_TEXT_BIND,   Statement::SQLITE_INTEGER_BIND, Statement::SQLITE_INTEGER_BIND,
+                     Statement::SQLITE_DOUBLE_BIND, Statement::SQLITE_DOUBLE_BIND,  Statement::SQLITE_INT64_BIND};
 }
-
-SQLitePreparedStatement::SQLitePreparedStatement(SQLiteDatabase& database, const QString& sql)
-    : PreparedStatement(sql), database_(database) {}
-
-QVariant SQLitePreparedStatement::convert(const QVariant& value, int typeCode) const {
-    if (value.isNull() || !value.isValid()) return QVariant();
-    switch (typeCode) {
-    case SQLITE_TEXT_BIND:
-        return ValueText::toText(value);
-    case SQLITE_INTEGER_BIND:
-    case SQLITE_INT64_BIND:
-        return ValueText::toInteger(value);
-    case SQLITE_DOUBLE_BIND:
-        return ValueText::toDouble(value);
-    default:
-        return value;
-    }
-}
-
-std::unique_ptr<RowSet> SQLitePreparedStatement::select(const QVariantList& values) {
-    return database_.SelectSQL(SQL(), values);
-}
-
-void SQLitePreparedStatement::execute(const QVariantList& values) { database_.ExecuteSQL(SQL(), values); }

@@ -32,7 +32,7 @@ public:
 
     qint64 LastRowID();
     qint64 LastInsertedKey() override { return LastRowID(); }
-    std::optional<int> BindTypeCode(int columnType) const override;
+    std::optional<BindCodes> StatementBindCodes() const override;
     std::optional<QString> OpenableFile() const override {
         return file_.isEmpty() ? std::nullopt : std::optional<QString>(file_);
     }
@@ -53,13 +53,5 @@ class SQLitePreparedStatement : public PreparedStatement {
 public:
     enum BindTypes { SQLITE_INTEGER_BIND = 1, SQLITE_DOUBLE_BIND = 2, SQLITE_TEXT_BIND = 3, SQLITE_INT64_BIND = 101 };
 
-    SQLitePreparedStatement(SQLiteDatabase& database, const QString& sql);
-
-protected:
-    QVariant convert(const QVariant& value, int typeCode) const override;
-    std::unique_ptr<RowSet> select(const QVariantList& values) override;
-    void execute(const QVariantList& values) override;
-
-private:
-    SQLiteDatabase& database_;
+    using PreparedStatement::PreparedStatement;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
+#include "platform/NumberKind.h"
 
 #include <QFileInfo>
 
@@ -49,29 +50,24 @@ void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& va
     if (!value.isValid() || value.isNull()) {
         code = sqlite3_bind_null(statement, position);
     } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
+        switch (numberKindOf(value)) {
+        case NumberKind::Whole:
             code = sqlite3_bind_int64(statement, position, value.toLongLong());
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case NumberKind::Fraction:
             code = sqlite3_bind_double(statement, position, value.toDouble());
             break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            code = sqlite3_bind_blob64(statement, position, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                       SQLITE_TRANSIENT);
+        case NumberKind::None:
+            if (value.typeId() == QMetaType::QByteArray) {
+                const QByteArray bytes = value.toByteArray();
+                code = sqlite3_bind_blob64(statement, position, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                           SQLITE_TRANSIENT);
+            } else {
+                const QByteArray text = ValueText::toText(value).toUtf8();
+                code = sqlite3_bind_text64(statement, position, text.constData(), sqlite3_uint64(text.size()),
+                                           SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
             break;
-        }
-        default: {
-            const QByteArray text = ValueText::toText(value).toUtf8();
-            code = sqlite3_bind_text64(statement, position, text.constData(), sqlite3_uint64(text.size()),
-                                       SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
         }
     }
     if (code != SQLITE_OK) fail(db, code);

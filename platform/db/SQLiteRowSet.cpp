@@ -23,7 +23,7 @@ QVector<int> columnTypes(sqlite3_stmt* statement) {
 
 }  // namespace
 
-SQLiteRowSet::SQLiteRowSet(Database* database, SQLiteConnection connection, SQLiteStatement statement,
+SQLiteRowSet::SQLiteRowSet(RowSaving* database, SQLiteConnection connection, SQLiteStatement statement,
                            QString sql, QVariantList values)
     : RowSet(database, columnNames(statement.get()), columnTypes(statement.get())),
       connection_(std::move(connection)), statement_(std::move(statement)), sql_(std::move(sql)),

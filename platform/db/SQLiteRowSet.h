@@ -10,7 +10,7 @@
 // the engine as the cursor reaches it.
 class SQLiteRowSet final : public RowSet {
 public:
-    SQLiteRowSet(Database* database, SQLiteConnection connection, SQLiteStatement statement, QString sql,
+    SQLiteRowSet(RowSaving* database, SQLiteConnection connection, SQLiteStatement statement, QString sql,
                  QVariantList values);
 
     bool AfterLastRow() const override { return !statement_ || done_; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NumberKind.h"
+
 #include <QByteArrayView>
 #include <QVariant>
 #include <vector>
@@ -44,15 +46,6 @@ inline size_t rowBytes(const char* row, int columns) {
     return size_t(in - row);
 }
 
-inline bool isIntegerTag(const QVariant& tag) {
-    switch (tag.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return true;
-    default:
-        return false;
-    }
-}
+inline bool isIntegerTag(const QVariant& tag) { return numberKindOf(tag) == NumberKind::Whole; }
 
 }  // namespace PackedText

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
-#include <memory>
+#include "platform/Picture.h"
 
-using Picture = std::shared_ptr<const QImage>;
+#include <QString>
 
 // Pictures shipped in the resources folder, loaded by name on first use and
 // shared for the rest of the run. A picture that cannot be loaded gives no

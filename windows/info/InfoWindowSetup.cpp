@@ -1,6 +1,6 @@
 #include "windows/info/InfoWindowSetup.h"
 
-#include "windows/main/ControlLook.h"
+#include "windows/ControlLook.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>

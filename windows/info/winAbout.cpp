@@ -7,7 +7,7 @@
 #include "windows/info/InfoWindowSetup.h"
 #include "windows/info/MakerAddresses.h"
 #include "windows/info/winLicense.h"
-#include "windows/main/ControlLook.h"
+#include "windows/ControlLook.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "platform/ui/EdgeLocks.h"
 #include "windows/info/InfoWindowSetup.h"
 #include "windows/info/MakerAddresses.h"
-#include "windows/main/ControlLook.h"
+#include "windows/ControlLook.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

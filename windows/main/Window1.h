@@ -196,7 +196,7 @@ private:
     ReportRequest reportRequest(bool filtered, const QString& userName) const;
     void connectReportButtons();
 
-    // A reading is being created or edited exactly while its measurement type can be chosen.
+    // Whether a reading is being created or edited, as the table connection tells.
     bool editingOrCreating() const;
 
     static QPointer<Window1> instance_;

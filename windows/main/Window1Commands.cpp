@@ -7,7 +7,6 @@
 #include "app/FileTypeGroup1.h"
 #include "app/SaveTarget.h"
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ComboBox.h"
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/SearchField.h"
 #include "platform/db/SQLiteDatabase.h"
@@ -20,7 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-bool Window1::editingOrCreating() const { return cmbMeasureType()->isEnabled(); }
+bool Window1::editingOrCreating() const { return TrackingConnection()->IsEditingRow(); }
 
 void Window1::btnRefresh_Pressed() {
     if (editingOrCreating()) {

@@ -18,7 +18,7 @@
 #include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/PaintedHeaderView.h"
 #include "platform/ui/RadioButtonGroup.h"
-#include "windows/main/ControlLook.h"
+#include "windows/ControlLook.h"
 #include "windows/main/TrackingValueLists.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 
 #include "app/MainMenuBar.h"
 #include "platform/ui/CustomButton.h"
-#include "windows/main/ControlLook.h"
+#include "windows/ControlLook.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "windows/main/ControlLook.h"
+#include "windows/ControlLook.h"
 
 #include <QApplication>
 #include <QFontMetrics>

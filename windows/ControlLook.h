@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// How the main window's controls are dressed: the system font in a size given
+// How the windows' controls are dressed: the system font in a size given
 // in points (0 for the platform's size), and single colours for one role.
 namespace ControlLook {
 
