@@ -6,6 +6,7 @@
 #include "formbind/ErrorRule.h"
 #include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
+#include "platform/db/MemoryRowSet.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberKind.h"
 #include "platform/ui/UiServices.h"
@@ -202,7 +203,7 @@ std::unique_ptr<RowSet> TableConnection::selectByKey(const QVariant& key) {
                         QStringLiteral(" WHERE %1 = %2").arg(Connection->QuoteIdentifier(PrimaryKeyColumn()),
                                                              Connection->Placeholder(1));
     // The form keeps its own copy of the row: a live cursor would hold the data file locked while it is shown.
-    return Connection->SelectSQL(sql, {key})->ReadIntoMemory();
+    return readIntoMemory(*Connection->SelectSQL(sql, {key}));
 }
 
 // --- Change detection --------------------------------------------------------------

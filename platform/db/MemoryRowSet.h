@@ -2,6 +2,7 @@
 
 #include "platform/db/RowSet.h"
 
+#include <memory>
 
 // A row set whose rows are already in memory: the answers a database class
 // composes itself, such as table metadata, and the rows of a query read at once.
@@ -25,3 +26,8 @@ private:
     QStringList tables_;
     qsizetype current_ = 0;
 };
+
+// The rows from the current one on, read into a row set of their own; `source` is
+// closed, so the database holds nothing open for them. The copy can still be edited
+// and saved to its table.
+std::unique_ptr<RowSet> readIntoMemory(RowSet& source);

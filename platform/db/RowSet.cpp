@@ -1,6 +1,5 @@
 #include "platform/db/RowSet.h"
 
-#include "platform/db/MemoryRowSet.h"
 #include "platform/db/RowSaving.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
@@ -66,19 +65,6 @@ void RowSet::SaveRow() {
         database_->UpdateRow(table, names, values, key, storedValue(keyIndex));
     }
     editing_ = false;
-}
-
-std::unique_ptr<RowSet> RowSet::ReadIntoMemory() {
-    QStringList tables;
-    for (int i = 0; i < ColumnCount(); ++i) tables << sourceTable(i);
-    QVector<QVariantList> rows;
-    for (; !AfterLastRow(); MoveToNextRow()) {
-        QVariantList row;
-        for (int i = 0; i < ColumnCount(); ++i) row << value(i);
-        rows << row;
-    }
-    Close();
-    return std::make_unique<MemoryRowSet>(names_, types_, std::move(rows), database_, std::move(tables));
 }
 
 QVariant RowSet::value(int index) const {

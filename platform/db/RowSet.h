@@ -33,10 +33,6 @@ public:
     bool IsEditing() const { return editing_; }
 
     virtual void Close() = 0;
-    // The rows from the current one on, read into a row set of their own; this
-    // cursor is closed, so the database holds nothing open for them. The copy
-    // can still be edited and saved to its table.
-    std::unique_ptr<RowSet> ReadIntoMemory();
 
     int ColumnCount() const final { return int(names_.size()); }
     QString ColumnName(int index) const final;
@@ -52,6 +48,8 @@ public:
 
 protected:
     RowSet(RowSaving* database, QStringList names, QVector<int> types);
+    // Copies the rest of a row set into memory with its columns, tables and way of saving.
+    friend std::unique_ptr<RowSet> readIntoMemory(RowSet& rows);
 
     bool hasEdits() const { return !edits_.isEmpty(); }
     bool isColumn(int index) const { return unsigned(index) < unsigned(names_.size()); }

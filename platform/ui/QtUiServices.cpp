@@ -163,4 +163,6 @@ QDateTime QtUiServices::now() { return QDateTime::currentDateTime(); }
 
 void QtUiServices::debugLog(const QString& text) { qWarning().noquote() << text; }
 
+std::unique_ptr<UiServices> makeQtServices() { return std::make_unique<QtUiServices>(); }
+
 }  // namespace ui

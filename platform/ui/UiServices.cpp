@@ -1,12 +1,10 @@
 #include "platform/ui/UiServices.h"
 
-#include "platform/ui/QtUiServices.h"
-
 namespace ui {
 
 namespace {
 std::unique_ptr<UiServices>& current() {
-    static std::unique_ptr<UiServices> instance = std::make_unique<QtUiServices>();
+    static std::unique_ptr<UiServices> instance = makeQtServices();
     return instance;
 }
 }  // namespace

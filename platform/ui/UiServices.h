@@ -59,6 +59,8 @@ public:
 
 // The services in use; the Qt implementation until another is installed.
 UiServices& services();
+// The Qt implementation, made where it is defined.
+std::unique_ptr<UiServices> makeQtServices();
 
 // Installs `replacement` and returns the services it replaces (tests put those back).
 std::unique_ptr<UiServices> install(std::unique_ptr<UiServices> replacement);
