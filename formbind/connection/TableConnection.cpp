@@ -8,7 +8,6 @@
 #include "platform/db/ServerEngines.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/UiServices.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -29,7 +28,7 @@ TableConnection::TableConnection(QObject* parent)
 TableConnection::~TableConnection() = default;
 
 void TableConnection::reportError(int code, const QString& builtInText) {
-    ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, builtInText);
+    ReportError(Error, code, builtInText);
 }
 
 // --- Connection, opening and transactions -----------------------------------
@@ -150,8 +149,7 @@ QString TableConnection::PrimaryKeyColumn() {
         }
     } catch (const DatabaseException&) {
     }
-    ui::services().messageBox(QStringLiteral("Error: The primary key for ") + Table +
-                              QStringLiteral(" could not be determined."));
+    ShowError(QStringLiteral("Error: The primary key for ") + Table + QStringLiteral(" could not be determined."));
     return {};
 }
 
@@ -172,7 +170,7 @@ void TableConnection::CacheTableColumnInfo() {
             TableColumns << info;
         }
     } catch (const DatabaseException&) {
-        ui::services().messageBox(QStringLiteral("Error getting table columns."));
+        ShowError(QStringLiteral("Error getting table columns."));
     }
 }
 

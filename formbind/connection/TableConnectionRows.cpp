@@ -7,7 +7,6 @@
 #include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/UiServices.h"
 
 #include <cmath>
 
@@ -52,8 +51,8 @@ void TableConnection::SetControlValue(const BoundControl& bound, RowSet* row) {
         const DatabaseColumn value = row->Column(bound.Column);
         bound.entry->ShowColumnValue(&value);
     } catch (const DatabaseException& e) {
-        ui::services().messageBox(QStringLiteral("Error: The value of the control ") + bound.control->objectName() +
-                                  QStringLiteral(" could not be set. Message: ") + e.Message());
+        ShowError(QStringLiteral("Error: The value of the control ") + bound.control->objectName() +
+                  QStringLiteral(" could not be set. Message: ") + e.Message());
     }
 }
 
@@ -105,12 +104,14 @@ void TableConnection::SaveRow() {
             refreshListRow(*CurrentRow);
             CurrentRow->Close();
             CurrentRow = selectByKey(PrimaryKeyValue);
+            // A row deleted by another program during the edit took none of the changes.
+            if (CurrentRow->AfterLastRow()) dropVanishedRow(PrimaryKeyValue);
         }
         SetEditButtonCaption(EditButtonEditCaption);
         SetEditButtonIcon(PictureCache::named(QStringLiteral("editicon")));
         SetButtonEnabledState(UndoButton, false);
     } catch (const DatabaseException& e) {
-        ui::services().messageBox(QStringLiteral("Error: ") + e.Message());
+        ShowError(QStringLiteral("Error: ") + e.Message());
         if (!stored) {
             returnToEditingAfterFailure();
             return;
