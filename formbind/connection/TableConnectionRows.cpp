@@ -151,9 +151,7 @@ namespace {
 // The row's column of that name; a new row gains it, a row set must have it.
 int columnIndex(ColumnValues& row, const QString& column) {
     if (auto* newRow = dynamic_cast<DatabaseRow*>(&row)) newRow->Column(column);
-    const int index = row.IndexOfColumn(column);
-    if (index < 0) throw NilObjectException(QStringLiteral("The row has no column \"%1\".").arg(column));
-    return index;
+    return row.ColumnIndex(column);
 }
 }  // namespace
 
