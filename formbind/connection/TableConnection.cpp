@@ -22,7 +22,10 @@ TableConnection::TableConnection(QObject* parent)
       DoneIconImage(PictureCache::named(QStringLiteral("doneicon"))) {
     Connection = ExistingDBConnection();
     // The window that creates the connection binds and configures it first; the opening follows.
-    QTimer::singleShot(100, this, ui::guarded(this, &TableConnection::FireOpeningEvent));
+    auto* opening = new QTimer(this);
+    opening->setSingleShot(true);
+    connect(opening, &QTimer::timeout, this, ui::guarded(this, &TableConnection::FireOpeningEvent));
+    opening->start(100);
 }
 
 TableConnection::~TableConnection() = default;
