@@ -13,7 +13,10 @@ void ReportError(const std::function<QString()>& ownerAnswer, const QString& bui
 
 void ReportErrorAfterBeep(const std::function<QString()>& ownerAnswer, const QString& builtInText) {
     ui::services().beep();
-    const QString text = ownerAnswer ? ownerAnswer() : builtInText;
+    ShowError(ownerAnswer ? ownerAnswer() : builtInText);
+}
+
+void ShowError(const QString& text) {
     if (!text.isEmpty()) ui::services().messageBox(text);
 }
 

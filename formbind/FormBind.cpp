@@ -3,7 +3,7 @@
 #include "formbind/OpeningHandler.h"
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/UiServices.h"
+#include "formbind/ErrorRule.h"
 
 #include <QWidget>
 
@@ -23,7 +23,7 @@ int IndexOf(RowSet& rows, const QString& name) {
         for (int i = 0; i <= rows.LastColumnIndex(); ++i)
             if (rows.ColumnAt(i).Name().compare(name, Qt::CaseInsensitive) == 0) return i;
     } catch (const DatabaseException&) {
-        ui::services().messageBox(QStringLiteral("Error: This column not be found in the database: ") + name);
+        ShowError(QStringLiteral("Error: This column not be found in the database: ") + name);
     }
     return 0;
 }

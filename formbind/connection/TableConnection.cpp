@@ -8,7 +8,6 @@
 #include "platform/db/ServerEngines.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/UiServices.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -23,13 +22,16 @@ TableConnection::TableConnection(QObject* parent)
       DoneIconImage(PictureCache::named(QStringLiteral("doneicon"))) {
     Connection = ExistingDBConnection();
     // The window that creates the connection binds and configures it first; the opening follows.
-    QTimer::singleShot(100, this, ui::guarded(this, &TableConnection::FireOpeningEvent));
+    auto* opening = new QTimer(this);
+    opening->setSingleShot(true);
+    connect(opening, &QTimer::timeout, this, ui::guarded(this, &TableConnection::FireOpeningEvent));
+    opening->start(100);
 }
 
 TableConnection::~TableConnection() = default;
 
 void TableConnection::reportError(int code, const QString& builtInText) {
-    ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, builtInText);
+    ReportError(Error, code, builtInText);
 }
 
 // --- Connection, opening and transactions -----------------------------------
@@ -150,8 +152,7 @@ QString TableConnection::PrimaryKeyColumn() {
         }
     } catch (const DatabaseException&) {
     }
-    ui::services().messageBox(QStringLiteral("Error: The primary key for ") + Table +
-                              QStringLiteral(" could not be determined."));
+    ShowError(QStringLiteral("Error: The primary key for ") + Table + QStringLiteral(" could not be determined."));
     return {};
 }
 
@@ -172,7 +173,7 @@ void TableConnection::CacheTableColumnInfo() {
             TableColumns << info;
         }
     } catch (const DatabaseException&) {
-        ui::services().messageBox(QStringLiteral("Error getting table columns."));
+        ShowError(QStringLiteral("Error getting table columns."));
     }
 }
 

@@ -207,6 +207,7 @@ private:
     // Selecting a row.
     void LoadSelectedRowContinue();
     void LoadSelectedRowCancel();
+    void dropVanishedRow(QVariant key);  // by value: the key may be the one this clears
 
     // Row navigation.
     void moveTo(MoveLocations location);

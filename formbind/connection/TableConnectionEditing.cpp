@@ -2,6 +2,7 @@
 // delete with their questions, and selecting a row from the results list.
 #include "formbind/connection/TableConnection.h"
 
+#include "formbind/ErrorRule.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 
@@ -128,8 +129,13 @@ void TableConnection::UndoRowChanges() {
             if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
         } else {
             const QVariant key = CurrentRow->Column(PrimaryKeyColumn()).Value();
-            CurrentRow = selectByKey(key);
-            LoadRow();
+            std::unique_ptr<RowSet> row = selectByKey(key);
+            if (row->AfterLastRow()) {
+                dropVanishedRow(key);
+            } else {
+                CurrentRow = std::move(row);
+                LoadRow();
+            }
         }
         EditingRow = false;
         TransactionEnd(false);
@@ -142,7 +148,7 @@ void TableConnection::UndoRowChanges() {
         if (!std::holds_alternative<std::monostate>(EditButton)) SetEditButtonCaption(EditButtonEditCaption);
         NewRow_.reset();
     } catch (const DatabaseException& e) {
-        ui::services().messageBox(QStringLiteral("Error: The row changes could not be undone. Message: ") + e.Message());
+        ShowError(QStringLiteral("Error: The row changes could not be undone. Message: ") + e.Message());
     }
 }
 
@@ -199,6 +205,10 @@ void TableConnection::LoadSelectedRowContinue() {
         if (EditingRow) endEditInProgress();
         const QVariant key = BoundListBoxControl->RowTagAt(BoundListBoxControl->SelectedRowIndex());
         std::unique_ptr<RowSet> row = selectByKey(key);
+        if (row->AfterLastRow()) {
+            dropVanishedRow(key);
+            return;
+        }
         if (LoadingRow && !LoadingRow(row.get())) {
             // A refused row is not shown, and no other row stands in for it: the form is cleared.
             PrimaryKeyValue = QVariant();
@@ -214,8 +224,20 @@ void TableConnection::LoadSelectedRowContinue() {
         SetButtonEnabledState(EditButton, true);
         SetButtonEnabledState(UndoButton, false);
     } catch (const DatabaseException& e) {
-        ui::services().messageBox(e.Message());
+        ShowError(e.Message());
     }
+}
+
+void TableConnection::dropVanishedRow(QVariant key) {
+    // Another program deleted the row while it was listed: there is nothing left to show or store.
+    PrimaryKeyValue = QVariant();
+    NewRow_.reset();
+    NoRowSelected();
+    if (BoundListBoxControl) {
+        const int listRow = BoundListBoxControl->RowWithTag(key);
+        if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
+    }
+    ShowError(QStringLiteral("Error: The selected record no longer exists; another program may have deleted it."));
 }
 
 void TableConnection::LoadSelectedRowCancel() {

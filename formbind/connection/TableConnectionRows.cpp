@@ -9,7 +9,6 @@
 #include "platform/db/MemoryRowSet.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberKind.h"
-#include "platform/ui/UiServices.h"
 
 #include <cmath>
 
@@ -54,8 +53,8 @@ void TableConnection::SetControlValue(const BoundControl& bound, RowSet* row) {
         const DatabaseColumn value = row->Column(bound.Column);
         bound.entry->ShowColumnValue(&value);
     } catch (const DatabaseException& e) {
-        ui::services().messageBox(QStringLiteral("Error: The value of the control ") + bound.control->objectName() +
-                                  QStringLiteral(" could not be set. Message: ") + e.Message());
+        ShowError(QStringLiteral("Error: The value of the control ") + bound.control->objectName() +
+                  QStringLiteral(" could not be set. Message: ") + e.Message());
     }
 }
 
@@ -107,12 +106,14 @@ void TableConnection::SaveRow() {
             refreshListRow(*CurrentRow);
             CurrentRow->Close();
             CurrentRow = selectByKey(PrimaryKeyValue);
+            // A row deleted by another program during the edit took none of the changes.
+            if (CurrentRow->AfterLastRow()) dropVanishedRow(PrimaryKeyValue);
         }
         SetEditButtonCaption(EditButtonEditCaption);
         SetEditButtonIcon(PictureCache::named(QStringLiteral("editicon")));
         SetButtonEnabledState(UndoButton, false);
     } catch (const DatabaseException& e) {
-        ui::services().messageBox(QStringLiteral("Error: ") + e.Message());
+        ShowError(QStringLiteral("Error: ") + e.Message());
         if (!stored) {
             returnToEditingAfterFailure();
             return;
@@ -152,9 +153,7 @@ namespace {
 // The row's column of that name; a new row gains it, a row set must have it.
 int columnIndex(ColumnValues& row, const QString& column) {
     if (auto* newRow = dynamic_cast<DatabaseRow*>(&row)) newRow->Column(column);
-    const int index = row.IndexOfColumn(column);
-    if (index < 0) throw NilObjectException(QStringLiteral("The row has no column \"%1\".").arg(column));
-    return index;
+    return row.ColumnIndex(column);
 }
 }  // namespace
 

@@ -100,8 +100,7 @@ void EditingButton::Event_Pressed(int segmentIndex) {
                 {"New", "An error occurred while attempting create a row."},
                 {"Undo", "An error occurred while attempting undo the changes you made."},
             };
-            ReportError(Error ? std::function<QString()>([&] { return Error(action); }) : nullptr,
-                        messages.value(action));
+            ReportError(Error, action, messages.value(action));
         }
     }
     emit ActionPressed();

@@ -8,12 +8,6 @@
 
 namespace FormBind {
 
-int ListRowPacker::columnIndexOf(ColumnValues& row, const QString& name) {
-    const int index = row.IndexOfColumn(name);
-    if (index < 0) throw NilObjectException(QStringLiteral("The row has no column \"%1\".").arg(name));
-    return index;
-}
-
 QString ListRowPacker::joinValues(const QStringList& values, const QString& concatenater) {
     QString joined;
     for (const QString& value : values) joined += value + concatenater;
@@ -27,7 +21,7 @@ ListRowPacker::ListRowPacker(const ListLayout& layout, RowSet& rows) : layout_(l
     sources_.resize(layout.columns.size());
     if (!rows.AfterLastRow()) {
         for (int j = 0; j < layout.columns.size(); ++j)
-            for (const QString& name : layout.columns[j]) sources_[j] << columnIndexOf(rows, name);
+            for (const QString& name : layout.columns[j]) sources_[j] << rows.ColumnIndex(name);
     }
     const QByteArray trimmable = layout.concatenater.toUtf8();
     byteTrim_ = trimmable.size() == layout.concatenater.size();
@@ -57,7 +51,7 @@ void ListRowPacker::findKey() {
     if (keyIndex_ >= 0) return;
     if (layout_.keyColumn.isEmpty())
         throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
-    keyIndex_ = columnIndexOf(rows_, layout_.keyColumn);
+    keyIndex_ = rows_.ColumnIndex(layout_.keyColumn);
     integerKey_ = ColumnTypes::isInteger(rows_.ColumnType(keyIndex_));
 }
 

@@ -8,7 +8,6 @@
 #include <array>
 #include <optional>
 
-class ColumnValues;
 class RowSet;
 
 namespace FormBind {
@@ -33,8 +32,6 @@ public:
     // The current row's key, when it is an integer.
     std::optional<qint64> integerKey();
 
-    // The row's index of a column, or a NilObjectException for a name it lacks.
-    static int columnIndexOf(ColumnValues& row, const QString& name);
     // Joins the values, then trims the concatenater's characters from both ends.
     static QString joinValues(const QStringList& values, const QString& concatenater);
 

@@ -210,7 +210,7 @@ void NumberField::CheckRange() {
         return;
     }
     const QScopedValueRollback<bool> reporting(reportingRange_, true);
-    ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, message);
+    ReportError(Error, code, message);
     // The value stays as typed, and the user is taken back to it.
     setFocus();
 }

@@ -54,7 +54,7 @@ QString QueryRowsListBox::ColumnValue(const QString& spec, ColumnValues& row) {
     if (Concatenater.isEmpty()) Concatenater = QStringLiteral(" ");
     QStringList values;
     for (const QString& name : spec.split(QLatin1Char(',')))
-        values << row.stringValue(ListRowPacker::columnIndexOf(row, name));
+        values << row.stringValue(row.ColumnIndex(name));
     return EncodeUTF8(ListRowPacker::joinValues(values, Concatenater));
 }
 

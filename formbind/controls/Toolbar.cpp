@@ -5,7 +5,7 @@
 #include "formbind/ConnectionChoice.h"
 #include "formbind/controls/ToolbarButtons.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/UiServices.h"
+#include "formbind/ErrorRule.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -99,7 +99,7 @@ void Toolbar::Event_Pressed(QAction* item) {
         emit Pressed(item);
     } catch (const DatabaseException&) {
         auto* button = qobject_cast<ToolbarButton*>(item);
-        if (button && !button->ErrorMessage.isEmpty()) ui::services().messageBox(button->ErrorMessage);
+        if (button) ShowError(button->ErrorMessage);
     }
 }
 

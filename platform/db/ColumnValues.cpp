@@ -23,6 +23,12 @@ int ColumnValues::IndexOfColumn(const QString& name) const {
     return -1;
 }
 
+int ColumnValues::ColumnIndex(const QString& name) const {
+    const int index = IndexOfColumn(name);
+    if (index < 0) throw NilObjectException(QStringLiteral("The row has no column \"%1\".").arg(name));
+    return index;
+}
+
 void ColumnValues::checkIndex(int index) const {
     if (index < 0 || index >= ColumnCount())
         throw OutOfBoundsException(QStringLiteral("There is no column at position %1.").arg(index));

@@ -28,6 +28,8 @@ public:
 
     // The position of the first column whose name equals `name` without regard to case, or -1.
     int IndexOfColumn(const QString& name) const;
+    // The same for a column the row must have: a name it lacks is a NilObjectException.
+    int ColumnIndex(const QString& name) const;
     void checkIndex(int index) const;
 
 private:

@@ -19,11 +19,7 @@ int RowSet::ColumnType(int index) const {
     return types_[index];
 }
 
-DatabaseColumn RowSet::Column(const QString& name) {
-    const int index = IndexOfColumn(name);
-    if (index < 0) throw NilObjectException(QStringLiteral("The row set has no column \"%1\".").arg(name));
-    return DatabaseColumn(*this, index);
-}
+DatabaseColumn RowSet::Column(const QString& name) { return DatabaseColumn(*this, ColumnIndex(name)); }
 
 DatabaseColumn RowSet::ColumnAt(int index) {
     checkColumn(index);

@@ -3,10 +3,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Whether the process holds `file` open, as the program does once its window has opened its data file.
+bool holdsOpen(qint64 pid, const QString& file) {
+    const QString target = QFileInfo(file).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& descriptor : descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (descriptor.symLinkTarget() == target) return true;
+    return false;
+}
 
 // The real program, started with an empty HOME, provisions the data file from
 // the template that ships beside it and opens its window.
@@ -23,7 +33,8 @@ TEST(StartupProcessTest, AFirstStartCopiesTheTemplateIntoDocuments) {
     ASSERT_TRUE(program.waitForStarted());
     const QString dataFile = home.path() + "/Documents/Vantrel/Vantrel.sqlite";
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(dataFile); }, 10000));
-    pumpEvents(300);
+    EXPECT_TRUE(waitUntil(
+        [&] { return program.state() != QProcess::Running || holdsOpen(program.processId(), dataFile); }, 10000));
     EXPECT_EQ(program.state(), QProcess::Running);  // it is still up, showing its window
     program.kill();
     program.waitForFinished();

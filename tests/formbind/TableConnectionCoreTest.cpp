@@ -8,7 +8,7 @@
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/Wait.h"
 
-#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace FormBind;
@@ -22,14 +22,18 @@ protected:
 };
 
 TEST_P(TableConnectionCoreTest, TheDeferredOpeningFillsTheListAndShowsTheFirstRowReadOnly) {
-    QElapsedTimer clock;
-    clock.start();
     BoundTestWindow window(db.database);
     EXPECT_EQ(window.list->RowCount(), 0);
     EXPECT_EQ(window.openings, 0);
+    // The opening waits 100 ms on a timer of its own, which runs it once.
+    auto* opening = window.connection->findChild<QTimer*>();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_TRUE(opening->isActive());
+    EXPECT_TRUE(opening->isSingleShot());
+    EXPECT_EQ(opening->interval(), 100);
     ASSERT_TRUE(window.waitForOpening());
-    EXPECT_GE(clock.elapsed(), 100);
-    pumpEvents(150);
+    EXPECT_FALSE(opening->isActive());
+    ASSERT_TRUE(handlePostedEvents());
     EXPECT_EQ(window.openings, 1);
 
     EXPECT_EQ(window.listRows(), (QStringList{"2026-01-05 07:30:00 | 5.5 | Distance",

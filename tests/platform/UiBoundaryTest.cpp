@@ -51,7 +51,7 @@ TEST(DrawingBoundaryTest, AFailingDrawingHookIsShownOnceAfterThePainting) {
         table.grab();
     }
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();
-    pumpEvents(50);
+    ASSERT_TRUE(handlePostedEvents());
     QStringList shown = ui->messages;
     shown.sort();
     EXPECT_EQ(shown, (QStringList{"Error: cell failed", "Error: database is locked", "Error: header failed"}));

@@ -117,7 +117,7 @@ TEST_F(MainWindowLayoutTest, ControlsInsideOtherControlsAndTheMinimumSize) {
     EXPECT_EQ(find(window, "CanvasWorking")->parentWidget(), window->dtpDate());
     EXPECT_EQ(find(window, "rgDays")->parentWidget(), window->gbxReportTime());
     window->resize(800, 400);
-    pumpEvents(50);
+    ASSERT_TRUE(handlePostedEvents());
     EXPECT_EQ(content(window)->size(), QSize(1254, 646));
 }
 
