@@ -28,8 +28,3 @@ inline bool handlePostedEvents() {
     QTimer::singleShot(0, [reached] { *reached = true; });
     return waitUntil([reached] { return *reached; });
 }
-
-// Runs the event loop for `milliseconds`.
-inline void pumpEvents(int milliseconds) {
-    waitUntil([] { return false; }, milliseconds);
-}

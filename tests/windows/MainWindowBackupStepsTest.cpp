@@ -119,7 +119,7 @@ TEST_F(MainWindowBackupStepsTest, AWindowClosedDuringTheCopyLeavesTheOldTargetAn
     ASSERT_TRUE(copyUnderWay());
     delete window;
     window = nullptr;
-    pumpEvents(20);
+    handlePostedEvents();
     EXPECT_TRUE(ui->messages.isEmpty());
     EXPECT_EQ(TempHome::readFile(target), "the old backup");
     EXPECT_TRUE(leftovers(home.documents()).isEmpty());
