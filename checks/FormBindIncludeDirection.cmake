@@ -2,7 +2,7 @@
 # controls may use the connection, the connection only the interfaces at the
 # root, and nothing in FormBind reaches up into the program or down into a
 # concrete database engine's class by a cast.
-#   cmake -DSOURCE_DIR=<the project's sources> -P IncludeDirection.cmake
+#   cmake -DSOURCE_DIR=<the project's sources> -P checks/FormBindIncludeDirection.cmake
 
 cmake_minimum_required(VERSION 3.25)
 

@@ -1,6 +1,6 @@
 # Fails when a FormBind file other than the error rule shows a message box itself:
 # every failure the module shows goes through the error rule.
-#   cmake -DSOURCE_DIR=<the project's sources> -P MessagesThroughErrorRule.cmake
+#   cmake -DSOURCE_DIR=<the project's sources> -P checks/FormBindMessagesThroughErrorRule.cmake
 
 cmake_minimum_required(VERSION 3.25)
 

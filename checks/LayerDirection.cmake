@@ -1,6 +1,6 @@
 # Fails when a file includes a header of a layer above its own, or of a sideways folder,
 # or when SQLite is used outside the database classes.
-#   cmake -DSOURCE_DIR=<the project's sources> -P LayerDirection.cmake
+#   cmake -DSOURCE_DIR=<the project's sources> -P checks/LayerDirection.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
