@@ -5,6 +5,7 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CustomButton.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/Wait.h"
 #include "windows/main/DataBackup.h"
 
@@ -14,19 +15,6 @@
 #include <QTimer>
 
 namespace {
-
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 // A data file of many copy steps: the readings and a table of filler pages.
 class MainWindowBackupStepsTest : public MainWindowFixture {

@@ -8,6 +8,7 @@
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/RadioButtonGroup.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/Wait.h"
 
 #include <QApplication>
@@ -40,19 +41,6 @@ public:
 
 private:
     std::unique_ptr<SQLiteDatabase> database_;
-};
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
 };
 
 struct Command {
