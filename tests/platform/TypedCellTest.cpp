@@ -11,6 +11,30 @@ namespace {
 
 using Kind = TypedCell::Kind;
 
+// One row held as QVariants: the cells every row set without a typed read of its own gives.
+class VariantRow final : public RowSet {
+public:
+    explicit VariantRow(const RowSet& from) : RowSet(nullptr, names(from), QVector<int>(from.ColumnCount())) {
+        for (int i = 0; i < from.ColumnCount(); ++i) values_ << from.value(i);
+    }
+    bool AfterLastRow() const override { return false; }
+    qint64 RowCount() override { return 1; }
+    void Close() override {}
+
+protected:
+    void advance() override {}
+    QString sourceTable(int) const override { return {}; }
+    QVariant storedValue(int index) const override { return values_.value(index); }
+
+private:
+    static QStringList names(const RowSet& from) {
+        QStringList names;
+        for (int i = 0; i < from.ColumnCount(); ++i) names << from.ColumnName(i);
+        return names;
+    }
+    QVariantList values_;
+};
+
 // One row holding a cell of every kind SQLite stores, a text in a number column among them.
 class TypedCellTest : public ::testing::Test {
 protected:
@@ -47,22 +71,22 @@ protected:
     std::unique_ptr<SQLiteDatabase> db;
 };
 
-TEST_F(TypedCellTest, EveryStoredKindReadsAsItIsHeldByTheEngineAndInMemory) {
+TEST_F(TypedCellTest, EveryStoredKindReadsAsItIsHeldByTheEngineAndFromQVariants) {
     std::unique_ptr<RowSet> rows = db->SelectSQL("SELECT * FROM Cells");
     expectStoredRow(*rows);
     // A second read of the same cells finds them unchanged (no conversion left behind).
     expectStoredRow(*rows);
-    std::unique_ptr<RowSet> copy = rows->ReadIntoMemory();
-    expectStoredRow(*copy);
-    EXPECT_THROW(copy->typedCell(6), OutOfBoundsException);
-    EXPECT_THROW(copy->typedCell(-1), OutOfBoundsException);
+    const VariantRow copy(*rows);
+    expectStoredRow(copy);
+    EXPECT_THROW(copy.typedCell(6), OutOfBoundsException);
+    EXPECT_THROW(copy.typedCell(-1), OutOfBoundsException);
 }
 
 TEST_F(TypedCellTest, EditsOfTheRowAreReadAndTheOtherCellsStayAsStored) {
     for (const bool inMemory : {false, true}) {
-        SCOPED_TRACE(inMemory ? "in memory" : "from the engine");
+        SCOPED_TRACE(inMemory ? "as QVariants" : "from the engine");
         std::unique_ptr<RowSet> rows = db->SelectSQL("SELECT * FROM Cells");
-        if (inMemory) rows = rows->ReadIntoMemory();
+        if (inMemory) rows = std::make_unique<VariantRow>(*rows);
         rows->EditRow();
         rows->setValue(1, QStringLiteral("12,5"));
         rows->setValue(2, 4.5);
