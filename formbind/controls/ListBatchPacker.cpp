@@ -21,8 +21,7 @@ std::unique_ptr<RowBatch> ListBatchPacker::newBatch(size_t reservedBytes) {
 
 std::optional<qint64> ListBatchPacker::packRow(RowBatch& batch) {
     // Every batch a read hands this packer is one it made.
-    packer_->pack(static_cast<ListRowBatch&>(batch).rows);
-    return packer_->integerKey();
+    return packer_->pack(static_cast<ListRowBatch&>(batch).rows);
 }
 
 std::deque<PackedRows> ListBatchPacker::rowsOf(std::deque<std::unique_ptr<RowBatch>>&& batches) {

@@ -41,10 +41,9 @@ QByteArrayView ListRowPacker::readTrimmed(int source) { return trimmed(rows_.utf
 
 QByteArrayView ListRowPacker::numberText(int source) {
     // A fractional number is written here, the same text every reader gets, without a QString.
-    const QVariant value = rows_.value(source);
-    if (value.typeId() != QMetaType::Double) return readTrimmed(source);
-    // The double as it is held, not through QVariant's conversions.
-    return trimmed(QByteArrayView(numberScratch_, ValueText::numberText(qvariant_cast<double>(value), numberScratch_)));
+    const TypedCell cell = rows_.typedCell(source);
+    if (cell.kind != TypedCell::Kind::Double) return readTrimmed(source);
+    return trimmed(QByteArrayView(numberScratch_, ValueText::numberText(cell.number, numberScratch_)));
 }
 
 void ListRowPacker::findKey() {
@@ -57,28 +56,33 @@ void ListRowPacker::findKey() {
 
 std::optional<qint64> ListRowPacker::integerKey() {
     findKey();
-    if (!integerKey_ || rows_.isNull(keyIndex_)) return std::nullopt;
-    return rows_.integerValue(keyIndex_);
+    if (!integerKey_) return std::nullopt;
+    // A NULL reads as 0: only then is it worth a second look.
+    const qint64 key = rows_.integerValue(keyIndex_);
+    if (key == 0 && rows_.isNull(keyIndex_)) return std::nullopt;
+    return key;
 }
 
-void ListRowPacker::pack(PackedRows& out) {
+std::optional<qint64> ListRowPacker::pack(PackedRows& out) {
     for (int j = 0; j < sources_.size(); ++j) {
-        if (sources_[j].size() == 1 && byteTrim_) {
-            const int source = sources_[j].first();
-            out.addCell(numeric_[j] ? numberText(source) : readTrimmed(source));
-        } else if (!sources_[j].isEmpty()) {
+        const QVector<int>& sources = sources_.at(j);
+        if (sources.size() == 1 && byteTrim_) {
+            const int source = sources.front();
+            out.addCell(numeric_.at(j) ? numberText(source) : readTrimmed(source));
+        } else if (!sources.isEmpty()) {
             QStringList values;
-            for (int source : sources_[j]) values << rows_.stringValue(source);
+            for (int source : sources) values << rows_.stringValue(source);
             out.addCell(EncodeUTF8(joinValues(values, layout_.concatenater)).toUtf8());
         } else {
             out.addCell({});
         }
     }
-    findKey();
-    if (integerKey_ && !rows_.isNull(keyIndex_))
-        out.endRow(rows_.integerValue(keyIndex_));
+    const std::optional<qint64> key = integerKey();
+    if (key)
+        out.endRow(*key);
     else
         out.endRow(rows_.value(keyIndex_));
+    return key;
 }
 
 }  // namespace FormBind

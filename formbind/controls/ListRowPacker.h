@@ -27,8 +27,8 @@ class ListRowPacker {
 public:
     ListRowPacker(const ListLayout& layout, RowSet& rows);
 
-    // Adds the row set's current row to `out`.
-    void pack(PackedRows& out);
+    // Adds the row set's current row to `out`; answers the row's key when it is an integer.
+    std::optional<qint64> pack(PackedRows& out);
     // The current row's key, when it is an integer.
     std::optional<qint64> integerKey();
 

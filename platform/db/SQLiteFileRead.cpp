@@ -2,6 +2,7 @@
 
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
+#include "platform/CpuState.h"
 #include "platform/Exceptions.h"
 
 #include <QElapsedTimer>
@@ -158,6 +159,10 @@ void SQLiteFileRead::read(Shared& shared, SQLiteFileRead* announcer, const Query
                 // long time between two rows it finds, and the rows already found go over on time.
                 const ProgressCheck check(connection, [&] { return handOverIfDue(false); });
                 std::unique_ptr<RowSet> rows = database.SelectSQL(query.sql, query.values);
+                // Preparing the statement and describing its columns runs library code that can leave
+                // the upper vector registers in use (platform/CpuState.h): stepping the rows after it
+                // spent a fifth of its time converting stored numbers to doubles.
+                CpuState::clearUpperVectorState();
                 try {
                     packer.begin(*rows);
                     qint64 skipped = 0;

@@ -135,3 +135,30 @@ double SQLiteRowSet::doubleValue(int index) const {
 qint64 SQLiteRowSet::storedInteger(int index) const { return sqlite3_column_int64(current(), index); }
 
 double SQLiteRowSet::storedDouble(int index) const { return sqlite3_column_double(current(), index); }
+
+TypedCell SQLiteRowSet::storedCell(int index) const {
+    sqlite3_stmt* s = current();
+    TypedCell cell;
+    switch (sqlite3_column_type(s, index)) {
+    case SQLITE_INTEGER:
+        cell.kind = TypedCell::Kind::Integer;
+        cell.integer = sqlite3_column_int64(s, index);
+        break;
+    case SQLITE_FLOAT:
+        cell.kind = TypedCell::Kind::Double;
+        cell.number = sqlite3_column_double(s, index);
+        break;
+    case SQLITE_TEXT:
+        cell.kind = TypedCell::Kind::Text;
+        cell.bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s, index)),
+                                    sqlite3_column_bytes(s, index));
+        break;
+    case SQLITE_BLOB:
+        cell.kind = TypedCell::Kind::Blob;
+        cell.bytes = QByteArrayView(static_cast<const char*>(sqlite3_column_blob(s, index)), sqlite3_column_bytes(s, index));
+        break;
+    default:
+        break;
+    }
+    return cell;
+}

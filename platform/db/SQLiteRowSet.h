@@ -32,6 +32,7 @@ protected:
     QString storedString(int index) const override;
     qint64 storedInteger(int index) const override;
     double storedDouble(int index) const override;
+    TypedCell storedCell(int index) const override;
 
 private:
     void step();

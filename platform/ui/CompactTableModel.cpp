@@ -250,12 +250,15 @@ void CompactTableModel::noteAppendedTags(int first) {
         tagOrder_ = TagOrder::Unknown;
         return;
     }
-    for (size_t row = size_t(first); row < rows().size(); ++row) {
-        const RowEntry& entry = rows()[row];
-        if (!entry.hasIntTag || (row > 0 && rows()[row - 1].intTag > entry.intTag)) {
+    // Walked by iterator: indexing a deque row by row costs more than the check.
+    const Rows& all = rows();
+    const RowEntry* previous = first > 0 ? &all[size_t(first) - 1] : nullptr;
+    for (auto entry = all.begin() + first; entry != all.end(); ++entry) {
+        if (!entry->hasIntTag || (previous && previous->intTag > entry->intTag)) {
             tagOrder_ = TagOrder::Unknown;
             return;
         }
+        previous = &*entry;
     }
 }
 

@@ -1,0 +1,55 @@
+// The list packs each row's shown texts and its key straight from the row set.
+#include "formbind/controls/ListRowPacker.h"
+#include "platform/db/RowSet.h"
+#include "platform/db/SQLiteDatabase.h"
+#include "platform/ui/CompactTableModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ListRowPackerTest, AmountsOfEveryStoredKindAndKeysIncludingZeroAndNull) {
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("list.sqlite");
+    QFile(file).open(QIODevice::WriteOnly);
+    SQLiteDatabase db(file);
+    db.ExecuteSQL("CREATE TABLE Readings (K INTEGER, Amount REAL, Kind TEXT)");
+    const struct {
+        QVariant key, amount;
+        const char* kind;
+        QVariant tag;  // the row's tag in the list
+        QString shownAmount;
+    } rows[] = {
+        {5, 30.9, " Steps ", qint64(5), "30.9"},
+        {0, 1250, "Laps", qint64(0), "1250"},  // a whole number in a REAL column is held as a double
+        {QVariant(), 0.1 + 0.2, "Laps", QVariant(), "0.3"},
+        {-2, " n/a ", "Steps", qint64(-2), "n/a"},  // a text the column could not make a number
+        {8, QVariant(), "Steps", qint64(8), ""},
+    };
+    for (const auto& row : rows)
+        db.ExecuteSQL("INSERT INTO Readings VALUES (?, ?, ?)", {row.key, row.amount, QString(row.kind)});
+
+    std::unique_ptr<RowSet> read = db.SelectSQL("SELECT * FROM Readings");
+    const FormBind::ListLayout layout{{{"Amount"}, {"Kind"}}, " ", "K"};
+    FormBind::ListRowPacker packer(layout, *read);
+    PackedRows packed(2);
+    std::vector<std::optional<qint64>> keys;
+    for (; !read->AfterLastRow(); read->MoveToNextRow()) keys.push_back(packer.pack(packed));
+    CompactTableModel model;
+    model.setColumnCount(2);
+    model.appendRows(std::move(packed));
+
+    ASSERT_EQ(model.rowCount(), int(std::size(rows)));
+    for (int i = 0; i < model.rowCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(model.cell(i, 0), rows[i].shownAmount);
+        EXPECT_EQ(model.cell(i, 1), QString(rows[i].kind).trimmed());
+        EXPECT_EQ(model.rowTag(i), rows[i].tag);
+        EXPECT_EQ(keys[size_t(i)], rows[i].tag.isValid() ? std::optional(rows[i].tag.toLongLong()) : std::nullopt);
+    }
+}
+
+}  // namespace
