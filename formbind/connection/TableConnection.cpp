@@ -1,4 +1,4 @@
-// Construction, connection, opening, transactions, table metadata, binding and
+// Construction, connection, opening, transactions, binding and
 // the command buttons of a table connection.
 #include "formbind/connection/TableConnection.h"
 #include "platform/ui/HandlerBoundary.h"
@@ -138,63 +138,16 @@ void TableConnection::TransactionEnd(bool commit) {
 
 // --- Table metadata ------------------------------------------------------------
 
-QString TableConnection::PrimaryKeyColumn() {
-    if (!PrimaryKeyColumnName.isEmpty()) return PrimaryKeyColumnName;
-    if (Table.isEmpty()) throw DatabaseException(0, QStringLiteral("The primary key cannot be found without a Table."));
-    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    try {
-        auto columns = Connection->TableColumns(TableNameWithoutSchema());
-        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
-            if (columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0) {
-                PrimaryKeyColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
-                return PrimaryKeyColumnName;
-            }
-        }
-    } catch (const DatabaseException&) {
-    }
-    ShowError(QStringLiteral("Error: The primary key for ") + Table + QStringLiteral(" could not be determined."));
-    return {};
-}
+QString TableConnection::PrimaryKeyColumn() { return schema_.PrimaryKeyColumn(); }
 
-void TableConnection::CacheTableColumnInfo() {
-    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    try {
-        auto columns = Connection->TableColumns(Table);
-        // Only SQLite numbers the columns.
-        const bool numbered = columns->IndexOfColumn(QStringLiteral("cid")) >= 0;
-        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
-            ColumnInfo info;
-            info.ColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
-            info.FieldType = int(columns->Column(QStringLiteral("FieldType")).IntegerValue());
-            info.IsPrimary = columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0;
-            info.NotNull = columns->Column(QStringLiteral("NotNull")).IntegerValue() != 0;
-            info.Length = int(columns->Column(QStringLiteral("Length")).IntegerValue());
-            if (numbered) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
-            TableColumns << info;
-        }
-    } catch (const DatabaseException&) {
-        ShowError(QStringLiteral("Error getting table columns."));
-    }
-}
-
-int TableConnection::TableColumnType(const QString& column) {
-    if (TableColumns.isEmpty()) CacheTableColumnInfo();
-    for (const ColumnInfo& info : TableColumns)
-        if (info.ColumnName.compare(column, Qt::CaseInsensitive) == 0) return info.FieldType;
-    return 0;
-}
-
-QString TableConnection::TableNameWithoutSchema() const {
-    const qsizetype dot = Table.indexOf(QLatin1Char('.'));
-    return dot < 0 ? Table : Table.mid(dot + 1);
-}
+int TableConnection::TableColumnType(const QString& column) { return schema_.TableColumnType(column); }
 
 // --- Binding -------------------------------------------------------------------
 
 void TableConnection::BindAllControls(QWidget* window) {
     if (Table.isEmpty())
         throw DatabaseException(0, QStringLiteral("The Table property for an instance of FormBind.Connector cannot be nil."));
-    if (Connection && Connection->HasSchemaSearchPath()) SetPostgreSQLSchema();
+    if (Connection && Connection->HasSchemaSearchPath()) schema_.SetPostgreSQLSchema();
     const TableConnections connections = window->findChildren<TableConnection*>();
     int lowestTabIndex = 100000;
     for (QWidget* control : window->findChildren<QWidget*>()) {
@@ -246,17 +199,6 @@ void TableConnection::BindSearchField(SearchControl* field) {
 ResultsList* TableConnection::BoundQueryRowsListBox() const { return BoundListBoxControl.get(); }
 
 bool TableConnection::HasBoundListBox() const { return bool(BoundListBoxControl); }
-
-void TableConnection::SetPostgreSQLSchema() {
-    // The search names the table unquoted, which the server folds to lower case; the
-    // connection's own statements and its metadata look-up quote the name, so they take it folded.
-    Table = Table.toLower();
-    const qsizetype dot = Table.indexOf(QLatin1Char('.'));
-    if (dot < 0) return;
-    const QString schema = Table.left(dot);
-    Table = Table.mid(dot + 1);
-    Connection->SetSchemaSearchPath(schema);
-}
 
 int TableConnection::RowWithPrimaryKey() const {
     if (!BoundListBoxControl) return -1;

@@ -2,6 +2,7 @@
 
 #include "formbind/connection/ButtonRef.h"
 #include "formbind/connection/ListRowFeed.h"
+#include "formbind/connection/TableSchema.h"
 #include "formbind/Bindable.h"
 #include "formbind/ResultsList.h"
 #include "formbind/SearchControl.h"
@@ -160,15 +161,10 @@ private:
     void TransactionBegin();
     void TransactionEnd(bool commit);
 
-    // Table metadata.
-    void CacheTableColumnInfo();
-    QString TableNameWithoutSchema() const;
-
     // Binding.
     QWidget* ParentWindow() const;
     void bindParentWindow();
     void SetFocusToFirstControl();
-    void SetPostgreSQLSchema();
     int RowWithPrimaryKey() const;
 
     // Command buttons and control states.
@@ -191,7 +187,6 @@ private:
     void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);
     void SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture);
     void returnToEditingAfterFailure();
-    std::unique_ptr<RowSet> selectByKey(const QVariant& key);
 
     // Change detection.
     bool CurrentRowChanged();
@@ -250,16 +245,7 @@ private:
     Picture EditIconImage;
     Picture DoneIconImage;
 
-    QString PrimaryKeyColumnName;
-    struct ColumnInfo {
-        QString ColumnName;
-        int FieldType = 0;
-        bool IsPrimary = false;
-        bool NotNull = false;
-        int Length = 0;
-        QString cid;
-    };
-    QVector<ColumnInfo> TableColumns;
+    TableSchema schema_{Connection, Table};
 };
 
 }  // namespace FormBind

@@ -129,7 +129,7 @@ void TableConnection::UndoRowChanges() {
             if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
         } else {
             const QVariant key = CurrentRow->Column(PrimaryKeyColumn()).Value();
-            std::unique_ptr<RowSet> row = selectByKey(key);
+            std::unique_ptr<RowSet> row = schema_.selectByKey(key);
             if (row->AfterLastRow()) {
                 dropVanishedRow(key);
             } else {
@@ -165,10 +165,7 @@ void TableConnection::RemoveSelectedRow() {
         // A delete during an edit stays deleted: the edit ends first, outside any transaction.
         if (EditingRow) endEditInProgress();
         const ListRowFeed::Pause pause(listRows_);
-        Connection->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
-                                   .arg(Connection->QuoteIdentifier(Table),
-                                        Connection->QuoteIdentifier(PrimaryKeyColumn()), Connection->Placeholder(1)),
-                               {PrimaryKeyValue});
+        schema_.deleteByKey(PrimaryKeyValue);
         const int listRow = RowWithPrimaryKey();
         if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
         NoRowSelected();
@@ -204,7 +201,7 @@ void TableConnection::LoadSelectedRowContinue() {
     try {
         if (EditingRow) endEditInProgress();
         const QVariant key = BoundListBoxControl->RowTagAt(BoundListBoxControl->SelectedRowIndex());
-        std::unique_ptr<RowSet> row = selectByKey(key);
+        std::unique_ptr<RowSet> row = schema_.selectByKey(key);
         if (row->AfterLastRow()) {
             dropVanishedRow(key);
             return;

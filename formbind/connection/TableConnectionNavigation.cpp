@@ -75,7 +75,7 @@ void TableConnection::LoadCurrentRow() {
     // Moving on ends an edit in progress, as choosing a row from the list does.
     if (EditingRow) endEditInProgress();
     const QVariant key = Rows[CurrentRowIndex];
-    CurrentRow = selectByKey(key);
+    CurrentRow = schema_.selectByKey(key);
     if (CurrentRow->AfterLastRow()) {
         // The row was deleted since the row set was read.
         PrimaryKeyValue = QVariant();

@@ -6,7 +6,6 @@
 #include "formbind/ErrorRule.h"
 #include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
-#include "platform/db/MemoryRowSet.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberKind.h"
 
@@ -81,7 +80,7 @@ void TableConnection::SaveRow() {
         }
         // A refused edit leaves no transaction open: the stored row is shown again.
         TransactionEnd(false);
-        CurrentRow = selectByKey(PrimaryKeyValue);
+        CurrentRow = schema_.selectByKey(PrimaryKeyValue);
         LoadRow();
         EditingRow = false;
         return;
@@ -98,14 +97,14 @@ void TableConnection::SaveRow() {
             const qint64 key = Connection->LastInsertedKey();
             PrimaryKeyValue = key;
             NewRow_.reset();
-            CurrentRow = selectByKey(key);
+            CurrentRow = schema_.selectByKey(key);
         } else {
             CurrentRow->SaveRow();
             TransactionEnd(true);
             stored = true;
             refreshListRow(*CurrentRow);
             CurrentRow->Close();
-            CurrentRow = selectByKey(PrimaryKeyValue);
+            CurrentRow = schema_.selectByKey(PrimaryKeyValue);
             // A row deleted by another program during the edit took none of the changes.
             if (CurrentRow->AfterLastRow()) dropVanishedRow(PrimaryKeyValue);
         }
@@ -193,16 +192,6 @@ void TableConnection::returnToEditingAfterFailure() {
     }
     for (int i = 0; i < BoundControls.size(); ++i)
         SetEntryControlState(BoundControls[i], true);
-}
-
-std::unique_ptr<RowSet> TableConnection::selectByKey(const QVariant& key) {
-    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    // The key is always a bound value, never text in the statement.
-    const QString sql = Connection->SelectAllSQL(Table) +
-                        QStringLiteral(" WHERE %1 = %2").arg(Connection->QuoteIdentifier(PrimaryKeyColumn()),
-                                                             Connection->Placeholder(1));
-    // The form keeps its own copy of the row: a live cursor would hold the data file locked while it is shown.
-    return readIntoMemory(*Connection->SelectSQL(sql, {key}));
 }
 
 // --- Change detection --------------------------------------------------------------
