@@ -12,14 +12,12 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMetaProperty>
-#include <QPixmap>
 #include <QTimer>
 
 namespace FormBind {
 
 TableConnection::TableConnection(QObject* parent)
-    : QObject(parent), EditIconImage(PictureCache::named(QStringLiteral("editicon"))),
-      DoneIconImage(PictureCache::named(QStringLiteral("doneicon"))) {
+    : QObject(parent) {
     Connection = ExistingDBConnection();
     // The window that creates the connection binds and configures it first; the opening follows.
     auto* opening = new QTimer(this);
@@ -207,60 +205,15 @@ int TableConnection::RowWithPrimaryKey() const {
 
 // --- Command buttons and control states -----------------------------------------
 
-void TableConnection::BindEditButton(QWidget* button) { EditButton = QPointer<QWidget>(button); }
-void TableConnection::BindEditButton(QAction* button) { EditButton = QPointer<QAction>(button); }
-void TableConnection::BindUndoButton(QWidget* button) { UndoButton = QPointer<QWidget>(button); }
-void TableConnection::BindUndoButton(QAction* button) { UndoButton = QPointer<QAction>(button); }
-void TableConnection::BindDeleteButton(QWidget* button) { DeleteButton = QPointer<QWidget>(button); }
-void TableConnection::BindDeleteButton(QAction* button) { DeleteButton = QPointer<QAction>(button); }
-void TableConnection::BindNewButton(QAbstractButton* button) { NewButton = QPointer<QWidget>(button); }
-
-void TableConnection::BindToolbar(CommandControl* toolbar) {
-    Toolbar = CommandRef(toolbar);
-    if (!toolbar) throw NilObjectException(QStringLiteral("No toolbar to bind."));
-    const std::pair<const char*, ButtonRef*> roles[] = {
-        {"Back", &BackButton}, {"Delete", &DeleteButton}, {"Edit", &EditButton}, {"New", &NewButton}, {"Undo", &UndoButton}};
-    for (const auto& [command, role] : roles)
-        if (toolbar->OffersCommand(QString::fromLatin1(command))) *role = CommandRef(toolbar, QString::fromLatin1(command));
-}
-
-void TableConnection::BindEditingButton(CommandControl* button) {
-    EditingButton = CommandRef(button);
-    if (!button) throw NilObjectException(QStringLiteral("No editing button to bind."));
-    const std::pair<const char*, ButtonRef*> roles[] = {
-        {"Delete", &DeleteButton}, {"New", &NewButton}, {"Undo", &UndoButton}, {"Edit", &EditButton}};
-    for (const auto& [command, role] : roles)
-        if (button->OffersCommand(QString::fromLatin1(command))) *role = CommandRef(button, QString::fromLatin1(command));
-}
-
-void TableConnection::SetButtonEnabledState(const ButtonRef& button, bool enabled) {
-    if (const auto* widget = std::get_if<QPointer<QWidget>>(&button)) {
-        if (*widget) (*widget)->setEnabled(enabled);
-    } else if (const auto* action = std::get_if<QPointer<QAction>>(&button)) {
-        if (*action) (*action)->setEnabled(enabled);
-    } else if (const auto* command = std::get_if<CommandRef>(&button)) {
-        if (CommandControl* control = command->get()) control->SetCommandEnabled(command->command, enabled);
-    }
-}
-
-void TableConnection::SetEditButtonCaption(const QString& caption) {
-    const auto* widget = std::get_if<QPointer<QWidget>>(&EditButton);
-    const auto* command = std::get_if<CommandRef>(&EditButton);
-    if (auto* button = widget ? qobject_cast<QAbstractButton*>(widget->data()) : nullptr)
-        button->setText(caption);
-    else if (CommandControl* control = command ? command->get() : nullptr)
-        control->SetCommandCaption(command->command, caption);
-    else if (CommandControl* editing = EditingButton.get())
-        editing->SetCommandCaption(QStringLiteral("Edit"), caption);
-}
-
-void TableConnection::SetEditButtonIcon(const Picture& icon) {
-    if (!icon) return;
-    if (const auto* action = std::get_if<QPointer<QAction>>(&EditButton); action && *action)
-        (*action)->setIcon(QIcon(QPixmap::fromImage(*icon)));
-    else if (const auto* command = std::get_if<CommandRef>(&EditButton); command && command->get())
-        command->get()->SetCommandIcon(command->command, icon);
-}
+void TableConnection::BindEditButton(QWidget* button) { buttons_.bind(CommandButtons::Edit, button); }
+void TableConnection::BindEditButton(QAction* button) { buttons_.bind(CommandButtons::Edit, button); }
+void TableConnection::BindUndoButton(QWidget* button) { buttons_.bind(CommandButtons::Undo, button); }
+void TableConnection::BindUndoButton(QAction* button) { buttons_.bind(CommandButtons::Undo, button); }
+void TableConnection::BindDeleteButton(QWidget* button) { buttons_.bind(CommandButtons::Delete, button); }
+void TableConnection::BindDeleteButton(QAction* button) { buttons_.bind(CommandButtons::Delete, button); }
+void TableConnection::BindNewButton(QAbstractButton* button) { buttons_.bind(CommandButtons::New, static_cast<QWidget*>(button)); }
+void TableConnection::BindToolbar(CommandControl* toolbar) { buttons_.BindToolbar(toolbar); }
+void TableConnection::BindEditingButton(CommandControl* button) { buttons_.BindEditingButton(button); }
 
 void TableConnection::SetEntryControlState(const BoundControl& bound, bool editable) {
     if (bound.control) bound.entry->SetEditable(editable);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formbind/connection/ButtonRef.h"
+#include "formbind/connection/CommandButtons.h"
 #include "formbind/connection/ListRowFeed.h"
 #include "formbind/connection/TableSchema.h"
 #include "formbind/Bindable.h"
@@ -167,10 +167,7 @@ private:
     void SetFocusToFirstControl();
     int RowWithPrimaryKey() const;
 
-    // Command buttons and control states.
-    void SetButtonEnabledState(const ButtonRef& button, bool enabled);
-    void SetEditButtonCaption(const QString& caption);
-    void SetEditButtonIcon(const Picture& icon);
+    // Control states.
     void SetEntryControlState(const BoundControl& bound, bool editable);
 
     // Showing a row.
@@ -219,13 +216,7 @@ private:
     bool EditingRow = false;
     bool TransactionActive = false;
 
-    ButtonRef EditButton;
-    ButtonRef UndoButton;
-    ButtonRef DeleteButton;
-    ButtonRef NewButton;
-    ButtonRef BackButton;  // kept for the owner; nothing reads it
-    CommandRef Toolbar;  // kept as bound; nothing reads it
-    CommandRef EditingButton;
+    CommandButtons buttons_;
     GuardedRef<ResultsList> BoundListBoxControl;
     ListRowFeed listRows_;
     GuardedRef<SearchControl> SearchField;
@@ -236,14 +227,6 @@ private:
     int CurrentRowIndex = 0;
     int LastRowIndex = 0;
     int MoveLocation = 0;
-    ButtonRef MoveToFirstRowButton;
-    ButtonRef MoveToPreviousRowButton;
-    ButtonRef MoveToNextRowButton;
-    ButtonRef MoveToLastRowButton;
-    CommandRef NavigationButton;
-
-    Picture EditIconImage;
-    Picture DoneIconImage;
 
     TableSchema schema_{Connection, Table};
 };

@@ -60,11 +60,11 @@ void TableConnection::NewRowContinue() {
         SetControlValue(bound, nullptr);
     }
     SetFocusToFirstControl();
-    SetButtonEnabledState(NewButton, false);
-    SetButtonEnabledState(EditButton, true);
-    SetEditButtonCaption(EditButtonDoneCaption);
-    SetButtonEnabledState(DeleteButton, false);
-    SetButtonEnabledState(UndoButton, true);
+    buttons_.SetButtonEnabledState(CommandButtons::New, false);
+    buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
+    buttons_.SetEditButtonCaption(EditButtonDoneCaption);
+    buttons_.SetButtonEnabledState(CommandButtons::Delete, false);
+    buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
     emit ControlsStateChanged(true);
     AllowCheckForRowChange = true;
 }
@@ -75,12 +75,12 @@ void TableConnection::EditRow() {
         SaveRow();
         if (EditingRow) {
             // Nothing was saved: the form is still being edited, and every button says so.
-            SetButtonEnabledState(NewButton, false);
-            SetButtonEnabledState(UndoButton, true);
-            SetButtonEnabledState(EditButton, true);
+            buttons_.SetButtonEnabledState(CommandButtons::New, false);
+            buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
+            buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
         } else {
-            SetEditButtonIcon(EditIconImage);
-            SetButtonEnabledState(NewButton, true);
+            buttons_.showEditIcon();
+            buttons_.SetButtonEnabledState(CommandButtons::New, true);
         }
         emit ControlsStateChanged(true);
         AllowCheckForRowChange = true;
@@ -101,8 +101,8 @@ void TableConnection::startEdit() {
         bindParentWindow();
         for (int i = 0; i < BoundControls.size(); ++i)
             SetEntryControlState(BoundControls[i], true);
-        SetEditButtonCaption(EditButtonDoneCaption);
-        SetEditButtonIcon(DoneIconImage);
+        buttons_.SetEditButtonCaption(EditButtonDoneCaption);
+        buttons_.showDoneIcon();
         SetFocusToFirstControl();
         emit ControlsStateChanged(true);
     } catch (const DatabaseException&) {
@@ -116,8 +116,8 @@ void TableConnection::startEdit() {
         }
         for (int i = 0; i < BoundControls.size(); ++i)
             SetEntryControlState(BoundControls[i], false);
-        SetEditButtonCaption(EditButtonEditCaption);
-        SetEditButtonIcon(EditIconImage);
+        buttons_.SetEditButtonCaption(EditButtonEditCaption);
+        buttons_.showEditIcon();
         emit ControlsStateChanged(false);
     }
 }
@@ -139,13 +139,9 @@ void TableConnection::UndoRowChanges() {
         }
         EditingRow = false;
         TransactionEnd(false);
-        if (CommandControl* editing = EditingButton.get()) {
-            editing->SetCommandEnabled(QStringLiteral("Undo"), false);
-        } else {
-            SetButtonEnabledState(UndoButton, false);
-        }
-        SetButtonEnabledState(NewButton, true);
-        if (!std::holds_alternative<std::monostate>(EditButton)) SetEditButtonCaption(EditButtonEditCaption);
+        buttons_.disableUndo();
+        buttons_.SetButtonEnabledState(CommandButtons::New, true);
+        if (buttons_.isBound(CommandButtons::Edit)) buttons_.SetEditButtonCaption(EditButtonEditCaption);
         NewRow_.reset();
     } catch (const DatabaseException& e) {
         ShowError(QStringLiteral("Error: The row changes could not be undone. Message: ") + e.Message());
@@ -157,7 +153,7 @@ void TableConnection::RemoveSelectedRow() {
         // A row that was never stored is dropped, not deleted.
         endEditInProgress();
         NoRowSelected();
-        SetButtonEnabledState(NewButton, true);
+        buttons_.SetButtonEnabledState(CommandButtons::New, true);
         return;
     }
     bindParentWindow();
@@ -217,9 +213,9 @@ void TableConnection::LoadSelectedRowContinue() {
         CurrentRow = std::move(row);
         NewRow_.reset();
         LoadRow();
-        SetButtonEnabledState(DeleteButton, true);
-        SetButtonEnabledState(EditButton, true);
-        SetButtonEnabledState(UndoButton, false);
+        buttons_.SetButtonEnabledState(CommandButtons::Delete, true);
+        buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
+        buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
     } catch (const DatabaseException& e) {
         ShowError(e.Message());
     }

@@ -23,7 +23,7 @@ void TableConnection::LoadRow() {
         SetEntryControlState(bound, false);
         SetControlValue(bound, CurrentRow.get());
     }
-    SetEditButtonCaption(EditButtonEditCaption);
+    buttons_.SetEditButtonCaption(EditButtonEditCaption);
     emit ControlsStateChanged(false);
     AllowCheckForRowChange = true;
 }
@@ -37,9 +37,9 @@ void TableConnection::NoRowSelected() {
     }
     emit ControlsStateChanged(false);
     CurrentRow.reset();
-    SetButtonEnabledState(EditButton, false);
-    SetButtonEnabledState(UndoButton, false);
-    SetButtonEnabledState(DeleteButton, false);
+    buttons_.SetButtonEnabledState(CommandButtons::Edit, false);
+    buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
+    buttons_.SetButtonEnabledState(CommandButtons::Delete, false);
 }
 
 void TableConnection::SetControlValue(const BoundControl& bound, RowSet* row) {
@@ -108,9 +108,9 @@ void TableConnection::SaveRow() {
             // A row deleted by another program during the edit took none of the changes.
             if (CurrentRow->AfterLastRow()) dropVanishedRow(PrimaryKeyValue);
         }
-        SetEditButtonCaption(EditButtonEditCaption);
-        SetEditButtonIcon(PictureCache::named(QStringLiteral("editicon")));
-        SetButtonEnabledState(UndoButton, false);
+        buttons_.SetEditButtonCaption(EditButtonEditCaption);
+        buttons_.SetEditButtonIcon(PictureCache::named(QStringLiteral("editicon")));
+        buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
     } catch (const DatabaseException& e) {
         ShowError(QStringLiteral("Error: ") + e.Message());
         if (!stored) {
@@ -198,9 +198,9 @@ void TableConnection::returnToEditingAfterFailure() {
 
 void TableConnection::CheckForRowChange() {
     if (!AllowCheckForRowChange) return;
-    if (std::holds_alternative<std::monostate>(UndoButton)) return;
+    if (!buttons_.isBound(CommandButtons::Undo)) return;
     if (NewRow_) return;
-    SetButtonEnabledState(UndoButton, CurrentRowChanged());
+    buttons_.SetButtonEnabledState(CommandButtons::Undo, CurrentRowChanged());
 }
 
 bool TableConnection::CurrentRowChanged() {
