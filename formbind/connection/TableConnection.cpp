@@ -1,4 +1,4 @@
-// Construction, connection, opening, transactions, binding and
+// Construction, connection, opening, binding and
 // the command buttons of a table connection.
 #include "formbind/connection/TableConnection.h"
 #include "platform/ui/HandlerBoundary.h"
@@ -32,7 +32,7 @@ void TableConnection::reportError(int code, const QString& builtInText) {
     ReportError(Error, code, builtInText);
 }
 
-// --- Connection, opening and transactions -----------------------------------
+// --- Connection and opening -----------------------------------
 
 std::shared_ptr<Database> TableConnection::ExistingDBConnection() const {
     QObject* app = QCoreApplication::instance();
@@ -117,23 +117,6 @@ bool TableConnection::Connected(DatabaseServer server, const QString& host, int 
     });
 }
 
-void TableConnection::TransactionBegin() {
-    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    Connection->BeginTransaction();
-    TransactionActive = true;
-}
-
-void TableConnection::TransactionEnd(bool commit) {
-    if (TransactionActive) {
-        if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
-        if (commit)
-            Connection->CommitTransaction();
-        else
-            Connection->RollbackTransaction();
-    }
-    TransactionActive = false;
-}
-
 // --- Table metadata ------------------------------------------------------------
 
 QString TableConnection::PrimaryKeyColumn() { return schema_.PrimaryKeyColumn(); }
@@ -200,7 +183,7 @@ bool TableConnection::HasBoundListBox() const { return bool(BoundListBoxControl)
 
 int TableConnection::RowWithPrimaryKey() const {
     if (!BoundListBoxControl) return -1;
-    return BoundListBoxControl->RowWithTag(PrimaryKeyValue);
+    return BoundListBoxControl->RowWithTag(session_.primaryKeyValue());
 }
 
 // --- Command buttons and control states -----------------------------------------

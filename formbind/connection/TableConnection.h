@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formbind/connection/CommandButtons.h"
+#include "formbind/connection/EditSession.h"
 #include "formbind/connection/ListRowFeed.h"
 #include "formbind/connection/TableSchema.h"
 #include "formbind/Bindable.h"
@@ -136,12 +137,12 @@ public:
 
     // What the state of the form follows from (read-only views for the owner and tests).
     // Whether a row is being edited or created: the controls are editable then.
-    bool IsEditingRow() const { return EditingRow; }
-    bool IsNewRowPending() const { return bool(NewRow_); }
-    bool IsTransactionActive() const { return TransactionActive; }
+    bool IsEditingRow() const { return session_.editingRow(); }
+    bool IsNewRowPending() const { return session_.newRow() != nullptr; }
+    bool IsTransactionActive() const { return session_.transactionActive(); }
     bool ChecksRowChanges() const { return AllowCheckForRowChange; }
-    const QVariant& CurrentPrimaryKeyValue() const { return PrimaryKeyValue; }
-    RowSet* CurrentRowSet() const { return CurrentRow.get(); }
+    const QVariant& CurrentPrimaryKeyValue() const { return session_.primaryKeyValue(); }
+    RowSet* CurrentRowSet() const { return session_.currentRow(); }
     const QVector<BoundControl>& BoundEntryControls() const { return BoundControls; }
     QWidget* FirstControlInTabOrder() const { return firstFormBindDesktopControlInTabOrder; }
 
@@ -154,12 +155,10 @@ private:
     // Reporting.
     void reportError(int code, const QString& builtInText);
 
-    // Connection, opening and transactions.
+    // Connection and opening.
     std::shared_ptr<Database> ExistingDBConnection() const;
     void FireOpeningEvent();
     bool connectNew(const std::function<std::shared_ptr<Database>()>& create);
-    void TransactionBegin();
-    void TransactionEnd(bool commit);
 
     // Binding.
     QWidget* ParentWindow() const;
@@ -193,7 +192,6 @@ private:
     // Editing life cycle.
     void ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction);
     void NewRowContinue();
-    void endEditInProgress();
     void startEdit();
 
     // Selecting a row.
@@ -209,12 +207,8 @@ private:
 
     // State.
     QVector<BoundControl> BoundControls;
-    std::unique_ptr<RowSet> CurrentRow;
-    std::unique_ptr<DatabaseRow> NewRow_;  // the new row; the underscore keeps it apart from NewRow()
-    QVariant PrimaryKeyValue;
+    EditSession session_{Connection};
     bool AllowCheckForRowChange = false;
-    bool EditingRow = false;
-    bool TransactionActive = false;
 
     CommandButtons buttons_;
     GuardedRef<ResultsList> BoundListBoxControl;

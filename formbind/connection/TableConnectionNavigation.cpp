@@ -18,8 +18,8 @@ void TableConnection::setQueryRows(RowSet* rows) {
     CurrentRowIndex = 0;
     if (Rows.isEmpty()) {
         // Nothing to navigate: no row is shown rather than the one shown before.
-        if (EditingRow) endEditInProgress();
-        PrimaryKeyValue = QVariant();
+        if (session_.editingRow()) session_.endEditInProgress();
+        session_.setPrimaryKeyValue(QVariant());
         NoRowSelected();
     } else {
         LoadCurrentRow();
@@ -73,16 +73,16 @@ void TableConnection::MoveToRow() {
 
 void TableConnection::LoadCurrentRow() {
     // Moving on ends an edit in progress, as choosing a row from the list does.
-    if (EditingRow) endEditInProgress();
+    if (session_.editingRow()) session_.endEditInProgress();
     const QVariant key = Rows[CurrentRowIndex];
-    CurrentRow = schema_.selectByKey(key);
-    if (CurrentRow->AfterLastRow()) {
+    session_.setCurrentRow(schema_.selectByKey(key));
+    if (session_.currentRow()->AfterLastRow()) {
         // The row was deleted since the row set was read.
-        PrimaryKeyValue = QVariant();
+        session_.setPrimaryKeyValue(QVariant());
         NoRowSelected();
         return;
     }
-    PrimaryKeyValue = CurrentRow->Column(PrimaryKeyColumn()).Value();
+    session_.setPrimaryKeyValue(session_.currentRow()->Column(PrimaryKeyColumn()).Value());
     LoadRow();
     buttons_.SetButtonEnabledState(CommandButtons::Delete, true);
     buttons_.SetButtonEnabledState(CommandButtons::Edit, true);

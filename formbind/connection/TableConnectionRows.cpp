@@ -21,7 +21,7 @@ void TableConnection::LoadRow() {
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         SetEntryControlState(bound, false);
-        SetControlValue(bound, CurrentRow.get());
+        SetControlValue(bound, session_.currentRow());
     }
     buttons_.SetEditButtonCaption(EditButtonEditCaption);
     emit ControlsStateChanged(false);
@@ -36,7 +36,7 @@ void TableConnection::NoRowSelected() {
         SetControlValue(bound, nullptr);
     }
     emit ControlsStateChanged(false);
-    CurrentRow.reset();
+    session_.setCurrentRow(nullptr);
     buttons_.SetButtonEnabledState(CommandButtons::Edit, false);
     buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
     buttons_.SetButtonEnabledState(CommandButtons::Delete, false);
@@ -66,23 +66,23 @@ QWidget* TableConnection::ControlForColumnDesktop(const QString& column) const {
 // --- Saving a row ----------------------------------------------------------------
 
 void TableConnection::SaveRow() {
-    const bool isNew = bool(NewRow_);
-    if (!isNew && !CurrentRow) return;
+    const bool isNew = bool(session_.newRow());
+    if (!isNew && !session_.currentRow()) return;
     bindParentWindow();
     if (!mandatoryValuesPresent()) return;
-    writeControlsInto(isNew ? static_cast<ColumnValues&>(*NewRow_) : *CurrentRow);
+    writeControlsInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow());
 
-    if (SavingRow && !SavingRow(CurrentRow.get())) {
+    if (SavingRow && !SavingRow(session_.currentRow())) {
         // A refused new row is kept as after a failed insert: its values stay editable for another Done or Undo.
         if (isNew) {
             returnToEditingAfterFailure();
             return;
         }
         // A refused edit leaves no transaction open: the stored row is shown again.
-        TransactionEnd(false);
-        CurrentRow = schema_.selectByKey(PrimaryKeyValue);
+        session_.TransactionEnd(false);
+        session_.setCurrentRow(schema_.selectByKey(session_.primaryKeyValue()));
         LoadRow();
-        EditingRow = false;
+        session_.endEdit();
         return;
     }
 
@@ -90,23 +90,21 @@ void TableConnection::SaveRow() {
     const ListRowFeed::Pause pause(listRows_);
     try {
         if (isNew) {
-            TransactionBegin();
-            Connection->AddRow(Table, *NewRow_);
-            TransactionEnd(true);
+            session_.insertNewRow(Table);
             stored = true;
             const qint64 key = Connection->LastInsertedKey();
-            PrimaryKeyValue = key;
-            NewRow_.reset();
-            CurrentRow = schema_.selectByKey(key);
+            session_.setPrimaryKeyValue(key);
+            session_.dropNewRow();
+            session_.setCurrentRow(schema_.selectByKey(key));
         } else {
-            CurrentRow->SaveRow();
-            TransactionEnd(true);
+            session_.currentRow()->SaveRow();
+            session_.TransactionEnd(true);
             stored = true;
-            refreshListRow(*CurrentRow);
-            CurrentRow->Close();
-            CurrentRow = schema_.selectByKey(PrimaryKeyValue);
+            refreshListRow(*session_.currentRow());
+            session_.currentRow()->Close();
+            session_.setCurrentRow(schema_.selectByKey(session_.primaryKeyValue()));
             // A row deleted by another program during the edit took none of the changes.
-            if (CurrentRow->AfterLastRow()) dropVanishedRow(PrimaryKeyValue);
+            if (session_.currentRow()->AfterLastRow()) dropVanishedRow(session_.primaryKeyValue());
         }
         buttons_.SetEditButtonCaption(EditButtonEditCaption);
         buttons_.SetEditButtonIcon(PictureCache::named(QStringLiteral("editicon")));
@@ -118,7 +116,7 @@ void TableConnection::SaveRow() {
             return;
         }
     }
-    EditingRow = false;
+    session_.endEdit();
 }
 
 bool TableConnection::mandatoryValuesPresent() {
@@ -185,11 +183,7 @@ void TableConnection::refreshListRow(RowSet& row) {
 
 void TableConnection::returnToEditingAfterFailure() {
     // Nothing was stored: the transaction goes, and the user's values stay editable for another try.
-    try {
-        TransactionEnd(false);
-    } catch (const DatabaseException&) {
-        TransactionActive = false;
-    }
+    session_.rollBackAfterFailure();
     for (int i = 0; i < BoundControls.size(); ++i)
         SetEntryControlState(BoundControls[i], true);
 }
@@ -199,16 +193,16 @@ void TableConnection::returnToEditingAfterFailure() {
 void TableConnection::CheckForRowChange() {
     if (!AllowCheckForRowChange) return;
     if (!buttons_.isBound(CommandButtons::Undo)) return;
-    if (NewRow_) return;
+    if (session_.newRow()) return;
     buttons_.SetButtonEnabledState(CommandButtons::Undo, CurrentRowChanged());
 }
 
 bool TableConnection::CurrentRowChanged() {
-    if (NewRow_) return true;
+    if (session_.newRow()) return true;
     for (const BoundControl& bound : BoundControls) {
-        if (!bound.control || !CurrentRow) continue;
+        if (!bound.control || !session_.currentRow()) continue;
         const QString column = bound.Column;
-        const ControlValue value = bound.entry->ReadValue([&] { return CurrentRow->Column(column).Type(); });
+        const ControlValue value = bound.entry->ReadValue([&] { return session_.currentRow()->Column(column).Type(); });
         if (value.kind == ControlValue::None) continue;
         if (ColumnValueChanged(column, value.kind == ControlValue::PictureValue
                                            ? QVariant::fromValue(value.picture)
@@ -230,10 +224,10 @@ bool sameValue(const QVariant& stored, const QVariant& value) {
 }  // namespace
 
 bool TableConnection::ColumnValueChanged(const QString& column, const QVariant& value) {
-    if (NewRow_) return false;
+    if (session_.newRow()) return false;
     try {
-        const int type = CurrentRow->ColumnType(IndexOf(*CurrentRow, column));
-        DatabaseColumn stored = CurrentRow->Column(column);
+        const int type = session_.currentRow()->ColumnType(IndexOf(*session_.currentRow(), column));
+        DatabaseColumn stored = session_.currentRow()->Column(column);
         if (ColumnTypes::isPicture(type)) {
             if (!value.canConvert<Picture>() || !value.value<Picture>()) return false;
             return !ArePicturesIdentical(value.value<Picture>(), stored.PictureValue());
