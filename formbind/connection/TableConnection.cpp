@@ -137,7 +137,7 @@ void TableConnection::BindAllControls(QWidget* window) {
             const std::optional<int> tabIndex = entry->FirstFocusTabIndex();
             if (tabIndex && *tabIndex < lowestTabIndex) {
                 lowestTabIndex = *tabIndex;
-                firstFormBindDesktopControlInTabOrder = control;
+                controls_.setFirstInTabOrder(control);
             }
         } else if (auto* bindable = dynamic_cast<Bindable*>(control)) {
             bindable->Bind(connections);
@@ -146,9 +146,7 @@ void TableConnection::BindAllControls(QWidget* window) {
 }
 
 void TableConnection::BindEntryControl(QWidget* control, const QString& column) {
-    auto* entry = dynamic_cast<BindableWithData*>(control);
-    if (!entry) throw NilObjectException(QStringLiteral("%1 is no bound entry control.").arg(control->objectName()));
-    BoundControls << BoundControl{control, (column.isEmpty() ? control->objectName() : column).toLower(), entry};
+    controls_.BindEntryControl(control, column);
 }
 
 QWidget* TableConnection::ParentWindow() const {
@@ -159,10 +157,6 @@ QWidget* TableConnection::ParentWindow() const {
 
 void TableConnection::bindParentWindow() {
     if (QWidget* window = ParentWindow()) BindAllControls(window);
-}
-
-void TableConnection::SetFocusToFirstControl() {
-    if (firstFormBindDesktopControlInTabOrder) firstFormBindDesktopControlInTabOrder->setFocus();
 }
 
 void TableConnection::BindListBoxControl(ResultsList* list) {
@@ -197,9 +191,5 @@ void TableConnection::BindDeleteButton(QAction* button) { buttons_.bind(CommandB
 void TableConnection::BindNewButton(QAbstractButton* button) { buttons_.bind(CommandButtons::New, static_cast<QWidget*>(button)); }
 void TableConnection::BindToolbar(CommandControl* toolbar) { buttons_.BindToolbar(toolbar); }
 void TableConnection::BindEditingButton(CommandControl* button) { buttons_.BindEditingButton(button); }
-
-void TableConnection::SetEntryControlState(const BoundControl& bound, bool editable) {
-    if (bound.control) bound.entry->SetEditable(editable);
-}
 
 }  // namespace FormBind

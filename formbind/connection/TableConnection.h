@@ -2,6 +2,7 @@
 
 #include "formbind/connection/CommandButtons.h"
 #include "formbind/connection/EditSession.h"
+#include "formbind/connection/EntryControls.h"
 #include "formbind/connection/ListRowFeed.h"
 #include "formbind/connection/TableSchema.h"
 #include "formbind/Bindable.h"
@@ -38,13 +39,7 @@ public:
     enum MoveLocations { First = 1, Previous = 2, Next = 3, Last = 4 };
     using NoParameters = void (TableConnection::*)();
 
-    // An entry control and the column (lower case) it shows; `entry` is the same
-    // control, valid while `control` is.
-    struct BoundControl {
-        QPointer<QWidget> control;
-        QString Column;
-        BindableWithData* entry = nullptr;
-    };
+    using BoundControl = EntryControls::BoundControl;
 
     // The window that owns the connection is its parent.
     explicit TableConnection(QObject* parent = nullptr);
@@ -143,8 +138,8 @@ public:
     bool ChecksRowChanges() const { return AllowCheckForRowChange; }
     const QVariant& CurrentPrimaryKeyValue() const { return session_.primaryKeyValue(); }
     RowSet* CurrentRowSet() const { return session_.currentRow(); }
-    const QVector<BoundControl>& BoundEntryControls() const { return BoundControls; }
-    QWidget* FirstControlInTabOrder() const { return firstFormBindDesktopControlInTabOrder; }
+    const QVector<BoundControl>& BoundEntryControls() const { return controls_.bound(); }
+    QWidget* FirstControlInTabOrder() const { return controls_.firstInTabOrder(); }
 
 signals:
     void Opening();
@@ -163,31 +158,19 @@ private:
     // Binding.
     QWidget* ParentWindow() const;
     void bindParentWindow();
-    void SetFocusToFirstControl();
     int RowWithPrimaryKey() const;
-
-    // Control states.
-    void SetEntryControlState(const BoundControl& bound, bool editable);
 
     // Showing a row.
     void LoadRow();
     void NoRowSelected();
-    void SetControlValue(const BoundControl& bound, RowSet* row);
-    QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
 
     // Saving a row.
     void SaveRow();
-    bool mandatoryValuesPresent();
-    void writeControlsInto(ColumnValues& row);
     void refreshListRow(RowSet& row);
-    void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);
-    void SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture);
     void returnToEditingAfterFailure();
 
     // Change detection.
     bool CurrentRowChanged();
-    bool ColumnValueChanged(const QString& column, const QVariant& value);
-    static bool ArePicturesIdentical(const Picture& a, const Picture& b);
 
     // Editing life cycle.
     void ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction);
@@ -205,24 +188,24 @@ private:
     void LoadCurrentRow();
     void SetMoveButtonStates();
 
-    // State.
-    QVector<BoundControl> BoundControls;
+    // The collaborators, each with its own job and data.
+    TableSchema schema_{Connection, Table};
     EditSession session_{Connection};
+    EntryControls controls_{Error};
+    CommandButtons buttons_;
+
+    // Off while the connection itself writes into the controls.
     bool AllowCheckForRowChange = false;
 
-    CommandButtons buttons_;
     GuardedRef<ResultsList> BoundListBoxControl;
     ListRowFeed listRows_;
     GuardedRef<SearchControl> SearchField;
-    QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
 
     // Navigation: the keys of the handed-over row set, read once, and the position among them.
     QVector<QVariant> Rows;
     int CurrentRowIndex = 0;
     int LastRowIndex = 0;
     int MoveLocation = 0;
-
-    TableSchema schema_{Connection, Table};
 };
 
 }  // namespace FormBind

@@ -45,12 +45,8 @@ void TableConnection::NewRowContinue() {
     if (session_.editingRow()) session_.endEditInProgress();
     AllowCheckForRowChange = false;
     session_.beginNewRow();
-    for (const BoundControl& bound : BoundControls) {
-        if (!bound.control) continue;
-        SetEntryControlState(bound, true);
-        SetControlValue(bound, nullptr);
-    }
-    SetFocusToFirstControl();
+    controls_.show(nullptr, true);
+    controls_.SetFocusToFirstControl();
     buttons_.SetButtonEnabledState(CommandButtons::New, false);
     buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
     buttons_.SetEditButtonCaption(EditButtonDoneCaption);
@@ -90,19 +86,17 @@ void TableConnection::startEdit() {
         session_.currentRow()->EditRow();
         session_.TransactionBegin();
         bindParentWindow();
-        for (int i = 0; i < BoundControls.size(); ++i)
-            SetEntryControlState(BoundControls[i], true);
+        controls_.setEditable(true);
         buttons_.SetEditButtonCaption(EditButtonDoneCaption);
         buttons_.showDoneIcon();
-        SetFocusToFirstControl();
+        controls_.SetFocusToFirstControl();
         emit ControlsStateChanged(true);
     } catch (const DatabaseException&) {
         reportError(4, QStringLiteral("The row cannot be edited due to an error."));
         // A failed start goes back to browsing with no transaction left open.
         session_.endEdit();
         session_.rollBackAfterFailure();
-        for (int i = 0; i < BoundControls.size(); ++i)
-            SetEntryControlState(BoundControls[i], false);
+        controls_.setEditable(false);
         buttons_.SetEditButtonCaption(EditButtonEditCaption);
         buttons_.showEditIcon();
         emit ControlsStateChanged(false);
