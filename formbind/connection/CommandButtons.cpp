@@ -18,7 +18,8 @@ void CommandButtons::bind(Button button, QAction* action) { buttons_[button] = Q
 void CommandButtons::BindToolbar(CommandControl* toolbar) {
     Toolbar = CommandRef(toolbar);
     if (!toolbar) throw NilObjectException(QStringLiteral("No toolbar to bind."));
-    const std::pair<const char*, Button> roles[] = {{"Back", Back}, {"Delete", Delete}, {"Edit", Edit}, {"New", New}, {"Undo", Undo}};
+    const std::pair<const char*, Button> roles[] = {
+        {"Back", Back}, {"Delete", Delete}, {"Edit", Edit}, {"New", New}, {"Undo", Undo}};
     for (const auto& [command, role] : roles)
         if (toolbar->OffersCommand(QString::fromLatin1(command)))
             buttons_[role] = CommandRef(toolbar, QString::fromLatin1(command));
@@ -37,7 +38,9 @@ void CommandButtons::BindNavigationButton(CommandControl* button) { NavigationBu
 
 bool CommandButtons::isBound(Button button) const { return !std::holds_alternative<std::monostate>(buttons_[button]); }
 
-void CommandButtons::SetButtonEnabledState(Button button, bool enabled) { SetButtonEnabledState(buttons_[button], enabled); }
+void CommandButtons::SetButtonEnabledState(Button button, bool enabled) {
+    SetButtonEnabledState(buttons_[button], enabled);
+}
 
 void CommandButtons::SetButtonEnabledState(const ButtonRef& button, bool enabled) {
     if (const auto* widget = std::get_if<QPointer<QWidget>>(&button)) {

@@ -16,7 +16,8 @@ namespace FormBind {
 // held as whichever kind was bound, and enabled, captioned and given its icon the same way.
 class CommandButtons {
 public:
-    enum Button { Edit, Undo, Delete, New, Back, MoveToFirstRow, MoveToPreviousRow, MoveToNextRow, MoveToLastRow, Count };
+    // Back is kept for the owner of a toolbar; nothing reads it.
+    enum Button { Edit, Undo, Delete, New, Back, MoveToFirstRow, MoveToPreviousRow, MoveToNextRow, MoveToLastRow };
 
     CommandButtons();
 
@@ -40,7 +41,7 @@ public:
 private:
     static void SetButtonEnabledState(const ButtonRef& button, bool enabled);
 
-    ButtonRef buttons_[Count];
+    ButtonRef buttons_[MoveToLastRow + 1];
     CommandRef Toolbar;  // kept as bound; nothing reads it
     CommandRef EditingButton;
     CommandRef NavigationButton;

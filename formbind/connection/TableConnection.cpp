@@ -1,5 +1,4 @@
-// Construction, connection, opening, binding and
-// the command buttons of a table connection.
+// Construction, connection, opening and binding of a table connection.
 #include "formbind/connection/TableConnection.h"
 #include "platform/ui/HandlerBoundary.h"
 
@@ -16,8 +15,7 @@
 
 namespace FormBind {
 
-TableConnection::TableConnection(QObject* parent)
-    : QObject(parent) {
+TableConnection::TableConnection(QObject* parent) : QObject(parent) {
     Connection = ExistingDBConnection();
     // The window that creates the connection binds and configures it first; the opening follows.
     auto* opening = new QTimer(this);
@@ -180,7 +178,7 @@ int TableConnection::RowWithPrimaryKey() const {
     return BoundListBoxControl->RowWithTag(session_.primaryKeyValue());
 }
 
-// --- Command buttons and control states -----------------------------------------
+// --- Command buttons ----------------------------------------------------------
 
 void TableConnection::BindEditButton(QWidget* button) { buttons_.bind(CommandButtons::Edit, button); }
 void TableConnection::BindEditButton(QAction* button) { buttons_.bind(CommandButtons::Edit, button); }
@@ -188,7 +186,9 @@ void TableConnection::BindUndoButton(QWidget* button) { buttons_.bind(CommandBut
 void TableConnection::BindUndoButton(QAction* button) { buttons_.bind(CommandButtons::Undo, button); }
 void TableConnection::BindDeleteButton(QWidget* button) { buttons_.bind(CommandButtons::Delete, button); }
 void TableConnection::BindDeleteButton(QAction* button) { buttons_.bind(CommandButtons::Delete, button); }
-void TableConnection::BindNewButton(QAbstractButton* button) { buttons_.bind(CommandButtons::New, static_cast<QWidget*>(button)); }
+void TableConnection::BindNewButton(QAbstractButton* button) {
+    buttons_.bind(CommandButtons::New, static_cast<QWidget*>(button));
+}
 void TableConnection::BindToolbar(CommandControl* toolbar) { buttons_.BindToolbar(toolbar); }
 void TableConnection::BindEditingButton(CommandControl* button) { buttons_.BindEditingButton(button); }
 

@@ -9,12 +9,9 @@
 #include "formbind/ResultsList.h"
 #include "formbind/SearchControl.h"
 #include "platform/db/Database.h"
-#include "platform/db/DatabaseRow.h"
 #include "platform/db/RowSet.h"
-#include "platform/ui/PictureCache.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -26,12 +23,12 @@ class QWidget;
 
 namespace FormBind {
 
-class BindableWithData;
-
 // Connects one table of a database to the bound controls of a window: it
 // learns the table's key and column types, shows the selected row, and leads
 // the form through browsing, editing, creating, saving, undoing and deleting
-// rows, with their questions and transactions.
+// rows, with their questions and transactions. The table's schema, the edit
+// session, the entry controls and the command buttons are collaborators of
+// their own; this class binds them and leads them through each step.
 class TableConnection : public QObject {
     Q_OBJECT
 public:

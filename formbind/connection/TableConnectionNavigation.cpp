@@ -90,13 +90,23 @@ void TableConnection::LoadCurrentRow() {
 
 void TableConnection::SetMoveButtonStates() {
     // An empty row set offers no move at all.
-    buttons_.SetMoveButtonStates(!Rows.isEmpty() && CurrentRowIndex != 0, !Rows.isEmpty() && CurrentRowIndex != LastRowIndex);
+    const bool notFirst = !Rows.isEmpty() && CurrentRowIndex != 0;
+    const bool notLast = !Rows.isEmpty() && CurrentRowIndex != LastRowIndex;
+    buttons_.SetMoveButtonStates(notFirst, notLast);
 }
 
-void TableConnection::BindMoveToFirstRowButton(QWidget* button) { buttons_.bind(CommandButtons::MoveToFirstRow, button); }
-void TableConnection::BindMoveToFirstRowButton(QAction* button) { buttons_.bind(CommandButtons::MoveToFirstRow, button); }
-void TableConnection::BindMoveToPreviousRowButton(QWidget* button) { buttons_.bind(CommandButtons::MoveToPreviousRow, button); }
-void TableConnection::BindMoveToPreviousRowButton(QAction* button) { buttons_.bind(CommandButtons::MoveToPreviousRow, button); }
+void TableConnection::BindMoveToFirstRowButton(QWidget* button) {
+    buttons_.bind(CommandButtons::MoveToFirstRow, button);
+}
+void TableConnection::BindMoveToFirstRowButton(QAction* button) {
+    buttons_.bind(CommandButtons::MoveToFirstRow, button);
+}
+void TableConnection::BindMoveToPreviousRowButton(QWidget* button) {
+    buttons_.bind(CommandButtons::MoveToPreviousRow, button);
+}
+void TableConnection::BindMoveToPreviousRowButton(QAction* button) {
+    buttons_.bind(CommandButtons::MoveToPreviousRow, button);
+}
 void TableConnection::BindMoveToNextRowButton(QWidget* button) { buttons_.bind(CommandButtons::MoveToNextRow, button); }
 void TableConnection::BindMoveToNextRowButton(QAction* button) { buttons_.bind(CommandButtons::MoveToNextRow, button); }
 void TableConnection::BindMoveToLastRowButton(QWidget* button) { buttons_.bind(CommandButtons::MoveToLastRow, button); }

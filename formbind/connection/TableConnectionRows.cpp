@@ -4,6 +4,7 @@
 
 #include "formbind/ErrorRule.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/PictureCache.h"
 
 namespace FormBind {
 
