@@ -1,5 +1,4 @@
-// Construction, connection, opening, transactions, table metadata, binding and
-// the command buttons of a table connection.
+// Construction, connection, opening and binding of a table connection.
 #include "formbind/connection/TableConnection.h"
 #include "platform/ui/HandlerBoundary.h"
 
@@ -12,14 +11,11 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMetaProperty>
-#include <QPixmap>
 #include <QTimer>
 
 namespace FormBind {
 
-TableConnection::TableConnection(QObject* parent)
-    : QObject(parent), EditIconImage(PictureCache::named(QStringLiteral("editicon"))),
-      DoneIconImage(PictureCache::named(QStringLiteral("doneicon"))) {
+TableConnection::TableConnection(QObject* parent) : QObject(parent) {
     Connection = ExistingDBConnection();
     // The window that creates the connection binds and configures it first; the opening follows.
     auto* opening = new QTimer(this);
@@ -34,7 +30,7 @@ void TableConnection::reportError(int code, const QString& builtInText) {
     ReportError(Error, code, builtInText);
 }
 
-// --- Connection, opening and transactions -----------------------------------
+// --- Connection and opening -----------------------------------
 
 std::shared_ptr<Database> TableConnection::ExistingDBConnection() const {
     QObject* app = QCoreApplication::instance();
@@ -119,82 +115,18 @@ bool TableConnection::Connected(DatabaseServer server, const QString& host, int 
     });
 }
 
-void TableConnection::TransactionBegin() {
-    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    Connection->BeginTransaction();
-    TransactionActive = true;
-}
-
-void TableConnection::TransactionEnd(bool commit) {
-    if (TransactionActive) {
-        if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
-        if (commit)
-            Connection->CommitTransaction();
-        else
-            Connection->RollbackTransaction();
-    }
-    TransactionActive = false;
-}
-
 // --- Table metadata ------------------------------------------------------------
 
-QString TableConnection::PrimaryKeyColumn() {
-    if (!PrimaryKeyColumnName.isEmpty()) return PrimaryKeyColumnName;
-    if (Table.isEmpty()) throw DatabaseException(0, QStringLiteral("The primary key cannot be found without a Table."));
-    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    try {
-        auto columns = Connection->TableColumns(TableNameWithoutSchema());
-        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
-            if (columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0) {
-                PrimaryKeyColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
-                return PrimaryKeyColumnName;
-            }
-        }
-    } catch (const DatabaseException&) {
-    }
-    ShowError(QStringLiteral("Error: The primary key for ") + Table + QStringLiteral(" could not be determined."));
-    return {};
-}
+QString TableConnection::PrimaryKeyColumn() { return schema_.PrimaryKeyColumn(); }
 
-void TableConnection::CacheTableColumnInfo() {
-    if (!Connection) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    try {
-        auto columns = Connection->TableColumns(Table);
-        // Only SQLite numbers the columns.
-        const bool numbered = columns->IndexOfColumn(QStringLiteral("cid")) >= 0;
-        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
-            ColumnInfo info;
-            info.ColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
-            info.FieldType = int(columns->Column(QStringLiteral("FieldType")).IntegerValue());
-            info.IsPrimary = columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0;
-            info.NotNull = columns->Column(QStringLiteral("NotNull")).IntegerValue() != 0;
-            info.Length = int(columns->Column(QStringLiteral("Length")).IntegerValue());
-            if (numbered) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
-            TableColumns << info;
-        }
-    } catch (const DatabaseException&) {
-        ShowError(QStringLiteral("Error getting table columns."));
-    }
-}
-
-int TableConnection::TableColumnType(const QString& column) {
-    if (TableColumns.isEmpty()) CacheTableColumnInfo();
-    for (const ColumnInfo& info : TableColumns)
-        if (info.ColumnName.compare(column, Qt::CaseInsensitive) == 0) return info.FieldType;
-    return 0;
-}
-
-QString TableConnection::TableNameWithoutSchema() const {
-    const qsizetype dot = Table.indexOf(QLatin1Char('.'));
-    return dot < 0 ? Table : Table.mid(dot + 1);
-}
+int TableConnection::TableColumnType(const QString& column) { return schema_.TableColumnType(column); }
 
 // --- Binding -------------------------------------------------------------------
 
 void TableConnection::BindAllControls(QWidget* window) {
     if (Table.isEmpty())
         throw DatabaseException(0, QStringLiteral("The Table property for an instance of FormBind.Connector cannot be nil."));
-    if (Connection && Connection->HasSchemaSearchPath()) SetPostgreSQLSchema();
+    if (Connection && Connection->HasSchemaSearchPath()) schema_.SetPostgreSQLSchema();
     const TableConnections connections = window->findChildren<TableConnection*>();
     int lowestTabIndex = 100000;
     for (QWidget* control : window->findChildren<QWidget*>()) {
@@ -203,7 +135,7 @@ void TableConnection::BindAllControls(QWidget* window) {
             const std::optional<int> tabIndex = entry->FirstFocusTabIndex();
             if (tabIndex && *tabIndex < lowestTabIndex) {
                 lowestTabIndex = *tabIndex;
-                firstFormBindDesktopControlInTabOrder = control;
+                controls_.setFirstInTabOrder(control);
             }
         } else if (auto* bindable = dynamic_cast<Bindable*>(control)) {
             bindable->Bind(connections);
@@ -212,9 +144,7 @@ void TableConnection::BindAllControls(QWidget* window) {
 }
 
 void TableConnection::BindEntryControl(QWidget* control, const QString& column) {
-    auto* entry = dynamic_cast<BindableWithData*>(control);
-    if (!entry) throw NilObjectException(QStringLiteral("%1 is no bound entry control.").arg(control->objectName()));
-    BoundControls << BoundControl{control, (column.isEmpty() ? control->objectName() : column).toLower(), entry};
+    controls_.BindEntryControl(control, column);
 }
 
 QWidget* TableConnection::ParentWindow() const {
@@ -225,10 +155,6 @@ QWidget* TableConnection::ParentWindow() const {
 
 void TableConnection::bindParentWindow() {
     if (QWidget* window = ParentWindow()) BindAllControls(window);
-}
-
-void TableConnection::SetFocusToFirstControl() {
-    if (firstFormBindDesktopControlInTabOrder) firstFormBindDesktopControlInTabOrder->setFocus();
 }
 
 void TableConnection::BindListBoxControl(ResultsList* list) {
@@ -247,81 +173,23 @@ ResultsList* TableConnection::BoundQueryRowsListBox() const { return BoundListBo
 
 bool TableConnection::HasBoundListBox() const { return bool(BoundListBoxControl); }
 
-void TableConnection::SetPostgreSQLSchema() {
-    // The search names the table unquoted, which the server folds to lower case; the
-    // connection's own statements and its metadata look-up quote the name, so they take it folded.
-    Table = Table.toLower();
-    const qsizetype dot = Table.indexOf(QLatin1Char('.'));
-    if (dot < 0) return;
-    const QString schema = Table.left(dot);
-    Table = Table.mid(dot + 1);
-    Connection->SetSchemaSearchPath(schema);
-}
-
 int TableConnection::RowWithPrimaryKey() const {
     if (!BoundListBoxControl) return -1;
-    return BoundListBoxControl->RowWithTag(PrimaryKeyValue);
+    return BoundListBoxControl->RowWithTag(session_.primaryKeyValue());
 }
 
-// --- Command buttons and control states -----------------------------------------
+// --- Command buttons ----------------------------------------------------------
 
-void TableConnection::BindEditButton(QWidget* button) { EditButton = QPointer<QWidget>(button); }
-void TableConnection::BindEditButton(QAction* button) { EditButton = QPointer<QAction>(button); }
-void TableConnection::BindUndoButton(QWidget* button) { UndoButton = QPointer<QWidget>(button); }
-void TableConnection::BindUndoButton(QAction* button) { UndoButton = QPointer<QAction>(button); }
-void TableConnection::BindDeleteButton(QWidget* button) { DeleteButton = QPointer<QWidget>(button); }
-void TableConnection::BindDeleteButton(QAction* button) { DeleteButton = QPointer<QAction>(button); }
-void TableConnection::BindNewButton(QAbstractButton* button) { NewButton = QPointer<QWidget>(button); }
-
-void TableConnection::BindToolbar(CommandControl* toolbar) {
-    Toolbar = CommandRef(toolbar);
-    if (!toolbar) throw NilObjectException(QStringLiteral("No toolbar to bind."));
-    const std::pair<const char*, ButtonRef*> roles[] = {
-        {"Back", &BackButton}, {"Delete", &DeleteButton}, {"Edit", &EditButton}, {"New", &NewButton}, {"Undo", &UndoButton}};
-    for (const auto& [command, role] : roles)
-        if (toolbar->OffersCommand(QString::fromLatin1(command))) *role = CommandRef(toolbar, QString::fromLatin1(command));
+void TableConnection::BindEditButton(QWidget* button) { buttons_.bind(CommandButtons::Edit, button); }
+void TableConnection::BindEditButton(QAction* button) { buttons_.bind(CommandButtons::Edit, button); }
+void TableConnection::BindUndoButton(QWidget* button) { buttons_.bind(CommandButtons::Undo, button); }
+void TableConnection::BindUndoButton(QAction* button) { buttons_.bind(CommandButtons::Undo, button); }
+void TableConnection::BindDeleteButton(QWidget* button) { buttons_.bind(CommandButtons::Delete, button); }
+void TableConnection::BindDeleteButton(QAction* button) { buttons_.bind(CommandButtons::Delete, button); }
+void TableConnection::BindNewButton(QAbstractButton* button) {
+    buttons_.bind(CommandButtons::New, static_cast<QWidget*>(button));
 }
-
-void TableConnection::BindEditingButton(CommandControl* button) {
-    EditingButton = CommandRef(button);
-    if (!button) throw NilObjectException(QStringLiteral("No editing button to bind."));
-    const std::pair<const char*, ButtonRef*> roles[] = {
-        {"Delete", &DeleteButton}, {"New", &NewButton}, {"Undo", &UndoButton}, {"Edit", &EditButton}};
-    for (const auto& [command, role] : roles)
-        if (button->OffersCommand(QString::fromLatin1(command))) *role = CommandRef(button, QString::fromLatin1(command));
-}
-
-void TableConnection::SetButtonEnabledState(const ButtonRef& button, bool enabled) {
-    if (const auto* widget = std::get_if<QPointer<QWidget>>(&button)) {
-        if (*widget) (*widget)->setEnabled(enabled);
-    } else if (const auto* action = std::get_if<QPointer<QAction>>(&button)) {
-        if (*action) (*action)->setEnabled(enabled);
-    } else if (const auto* command = std::get_if<CommandRef>(&button)) {
-        if (CommandControl* control = command->get()) control->SetCommandEnabled(command->command, enabled);
-    }
-}
-
-void TableConnection::SetEditButtonCaption(const QString& caption) {
-    const auto* widget = std::get_if<QPointer<QWidget>>(&EditButton);
-    const auto* command = std::get_if<CommandRef>(&EditButton);
-    if (auto* button = widget ? qobject_cast<QAbstractButton*>(widget->data()) : nullptr)
-        button->setText(caption);
-    else if (CommandControl* control = command ? command->get() : nullptr)
-        control->SetCommandCaption(command->command, caption);
-    else if (CommandControl* editing = EditingButton.get())
-        editing->SetCommandCaption(QStringLiteral("Edit"), caption);
-}
-
-void TableConnection::SetEditButtonIcon(const Picture& icon) {
-    if (!icon) return;
-    if (const auto* action = std::get_if<QPointer<QAction>>(&EditButton); action && *action)
-        (*action)->setIcon(QIcon(QPixmap::fromImage(*icon)));
-    else if (const auto* command = std::get_if<CommandRef>(&EditButton); command && command->get())
-        command->get()->SetCommandIcon(command->command, icon);
-}
-
-void TableConnection::SetEntryControlState(const BoundControl& bound, bool editable) {
-    if (bound.control) bound.entry->SetEditable(editable);
-}
+void TableConnection::BindToolbar(CommandControl* toolbar) { buttons_.BindToolbar(toolbar); }
+void TableConnection::BindEditingButton(CommandControl* button) { buttons_.BindEditingButton(button); }
 
 }  // namespace FormBind

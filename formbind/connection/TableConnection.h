@@ -1,17 +1,17 @@
 #pragma once
 
-#include "formbind/connection/ButtonRef.h"
+#include "formbind/connection/CommandButtons.h"
+#include "formbind/connection/EditSession.h"
+#include "formbind/connection/EntryControls.h"
 #include "formbind/connection/ListRowFeed.h"
+#include "formbind/connection/TableSchema.h"
 #include "formbind/Bindable.h"
 #include "formbind/ResultsList.h"
 #include "formbind/SearchControl.h"
 #include "platform/db/Database.h"
-#include "platform/db/DatabaseRow.h"
 #include "platform/db/RowSet.h"
-#include "platform/ui/PictureCache.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -23,12 +23,12 @@ class QWidget;
 
 namespace FormBind {
 
-class BindableWithData;
-
 // Connects one table of a database to the bound controls of a window: it
 // learns the table's key and column types, shows the selected row, and leads
 // the form through browsing, editing, creating, saving, undoing and deleting
-// rows, with their questions and transactions.
+// rows, with their questions and transactions. The table's schema, the edit
+// session, the entry controls and the command buttons are collaborators of
+// their own; this class binds them and leads them through each step.
 class TableConnection : public QObject {
     Q_OBJECT
 public:
@@ -36,13 +36,7 @@ public:
     enum MoveLocations { First = 1, Previous = 2, Next = 3, Last = 4 };
     using NoParameters = void (TableConnection::*)();
 
-    // An entry control and the column (lower case) it shows; `entry` is the same
-    // control, valid while `control` is.
-    struct BoundControl {
-        QPointer<QWidget> control;
-        QString Column;
-        BindableWithData* entry = nullptr;
-    };
+    using BoundControl = EntryControls::BoundControl;
 
     // The window that owns the connection is its parent.
     explicit TableConnection(QObject* parent = nullptr);
@@ -135,14 +129,14 @@ public:
 
     // What the state of the form follows from (read-only views for the owner and tests).
     // Whether a row is being edited or created: the controls are editable then.
-    bool IsEditingRow() const { return EditingRow; }
-    bool IsNewRowPending() const { return bool(NewRow_); }
-    bool IsTransactionActive() const { return TransactionActive; }
+    bool IsEditingRow() const { return session_.editingRow(); }
+    bool IsNewRowPending() const { return session_.newRow() != nullptr; }
+    bool IsTransactionActive() const { return session_.transactionActive(); }
     bool ChecksRowChanges() const { return AllowCheckForRowChange; }
-    const QVariant& CurrentPrimaryKeyValue() const { return PrimaryKeyValue; }
-    RowSet* CurrentRowSet() const { return CurrentRow.get(); }
-    const QVector<BoundControl>& BoundEntryControls() const { return BoundControls; }
-    QWidget* FirstControlInTabOrder() const { return firstFormBindDesktopControlInTabOrder; }
+    const QVariant& CurrentPrimaryKeyValue() const { return session_.primaryKeyValue(); }
+    RowSet* CurrentRowSet() const { return session_.currentRow(); }
+    const QVector<BoundControl>& BoundEntryControls() const { return controls_.bound(); }
+    QWidget* FirstControlInTabOrder() const { return controls_.firstInTabOrder(); }
 
 signals:
     void Opening();
@@ -153,55 +147,31 @@ private:
     // Reporting.
     void reportError(int code, const QString& builtInText);
 
-    // Connection, opening and transactions.
+    // Connection and opening.
     std::shared_ptr<Database> ExistingDBConnection() const;
     void FireOpeningEvent();
     bool connectNew(const std::function<std::shared_ptr<Database>()>& create);
-    void TransactionBegin();
-    void TransactionEnd(bool commit);
-
-    // Table metadata.
-    void CacheTableColumnInfo();
-    QString TableNameWithoutSchema() const;
 
     // Binding.
     QWidget* ParentWindow() const;
     void bindParentWindow();
-    void SetFocusToFirstControl();
-    void SetPostgreSQLSchema();
     int RowWithPrimaryKey() const;
-
-    // Command buttons and control states.
-    void SetButtonEnabledState(const ButtonRef& button, bool enabled);
-    void SetEditButtonCaption(const QString& caption);
-    void SetEditButtonIcon(const Picture& icon);
-    void SetEntryControlState(const BoundControl& bound, bool editable);
 
     // Showing a row.
     void LoadRow();
     void NoRowSelected();
-    void SetControlValue(const BoundControl& bound, RowSet* row);
-    QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
 
     // Saving a row.
     void SaveRow();
-    bool mandatoryValuesPresent();
-    void writeControlsInto(ColumnValues& row);
     void refreshListRow(RowSet& row);
-    void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);
-    void SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture);
     void returnToEditingAfterFailure();
-    std::unique_ptr<RowSet> selectByKey(const QVariant& key);
 
     // Change detection.
     bool CurrentRowChanged();
-    bool ColumnValueChanged(const QString& column, const QVariant& value);
-    static bool ArePicturesIdentical(const Picture& a, const Picture& b);
 
     // Editing life cycle.
     void ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction);
     void NewRowContinue();
-    void endEditInProgress();
     void startEdit();
 
     // Selecting a row.
@@ -215,51 +185,24 @@ private:
     void LoadCurrentRow();
     void SetMoveButtonStates();
 
-    // State.
-    QVector<BoundControl> BoundControls;
-    std::unique_ptr<RowSet> CurrentRow;
-    std::unique_ptr<DatabaseRow> NewRow_;  // the new row; the underscore keeps it apart from NewRow()
-    QVariant PrimaryKeyValue;
-    bool AllowCheckForRowChange = false;
-    bool EditingRow = false;
-    bool TransactionActive = false;
+    // The collaborators, each with its own job and data.
+    TableSchema schema_{Connection, Table};
+    EditSession session_{Connection};
+    EntryControls controls_{Error};
+    CommandButtons buttons_;
 
-    ButtonRef EditButton;
-    ButtonRef UndoButton;
-    ButtonRef DeleteButton;
-    ButtonRef NewButton;
-    ButtonRef BackButton;  // kept for the owner; nothing reads it
-    CommandRef Toolbar;  // kept as bound; nothing reads it
-    CommandRef EditingButton;
+    // Off while the connection itself writes into the controls.
+    bool AllowCheckForRowChange = false;
+
     GuardedRef<ResultsList> BoundListBoxControl;
     ListRowFeed listRows_;
     GuardedRef<SearchControl> SearchField;
-    QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
 
     // Navigation: the keys of the handed-over row set, read once, and the position among them.
     QVector<QVariant> Rows;
     int CurrentRowIndex = 0;
     int LastRowIndex = 0;
     int MoveLocation = 0;
-    ButtonRef MoveToFirstRowButton;
-    ButtonRef MoveToPreviousRowButton;
-    ButtonRef MoveToNextRowButton;
-    ButtonRef MoveToLastRowButton;
-    CommandRef NavigationButton;
-
-    Picture EditIconImage;
-    Picture DoneIconImage;
-
-    QString PrimaryKeyColumnName;
-    struct ColumnInfo {
-        QString ColumnName;
-        int FieldType = 0;
-        bool IsPrimary = false;
-        bool NotNull = false;
-        int Length = 0;
-        QString cid;
-    };
-    QVector<ColumnInfo> TableColumns;
 };
 
 }  // namespace FormBind

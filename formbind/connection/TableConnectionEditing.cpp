@@ -23,7 +23,7 @@ void TableConnection::ConfirmUnsavedChanges(NoParameters continueAction, NoParam
 
 void TableConnection::ConfirmDeleteRow(QWidget* window) {
     // Nothing is shown: there is nothing to delete.
-    if (!CurrentRow && !NewRow_) return;
+    if (!session_.currentRow() && !session_.newRow()) return;
     ui::services().beep();
     const ui::Answer answer = ui::services().ask({DeleteConfirmTitle, DeleteConfirmMessage, DeleteConfirmExplanation,
                                                   DeleteConfirmContinue, ConfirmCancel, /*actionIsDefault=*/false});
@@ -41,134 +41,108 @@ void TableConnection::NewRow() {
         NewRowContinue();
 }
 
-void TableConnection::endEditInProgress() {
-    // An edit that is left is rolled back, so that no later save nests in its transaction.
-    EditingRow = false;
-    NewRow_.reset();
-    TransactionEnd(false);
-}
-
 void TableConnection::NewRowContinue() {
-    if (EditingRow) endEditInProgress();
+    if (session_.editingRow()) session_.endEditInProgress();
     AllowCheckForRowChange = false;
-    EditingRow = true;
-    NewRow_ = std::make_unique<DatabaseRow>();
-    CurrentRow.reset();
-    for (const BoundControl& bound : BoundControls) {
-        if (!bound.control) continue;
-        SetEntryControlState(bound, true);
-        SetControlValue(bound, nullptr);
-    }
-    SetFocusToFirstControl();
-    SetButtonEnabledState(NewButton, false);
-    SetButtonEnabledState(EditButton, true);
-    SetEditButtonCaption(EditButtonDoneCaption);
-    SetButtonEnabledState(DeleteButton, false);
-    SetButtonEnabledState(UndoButton, true);
+    session_.beginNewRow();
+    controls_.show(nullptr, true);
+    controls_.SetFocusToFirstControl();
+    buttons_.SetButtonEnabledState(CommandButtons::New, false);
+    buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
+    buttons_.SetEditButtonCaption(EditButtonDoneCaption);
+    buttons_.SetButtonEnabledState(CommandButtons::Delete, false);
+    buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
     emit ControlsStateChanged(true);
     AllowCheckForRowChange = true;
 }
 
 void TableConnection::EditRow() {
-    if (EditingRow) {
+    if (session_.editingRow()) {
         AllowCheckForRowChange = false;
         SaveRow();
-        if (EditingRow) {
+        if (session_.editingRow()) {
             // Nothing was saved: the form is still being edited, and every button says so.
-            SetButtonEnabledState(NewButton, false);
-            SetButtonEnabledState(UndoButton, true);
-            SetButtonEnabledState(EditButton, true);
+            buttons_.SetButtonEnabledState(CommandButtons::New, false);
+            buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
+            buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
         } else {
-            SetEditButtonIcon(EditIconImage);
-            SetButtonEnabledState(NewButton, true);
+            buttons_.showEditIcon();
+            buttons_.SetButtonEnabledState(CommandButtons::New, true);
         }
         emit ControlsStateChanged(true);
         AllowCheckForRowChange = true;
         return;
     }
     // With no row shown there is nothing to edit.
-    if (!CurrentRow) return;
+    if (!session_.currentRow()) return;
     AllowCheckForRowChange = false;
     startEdit();
     AllowCheckForRowChange = true;
 }
 
 void TableConnection::startEdit() {
-    EditingRow = true;
+    session_.beginEdit();
     try {
-        CurrentRow->EditRow();
-        TransactionBegin();
+        session_.currentRow()->EditRow();
+        session_.TransactionBegin();
         bindParentWindow();
-        for (int i = 0; i < BoundControls.size(); ++i)
-            SetEntryControlState(BoundControls[i], true);
-        SetEditButtonCaption(EditButtonDoneCaption);
-        SetEditButtonIcon(DoneIconImage);
-        SetFocusToFirstControl();
+        controls_.setEditable(true);
+        buttons_.SetEditButtonCaption(EditButtonDoneCaption);
+        buttons_.showDoneIcon();
+        controls_.SetFocusToFirstControl();
         emit ControlsStateChanged(true);
     } catch (const DatabaseException&) {
         reportError(4, QStringLiteral("The row cannot be edited due to an error."));
         // A failed start goes back to browsing with no transaction left open.
-        EditingRow = false;
-        try {
-            TransactionEnd(false);
-        } catch (const DatabaseException&) {
-            TransactionActive = false;
-        }
-        for (int i = 0; i < BoundControls.size(); ++i)
-            SetEntryControlState(BoundControls[i], false);
-        SetEditButtonCaption(EditButtonEditCaption);
-        SetEditButtonIcon(EditIconImage);
+        session_.endEdit();
+        session_.rollBackAfterFailure();
+        controls_.setEditable(false);
+        buttons_.SetEditButtonCaption(EditButtonEditCaption);
+        buttons_.showEditIcon();
         emit ControlsStateChanged(false);
     }
 }
 
 void TableConnection::UndoRowChanges() {
     try {
-        if (!CurrentRow) {
+        if (!session_.currentRow()) {
             NoRowSelected();
             if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
         } else {
-            const QVariant key = CurrentRow->Column(PrimaryKeyColumn()).Value();
-            std::unique_ptr<RowSet> row = selectByKey(key);
+            const QVariant key = session_.currentRow()->Column(PrimaryKeyColumn()).Value();
+            std::unique_ptr<RowSet> row = schema_.selectByKey(key);
             if (row->AfterLastRow()) {
                 dropVanishedRow(key);
             } else {
-                CurrentRow = std::move(row);
+                session_.setCurrentRow(std::move(row));
                 LoadRow();
             }
         }
-        EditingRow = false;
-        TransactionEnd(false);
-        if (CommandControl* editing = EditingButton.get()) {
-            editing->SetCommandEnabled(QStringLiteral("Undo"), false);
-        } else {
-            SetButtonEnabledState(UndoButton, false);
-        }
-        SetButtonEnabledState(NewButton, true);
-        if (!std::holds_alternative<std::monostate>(EditButton)) SetEditButtonCaption(EditButtonEditCaption);
-        NewRow_.reset();
+        session_.endEdit();
+        session_.TransactionEnd(false);
+        buttons_.disableUndo();
+        buttons_.SetButtonEnabledState(CommandButtons::New, true);
+        if (buttons_.isBound(CommandButtons::Edit)) buttons_.SetEditButtonCaption(EditButtonEditCaption);
+        session_.dropNewRow();
     } catch (const DatabaseException& e) {
         ShowError(QStringLiteral("Error: The row changes could not be undone. Message: ") + e.Message());
     }
 }
 
 void TableConnection::RemoveSelectedRow() {
-    if (NewRow_) {
+    if (session_.newRow()) {
         // A row that was never stored is dropped, not deleted.
-        endEditInProgress();
+        session_.endEditInProgress();
         NoRowSelected();
-        SetButtonEnabledState(NewButton, true);
+        buttons_.SetButtonEnabledState(CommandButtons::New, true);
         return;
     }
     bindParentWindow();
     try {
         // A delete during an edit stays deleted: the edit ends first, outside any transaction.
-        if (EditingRow) endEditInProgress();
+        if (session_.editingRow()) session_.endEditInProgress();
         const ListRowFeed::Pause pause(listRows_);
-        Connection->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
-                                   .arg(Connection->QuoteIdentifier(Table),
-                                        Connection->QuoteIdentifier(PrimaryKeyColumn()), Connection->Placeholder(1)),
-                               {PrimaryKeyValue});
+        schema_.deleteByKey(session_.primaryKeyValue());
         const int listRow = RowWithPrimaryKey();
         if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
         NoRowSelected();
@@ -178,14 +152,14 @@ void TableConnection::RemoveSelectedRow() {
 }
 
 void TableConnection::Close() {
-    if (EditingRow) UndoRowChanges();
+    if (session_.editingRow()) UndoRowChanges();
 }
 
 // --- Selecting a row from the results list ----------------------------------------
 
 void TableConnection::LoadSelectedRow() {
     if (!BoundListBoxControl) return;
-    const bool unsaved = EditingRow && AllowCheckForRowChange && CurrentRowChanged();
+    const bool unsaved = session_.editingRow() && AllowCheckForRowChange && CurrentRowChanged();
     if (!unsaved) {
         LoadSelectedRowContinue();
         return;
@@ -197,32 +171,32 @@ void TableConnection::LoadSelectedRow() {
 void TableConnection::LoadSelectedRowContinue() {
     if (BoundListBoxControl->SelectedRowCount() != 1) {
         // Leaving the row ends its edit too, as choosing another row does.
-        if (EditingRow) endEditInProgress();
+        if (session_.editingRow()) session_.endEditInProgress();
         NoRowSelected();
         return;
     }
     try {
-        if (EditingRow) endEditInProgress();
+        if (session_.editingRow()) session_.endEditInProgress();
         const QVariant key = BoundListBoxControl->RowTagAt(BoundListBoxControl->SelectedRowIndex());
-        std::unique_ptr<RowSet> row = selectByKey(key);
+        std::unique_ptr<RowSet> row = schema_.selectByKey(key);
         if (row->AfterLastRow()) {
             dropVanishedRow(key);
             return;
         }
         if (LoadingRow && !LoadingRow(row.get())) {
             // A refused row is not shown, and no other row stands in for it: the form is cleared.
-            PrimaryKeyValue = QVariant();
-            NewRow_.reset();
+            session_.setPrimaryKeyValue(QVariant());
+            session_.dropNewRow();
             NoRowSelected();
             return;
         }
-        PrimaryKeyValue = key;
-        CurrentRow = std::move(row);
-        NewRow_.reset();
+        session_.setPrimaryKeyValue(key);
+        session_.setCurrentRow(std::move(row));
+        session_.dropNewRow();
         LoadRow();
-        SetButtonEnabledState(DeleteButton, true);
-        SetButtonEnabledState(EditButton, true);
-        SetButtonEnabledState(UndoButton, false);
+        buttons_.SetButtonEnabledState(CommandButtons::Delete, true);
+        buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
+        buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
     } catch (const DatabaseException& e) {
         ShowError(e.Message());
     }
@@ -230,8 +204,8 @@ void TableConnection::LoadSelectedRowContinue() {
 
 void TableConnection::dropVanishedRow(QVariant key) {
     // Another program deleted the row while it was listed: there is nothing left to show or store.
-    PrimaryKeyValue = QVariant();
-    NewRow_.reset();
+    session_.setPrimaryKeyValue(QVariant());
+    session_.dropNewRow();
     NoRowSelected();
     if (BoundListBoxControl) {
         const int listRow = BoundListBoxControl->RowWithTag(key);

@@ -18,8 +18,8 @@ void TableConnection::setQueryRows(RowSet* rows) {
     CurrentRowIndex = 0;
     if (Rows.isEmpty()) {
         // Nothing to navigate: no row is shown rather than the one shown before.
-        if (EditingRow) endEditInProgress();
-        PrimaryKeyValue = QVariant();
+        if (session_.editingRow()) session_.endEditInProgress();
+        session_.setPrimaryKeyValue(QVariant());
         NoRowSelected();
     } else {
         LoadCurrentRow();
@@ -73,48 +73,44 @@ void TableConnection::MoveToRow() {
 
 void TableConnection::LoadCurrentRow() {
     // Moving on ends an edit in progress, as choosing a row from the list does.
-    if (EditingRow) endEditInProgress();
+    if (session_.editingRow()) session_.endEditInProgress();
     const QVariant key = Rows[CurrentRowIndex];
-    CurrentRow = selectByKey(key);
-    if (CurrentRow->AfterLastRow()) {
+    session_.setCurrentRow(schema_.selectByKey(key));
+    if (session_.currentRow()->AfterLastRow()) {
         // The row was deleted since the row set was read.
-        PrimaryKeyValue = QVariant();
+        session_.setPrimaryKeyValue(QVariant());
         NoRowSelected();
         return;
     }
-    PrimaryKeyValue = CurrentRow->Column(PrimaryKeyColumn()).Value();
+    session_.setPrimaryKeyValue(session_.currentRow()->Column(PrimaryKeyColumn()).Value());
     LoadRow();
-    SetButtonEnabledState(DeleteButton, true);
-    SetButtonEnabledState(EditButton, true);
+    buttons_.SetButtonEnabledState(CommandButtons::Delete, true);
+    buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
 }
 
 void TableConnection::SetMoveButtonStates() {
     // An empty row set offers no move at all.
     const bool notFirst = !Rows.isEmpty() && CurrentRowIndex != 0;
     const bool notLast = !Rows.isEmpty() && CurrentRowIndex != LastRowIndex;
-    SetButtonEnabledState(MoveToFirstRowButton, notFirst);
-    SetButtonEnabledState(MoveToNextRowButton, notLast);
-    SetButtonEnabledState(MoveToPreviousRowButton, notFirst);
-    SetButtonEnabledState(MoveToLastRowButton, notLast);
-    CommandControl* navigation = NavigationButton.get();
-    if (!navigation) return;
-    const std::pair<const char*, bool> segments[] = {
-        {"First", notFirst}, {"Previous", notFirst}, {"Next", notLast}, {"Last", notLast}};
-    for (const auto& [move, enabled] : segments) navigation->SetCommandEnabled(QString::fromLatin1(move), enabled);
+    buttons_.SetMoveButtonStates(notFirst, notLast);
 }
 
-void TableConnection::BindMoveToFirstRowButton(QWidget* button) { MoveToFirstRowButton = QPointer<QWidget>(button); }
-void TableConnection::BindMoveToFirstRowButton(QAction* button) { MoveToFirstRowButton = QPointer<QAction>(button); }
+void TableConnection::BindMoveToFirstRowButton(QWidget* button) {
+    buttons_.bind(CommandButtons::MoveToFirstRow, button);
+}
+void TableConnection::BindMoveToFirstRowButton(QAction* button) {
+    buttons_.bind(CommandButtons::MoveToFirstRow, button);
+}
 void TableConnection::BindMoveToPreviousRowButton(QWidget* button) {
-    MoveToPreviousRowButton = QPointer<QWidget>(button);
+    buttons_.bind(CommandButtons::MoveToPreviousRow, button);
 }
 void TableConnection::BindMoveToPreviousRowButton(QAction* button) {
-    MoveToPreviousRowButton = QPointer<QAction>(button);
+    buttons_.bind(CommandButtons::MoveToPreviousRow, button);
 }
-void TableConnection::BindMoveToNextRowButton(QWidget* button) { MoveToNextRowButton = QPointer<QWidget>(button); }
-void TableConnection::BindMoveToNextRowButton(QAction* button) { MoveToNextRowButton = QPointer<QAction>(button); }
-void TableConnection::BindMoveToLastRowButton(QWidget* button) { MoveToLastRowButton = QPointer<QWidget>(button); }
-void TableConnection::BindMoveToLastRowButton(QAction* button) { MoveToLastRowButton = QPointer<QAction>(button); }
-void TableConnection::BindNavigationButton(CommandControl* button) { NavigationButton = CommandRef(button); }
+void TableConnection::BindMoveToNextRowButton(QWidget* button) { buttons_.bind(CommandButtons::MoveToNextRow, button); }
+void TableConnection::BindMoveToNextRowButton(QAction* button) { buttons_.bind(CommandButtons::MoveToNextRow, button); }
+void TableConnection::BindMoveToLastRowButton(QWidget* button) { buttons_.bind(CommandButtons::MoveToLastRow, button); }
+void TableConnection::BindMoveToLastRowButton(QAction* button) { buttons_.bind(CommandButtons::MoveToLastRow, button); }
+void TableConnection::BindNavigationButton(CommandControl* button) { buttons_.BindNavigationButton(button); }
 
 }  // namespace FormBind

@@ -1,0 +1,192 @@
+#include "formbind/connection/EntryControls.h"
+
+#include "formbind/BindableWithData.h"
+#include "formbind/ErrorRule.h"
+#include "formbind/FormBind.h"
+#include "platform/db/ColumnTypes.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberKind.h"
+
+#include <QWidget>
+#include <cmath>
+
+namespace FormBind {
+
+EntryControls::EntryControls(const std::function<QString(int code)>& error) : error_(error) {}
+
+void EntryControls::reportError(int code, const QString& builtInText) { ReportError(error_, code, builtInText); }
+
+void EntryControls::BindEntryControl(QWidget* control, const QString& column) {
+    auto* entry = dynamic_cast<BindableWithData*>(control);
+    if (!entry) throw NilObjectException(QStringLiteral("%1 is no bound entry control.").arg(control->objectName()));
+    BoundControls << BoundControl{control, (column.isEmpty() ? control->objectName() : column).toLower(), entry};
+}
+
+void EntryControls::SetFocusToFirstControl() {
+    if (firstFormBindDesktopControlInTabOrder) firstFormBindDesktopControlInTabOrder->setFocus();
+}
+
+// --- Showing a row or none --------------------------------------------------------
+
+void EntryControls::show(RowSet* row, bool editable) {
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        SetEntryControlState(bound, editable);
+        SetControlValue(bound, row);
+    }
+}
+
+void EntryControls::setEditable(bool editable) {
+    for (int i = 0; i < BoundControls.size(); ++i)
+        SetEntryControlState(BoundControls[i], editable);
+}
+
+void EntryControls::clear() {
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        bound.control->setEnabled(false);
+        SetControlValue(bound, nullptr);
+    }
+}
+
+void EntryControls::SetEntryControlState(const BoundControl& bound, bool editable) {
+    if (bound.control) bound.entry->SetEditable(editable);
+}
+
+void EntryControls::SetControlValue(const BoundControl& bound, RowSet* row) {
+    if (!bound.control) return;
+    try {
+        if (!row) {
+            bound.entry->ShowColumnValue(nullptr);
+            return;
+        }
+        const DatabaseColumn value = row->Column(bound.Column);
+        bound.entry->ShowColumnValue(&value);
+    } catch (const DatabaseException& e) {
+        ShowError(QStringLiteral("Error: The value of the control ") + bound.control->objectName() +
+                  QStringLiteral(" could not be set. Message: ") + e.Message());
+    }
+}
+
+QWidget* EntryControls::ControlForColumnDesktop(const QString& column) const {
+    for (const BoundControl& entry : BoundControls)
+        if (entry.Column.compare(column, Qt::CaseInsensitive) == 0) return entry.control;
+    return nullptr;
+}
+
+// --- Reading the controls into a row -----------------------------------------------
+
+bool EntryControls::mandatoryValuesPresent() {
+    for (const BoundControl& bound : BoundControls) {
+        BindableWithData* entry = bound.control ? bound.entry : nullptr;
+        if (!entry || !entry->IsMandatory() || entry->HasValue()) continue;
+        ReportErrorAfterBeep(error_ ? std::function<QString()>([this] { return error_(2); }) : nullptr,
+                             LocalizedMessage(QStringLiteral("To continue <$1> must have a value."),
+                                              {entry->DisplayNameValue()}));
+        return false;
+    }
+    return true;
+}
+
+void EntryControls::writeInto(ColumnValues& row, TableSchema& schema) {
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        const QString column = bound.Column;
+        bound.control->setEnabled(false);
+        // A radio group writes its index or caption by the column's kind, known from the table.
+        const ControlValue value = bound.entry->ReadValue([&] { return schema.TableColumnType(column); });
+        if (value.kind == ControlValue::PictureValue)
+            SetColumnPicture(row, column, value.picture);
+        else if (value.kind == ControlValue::Plain)
+            SetColumnValue(row, column, value.value);
+        SetEntryControlState(bound, false);
+    }
+}
+
+namespace {
+// The row's column of that name; a new row gains it, a row set must have it.
+int columnIndex(ColumnValues& row, const QString& column) {
+    if (auto* newRow = dynamic_cast<DatabaseRow*>(&row)) newRow->Column(column);
+    return row.ColumnIndex(column);
+}
+}  // namespace
+
+void EntryControls::SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value) {
+    try {
+        DatabaseColumn(row, columnIndex(row, column)).setValue(value);
+    } catch (const DatabaseException&) {
+        reportError(0, QStringLiteral("Error: The column could not be set. Column: ") + column);
+    }
+}
+
+void EntryControls::SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture) {
+    try {
+        DatabaseColumn(row, columnIndex(row, column)).setPictureValue(picture);
+    } catch (const DatabaseException&) {
+        reportError(0, QStringLiteral("Error: The column could not be set. Column: ") + column);
+    }
+}
+
+// --- Change detection -------------------------------------------------------------
+
+bool EntryControls::differFrom(const EditSession& session) {
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control || !session.currentRow()) continue;
+        const QString column = bound.Column;
+        const ControlValue value = bound.entry->ReadValue([&] { return session.currentRow()->Column(column).Type(); });
+        if (value.kind == ControlValue::None) continue;
+        if (ColumnValueChanged(session, column, value.kind == ControlValue::PictureValue
+                                                    ? QVariant::fromValue(value.picture)
+                                                    : value.value))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+bool isNumber(const QVariant& value) { return numberKindOf(value) != NumberKind::None; }
+
+// Values compare as the same number whatever their numeric types (a stored 5 equals 5.0).
+bool sameValue(const QVariant& stored, const QVariant& value) {
+    if (isNumber(stored) && isNumber(value)) return stored.toDouble() == value.toDouble();
+    return stored == value;
+}
+}  // namespace
+
+bool EntryControls::ColumnValueChanged(const EditSession& session, const QString& column, const QVariant& value) {
+    if (session.newRow()) return false;
+    try {
+        const int type = session.currentRow()->ColumnType(IndexOf(*session.currentRow(), column));
+        DatabaseColumn stored = session.currentRow()->Column(column);
+        if (ColumnTypes::isPicture(type)) {
+            if (!value.canConvert<Picture>() || !value.value<Picture>()) return false;
+            return !ArePicturesIdentical(value.value<Picture>(), stored.PictureValue());
+        }
+        if (value.typeId() == QMetaType::QString) return value.toString() != stored.StringValue();
+        const QVariant storedValue = stored.Value();
+        if (!storedValue.isValid() || storedValue.isNull()) return value.toDouble() != 0;
+        return !sameValue(storedValue, value);
+    } catch (const DatabaseException&) {
+        reportError(0, QStringLiteral("Determining if the value of column has changed could not be completed "
+                                      "because the column could not be accessed. Column: ") +
+                           column);
+        return false;
+    }
+}
+
+bool EntryControls::ArePicturesIdentical(const Picture& a, const Picture& b) {
+    if (!a || !b || a->isNull() || b->isNull()) return false;
+    if (a->size() != b->size()) return false;
+    for (int y = 0; y < a->height(); ++y) {
+        for (int x = 0; x < a->width(); ++x) {
+            const QRgb p = a->pixel(x, y);
+            const QRgb q = b->pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 50 || std::abs(qGreen(p) - qGreen(q)) > 50 ||
+                std::abs(qBlue(p) - qBlue(q)) > 50 || std::abs(qAlpha(p) - qAlpha(q)) > 50)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace FormBind

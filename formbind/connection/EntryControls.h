@@ -1,0 +1,69 @@
+#pragma once
+
+#include "formbind/connection/EditSession.h"
+#include "formbind/connection/TableSchema.h"
+#include "platform/db/RowSet.h"
+#include "platform/ui/PictureCache.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class QWidget;
+
+namespace FormBind {
+
+class BindableWithData;
+
+// The entry controls bound to a table connection, in binding order: showing a row in
+// them or clearing them, making them editable or read-only, reading their values into a
+// row, and telling whether they differ from the row shown.
+class EntryControls {
+public:
+    // An entry control and the column (lower case) it shows; `entry` is the same
+    // control, valid while `control` is.
+    struct BoundControl {
+        QPointer<QWidget> control;
+        QString Column;
+        BindableWithData* entry = nullptr;
+    };
+
+    // The owner's error event of the connection, read each time a failure is reported.
+    explicit EntryControls(const std::function<QString(int code)>& error);
+
+    void BindEntryControl(QWidget* control, const QString& column);
+    const QVector<BoundControl>& bound() const { return BoundControls; }
+    QWidget* firstInTabOrder() const { return firstFormBindDesktopControlInTabOrder; }
+    void setFirstInTabOrder(QWidget* control) { firstFormBindDesktopControlInTabOrder = control; }
+    void SetFocusToFirstControl();
+
+    // Shows the row's values, or empty controls for no row.
+    void show(RowSet* row, bool editable);
+    void setEditable(bool editable);
+    // No row: every control is emptied and disabled.
+    void clear();
+
+    bool mandatoryValuesPresent();
+    // The controls' values into the row; they stay read-only afterwards.
+    void writeInto(ColumnValues& row, TableSchema& schema);
+    // Whether a control shows another value than the session's row holds.
+    bool differFrom(const EditSession& session);
+
+private:
+    void reportError(int code, const QString& builtInText);
+    void SetEntryControlState(const BoundControl& bound, bool editable);
+    void SetControlValue(const BoundControl& bound, RowSet* row);
+    QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
+    void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);
+    void SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture);
+    bool ColumnValueChanged(const EditSession& session, const QString& column, const QVariant& value);
+    static bool ArePicturesIdentical(const Picture& a, const Picture& b);
+
+    const std::function<QString(int code)>& error_;
+    QVector<BoundControl> BoundControls;
+    QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
+};
+
+}  // namespace FormBind

@@ -1,0 +1,91 @@
+#include "formbind/connection/TableSchema.h"
+
+#include "formbind/ErrorRule.h"
+#include "platform/db/MemoryRowSet.h"
+#include "platform/Exceptions.h"
+
+namespace FormBind {
+
+TableSchema::TableSchema(const std::shared_ptr<Database>& connection, QString& table)
+    : connection_(connection), table_(table) {}
+
+QString TableSchema::PrimaryKeyColumn() {
+    if (!PrimaryKeyColumnName.isEmpty()) return PrimaryKeyColumnName;
+    if (table_.isEmpty()) throw DatabaseException(0, QStringLiteral("The primary key cannot be found without a Table."));
+    if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
+    try {
+        auto columns = connection_->TableColumns(TableNameWithoutSchema());
+        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
+            if (columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0) {
+                PrimaryKeyColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
+                return PrimaryKeyColumnName;
+            }
+        }
+    } catch (const DatabaseException&) {
+    }
+    ShowError(QStringLiteral("Error: The primary key for ") + table_ + QStringLiteral(" could not be determined."));
+    return {};
+}
+
+void TableSchema::CacheTableColumnInfo() {
+    if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
+    try {
+        auto columns = connection_->TableColumns(table_);
+        // Only SQLite numbers the columns.
+        const bool numbered = columns->IndexOfColumn(QStringLiteral("cid")) >= 0;
+        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
+            ColumnInfo info;
+            info.ColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
+            info.FieldType = int(columns->Column(QStringLiteral("FieldType")).IntegerValue());
+            info.IsPrimary = columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0;
+            info.NotNull = columns->Column(QStringLiteral("NotNull")).IntegerValue() != 0;
+            info.Length = int(columns->Column(QStringLiteral("Length")).IntegerValue());
+            if (numbered) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
+            TableColumns << info;
+        }
+    } catch (const DatabaseException&) {
+        ShowError(QStringLiteral("Error getting table columns."));
+    }
+}
+
+int TableSchema::TableColumnType(const QString& column) {
+    if (TableColumns.isEmpty()) CacheTableColumnInfo();
+    for (const ColumnInfo& info : TableColumns)
+        if (info.ColumnName.compare(column, Qt::CaseInsensitive) == 0) return info.FieldType;
+    return 0;
+}
+
+QString TableSchema::TableNameWithoutSchema() const {
+    const qsizetype dot = table_.indexOf(QLatin1Char('.'));
+    return dot < 0 ? table_ : table_.mid(dot + 1);
+}
+
+void TableSchema::SetPostgreSQLSchema() {
+    // The search names the table unquoted, which the server folds to lower case; the
+    // connection's own statements and its metadata look-up quote the name, so they take it folded.
+    table_ = table_.toLower();
+    const qsizetype dot = table_.indexOf(QLatin1Char('.'));
+    if (dot < 0) return;
+    const QString schema = table_.left(dot);
+    table_ = table_.mid(dot + 1);
+    connection_->SetSchemaSearchPath(schema);
+}
+
+std::unique_ptr<RowSet> TableSchema::selectByKey(const QVariant& key) {
+    if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
+    // The key is always a bound value, never text in the statement.
+    const QString sql = connection_->SelectAllSQL(table_) +
+                        QStringLiteral(" WHERE %1 = %2").arg(connection_->QuoteIdentifier(PrimaryKeyColumn()),
+                                                             connection_->Placeholder(1));
+    // The form keeps its own copy of the row: a live cursor would hold the data file locked while it is shown.
+    return readIntoMemory(*connection_->SelectSQL(sql, {key}));
+}
+
+void TableSchema::deleteByKey(const QVariant& key) {
+    connection_->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+                                .arg(connection_->QuoteIdentifier(table_),
+                                     connection_->QuoteIdentifier(PrimaryKeyColumn()), connection_->Placeholder(1)),
+                            {key});
+}
+
+}  // namespace FormBind

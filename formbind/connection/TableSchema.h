@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace FormBind {
+
+// What a table connection knows of its table: the key column and the columns' types,
+// read from the database once and kept, and the statements that reach one row by its key.
+class TableSchema {
+public:
+    // The connection's database and table name, read each time they are used: the owner
+    // sets them after the connection is made.
+    TableSchema(const std::shared_ptr<Database>& connection, QString& table);
+
+    QString PrimaryKeyColumn();
+    int TableColumnType(const QString& column);
+    // A table named with its schema ("schema.table") on a server that has search paths
+    // keeps the table's name, and the schema goes to the search path.
+    void SetPostgreSQLSchema();
+
+    // The row with that key, copied into memory; no row when none has it.
+    std::unique_ptr<RowSet> selectByKey(const QVariant& key);
+    void deleteByKey(const QVariant& key);
+
+private:
+    void CacheTableColumnInfo();
+    QString TableNameWithoutSchema() const;
+
+    const std::shared_ptr<Database>& connection_;
+    QString& table_;
+
+    QString PrimaryKeyColumnName;
+    struct ColumnInfo {
+        QString ColumnName;
+        int FieldType = 0;
+        bool IsPrimary = false;
+        bool NotNull = false;
+        int Length = 0;
+        QString cid;
+    };
+    QVector<ColumnInfo> TableColumns;
+};
+
+}  // namespace FormBind
