@@ -1,5 +1,6 @@
 #include "reports/ReportQuery.h"
 
+#include "platform/db/SelectAll.h"
 #include "platform/Exceptions.h"
 
 namespace ReportPeriod {
@@ -35,7 +36,7 @@ ReportQuery buildReportQuery(const ReportSelection& selection, const QDateTime& 
         query.values << ReportPeriod::dateText(today.addDays(-*days)) + QStringLiteral(" 00:00")
                      << ReportPeriod::dateText(today.addDays(1));
     }
-    query.sql = QStringLiteral("SELECT * FROM Tracking");
+    query.sql = selectAllFrom(QStringLiteral("Tracking"));
     if (!conditions.isEmpty()) query.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     query.sql += QStringLiteral(" ORDER BY DateTime");
     return query;

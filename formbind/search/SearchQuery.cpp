@@ -3,6 +3,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
+#include "platform/db/SelectAll.h"
 
 #include <QStringList>
 #include <optional>
@@ -81,7 +82,7 @@ SearchQuery::SearchQuery(const QString& table, const QVector<SearchColumn>& colu
     }
 }
 
-QString SearchQuery::EveryRow(const QString& table) { return QStringLiteral("SELECT * FROM ") + table; }
+QString SearchQuery::EveryRow(const QString& table) { return selectAllFrom(table); }
 
 std::unique_ptr<PreparedStatement> SearchQuery::PrepareOn(Database& connection) const {
     std::unique_ptr<PreparedStatement> statement = connection.Prepare(statement_);

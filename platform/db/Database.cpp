@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
+#include "platform/db/SelectAll.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
@@ -73,7 +74,7 @@ QString Database::QuoteIdentifier(const QString& name) const {
 }
 
 QString Database::SelectAllSQL(const QString& table) const {
-    return QStringLiteral("SELECT * FROM ") + QuoteIdentifier(table);
+    return selectAllFrom(QuoteIdentifier(table));
 }
 
 QString Database::Placeholder(int) const { return QStringLiteral("?"); }
