@@ -5,7 +5,6 @@
 #include "app/App.h"
 #include "app/DataLocation.h"
 #include "app/FileTypeGroup1.h"
-#include "app/SaveTarget.h"
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/SearchField.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/InputBlock.h"
 #include "platform/ui/UiServices.h"
 #include "windows/main/DataBackup.h"
+#include "windows/main/SaveTarget.h"
 
 #include <QLineEdit>
 #include <QPushButton>

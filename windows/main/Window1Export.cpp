@@ -3,9 +3,9 @@
 #include "windows/main/Window1.h"
 
 #include "app/FileTypeGroup1.h"
-#include "app/SaveTarget.h"
 #include "platform/ui/UiServices.h"
 #include "windows/main/ReportPress.h"
+#include "windows/main/SaveTarget.h"
 
 #include <QLineEdit>
 

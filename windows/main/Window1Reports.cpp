@@ -3,12 +3,12 @@
 
 #include "app/App.h"
 #include "app/FileTypeGroup1.h"
-#include "app/SaveTarget.h"
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/UiServices.h"
 #include "reports/ReportPrinter.h"
 #include "windows/main/ReportPress.h"
+#include "windows/main/SaveTarget.h"
 
 #include <QDir>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "app/SaveTarget.h"
+#include "windows/main/SaveTarget.h"
 
 #include "app/DataLocation.h"
 #include "platform/FileIdentity.h"
