@@ -2,12 +2,12 @@
 #include "platform/ui/QtUiServices.h"
 #include "reports/PrinterSetupFile.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/PrintedFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -144,12 +143,7 @@ protected:
     // The last job printed, once `file`, the output of its queue, is whole.
     PrintedJob printedJob(const QString& file) {
         PrintedJob job;
-        bool whole = false;
-        for (QDeadlineTimer deadline(60000); !whole && !deadline.hasExpired(); QThread::msleep(50)) {
-            QFile pdf(file);
-            if (pdf.open(QIODevice::ReadOnly) && pdf.size() > 8 && pdf.seek(pdf.size() - 8))
-                whole = pdf.readAll().contains("%%EOF");
-        }
+        const bool whole = waitForPrintedFile(file);
         EXPECT_TRUE(whole) << file.toStdString();
         if (!whole) return job;
         job.pageSize = PdfReadBack::info(file)["Page size"];

@@ -5,17 +5,16 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportPrinter.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/PrintedFile.h"
 #include "tests/support/RecordingUiServices.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -96,18 +95,6 @@ protected:
         frame.print(*printer);
     }
 
-    // The printed file once the queue has finished the job.
-    bool waitForPrintedFile() const {
-        for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(100)) {
-            QFile file(printed_);
-            if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
-                file.seek(file.size() - 8);
-                if (file.readAll().contains("%%EOF")) return true;
-            }
-        }
-        return false;
-    }
-
     QTemporaryDir folder_;
     QString file_;
     QString printed_;
@@ -119,7 +106,7 @@ TEST_F(ReportPrintTest, PrintsTheReportOnThePaperOfTheShippedSetUp) {
     ui->printerAnswers.enqueue(true);
     print();
     EXPECT_EQ(ui->printerDialogs, 1);
-    ASSERT_TRUE(waitForPrintedFile());
+    ASSERT_TRUE(waitForPrintedFile(printed_));
 
     const auto info = PdfReadBack::info(printed_);
     EXPECT_TRUE(info["Page size"].contains("A4")) << info["Page size"].toStdString();

@@ -7,17 +7,16 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/RadioButtonGroup.h"
-#include "tests/support/PdfReadBack.h"
 #include "tests/support/PaintCounter.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/PrintedFile.h"
 #include "tests/support/Wait.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -121,20 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The printer's pages are drawn off the user-interface thread too; through the CUPS server
 // that scripts/test.sh starts, whose queue writes each job's PDF to a file.
-class MainWindowPrintWorkTest : public MainWindowFixture {
-protected:
-    // The printed file once the queue has finished the job.
-    static bool waitForPrintedFile(const QString& printed) {
-        for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(100)) {
-            QFile file(printed);
-            if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
-                file.seek(file.size() - 8);
-                if (file.readAll().contains("%%EOF")) return true;
-            }
-        }
-        return false;
-    }
-};
+class MainWindowPrintWorkTest : public MainWindowFixture {};
 
 TEST_F(MainWindowPrintWorkTest, AConfirmedPrintPrintsTheReadingsAndTheName) {
     const QString printed = qEnvironmentVariable("VANTREL_TEST_PRINTED");
