@@ -2,6 +2,7 @@
 #include "reports/ReportFrame.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ TEST(ReportFrameTest, AReportDrawnOnAnotherThreadShowsTheDayAndNameOfItsPress) {
         // An empty file is an empty database.
         QFile(file).open(QIODevice::WriteOnly);
         SQLiteDatabase db(file);
-        db.ExecuteSQL("CREATE TABLE Tracking (ID INTEGER PRIMARY KEY, DateTime TEXT, Amount REAL, MeasureType TEXT, "
-                      "Activity TEXT, Intensity TEXT, Comment TEXT)");
+        db.ExecuteSQL(kCreateTrackingTable);
         db.ExecuteSQL("INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, Comment) VALUES "
                       "('2025-02-10 07:30:00', 5, 'Steps', 'Walking', 'Low', 'in the period'), "
                       "('2025-01-01 07:30:00', 7, 'Steps', 'Walking', 'Low', 'before the period')");

@@ -5,6 +5,7 @@
 #include "reports/ReportFitness.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -27,10 +28,7 @@ protected:
         const QString file = folder_.filePath("Vantrel.sqlite");
         sqlite3* db = nullptr;
         sqlite3_open(file.toUtf8().constData(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE Tracking (ID INTEGER PRIMARY KEY, DateTime TEXT, Amount REAL, MeasureType TEXT, "
-                     "Activity TEXT, Intensity TEXT, Comment TEXT)",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, kCreateTrackingTable, nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int i = 0; i < count; ++i) {
             const QString sql = QStringLiteral("INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, "

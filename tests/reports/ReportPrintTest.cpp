@@ -7,6 +7,7 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/PrintedFile.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -67,9 +68,8 @@ protected:
         file_ = folder_.filePath("Vantrel.sqlite");
         sqlite3* db = nullptr;
         sqlite3_open(file_.toUtf8().constData(), &db);
+        sqlite3_exec(db, kCreateTrackingTable, nullptr, nullptr, nullptr);
         sqlite3_exec(db,
-                     "CREATE TABLE Tracking (ID INTEGER PRIMARY KEY, DateTime TEXT, Amount REAL, MeasureType TEXT, "
-                     "Activity TEXT, Intensity TEXT, Comment TEXT);"
                      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 44) "
                      "INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, Comment) "
                      "SELECT printf('2025-02-%02d 07:30:00', i / 2 + 1) || '', i, 'Steps', 'Walking', 'Low', 'walk ' || i "

@@ -1,6 +1,7 @@
 #include "reports/ReportDatabase.h"
 #include "reports/ReportQuery.h"
 #include "platform/Exceptions.h"
+#include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -74,9 +75,8 @@ protected:
         file_ = folder_.filePath("Vantrel.sqlite");
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file_.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, kCreateTrackingTable, nullptr, nullptr, nullptr), SQLITE_OK);
         const char* sql =
-            "CREATE TABLE Tracking (ID INTEGER PRIMARY KEY, DateTime TEXT, Amount REAL, MeasureType TEXT, "
-            "Activity TEXT, Intensity TEXT, Comment TEXT);"
             "INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity) VALUES"
             " ('2025-02-02 23:59:59', 1, 'Steps', 'Walking'),"      // a second before the start day
             " ('2025-02-03 00:00:00', 2, 'Steps', 'Walking'),"      // the start day's first second

@@ -4,6 +4,7 @@
 #include "reports/ReportFitness.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -73,10 +74,7 @@ protected:
         const QString file = folder_.filePath("Vantrel.sqlite");
         sqlite3* db = nullptr;
         sqlite3_open(file.toUtf8().constData(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE Tracking (ID INTEGER PRIMARY KEY, DateTime TEXT, Amount REAL, MeasureType TEXT, "
-                     "Activity TEXT, Intensity TEXT, Comment TEXT)",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, kCreateTrackingTable, nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         for (int i = 0; i < readings.size(); ++i) {
             const QString sql = QStringLiteral("INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, "

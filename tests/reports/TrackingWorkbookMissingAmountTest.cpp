@@ -1,6 +1,7 @@
 #include "reports/ReportDatabase.h"
 #include "reports/ReportQuery.h"
 #include "reports/TrackingWorkbook.h"
+#include "tests/support/TrackingTable.h"
 #include "tests/support/WorkbookReadBack.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,8 @@ TEST(TrackingWorkbookMissingAmount, IsAnEmptyCellLikeAnyOtherMissingValue) {
     const QString dataFile = folder.filePath("data.sqlite");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(dataFile.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, kCreateTrackingTable, nullptr, nullptr, nullptr), SQLITE_OK);
     const char* sql =
-        "CREATE TABLE Tracking (ID INTEGER PRIMARY KEY, DateTime TEXT, Amount REAL, MeasureType TEXT, "
-        "Activity TEXT, Intensity TEXT, Comment TEXT);"
         "INSERT INTO Tracking VALUES (1, '2026-01-01 00:00:00', NULL, 'Steps', 'Walking', NULL, 'no amount');"
         "INSERT INTO Tracking VALUES (2, '2026-01-02 00:00:00', 0, 'Steps', 'Walking', 'Low', 'nothing done');";
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);

@@ -4,6 +4,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
 #include "reports/ReportDatabase.h"
+#include "tests/support/TrackingTable.h"
 #include "tests/support/WorkbookReadBack.h"
 
 #include <gtest/gtest.h>
@@ -147,9 +148,8 @@ TEST_F(TrackingWorkbookTest, ReadingsStraightFromTheDataFile) {
     const QString dataFile = folder.filePath("data.sqlite");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(dataFile.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, kCreateTrackingTable, nullptr, nullptr, nullptr), SQLITE_OK);
     const char* sql =
-        "CREATE TABLE Tracking (ID INTEGER PRIMARY KEY, DateTime TEXT, Amount REAL, MeasureType TEXT, "
-        "Activity TEXT, Intensity TEXT, Comment TEXT);"
         "INSERT INTO Tracking VALUES (1, '2026-01-02 03:04:05', 12.75, 'Steps', 'Walking', 'Low', CAST(X'41FF42' AS TEXT));"
         "INSERT INTO Tracking VALUES (2, '2026-01-01 00:00:00', 7, 'Steps', 'Walking', NULL, NULL);";
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
