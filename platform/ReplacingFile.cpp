@@ -48,9 +48,7 @@ ReplacingFile::~ReplacingFile() {
     if (!committed_) QFile::remove(path_);
 }
 
-void ReplacingFile::commit() {
-    // On the disk before it replaces the target: a crash right after the rename must not
-    // leave an empty file where the old one was.
+void ReplacingFile::sync() {
     const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
         const int error = errno;
@@ -59,6 +57,13 @@ void ReplacingFile::commit() {
                               .arg(what_, QDir::toNativeSeparators(target_), reason(error)));
     }
     ::close(fd);
+    synced_ = true;
+}
+
+void ReplacingFile::commit() {
+    // On the disk before it replaces the target: a crash right after the rename must not
+    // leave an empty file where the old one was.
+    if (!synced_) sync();
     if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0) {
         const int error = errno;
         throw IOException(QStringLiteral("The %1 cannot replace %2: %3.")

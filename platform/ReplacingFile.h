@@ -18,12 +18,17 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     QString path() const { return path_; }
-    // Renames the file over the target. Throws IOException and then removes the file.
+    // Puts the file's bytes on the disk; may run on another thread while nothing else uses
+    // the file. Throws IOException.
+    void sync();
+    // Renames the file over the target, synced first unless sync() has done it. Throws
+    // IOException and then removes the file.
     void commit();
 
 private:
     QString target_;
     QString what_;
     QString path_;
+    bool synced_ = false;
     bool committed_ = false;
 };

@@ -4,7 +4,6 @@
 
 #include "formbind/ErrorRule.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/PictureCache.h"
 
 namespace FormBind {
 
@@ -73,7 +72,7 @@ void TableConnection::SaveRow() {
             if (session_.currentRow()->AfterLastRow()) dropVanishedRow(session_.primaryKeyValue());
         }
         buttons_.SetEditButtonCaption(EditButtonEditCaption);
-        buttons_.SetEditButtonIcon(PictureCache::named(QStringLiteral("editicon")));
+        buttons_.showEditIcon();
         buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
     } catch (const DatabaseException& e) {
         ShowError(QStringLiteral("Error: ") + e.Message());

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // From this size on a data file holds enough rows that a read may take long.
@@ -31,4 +33,14 @@ std::unique_ptr<RowRead> RowRead::start(Database& database, const QString& sql, 
     if (const std::optional<QString> file = fileReadElsewhere(database))
         return std::make_unique<SQLiteFileRead>(*file, sql, QVariantList(), std::move(makePacker));
     return std::make_unique<SteppedRowRead>(database.SelectSQL(sql), makePacker);
+}
+
+std::deque<std::unique_ptr<RowBatch>> RowRead::takeFront(std::deque<std::unique_ptr<RowBatch>>& waiting, size_t most) {
+    if (most >= waiting.size()) return std::exchange(waiting, {});
+    std::deque<std::unique_ptr<RowBatch>> taken;
+    for (; most > 0; --most) {
+        taken.push_back(std::move(waiting.front()));
+        waiting.pop_front();
+    }
+    return taken;
 }

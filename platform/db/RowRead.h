@@ -45,4 +45,8 @@ public:
 signals:
     // Batches are waiting, or the read ended.
     void progressed();
+
+protected:
+    // The oldest `most` batches of `waiting`, taken out of it.
+    static std::deque<std::unique_ptr<RowBatch>> takeFront(std::deque<std::unique_ptr<RowBatch>>& waiting, size_t most);
 };

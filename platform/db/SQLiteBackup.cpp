@@ -2,13 +2,6 @@
 
 #include "platform/Exceptions.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 // As long as a connection waits for a lock.
@@ -21,7 +14,7 @@ void execute(sqlite3* db, const char* sql) {
 }  // namespace
 
 SQLiteBackup::SQLiteBackup(SQLiteConnection source, const QString& destinationFile)
-    : source_(std::move(source)), destinationFile_(destinationFile), destination_(SQLiteHandles::open(destinationFile)) {
+    : source_(std::move(source)), destination_(SQLiteHandles::open(destinationFile)) {
     // The copy is a new file that is thrown away whole when anything fails, so it needs no
     // journal; it is put on the disk once, after its check, away from the steps.
     execute(destination_.get(), "PRAGMA journal_mode=OFF");
@@ -53,7 +46,7 @@ SQLiteBackup::Step SQLiteBackup::copySome(int pages) {
     return Step::Done;
 }
 
-void SQLiteBackup::checkAndSync() {
+void SQLiteBackup::check() {
     sqlite3* db = destination_.get();
     {
         SQLiteStatement check = SQLiteHandles::prepare(db, QStringLiteral("PRAGMA integrity_check"));
@@ -66,14 +59,6 @@ void SQLiteBackup::checkAndSync() {
         const std::lock_guard lock(destinationLock_);
         destination_.reset();
     }
-    const int fd = ::open(QFile::encodeName(destinationFile_).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const int error = errno;
-        if (fd >= 0) ::close(fd);
-        throw IOException(QStringLiteral("The copy cannot be written to the disk: ") +
-                          QString::fromLocal8Bit(std::strerror(error)));
-    }
-    ::close(fd);
 }
 
 void SQLiteBackup::interrupt() {

@@ -9,7 +9,7 @@
 // SQLite's online backup of an open database into a file of its own, made a few pages
 // at a time so that the program goes on between the steps. Writes made meanwhile
 // through the source connection reach the copy; a write through another connection
-// makes the copy start over. The copy counts as made only once checkAndSync() passed.
+// makes the copy start over. The copy counts as made only once check() passed.
 // The backup handle is finished when the object goes, also after a failure.
 class SQLiteBackup {
 public:
@@ -30,17 +30,15 @@ public:
     Step copySome(int pages);
     static constexpr int kBusyRetryMs = 20;
 
-    // After Done: reads the whole copy through its integrity check, closes it and puts its
-    // bytes on the disk. Touches only the copy's own connection, so it may run on another
-    // thread. Throws DatabaseException or IOException.
-    void checkAndSync();
-    // Makes a running checkAndSync() fail at once; from any thread.
+    // After Done: reads the whole copy through its integrity check and closes it. Touches
+    // only the copy's own connection, so it may run on another thread. Throws DatabaseException.
+    void check();
+    // Makes a running check() fail at once; from any thread.
     void interrupt();
 
 private:
     SQLiteConnection source_;
-    QString destinationFile_;
-    std::mutex destinationLock_;  // interrupt() against the close at the end of checkAndSync()
+    std::mutex destinationLock_;  // interrupt() against the close at the end of check()
     SQLiteConnection destination_;
     sqlite3_backup* backup_ = nullptr;
     int busySteps_ = 0;

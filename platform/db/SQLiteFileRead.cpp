@@ -201,16 +201,7 @@ void SQLiteFileRead::read(Shared& shared, SQLiteFileRead* announcer, const Query
 
 std::deque<std::unique_ptr<RowBatch>> SQLiteFileRead::takeBatches(size_t most) {
     std::lock_guard lock(shared_->mutex);
-    std::deque<std::unique_ptr<RowBatch>> taken;
-    if (most >= shared_->batches.size()) {
-        taken = std::move(shared_->batches);
-        shared_->batches.clear();
-    } else {
-        for (; most > 0; --most) {
-            taken.push_back(std::move(shared_->batches.front()));
-            shared_->batches.pop_front();
-        }
-    }
+    std::deque<std::unique_ptr<RowBatch>> taken = takeFront(shared_->batches, most);
     shared_->changed.notify_all();
     return taken;
 }

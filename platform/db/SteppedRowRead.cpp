@@ -75,11 +75,4 @@ void SteppedRowRead::step(qint64 budgetMs) {
     rows_.reset();
 }
 
-std::deque<std::unique_ptr<RowBatch>> SteppedRowRead::takeBatches(size_t most) {
-    std::deque<std::unique_ptr<RowBatch>> taken;
-    for (; most > 0 && !batches_.empty(); --most) {
-        taken.push_back(std::move(batches_.front()));
-        batches_.pop_front();
-    }
-    return taken;
-}
+std::deque<std::unique_ptr<RowBatch>> SteppedRowRead::takeBatches(size_t most) { return takeFront(batches_, most); }

@@ -44,7 +44,7 @@ TEST_F(SQLiteBackupTest, CopiesInStepsAndTakesWritesOfTheSourceConnectionMadeMea
     }
     EXPECT_EQ(step, SQLiteBackup::Step::Done);
     EXPECT_GE(steps, 5);
-    backup->checkAndSync();
+    backup->check();
     backup.reset();
     EXPECT_EQ(count(copyFile), 41);
     EXPECT_FALSE(QFile::exists(copyFile + "-journal"));
@@ -62,7 +62,7 @@ TEST_F(SQLiteBackupTest, ASourceLockedByAnotherConnectionIsWaitedForThenCopied) 
     }
     while (backup->copySome(20) != SQLiteBackup::Step::Done) {
     }
-    backup->checkAndSync();
+    backup->check();
     backup.reset();
     EXPECT_EQ(count(copyFile), 41);
 }

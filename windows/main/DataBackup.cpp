@@ -56,7 +56,8 @@ void DataBackup::checkAndSync() {
     // The check reads the whole copy: on a thread of its own, over the copy's own connection.
     checking_.reset(QThread::create([this] {
         try {
-            backup_->checkAndSync();
+            backup_->check();
+            copy_->sync();
         } catch (const VantrelException& e) {
             checkFailure_ = e.Message();
         }
