@@ -6,7 +6,6 @@
 #include "platform/ReplacingFile.h"
 
 #include <QFile>
-#include <QThread>
 #include <QTimer>
 
 #include <filesystem>
@@ -26,12 +25,9 @@ DataBackup::DataBackup(SQLiteDatabase& source, const QString& target, Finished f
 }
 
 DataBackup::~DataBackup() {
-    if (checking_) {
-        backup_->interrupt();
-        checking_->wait();
-    }
-    // The copy's connection closes before its file goes.
-    backup_.reset();
+    // The check's thread is then joined as the first member to go; the copy's connection
+    // closes after it and before the copy's file goes.
+    if (checking_.running()) backup_->interrupt();
 }
 
 void DataBackup::copyStep() {
@@ -54,23 +50,21 @@ void DataBackup::copyStep() {
 
 void DataBackup::checkAndSync() {
     // The check reads the whole copy: on a thread of its own, over the copy's own connection.
-    checking_.reset(QThread::create([this] {
-        try {
-            backup_->check();
-            copy_->sync();
-        } catch (const VantrelException& e) {
-            checkFailure_ = e.Message();
-        }
-    }));
-    connect(checking_.get(), &QThread::finished, this, &DataBackup::complete);
-    checking_->start();
+    checking_.run(
+        [this]() -> std::optional<QString> {
+            try {
+                backup_->check();
+                copy_->sync();
+            } catch (const VantrelException& e) {
+                return e.Message();
+            }
+            return std::nullopt;
+        },
+        [this](const std::optional<QString>& failure) { complete(failure); });
 }
 
-void DataBackup::complete() {
-    // The thread says it finished just before it ends.
-    checking_->wait();
-    checking_.reset();
-    if (!checkFailure_.isEmpty()) return fail(checkFailure_);
+void DataBackup::complete(const std::optional<QString>& failure) {
+    if (failure) return fail(*failure);
     try {
         std::error_code error;
         // The backup is exactly as readable as the data file.

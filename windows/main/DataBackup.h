@@ -1,12 +1,14 @@
 #pragma once
 
+#include "windows/main/BackgroundWork.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-class QThread;
 class ReplacingFile;
 class SQLiteBackup;
 class SQLiteDatabase;
@@ -34,13 +36,12 @@ public:
 private:
     void copyStep();
     void checkAndSync();
-    void complete();
+    void complete(const std::optional<QString>& failure);
     void fail(const QString& reason);
 
     QString dataFile_;
     std::unique_ptr<ReplacingFile> copy_;
     std::unique_ptr<SQLiteBackup> backup_;
-    std::unique_ptr<QThread> checking_;
-    QString checkFailure_;
     Finished finished_;
+    BackgroundWork checking_;  // last: it goes first
 };
