@@ -26,6 +26,7 @@
 #include <QTextStream>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -84,12 +85,14 @@ public:
         line(p, 2.79, -0.01, 2.79, 0.24, top);
         line(p, 1.9, 0.01, 1.9, 0.25, top);
         p.setFont(value_);
-        text(p, valueMetrics_, 5.9, 0.05, 1.25, 0.14, values[5], 0, top);
-        text(p, valueMetrics_, 5.1, 0.05, 0.5, 0.14, values[4], 1, top);
-        text(p, valueMetrics_, 4.0, 0.05, 0.9, 0.14, values[3], 1, top);
-        text(p, valueMetrics_, 2.9, 0.05, 0.9, 0.14, values[2], 1, top);
-        text(p, valueMetrics_, 1.94, 0.05, 0.75, 0.14, values[1], 1, top);
-        text(p, valueMetrics_, 0.82, 0.05, 1.0, 0.14, values[0], 0, top);
+        // Each value is measured and, were it wider than its column between the rules, cut there,
+        // as the report does.
+        text(p, valueMetrics_, 5.9, 0.05, 1.25, 0.14, values[5], 0, top, 7.25 - 5.8);
+        text(p, valueMetrics_, 5.1, 0.05, 0.5, 0.14, values[4], 1, top, 5.8 - 5.0);
+        text(p, valueMetrics_, 4.0, 0.05, 0.9, 0.14, values[3], 1, top, 5.0 - 3.9);
+        text(p, valueMetrics_, 2.9, 0.05, 0.9, 0.14, values[2], 1, top, 3.9 - 2.79);
+        text(p, valueMetrics_, 1.94, 0.05, 0.75, 0.14, values[1], 1, top, 2.79 - 1.9);
+        text(p, valueMetrics_, 0.82, 0.05, 1.0, 0.14, values[0], 0, top, 1.9 - 0.74);
     }
 
     void footer(QPainter& p, double top, int page) {
@@ -112,13 +115,17 @@ private:
         p.drawLine(QLineF(x1 * dpi_, y1 * dpi_ + top, x2 * dpi_, y2 * dpi_ + top));
     }
     void text(QPainter& p, const QFontMetricsF& m, double left, double y, double width, double height,
-              const QString& s, int align, double top) {
+              const QString& s, int align, double top, double column = 0) {
         double x = left * dpi_;
+        double advance = align || column ? m.horizontalAdvance(s) : 0;
+        const bool cut = column && advance > (column - 0.03) * dpi_;
+        const QString shown = cut ? m.elidedText(s, Qt::ElideRight, (column - 0.03) * dpi_) : s;
+        if (cut) advance = m.horizontalAdvance(shown);
         if (align) {
-            const double room = width * dpi_ - m.horizontalAdvance(s);
+            const double room = width * dpi_ - advance;
             x += align == 2 ? room : room / 2;
         }
-        p.drawText(QPointF(x, top + y * dpi_ + ascentOffset_(m, height)), s);
+        p.drawText(QPointF(x, top + y * dpi_ + ascentOffset_(m, height)), shown);
     }
 
     double dpi_;
@@ -175,6 +182,13 @@ void bareReport(const QString& database, const QString& pdf) {
     painter.end();
     sqlite3_finalize(statement);
     sqlite3_close(db);
+}
+
+// The bare report, then its file put on the disk, as the report's is before it takes the target's place.
+void bareReportOnDisk(const QString& database, const QString& pdf) {
+    bareReport(database, pdf);
+    QFile written(pdf);
+    if (written.open(QIODevice::ReadWrite)) ::fsync(written.handle());
 }
 
 struct Run {
@@ -269,7 +283,7 @@ int main(int argc, char** argv) {
     // "report ours|bare N PDF": one report of N readings, then this process's peak memory.
     if (arguments.size() == 5 && arguments[1] == "report") {
         const QString database = bench::trackingDatabase(arguments[3].toInt());
-        (arguments[2] == "bare" ? bareReport : ourReport)(database, arguments[4]);
+        (arguments[2] == "bare" ? bareReportOnDisk : ourReport)(database, arguments[4]);
         QTextStream(stdout) << bench::peakResidentBytes() << Qt::endl;
         return 0;
     }
