@@ -61,7 +61,7 @@ struct SQLiteFileRead::Shared {
 SQLiteFileRead::SQLiteFileRead(QString file, QString sql, QVariantList values, MakePacker makePacker)
     : query_{std::move(file), std::move(sql), std::move(values)},
       packer_(makePacker()),
-      shared_(std::make_shared<Shared>()) {
+      shared_(std::make_unique<Shared>()) {
     startThread();
 }
 
@@ -72,7 +72,7 @@ void SQLiteFileRead::startThread() {
         std::lock_guard lock(shared_->mutex);
         shared_->abandoned = false;
     }
-    thread_ = std::thread([shared = shared_, this] { read(*shared, this, query_, *packer_); });
+    thread_ = std::thread([this] { read(*shared_, this, query_, *packer_); });
 }
 
 void SQLiteFileRead::stopThread() {

@@ -37,7 +37,7 @@ private:
 
     Query query_;
     std::unique_ptr<RowBatchPacker> packer_;  // used by the thread while it runs
-    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<Shared> shared_;  // the thread's and the caller's; the thread is joined before it goes
     std::thread thread_;
     bool paused_ = false;
 };
