@@ -1,8 +1,41 @@
 #include "tests/support/RecordingUiServices.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Tells whether a key press sent now reaches its receiver: the application's event
+// filters drop it while input is blocked.
+class InputProbe : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) reached = true;
+        return QObject::event(event);
+    }
+    bool reached = false;
+};
+
+bool inputReachesItsReceiver() {
+    if (!QCoreApplication::instance()) return true;
+    InputProbe probe;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(&probe, &press);
+    return probe.reached;
+}
+
+}  // namespace
+
+void RecordingUiServices::recordModal(const QString& event) {
+    events << event;
+    if (!inputReachesItsReceiver()) shownWhileInputBlocked << event;
+}
+
 void RecordingUiServices::messageBox(const QString& text) {
     messages << text;
-    events << QStringLiteral("message: ") + text;
+    recordModal(QStringLiteral("message: ") + text);
 }
 
 void RecordingUiServices::beep() {
@@ -12,13 +45,13 @@ void RecordingUiServices::beep() {
 
 ui::Answer RecordingUiServices::ask(const ui::Question& question) {
     questions << question;
-    events << QStringLiteral("question: ") + question.message;
+    recordModal(QStringLiteral("question: ") + question.message);
     return answers.isEmpty() ? ui::Answer::Cancel : answers.dequeue();
 }
 
 QString RecordingUiServices::saveFile(const ui::SaveFileRequest& request) {
     saveRequests << request;
-    events << QStringLiteral("save: ") + request.title;
+    recordModal(QStringLiteral("save: ") + request.title);
     return savePaths.isEmpty() ? QString() : savePaths.dequeue();
 }
 
@@ -36,7 +69,7 @@ bool RecordingUiServices::openInPdfViewer(const QString& file) {
 
 bool RecordingUiServices::showPrinterDialog(QPrinter&) {
     ++printerDialogs;
-    events << QStringLiteral("printer dialog");
+    recordModal(QStringLiteral("printer dialog"));
     return !printerAnswers.isEmpty() && printerAnswers.dequeue();
 }
 
@@ -46,4 +79,7 @@ ScopedRecordingUi::ScopedRecordingUi() {
     previous_ = ui::install(std::move(recorder));
 }
 
-ScopedRecordingUi::~ScopedRecordingUi() { ui::install(std::move(previous_)); }
+ScopedRecordingUi::~ScopedRecordingUi() {
+    EXPECT_EQ(recorder_->shownWhileInputBlocked, QStringList()) << "shown while the user's input was dropped";
+    ui::install(std::move(previous_));
+}

@@ -23,6 +23,9 @@ public:
     int printerDialogs = 0;
     QStringList debugLines;
     QString clipboard;
+    // The message boxes, questions and dialogs shown while the user's input was dropped:
+    // a user could never answer them.
+    QStringList shownWhileInputBlocked;
 
     QQueue<ui::Answer> answers;     // empty: Cancel
     QQueue<QString> savePaths;      // empty: the user cancels
@@ -41,9 +44,14 @@ public:
     void setClipboardText(const QString& text) override { clipboard = text; }
     QDateTime now() override { return clock; }
     void debugLog(const QString& text) override { debugLines << text; }
+
+private:
+    // Records a message box, question or dialog that waits for the user's answer.
+    void recordModal(const QString& event);
 };
 
-// Installs a recording double for the life of a test and puts the old services back.
+// Installs a recording double for the life of a test and puts the old services back;
+// the test fails if anything waited for the user's answer while input was dropped.
 class ScopedRecordingUi {
 public:
     ScopedRecordingUi();

@@ -4,6 +4,7 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "platform/ReplacingFile.h"
+#include "platform/ui/InputBlock.h"
 
 #include <QFile>
 #include <QTimer>
@@ -21,6 +22,7 @@ DataBackup::DataBackup(SQLiteDatabase& source, const QString& target, Finished f
     : dataFile_(source.DatabaseFile()), finished_(std::move(finished)) {
     copy_ = std::make_unique<ReplacingFile>(target, QStringLiteral("backup file"));
     backup_ = source.backupTo(copy_->path());
+    inputBlock_ = std::make_unique<InputBlock>();
     QTimer::singleShot(0, this, &DataBackup::copyStep);
 }
 
@@ -77,11 +79,17 @@ void DataBackup::complete(const std::optional<QString>& failure) {
     } catch (const VantrelException& e) {
         return fail(e.Message());
     }
-    finished_(QString());
+    end(QString());
 }
 
 void DataBackup::fail(const QString& reason) {
     backup_.reset();
     copy_.reset();
-    finished_(reason);
+    end(reason);
+}
+
+void DataBackup::end(const QString& failure) {
+    // What is said of the backup waits for the user's answer: input reaches it again.
+    inputBlock_.reset();
+    finished_(failure);
 }

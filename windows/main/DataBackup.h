@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class InputBlock;
 class ReplacingFile;
 class SQLiteBackup;
 class SQLiteDatabase;
@@ -18,7 +19,7 @@ class SQLiteDatabase;
 // beside the target, the copy is checked and put on the disk on a thread of its own, given
 // the data file's permissions, and only then replaces the target in one rename. On any
 // failure the target stays as it was and no part-made file is left; so too when the
-// backup is destroyed before it ends.
+// backup is destroyed before it ends. Until it ends the user's input goes nowhere.
 class DataBackup : public QObject {
 public:
     // Called once when the backup ends: with an empty text when it was made, else with the reason.
@@ -38,10 +39,12 @@ private:
     void checkAndSync();
     void complete(const std::optional<QString>& failure);
     void fail(const QString& reason);
+    void end(const QString& failure);
 
     QString dataFile_;
     std::unique_ptr<ReplacingFile> copy_;
     std::unique_ptr<SQLiteBackup> backup_;
     Finished finished_;
+    std::unique_ptr<InputBlock> inputBlock_;  // until the backup ends
     BackgroundWork checking_;  // last: it goes first
 };

@@ -11,7 +11,6 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/InputBlock.h"
 #include "platform/ui/UiServices.h"
 #include "windows/main/DataBackup.h"
 #include "windows/main/SaveTarget.h"
@@ -72,7 +71,6 @@ void Window1::btnBackupData_Pressed() {
     // The copy goes on from the event loop: the window repaints and shows that it is busy,
     // and, as while a report's work runs, the user's input goes nowhere until it ends.
     backup_->setParent(this);
-    new InputBlock(backup_);
     btnBackupData()->setEnabled(false);
     Busy();
 }
