@@ -18,6 +18,7 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     QString path() const { return path_; }
+    QString target() const { return target_; }
     // Puts the file's bytes on the disk; may run on another thread while nothing else uses
     // the file. Throws IOException.
     void sync();

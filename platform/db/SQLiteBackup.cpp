@@ -2,10 +2,19 @@
 
 #include "platform/Exceptions.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // As long as a connection waits for a lock.
 constexpr int kMaxBusySteps = SQLiteHandles::kBusyTimeoutMs / SQLiteBackup::kBusyRetryMs;
+
+// A failed step: a full disk is said in the words of the system, not SQLite's.
+[[noreturn]] void failStep(sqlite3* db, int code) {
+    if ((code & 0xff) == SQLITE_FULL) throw IOException(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    SQLiteHandles::fail(db, code);
+}
 
 void execute(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) SQLiteHandles::fail(db);
@@ -41,8 +50,8 @@ SQLiteBackup::Step SQLiteBackup::copySome(int pages) {
     if ((code == SQLITE_BUSY || code == SQLITE_LOCKED) && ++busySteps_ <= kMaxBusySteps) return Step::Busy;
     const int finished = sqlite3_backup_finish(backup_);
     backup_ = nullptr;
-    if (code != SQLITE_DONE) SQLiteHandles::fail(nullptr, code);
-    if (finished != SQLITE_OK) SQLiteHandles::fail(destination_.get(), finished);
+    if (code != SQLITE_DONE) failStep(nullptr, code);
+    if (finished != SQLITE_OK) failStep(destination_.get(), finished);
     return Step::Done;
 }
 

@@ -25,8 +25,9 @@ public:
         Done,     // every page copied
     };
     // Copies up to `pages` more pages, on the thread that uses the source connection. Throws
-    // DatabaseException on failure, also when the source stays busy for about five seconds
-    // of steps tried every kBusyRetryMs.
+    // IOException with the cause when the copy's disk is full, DatabaseException on any other
+    // failure, also when the source stays busy for about five seconds of steps tried every
+    // kBusyRetryMs.
     Step copySome(int pages);
     static constexpr int kBusyRetryMs = 20;
 

@@ -7,6 +7,7 @@
 #include "reports/ReportFitness.h"
 #include "reports/TrackingWorkbook.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -18,37 +19,12 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr qint64 PageBytes = 4096;  // a tmpfs hands out its room in pages of this size
-qint64 pagesOf(qint64 bytes) { return (bytes + PageBytes - 1) / PageBytes; }
-
-// A tmpfs of `pages` pages mounted over a new folder while the test runs. Only root may mount.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(qint64 pages) {
-        const QByteArray options = "size=" + QByteArray::number(pages * PageBytes);
-        mounted_ = ::geteuid() == 0 && folder_.isValid() &&
-                   ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                           options.constData()) == 0;
-    }
-    ~SmallFileSystem() {
-        if (mounted_) ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    bool mounted() const { return mounted_; }
-    QString filePath(const QString& name) const { return folder_.filePath(name); }
-
-private:
-    QTemporaryDir folder_;
-    bool mounted_ = false;
-};
+constexpr qint64 PageBytes = SmallFileSystem::PageBytes;
+qint64 pagesOf(qint64 bytes) { return SmallFileSystem::pagesOf(bytes); }
 
 const QByteArray OldContent = "the user's earlier file";
 
@@ -113,9 +89,6 @@ protected:
     QTemporaryDir scratch_;
     ScopedRecordingUi ui_;  // a fixed clock: every run draws the same bytes
 };
-
-#define SKIP_UNLESS_MOUNTED(disk) \
-    if (!(disk).mounted()) GTEST_SKIP() << "a tmpfs can be mounted by root only"
 
 // Pages fill the disk long before the report's last page: the new page fails for want of room.
 TEST_F(ReportFileFaultTest, AFullDiskWhileThePagesAreDrawnNamesTheReportAndTheCause) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/Wait.h"
 
 #include <QDir>
@@ -135,6 +136,27 @@ TEST_F(MainWindowBackupTest, FailuresNameTheReasonAndLeaveTheTargetAsItWas) {
     EXPECT_TRUE(ui->messages[0].contains("does not exist")) << ui->messages[0].toStdString();
     EXPECT_EQ(TempHome::readFile(target), "the old backup");
     EXPECT_TRUE(leftovers(home.home()).isEmpty());
+}
+
+TEST_F(MainWindowBackupTest, AFullDiskNamesTheBackupAndTheCauseAndKeepsTheOldBackup) {
+    // Room for the old backup and all but the last page of the copy.
+    const qint64 dataPages = SmallFileSystem::pagesOf(QFileInfo(home.dataFile()).size());
+    ASSERT_GT(dataPages, 1);
+    SmallFileSystem disk(dataPages);
+    SKIP_UNLESS_MOUNTED(disk);
+    const QString target = disk.filePath("Backup.sqlite");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old backup");
+    old.close();
+
+    backUpTo(target);
+    EXPECT_EQ(ui->messages, QStringList({"Error: The data could not be backed up. The backup file " +
+                                         QDir::toNativeSeparators(target) +
+                                         " could not be written: No space left on device."}));
+    EXPECT_EQ(TempHome::readFile(target), "the old backup");
+    EXPECT_TRUE(leftovers(QFileInfo(target).path()).isEmpty());
+    EXPECT_EQ(storedCount(home.dataFile()), 4);
 }
 
 TEST_F(MainWindowBackupTest, CancellingTheDialogShowsAndWritesNothing) {

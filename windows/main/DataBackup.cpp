@@ -6,6 +6,7 @@
 #include "platform/ReplacingFile.h"
 #include "platform/ui/InputBlock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -45,6 +46,9 @@ void DataBackup::copyStep() {
             checkAndSync();
             return;
         }
+    } catch (const IOException& e) {
+        fail(QStringLiteral("The backup file %1 could not be written: %2.")
+                 .arg(QDir::toNativeSeparators(copy_->target()), e.Message()));
     } catch (const VantrelException& e) {
         fail(e.Message());
     }
