@@ -21,14 +21,6 @@
 
 namespace {
 
-// Runs the event loop until everything posted so far, and whatever that posted in turn, is handled.
-void handlePostedEvents() {
-    bool handled = false;
-    QMetaObject::invokeMethod(qApp, [&] { handled = true; }, Qt::QueuedConnection);
-    ASSERT_TRUE(waitUntil([&] { return handled; }, 10000));
-    QCoreApplication::sendPostedEvents();
-}
-
 class LongFillTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,7 +75,7 @@ TEST_F(LongFillTest, ANewSearchReplacesAFillStillUnderWay) {
 TEST_F(LongFillTest, EmptyingTheListDropsTheRowsStillToCome) {
     window.search->setText("2");
     window.list->RemoveAllRows();
-    handlePostedEvents();
+    ASSERT_TRUE(handlePostedEvents());
     EXPECT_EQ(window.list->RowCount(), 0);
     EXPECT_FALSE(window.list->IsFilling());
 }
@@ -117,7 +109,7 @@ TEST_F(LongFillTest, ASupersededSearchNeverListsItsRowsAndIsAbandonedAtOnce) {
     window.search->setText("2025-02-14");
     EXPECT_TRUE(slow.isNull());  // the slow read gave way at once: interrupted, its thread ended
     ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
-    handlePostedEvents();
+    ASSERT_TRUE(handlePostedEvents());
     EXPECT_TRUE(strayRows.isEmpty()) << strayRows.join(", ").toStdString();
     EXPECT_EQ(window.list->RowCount(),
               db.database->SelectSQL("SELECT COUNT(*) FROM tracking WHERE datetime LIKE '2025-02-14%'")->ColumnAt(0).IntegerValue());
@@ -143,7 +135,7 @@ TEST_F(LongFillTest, EmptyingTheListLetsTheFileGoAtOnce) {
     EXPECT_FALSE(fileIsFree(db.file));  // the running read holds it
     window.list->RemoveAllRows();
     EXPECT_TRUE(fileIsFree(db.file));
-    handlePostedEvents();
+    ASSERT_TRUE(handlePostedEvents());
     EXPECT_EQ(window.list->RowCount(), 0);
 }
 

@@ -1,4 +1,3 @@
-#include "platform/db/SQLiteDatabase.h"
 #include "reports/ReportFrame.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingUiServices.h"
@@ -6,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -19,15 +17,9 @@ namespace {
 TEST(ReportFrameTest, AReportDrawnOnAnotherThreadShowsTheDayAndNameOfItsPress) {
     QTemporaryDir folder;
     const QString file = folder.filePath("Vantrel.sqlite");
-    {
-        // An empty file is an empty database.
-        QFile(file).open(QIODevice::WriteOnly);
-        SQLiteDatabase db(file);
-        db.ExecuteSQL(kCreateTrackingTable);
-        db.ExecuteSQL("INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, Comment) VALUES "
-                      "('2025-02-10 07:30:00', 5, 'Steps', 'Walking', 'Low', 'in the period'), "
-                      "('2025-01-01 07:30:00', 7, 'Steps', 'Walking', 'Low', 'before the period')");
-    }
+    writeTrackingFile(file, "INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, Comment) VALUES "
+                            "('2025-02-10 07:30:00', 5, 'Steps', 'Walking', 'Low', 'in the period'), "
+                            "('2025-01-01 07:30:00', 7, 'Steps', 'Walking', 'Low', 'before the period')");
     ScopedRecordingUi ui;
     ui->clock = QDateTime(QDate(2031, 7, 9), QTime(8, 0));
     const QDate pressed(2025, 3, 5);

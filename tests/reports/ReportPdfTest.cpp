@@ -8,7 +8,6 @@
 #include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QDir>
 #include <QLocale>
@@ -26,21 +25,15 @@ protected:
 
     QString dataFile(int count) {
         const QString file = folder_.filePath("Vantrel.sqlite");
-        sqlite3* db = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &db);
-        sqlite3_exec(db, kCreateTrackingTable, nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int i = 0; i < count; ++i) {
-            const QString sql = QStringLiteral("INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, "
-                                               "Comment) VALUES ('%1', %2, 'Distance Miles', 'Running', 'High', "
-                                               "'Reading %3 with a comment past its box')")
-                                    .arg(stamp(i))
-                                    .arg(i + 0.5)
-                                    .arg(i);
-            sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        QString inserts;
+        for (int i = 0; i < count; ++i)
+            inserts += QStringLiteral("INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, "
+                                      "Comment) VALUES ('%1', %2, 'Distance Miles', 'Running', 'High', "
+                                      "'Reading %3 with a comment past its box');")
+                           .arg(stamp(i))
+                           .arg(i + 0.5)
+                           .arg(i);
+        writeTrackingFile(file, inserts);
         return file;
     }
 

@@ -10,7 +10,6 @@
 #include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QFile>
 #include <QPrinter>
@@ -66,16 +65,11 @@ protected:
         App::instance().myName = "Robin Example";
 
         file_ = folder_.filePath("Vantrel.sqlite");
-        sqlite3* db = nullptr;
-        sqlite3_open(file_.toUtf8().constData(), &db);
-        sqlite3_exec(db, kCreateTrackingTable, nullptr, nullptr, nullptr);
-        sqlite3_exec(db,
-                     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 44) "
-                     "INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, Comment) "
-                     "SELECT printf('2025-02-%02d 07:30:00', i / 2 + 1) || '', i, 'Steps', 'Walking', 'Low', 'walk ' || i "
-                     "FROM n;",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        writeTrackingFile(file_,
+                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 44) "
+                          "INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity, Intensity, Comment) "
+                          "SELECT printf('2025-02-%02d 07:30:00', i / 2 + 1) || '', i, 'Steps', 'Walking', 'Low', "
+                          "'walk ' || i FROM n;");
     }
     void TearDown() override { ResourcesFolder::setOverride(QString()); }
 

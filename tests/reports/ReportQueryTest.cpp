@@ -4,7 +4,6 @@
 #include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QTemporaryDir>
 
@@ -73,9 +72,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         file_ = folder_.filePath("Vantrel.sqlite");
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file_.toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, kCreateTrackingTable, nullptr, nullptr, nullptr), SQLITE_OK);
         const char* sql =
             "INSERT INTO Tracking (DateTime, Amount, MeasureType, Activity) VALUES"
             " ('2025-02-02 23:59:59', 1, 'Steps', 'Walking'),"      // a second before the start day
@@ -84,8 +80,7 @@ protected:
             " ('2025-03-05 23:59:59.750', 4, 'Steps', 'Walking'),"  // today's last moment
             " ('2025-03-06 00:00:00', 5, 'Steps', 'Walking'),"      // tomorrow
             " ('2025-03-01 10:00:00', 6, 'Steps', 'O''Brien''s walk');";
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        writeTrackingFile(file_, sql);
     }
 
     QList<double> amounts(const ReportSelection& selection) {

@@ -4,12 +4,13 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
 #include "reports/ReportDatabase.h"
+#include "reports/ReportQuery.h"
 #include "tests/support/TrackingTable.h"
 #include "tests/support/WorkbookReadBack.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,6 +40,18 @@ const QVector<QVariantList> kReadings = {
 class TrackingWorkbookTest : public testing::Test {
 protected:
     QString target() const { return folder.filePath("Vantrel.xlsx"); }
+    // Exports every reading of a data file that the SQL `inserts` fill to the target.
+    void exportFromDataFile(const char* inserts) const {
+        const QString dataFile = folder.filePath("data.sqlite");
+        writeTrackingFile(dataFile, inserts);
+        ReportDatabase database(dataFile);
+        database.connect();
+        auto rows =
+            database.select(buildReportQuery({ReportPeriod::AllIndex, std::nullopt}, QDateTime::currentDateTime()));
+        TrackingWorkbook workbook(target(), "N");
+        workbook.addReadings(*rows);
+        workbook.save();
+    }
     void writeOldTarget() const {
         QFile old(target());
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -145,22 +158,9 @@ TEST(TrackingWorkbookAmount, IsTheStoredNumberExactlyWholeNumbersWithoutAFractio
 // Reading from the data file itself: stored REAL and INTEGER amounts, and a comment whose
 // bytes are not UTF-8 (the cell gets replacement characters, the file stays readable).
 TEST_F(TrackingWorkbookTest, ReadingsStraightFromTheDataFile) {
-    const QString dataFile = folder.filePath("data.sqlite");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(dataFile.toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, kCreateTrackingTable, nullptr, nullptr, nullptr), SQLITE_OK);
-    const char* sql =
+    exportFromDataFile(
         "INSERT INTO Tracking VALUES (1, '2026-01-02 03:04:05', 12.75, 'Steps', 'Walking', 'Low', CAST(X'41FF42' AS TEXT));"
-        "INSERT INTO Tracking VALUES (2, '2026-01-01 00:00:00', 7, 'Steps', 'Walking', NULL, NULL);";
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-
-    ReportDatabase database(dataFile);
-    database.connect();
-    auto rows = database.select(buildReportQuery({ReportPeriod::AllIndex, std::nullopt}, QDateTime::currentDateTime()));
-    TrackingWorkbook workbook(target(), "N");
-    workbook.addReadings(*rows);
-    workbook.save();
+        "INSERT INTO Tracking VALUES (2, '2026-01-01 00:00:00', 7, 'Steps', 'Walking', NULL, NULL);");
 
     const WorkbookContent openpyxl = readWorkbookWithOpenpyxl(target());
     ASSERT_TRUE(openpyxl.readable) << openpyxl.problem.toStdString();
@@ -169,6 +169,32 @@ TEST_F(TrackingWorkbookTest, ReadingsStraightFromTheDataFile) {
     EXPECT_EQ(openpyxl.row(3).value("B"), "12.75");
     EXPECT_EQ(openpyxl.row(3).value("F"), QString::fromUtf8("A\xEF\xBF\xBD" "B"));
 }
+
+// Another program may store a reading without an amount; the report prints nothing for
+// it, and the workbook shows the same: a framed cell with no value, never a 0.
+TEST_F(TrackingWorkbookTest, AMissingAmountIsAnEmptyCellLikeAnyOtherMissingValue) {
+    exportFromDataFile(
+        "INSERT INTO Tracking VALUES (1, '2026-01-01 00:00:00', NULL, 'Steps', 'Walking', NULL, 'no amount');"
+        "INSERT INTO Tracking VALUES (2, '2026-01-02 00:00:00', 0, 'Steps', 'Walking', 'Low', 'nothing done');");
+
+    for (const WorkbookContent& content : {readWorkbookXml(target()), readWorkbookWithOpenpyxl(target())}) {
+        ASSERT_TRUE(content.readable) << content.problem.toStdString();
+        auto cell = [&](const QString& ref) {
+            for (const WorkbookContent::Cell& c : content.cells)
+                if (c.ref == ref) return c;
+            return WorkbookContent::Cell{ref, "absent", false, false, ""};
+        };
+        WorkbookContent::Cell missingAmount = cell("B2");
+        EXPECT_EQ(missingAmount.text, "");
+        EXPECT_FALSE(missingAmount.isText);
+        // Framed like the missing intensity beside it.
+        missingAmount.ref = "E2";
+        EXPECT_EQ(missingAmount, cell("E2"));
+        // A stored 0 is still written as 0.
+        EXPECT_EQ(content.row(3).value("B"), "0");
+    }
+}
+
 
 // --- Failures: each names its reason, leaves the old target as it was and no other file.
 

@@ -20,6 +20,19 @@ inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 2000
     return true;
 }
 
+// Runs the event loop one pass at a time until `done` holds, or `milliseconds` pass: a state
+// that lasts only from one posted event to the next is still seen.
+inline bool waitPassByPass(const std::function<bool()>& done, int milliseconds = 2000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return true;
+}
+
 // Runs the event loop until every event posted before the call, calls queued with no
 // delay included, has been handled: the point after which a test can tell that
 // something those events would have caused did not happen.

@@ -38,9 +38,9 @@ protected:
     static QStringList leftovers(const QString& folder) {
         return QDir(folder).entryList({".*.part-*", "*-journal"}, QDir::Files | QDir::Hidden);
     }
-    // Runs the event loop until the copy in the making holds some megabytes.
+    // Runs the event loop, a copy step at a time, until the copy in the making holds some megabytes.
     bool copyUnderWay() const {
-        return waitUntil([&] {
+        return waitPassByPass([&] {
             const QStringList parts = leftovers(home.documents());
             return parts.size() == 1 && QFileInfo(QDir(home.documents()).filePath(parts[0])).size() >= 1048576;
         }, 60000);
@@ -107,7 +107,7 @@ TEST_F(MainWindowBackupStepsTest, AWindowClosedDuringTheCopyLeavesTheOldTargetAn
     ASSERT_TRUE(copyUnderWay());
     delete window;
     window = nullptr;
-    handlePostedEvents();
+    ASSERT_TRUE(handlePostedEvents());
     EXPECT_TRUE(ui->messages.isEmpty());
     EXPECT_EQ(TempHome::readFile(target), "the old backup");
     EXPECT_TRUE(leftovers(home.documents()).isEmpty());
