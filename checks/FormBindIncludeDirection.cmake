@@ -1,7 +1,7 @@
 # Fails when a FormBind file includes a header against the module's direction:
 # controls may use the connection, the connection only the interfaces at the
-# root, and nothing in FormBind reaches up into the program or down into a
-# concrete database engine's class by a cast.
+# root, and nothing in FormBind reaches down into a concrete database engine's
+# class by a cast.
 #   cmake -DSOURCE_DIR=<the project's sources> -P checks/FormBindIncludeDirection.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -21,9 +21,8 @@ foreach(file IN LISTS files)
   file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
-    if(header MATCHES "^(app|windows|reports)/")
-      string(APPEND faults "${file} includes ${header}: FormBind never includes the program\n")
-    elseif(header MATCHES "^formbind/")
+    # That FormBind never includes the program above it is the layers' own check.
+    if(header MATCHES "^formbind/")
       get_filename_component(header_folder ${header} DIRECTORY)
       if(NOT "${header_folder}/" IN_LIST ${key})
         string(APPEND faults "${file} includes ${header}: ${folder}/ may include only ${${key}}\n")

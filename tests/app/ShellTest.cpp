@@ -64,7 +64,9 @@ TEST(MainMenuBarTest, MenusItemsAndShortcuts) {
         for (size_t i = 0; i < count; ++i) {
             EXPECT_EQ(actions[i]->objectName(), items[i].name);
             EXPECT_EQ(actions[i]->isSeparator(), items[i].separator) << items[i].name;
-            if (!items[i].separator) EXPECT_EQ(actions[i]->text(), items[i].text);
+            if (!items[i].separator) {
+                EXPECT_EQ(actions[i]->text(), items[i].text);
+            }
             EXPECT_EQ(actions[i]->shortcut(), items[i].shortcut) << items[i].name;
         }
     };

@@ -78,7 +78,7 @@ QColor colourOnPage(const QString& pdf, QPointF where) {
     const QString stem = folder.filePath("page");
     QProcess render;
     render.start("pdftoppm", {"-png", "-singlefile", "-r", "20", pdf, stem});
-    render.waitForFinished();
+    EXPECT_TRUE(render.waitForFinished()) << "pdftoppm did not end";
     const QImage page(stem + ".png");
     return page.pixelColor(int(where.x() * page.width()), int(where.y() * page.height()));
 }
@@ -132,7 +132,7 @@ protected:
     static int lastJobId() {
         QProcess lpstat;
         lpstat.start("lpstat", {"-W", "all", "-o"});
-        lpstat.waitForFinished();
+        EXPECT_TRUE(lpstat.waitForFinished()) << "lpstat did not end";
         int last = 0;
         static const QRegularExpression id(QStringLiteral("^\\S+-(\\d+)\\s"), QRegularExpression::MultilineOption);
         for (auto match = id.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput())); match.hasNext();)
@@ -151,7 +151,7 @@ protected:
         QProcess ipptool;
         ipptool.start("ipptool", {"-tv", QString("ipp://%1/jobs/%2").arg(qEnvironmentVariable("CUPS_SERVER")).arg(lastJobId()),
                                   "get-job-attributes.test"});
-        ipptool.waitForFinished();
+        EXPECT_TRUE(ipptool.waitForFinished()) << "ipptool did not end";
         job.attributes = QString::fromUtf8(ipptool.readAllStandardOutput());
         return job;
     }

@@ -8,6 +8,7 @@
 #include "reports/TrackingWorkbook.h"
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/SmallFileSystem.h"
+#include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,7 @@ protected:
         return pdf.size();
     }
 
-    static void writeOld(const QString& target) {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        ASSERT_EQ(old.write(OldContent), OldContent.size());
-    }
+    static void writeOld(const QString& target) { ASSERT_TRUE(TempHome::writeFile(target, OldContent)); }
     // The old file as it was, alone in its folder.
     static void expectOldAlone(const QString& target) {
         QFile old(target);

@@ -5,6 +5,7 @@
 #include "platform/db/MemoryRowSet.h"
 #include "reports/ReportDatabase.h"
 #include "reports/ReportQuery.h"
+#include "tests/support/TempHome.h"
 #include "tests/support/TrackingTable.h"
 #include "tests/support/WorkbookReadBack.h"
 
@@ -52,11 +53,7 @@ protected:
         workbook.addReadings(*rows);
         workbook.save();
     }
-    void writeOldTarget() const {
-        QFile old(target());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the old export");
-    }
+    void writeOldTarget() const { ASSERT_TRUE(TempHome::writeFile(target(), "the old export")); }
     // The old target is untouched and nothing else was left in its folder.
     void expectOldTargetAlone() const {
         QFile old(target());

@@ -47,4 +47,9 @@ QByteArray TempHome::readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool TempHome::writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
 QString TempHome::builtResources() { return QStringLiteral(VANTREL_BUILT_RESOURCES); }

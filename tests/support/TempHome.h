@@ -24,6 +24,8 @@ public:
     void writeSettings(const QByteArray& content) const;
 
     static QByteArray readFile(const QString& path);
+    // Tells whether the file now holds exactly `content`.
+    static bool writeFile(const QString& path, const QByteArray& content);
     static QString builtResources();
 
 private:

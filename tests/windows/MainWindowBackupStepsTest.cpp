@@ -35,9 +35,6 @@ protected:
         SQLiteDatabase db(file);
         return db.SelectSQL("SELECT SUM(LENGTH(Bytes)) FROM Filler")->ColumnAt(0).IntegerValue();
     }
-    static QStringList leftovers(const QString& folder) {
-        return QDir(folder).entryList({".*.part-*", "*-journal"}, QDir::Files | QDir::Hidden);
-    }
     // Runs the event loop, a copy step at a time, until the copy in the making holds some megabytes.
     bool copyUnderWay() const {
         return waitPassByPass([&] {
@@ -98,10 +95,7 @@ TEST_F(MainWindowBackupStepsTest, AReadingSavedDuringTheCopyIsInIt) {
 }
 
 TEST_F(MainWindowBackupStepsTest, AWindowClosedDuringTheCopyLeavesTheOldTargetAndNoPartFile) {
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("the old backup");
-    old.close();
+    ASSERT_TRUE(TempHome::writeFile(target, "the old backup"));
     ui->savePaths.enqueue(target);
     window->btnBackupData()->click();
     ASSERT_TRUE(copyUnderWay());

@@ -20,11 +20,7 @@ protected:
         ui->savePaths.enqueue(target);
         window->btnBackupData()->click();
         // The copy is made from the event loop; every backup ends with a message.
-        waitUntil([&] { return !ui->messages.isEmpty(); }, 60000);
-    }
-    // Files in a folder that a backup leaves behind besides its target.
-    static QStringList leftovers(const QString& folder) {
-        return QDir(folder).entryList({".*.part-*", "*-journal"}, QDir::Files | QDir::Hidden);
+        ASSERT_TRUE(waitUntil([&] { return !ui->messages.isEmpty(); }, 60000));
     }
 
     // Descriptors this process holds open on a file.
@@ -77,10 +73,7 @@ TEST_F(MainWindowBackupTest, ABackupKeepsTheDataFilesPermissionsAndClosesWhatItO
 
 TEST_F(MainWindowBackupTest, ABackupReplacesAnOldFileWhole) {
     const QString target = QDir(home.home()).filePath("old.sqlite");
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(100000, 'x'));
-    old.close();
+    ASSERT_TRUE(TempHome::writeFile(target, QByteArray(100000, 'x')));
     backUpTo(target);
     EXPECT_EQ(ui->messages, QStringList({"Data is backed up."}));
     EXPECT_EQ(storedCount(target), 4);
@@ -126,10 +119,7 @@ TEST_F(MainWindowBackupTest, FailuresNameTheReasonAndLeaveTheTargetAsItWas) {
 
     // A missing data file: the old backup stays.
     const QString target = QDir(home.home()).filePath("kept.sqlite");
-    QFile kept(target);
-    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
-    kept.write("the old backup");
-    kept.close();
+    ASSERT_TRUE(TempHome::writeFile(target, "the old backup"));
     QFile::remove(home.dataFile());
     backUpTo(target);
     ASSERT_EQ(ui->messages.size(), 1);
@@ -145,10 +135,7 @@ TEST_F(MainWindowBackupTest, AFullDiskNamesTheBackupAndTheCauseAndKeepsTheOldBac
     SmallFileSystem disk(dataPages);
     SKIP_UNLESS_MOUNTED(disk);
     const QString target = disk.filePath("Backup.sqlite");
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("the old backup");
-    old.close();
+    ASSERT_TRUE(TempHome::writeFile(target, "the old backup"));
 
     backUpTo(target);
     EXPECT_EQ(ui->messages, QStringList({"Error: The data could not be backed up. The backup file " +

@@ -42,11 +42,7 @@ protected:
         window->cmbActivityFilter()->setCurrentText(activity);
         window->cmbMeasureTypeFilter()->setCurrentText(measureType);
     }
-    void writeOldTarget() const {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the old export");
-    }
+    void writeOldTarget() const { ASSERT_TRUE(TempHome::writeFile(target, "the old export")); }
     // The old target as it was and no other file beside it.
     void expectOldTargetAlone() const {
         EXPECT_EQ(TempHome::readFile(target), "the old export");

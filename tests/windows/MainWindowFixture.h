@@ -4,6 +4,7 @@
 #include "tests/support/TempHome.h"
 #include "windows/main/Window1.h"
 
+#include <QDir>
 #include <QList>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -47,6 +48,10 @@ protected:
     static QWidget* content(Window1* window) { return window->centralWidget(); }
     // A control's rectangle in content-area coordinates.
     static QRect contentRect(Window1* window, const char* name);
+    // Part-made files a backup leaves in a folder beside its target.
+    static QStringList leftovers(const QString& folder) {
+        return QDir(folder).entryList({".*.part-*", "*-journal"}, QDir::Files | QDir::Hidden);
+    }
     template <typename Control = QWidget>
     static Control* find(Window1* window, const char* name) {
         return window->findChild<Control*>(QLatin1String(name));

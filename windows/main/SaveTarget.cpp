@@ -1,7 +1,10 @@
 #include "windows/main/SaveTarget.h"
 
 #include "app/DataLocation.h"
+#include "app/FileTypeGroup1.h"
 #include "platform/FileIdentity.h"
+
+#include <QFileInfo>
 
 namespace SaveTarget {
 
@@ -15,6 +18,14 @@ QString choose(const ui::SaveFileRequest& request, const QString& what) {
         return {};
     }
     return target;
+}
+
+QString choose(const FileType* type, const QString& suggestedName, const QString& what) {
+    ui::SaveFileRequest request;
+    if (type) request.filter = type->NameFilter();
+    request.suggestedName = suggestedName;
+    request.defaultSuffix = QFileInfo(suggestedName).suffix();
+    return choose(request, what);
 }
 
 }  // namespace SaveTarget

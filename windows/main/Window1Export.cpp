@@ -22,11 +22,8 @@ void Window1::exportToExcel(bool filtered) {
     // Today and the query are taken before the save dialog; nothing is connected before a target is chosen.
     auto press = std::make_shared<ReportPress>(std::move(busy), reportRequest(filtered, txtName()->text()));
 
-    ui::SaveFileRequest request;
-    if (const FileType* excel = FileTypeGroup1::Excel()) request.filter = excel->NameFilter();
-    request.suggestedName = QStringLiteral("Vantrel.xlsx");
-    request.defaultSuffix = QStringLiteral("xlsx");
-    const QString target = SaveTarget::choose(request, QStringLiteral("export"));
+    const QString target =
+        SaveTarget::choose(FileTypeGroup1::Excel(), QStringLiteral("Vantrel.xlsx"), QStringLiteral("export"));
     if (target.isEmpty()) return;
 
     work_.run([press, target] { return press->frame.exportWorkbook(target); },

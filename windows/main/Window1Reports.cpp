@@ -49,12 +49,9 @@ void Window1::runReport(bool filtered, ReportOutput output) {
 }
 
 void Window1::savePdf(const std::shared_ptr<ReportPress>& press) {
-    ui::SaveFileRequest request;
-    if (const FileType* pdf = FileTypeGroup1::MyPDF()) request.filter = pdf->NameFilter();
     // With its suffix the name is never taken for the data folder "Vantrel" beside it.
-    request.suggestedName = QStringLiteral("Vantrel.pdf");
-    request.defaultSuffix = QStringLiteral("pdf");
-    const QString target = SaveTarget::choose(request, QStringLiteral("PDF report"));
+    const QString target =
+        SaveTarget::choose(FileTypeGroup1::MyPDF(), QStringLiteral("Vantrel.pdf"), QStringLiteral("PDF report"));
     if (target.isEmpty()) return;
 
     work_.run([press, target] { press->frame.writePdf(target); },
