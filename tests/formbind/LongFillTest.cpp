@@ -3,6 +3,7 @@
 #include "tests/formbind/BoundTestWindow.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/CountedBatches.h"
 #include "tests/support/Wait.h"
 
 #include "formbind/controls/QueryRowsListBox.h"
@@ -13,8 +14,6 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -157,42 +156,6 @@ TEST_F(LongFillTest, ASaveDuringARunningReadIsNotHeldBackAndTheReadGoesOnWhereIt
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
-// The list's packer, counting the batches it is asked to begin, so that a test can wait for the read's thread.
-class CountedBatches {
-public:
-    explicit CountedBatches(std::unique_ptr<RowBatchPacker> packer) : packer_(std::make_unique<Packer>(std::move(packer), *this)) {}
-
-    std::unique_ptr<RowBatchPacker> take() { return std::move(packer_); }
-    void waitFor(int batches) {
-        std::unique_lock lock(mutex_);
-        ASSERT_TRUE(begun_.wait_for(lock, std::chrono::minutes(1), [&] { return count_ >= batches; }));
-    }
-
-private:
-    class Packer : public RowBatchPacker {
-    public:
-        Packer(std::unique_ptr<RowBatchPacker> packer, CountedBatches& counted) : packer_(std::move(packer)), counted_(counted) {}
-        void begin(RowSet& rows) override { packer_->begin(rows); }
-        std::unique_ptr<RowBatch> newBatch(size_t reservedBytes) override {
-            std::lock_guard lock(counted_.mutex_);
-            ++counted_.count_;
-            counted_.begun_.notify_all();
-            return packer_->newBatch(reservedBytes);
-        }
-        std::optional<qint64> packRow(RowBatch& batch) override { return packer_->packRow(batch); }
-        std::optional<qint64> rowKey() override { return packer_->rowKey(); }
-
-    private:
-        std::unique_ptr<RowBatchPacker> packer_;
-        CountedBatches& counted_;
-    };
-
-    std::unique_ptr<RowBatchPacker> packer_;
-    std::mutex mutex_;
-    std::condition_variable begun_;
-    int count_ = 0;
-};
-
 TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRowOnce) {
     // More readings than the reader keeps waiting: it waits for the list, the read unfinished.
     db.database->ExecuteSQL(
@@ -202,8 +165,9 @@ TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRo
     window.list->RemoveAllRows();
     // The window is busy until the read has packed a batch more than it keeps waiting (32): then
     // every batch it keeps waits for the list.
-    CountedBatches counted(window.list->rowPacker());
-    read("SELECT * FROM tracking", [](const QString&) {}, [&] { return counted.take(); });
+    BatchCounter counted;
+    read("SELECT * FROM tracking", [](const QString&) {},
+         [&] { return std::make_unique<CountedPacker>(window.list->rowPacker(), counted); });
     counted.waitFor(33);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // one turn
     EXPECT_GT(window.list->RowCount(), 0);

@@ -4,13 +4,12 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/db/SQLiteFileRead.h"
 #include "platform/Exceptions.h"
+#include "tests/support/CountedBatches.h"
 #include "tests/support/Wait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <condition_variable>
-#include <mutex>
 #include <sqlite3.h>
 #include <vector>
 
@@ -29,29 +28,11 @@ struct KeyBatch : RowBatch {
     std::vector<qint64> keys;
 };
 
-// Counts the batches a read begins, so that a test can wait for the read's thread.
-struct BatchCount {
-    void waitFor(int batches) {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::minutes(1), [&] { return count >= batches; }));
-    }
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    int count = 0;
-};
-
 // Packs each row's first column, its key.
 class KeyPacker : public RowBatchPacker {
 public:
-    explicit KeyPacker(BatchCount& count) : count_(count) {}
     void begin(RowSet& rows) override { rows_ = &rows; }
-    std::unique_ptr<RowBatch> newBatch(size_t) override {
-        std::lock_guard lock(count_.mutex);
-        ++count_.count;
-        count_.changed.notify_all();
-        return std::make_unique<KeyBatch>();
-    }
+    std::unique_ptr<RowBatch> newBatch(size_t) override { return std::make_unique<KeyBatch>(); }
     std::optional<qint64> packRow(RowBatch& batch) override {
         const std::optional<qint64> key = rowKey();
         static_cast<KeyBatch&>(batch).keys.push_back(key.value_or(-1));
@@ -63,7 +44,6 @@ public:
     }
 
 private:
-    BatchCount& count_;
     RowSet* rows_ = nullptr;
 };
 
@@ -78,10 +58,14 @@ protected:
                        "INSERT INTO t (id, n) SELECT i, i FROM k");
     }
 
+    std::unique_ptr<RowBatchPacker> countedKeyPacker() {
+        return std::make_unique<CountedPacker>(std::make_unique<KeyPacker>(), count);
+    }
+
     // Starts a read of `sql` that soon waits with every batch it keeps for its consumer.
     std::unique_ptr<SQLiteFileRead> startWaitingRead(const QString& sql) {
         auto read = std::make_unique<SQLiteFileRead>(file, sql, QVariantList(),
-                                                     [this] { return std::make_unique<KeyPacker>(count); });
+                                                     [this] { return countedKeyPacker(); });
         count.waitFor(kWaitingBatches + 1);
         return read;
     }
@@ -105,7 +89,7 @@ protected:
     QTemporaryDir folder;
     QString file;
     std::unique_ptr<SQLiteDatabase> db;
-    BatchCount count;
+    BatchCounter count;
 };
 
 TEST_F(RowReadTest, APausedReadLetsTheFileGoAndGoesOnAfterTheRowsItHandedOver) {
@@ -119,7 +103,7 @@ TEST_F(RowReadTest, APausedReadLetsTheFileGoAndGoesOnAfterTheRowsItHandedOver) {
     };
     for (const auto& order : orders) {
         SCOPED_TRACE(order.what);
-        count.count = 0;
+        count.reset();
         std::vector<qint64> expected;
         for (auto rows = db->SelectSQL(order.sql); !rows->AfterLastRow(); rows->MoveToNextRow())
             expected.push_back(rows->ColumnAt(0).IsNull() ? -1 : rows->ColumnAt(0).IntegerValue());
@@ -154,7 +138,7 @@ TEST_F(RowReadTest, AnAbandonedReadLetsTheFileGoBeforeItIsGone) {
 }
 
 TEST_F(RowReadTest, AFailedStatementIsTheReadsFailure) {
-    SQLiteFileRead read(file, "SELECT id FROM nosuch", {}, [this] { return std::make_unique<KeyPacker>(count); });
+    SQLiteFileRead read(file, "SELECT id FROM nosuch", {}, [this] { return countedKeyPacker(); });
     ASSERT_TRUE(waitUntil([&] { return read.ended(); }, 60000));
     ASSERT_TRUE(read.failure());
     EXPECT_TRUE(read.failure()->contains("nosuch")) << read.failure()->toStdString();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/db/RowBatchPacker.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+// Counts the batches reads begin, so that a test can wait for a read's thread.
+class BatchCounter {
+public:
+    void waitFor(int batches) {
+        std::unique_lock lock(mutex_);
+        ASSERT_TRUE(changed_.wait_for(lock, std::chrono::minutes(1), [&] { return count_ >= batches; }));
+    }
+    void reset() {
+        std::lock_guard lock(mutex_);
+        count_ = 0;
+    }
+    void countOne() {
+        std::lock_guard lock(mutex_);
+        ++count_;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int count_ = 0;
+};
+
+// A packer that packs as the one it wraps does and counts each batch it begins.
+class CountedPacker : public RowBatchPacker {
+public:
+    CountedPacker(std::unique_ptr<RowBatchPacker> packer, BatchCounter& counter)
+        : packer_(std::move(packer)), counter_(counter) {}
+    void begin(RowSet& rows) override { packer_->begin(rows); }
+    std::unique_ptr<RowBatch> newBatch(size_t reservedBytes) override {
+        counter_.countOne();
+        return packer_->newBatch(reservedBytes);
+    }
+    std::optional<qint64> packRow(RowBatch& batch) override { return packer_->packRow(batch); }
+    std::optional<qint64> rowKey() override { return packer_->rowKey(); }
+
+private:
+    std::unique_ptr<RowBatchPacker> packer_;
+    BatchCounter& counter_;
+};
