@@ -74,12 +74,7 @@ std::string jobAttribute(const QString& attributes, const QString& name) {
 
 // The colour of a point of a printed page, given as a fraction of the page's width and height.
 QColor colourOnPage(const QString& pdf, QPointF where) {
-    QTemporaryDir folder;
-    const QString stem = folder.filePath("page");
-    QProcess render;
-    render.start("pdftoppm", {"-png", "-singlefile", "-r", "20", pdf, stem});
-    EXPECT_TRUE(render.waitForFinished()) << "pdftoppm did not end";
-    const QImage page(stem + ".png");
+    const QImage page = PdfReadBack::renderPage(pdf, 1, 20, PdfReadBack::Colours::Colour);
     return page.pixelColor(int(where.x() * page.width()), int(where.y() * page.height()));
 }
 

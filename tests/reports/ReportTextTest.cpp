@@ -17,29 +17,7 @@
 // a script the report's own font lacks.
 namespace {
 
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;  // points from the page's top left corner
-};
-
-// The words of page 1 with their boxes, as poppler finds them.
-QList<Word> wordsOnFirstPage(const QString& pdf) {
-    QProcess process;
-    process.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
-    process.waitForFinished(120000);
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    QList<Word> words;
-    for (auto match = word.globalMatch(html); match.hasNext();) {
-        const auto m = match.next();
-        QString text = m.captured(5);
-        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
-        words << Word{text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                      m.captured(4).toDouble()};
-    }
-    return words;
-}
+using PdfReadBack::Word;
 
 // The rules between the report's columns, in points.
 const double kRules[] = {0.74 * 72, 1.9 * 72, 2.79 * 72, 3.9 * 72, 5.0 * 72, 5.8 * 72, 7.25 * 72};
@@ -114,7 +92,7 @@ TEST_F(ReportTextTest, TextsLongerThanTheirColumnsAreCutWithAnEllipsisInsideThei
         reportOf({{"1.23456789012346e+16", "A comment far longer than the room its column gives it on the page"},
                   {"-98765432109876.5", QString(200, 'W')},
                   {"12", "Short"}});
-    const QList<Word> words = wordsOnFirstPage(pdf);
+    const QList<Word> words = PdfReadBack::words(pdf, 1);
     ASSERT_FALSE(words.isEmpty());
     const double pageWidth = PdfReadBack::info(pdf)["Page size"].section(' ', 0, 0).toDouble();
 
@@ -149,7 +127,7 @@ TEST_F(ReportTextTest, EachLineBreakOfATextPrintsAsOneSpace) {
     for (const QString& lineBreak : breaks) readings << Reading{"1", "uphill" + lineBreak + "again"};
     readings << Reading{"1", "two\n\nbreaks"};
     const QString pdf = reportOf(readings);
-    const QList<Word> words = wordsOnFirstPage(pdf);
+    const QList<Word> words = PdfReadBack::words(pdf, 1);
 
     auto commentWords = [&](int row) {
         QList<Word> found;

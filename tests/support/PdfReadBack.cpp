@@ -30,12 +30,31 @@ QString pageText(const QString& pdf, int page) {
     return QString::fromUtf8(run("pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"}));
 }
 
-QImage renderPage(const QString& pdf, int page, int dpi) {
+QImage renderPage(const QString& pdf, int page, int dpi, Colours colours) {
     QTemporaryDir folder;
     const QString n = QString::number(page);
     const QString stem = folder.filePath("page");
-    run("pdftoppm", {"-gray", "-png", "-singlefile", "-r", QString::number(dpi), "-f", n, "-l", n, pdf, stem});
-    return QImage(stem + ".png").convertToFormat(QImage::Format_Grayscale8);
+    QStringList arguments = {"-png", "-singlefile", "-r", QString::number(dpi), "-f", n, "-l", n, pdf, stem};
+    if (colours == Colours::Grey) arguments.prepend("-gray");
+    run("pdftoppm", arguments);
+    const QImage image(stem + ".png");
+    return colours == Colours::Grey ? image.convertToFormat(QImage::Format_Grayscale8) : image;
+}
+
+QList<Word> words(const QString& pdf, int page) {
+    const QString n = QString::number(page);
+    const QString html = QString::fromUtf8(run("pdftotext", {"-bbox", "-f", n, "-l", n, pdf, "-"}));
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<Word> found;
+    for (auto match = word.globalMatch(html); match.hasNext();) {
+        const auto m = match.next();
+        QString text = m.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        found << Word{text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                      m.captured(4).toDouble()};
+    }
+    return found;
 }
 
 QStringList dateTimes(const QString& pdf) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +12,16 @@ namespace PdfReadBack {
 QMap<QString, QString> info(const QString& pdf);
 // The text of one page (1-based), laid out as on the page.
 QString pageText(const QString& pdf, int page);
-// One page rendered in grey at `dpi`.
-QImage renderPage(const QString& pdf, int page, int dpi);
+// One page rendered in grey at `dpi`, or in colour.
+enum class Colours { Grey, Colour };
+QImage renderPage(const QString& pdf, int page, int dpi, Colours colours = Colours::Grey);
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;  // points from the page's top left corner
+};
+// The words of one page with their boxes, as poppler finds them.
+QList<Word> words(const QString& pdf, int page);
 // The readings' date-time texts in the order they appear over all pages.
 QStringList dateTimes(const QString& pdf);
 
