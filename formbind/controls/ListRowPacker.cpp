@@ -3,7 +3,6 @@
 #include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
-#include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
 namespace FormBind {
@@ -26,9 +25,6 @@ ListRowPacker::ListRowPacker(const ListLayout& layout, RowSet& rows) : layout_(l
     const QByteArray trimmable = layout.concatenater.toUtf8();
     byteTrim_ = trimmable.size() == layout.concatenater.size();
     for (const char byte : trimmable) trimmable_[static_cast<unsigned char>(byte)] = true;
-    numeric_.resize(sources_.size());
-    for (int j = 0; j < sources_.size(); ++j)
-        numeric_[j] = sources_[j].size() == 1 && ColumnTypes::isNumeric(rows.ColumnType(sources_[j].first()));
 }
 
 QByteArrayView ListRowPacker::trimmed(QByteArrayView text) const {
@@ -38,13 +34,6 @@ QByteArrayView ListRowPacker::trimmed(QByteArrayView text) const {
 }
 
 QByteArrayView ListRowPacker::readTrimmed(int source) { return trimmed(rows_.utf8Text(source)); }
-
-QByteArrayView ListRowPacker::numberText(int source) {
-    // A fractional number is written here, the same text every reader gets, without a QString.
-    const TypedCell cell = rows_.typedCell(source);
-    if (cell.kind != TypedCell::Kind::Double) return readTrimmed(source);
-    return trimmed(QByteArrayView(numberScratch_, ValueText::numberText(cell.number, numberScratch_)));
-}
 
 void ListRowPacker::findKey() {
     if (keyIndex_ >= 0) return;
@@ -67,8 +56,7 @@ std::optional<qint64> ListRowPacker::pack(PackedRows& out) {
     for (int j = 0; j < sources_.size(); ++j) {
         const QVector<int>& sources = sources_.at(j);
         if (sources.size() == 1 && byteTrim_) {
-            const int source = sources.front();
-            out.addCell(numeric_.at(j) ? numberText(source) : readTrimmed(source));
+            out.addCell(readTrimmed(sources.front()));
         } else if (!sources.isEmpty()) {
             QStringList values;
             for (int source : sources) values << rows_.stringValue(source);

@@ -38,18 +38,15 @@ public:
 private:
     QByteArrayView readTrimmed(int source);
     QByteArrayView trimmed(QByteArrayView text) const;
-    QByteArrayView numberText(int source);
     void findKey();
 
     const ListLayout& layout_;
     RowSet& rows_;
     QVector<QVector<int>> sources_;
-    QVector<bool> numeric_;
     std::array<bool, 256> trimmable_{};  // the concatenater's bytes
     bool byteTrim_ = true;
     int keyIndex_ = -1;
     bool integerKey_ = false;
-    char numberScratch_[32];  // the current row's number, as text
 };
 
 }  // namespace FormBind

@@ -104,35 +104,3 @@ QString RowSet::storedString(int index) const { return ValueText::toText(storedV
 qint64 RowSet::storedInteger(int index) const { return ValueText::toInteger(storedValue(index)); }
 double RowSet::storedDouble(int index) const { return ValueText::toDouble(storedValue(index)); }
 
-TypedCell RowSet::editedCell(int index) const {
-    checkColumn(index);
-    if (auto edit = edits_.constFind(index); edit != edits_.cend()) return cellOf(*edit);
-    return storedCell(index);
-}
-
-TypedCell RowSet::cellOf(const QVariant& value) const {
-    TypedCell cell;
-    if (!value.isValid() || value.isNull()) return cell;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        cell.kind = TypedCell::Kind::Integer;
-        cell.integer = value.toLongLong();
-        return cell;
-    case QMetaType::Double:
-        cell.kind = TypedCell::Kind::Double;
-        cell.number = value.toDouble();
-        return cell;
-    case QMetaType::QByteArray:
-        cell.kind = TypedCell::Kind::Blob;
-        cellBytes_ = value.toByteArray();
-        break;
-    default:
-        cell.kind = TypedCell::Kind::Text;
-        cellBytes_ = ValueText::toText(value).toUtf8();
-        break;
-    }
-    cell.bytes = cellBytes_;
-    return cell;
-}

@@ -2,7 +2,6 @@
 
 #include "platform/db/ColumnValues.h"
 #include "platform/db/DatabaseColumn.h"
-#include "platform/db/TypedCell.h"
 
 #include <QHash>
 #include <QStringList>
@@ -46,11 +45,6 @@ public:
     QString stringValue(int index) const override;
     qint64 integerValue(int index) const override;
     double doubleValue(int index) const override;
-    // The cell as it is held, edits honoured: its type and its value in one read, and no QVariant for a stored cell.
-    TypedCell typedCell(int index) const {
-        if (edits_.isEmpty() && isColumn(index)) return storedCell(index);
-        return editedCell(index);
-    }
 
 protected:
     RowSet(RowSaving* database, QStringList names, QVector<int> types);
@@ -68,20 +62,15 @@ protected:
     virtual QString storedString(int index) const;
     virtual qint64 storedInteger(int index) const;
     virtual double storedDouble(int index) const;
-    virtual TypedCell storedCell(int index) const { return cellOf(storedValue(index)); }
-    // A text or blob cell keeps its bytes in the row set until the next such read.
-    TypedCell cellOf(const QVariant& value) const;
 
 private:
     void checkColumn(int index) const {
         if (unsigned(index) >= unsigned(names_.size())) checkIndex(index);
     }
-    TypedCell editedCell(int index) const;
 
     RowSaving* database_;
     QStringList names_;
     QVector<int> types_;
     bool editing_ = false;
     QHash<int, QVariant> edits_;
-    mutable QByteArray cellBytes_;
 };

@@ -1,6 +1,7 @@
 #include "platform/db/SQLiteRowSet.h"
 
 #include "platform/db/ColumnTypes.h"
+#include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -119,7 +120,9 @@ QByteArrayView SQLiteRowSet::utf8Text(int index) const {
     sqlite3_stmt* s = current();
     if (numericColumns_[index]) {
         const int type = sqlite3_column_type(s, index);
-        if (type == SQLITE_FLOAT) return RowSet::utf8Text(index);
+        // A fractional number is written here, the same text every read gives, without a QString.
+        if (type == SQLITE_FLOAT)
+            return QByteArrayView(numberScratch_, ValueText::numberText(sqlite3_column_double(s, index), numberScratch_));
         if (type == SQLITE_BLOB)
             return QByteArrayView(static_cast<const char*>(sqlite3_column_blob(s, index)), sqlite3_column_bytes(s, index));
     }
@@ -136,29 +139,3 @@ qint64 SQLiteRowSet::storedInteger(int index) const { return sqlite3_column_int6
 
 double SQLiteRowSet::storedDouble(int index) const { return sqlite3_column_double(current(), index); }
 
-TypedCell SQLiteRowSet::storedCell(int index) const {
-    sqlite3_stmt* s = current();
-    TypedCell cell;
-    switch (sqlite3_column_type(s, index)) {
-    case SQLITE_INTEGER:
-        cell.kind = TypedCell::Kind::Integer;
-        cell.integer = sqlite3_column_int64(s, index);
-        break;
-    case SQLITE_FLOAT:
-        cell.kind = TypedCell::Kind::Double;
-        cell.number = sqlite3_column_double(s, index);
-        break;
-    case SQLITE_TEXT:
-        cell.kind = TypedCell::Kind::Text;
-        cell.bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s, index)),
-                                    sqlite3_column_bytes(s, index));
-        break;
-    case SQLITE_BLOB:
-        cell.kind = TypedCell::Kind::Blob;
-        cell.bytes = QByteArrayView(static_cast<const char*>(sqlite3_column_blob(s, index)), sqlite3_column_bytes(s, index));
-        break;
-    default:
-        break;
-    }
-    return cell;
-}

@@ -32,7 +32,6 @@ protected:
     QString storedString(int index) const override;
     qint64 storedInteger(int index) const override;
     double storedDouble(int index) const override;
-    TypedCell storedCell(int index) const override;
 
 private:
     void step();
@@ -50,4 +49,5 @@ private:
     QString sql_;
     QVariantList values_;
     bool done_ = false;
+    mutable char numberScratch_[32];  // the text of the last fractional number read as UTF-8
 };

@@ -65,7 +65,7 @@ TEST(IdleLockTest, TwoWindowsOnOneFileEachSaveInTurn) {
     BoundTestWindow second(std::make_shared<SQLiteDatabase>(db.file));
     ASSERT_TRUE(first.waitForOpening());
     ASSERT_TRUE(second.waitForOpening());
-    for (const QString& comment : {"First window", "Second window", "First again"}) {
+    for (const QString& comment : QStringList{"First window", "Second window", "First again"}) {
         BoundTestWindow& window = comment.startsWith("Second") ? second : first;
         window.press("Edit");
         window.txtComments->setText(comment);
