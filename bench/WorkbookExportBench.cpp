@@ -1,9 +1,10 @@
 // Exporting every reading of a large data file into a workbook, against bare sqlite3 and
 // bare libxlsxwriter writing the same cells with the same formats in constant-memory mode,
 // in the same run. Each export runs in a process of its own, so that its peak memory is
-// its own, into a target of its own; the two take turns, each going first in every other
-// round, open the data file alike (read-only, no mutex of SQLite's own) and must write the
-// same sheet. The medians and the spread of the rounds are reported.
+// its own, into a target of its own, and times the export alone; the two take turns, each
+// going first in every other round, open the data file alike (read-only, no mutex of
+// SQLite's own) and must write the same sheet. The medians and the spread of the rounds
+// are reported.
 #include "bench/BenchSupport.h"
 #include "bench/TrackingData.h"
 #include "platform/db/RowSet.h"
@@ -88,18 +89,18 @@ struct Run {
     long long peakBytes;
 };
 
-// Runs this program once more with `arguments` and measures that process: the child
-// reports its own peak memory (VmHWM), which an exec does not carry over from here.
+// Runs this program once more with `arguments`: the child times the export alone, not its
+// own start, and reports it with its own peak memory (VmHWM), which an exec does not carry
+// over from here, as "seconds peakbytes".
 Run measure(const QString& self, const QStringList& arguments) {
     QProcess child;
-    QElapsedTimer clock;
-    clock.start();
     child.start(self, arguments);
     child.waitForFinished(-1);
-    const double seconds = clock.nsecsElapsed() / 1e9;
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         throw std::runtime_error("the export failed");
-    return {seconds, child.readAllStandardOutput().trimmed().toLongLong()};
+    const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
+    if (figures.size() != 2) throw std::runtime_error("the export's process said no time and memory");
+    return {figures[0].toDouble(), figures[1].toLongLong()};
 }
 
 // The sheet's XML as written into the workbook.
@@ -124,11 +125,14 @@ QString spread(const std::vector<double>& values, int decimals, const char* unit
 int main(int argc, char** argv) {
     if (argc == 5 && QByteArray(argv[1]) == "--export") {
         int code = 0;
+        QElapsedTimer clock;
+        clock.start();
         if (QByteArray(argv[2]) == "bare")
             code = bareExport(argv[3], argv[4]);
         else
             ourExport(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
-        std::printf("%lld\n", bench::peakResidentBytes());
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        std::printf("%.6f %lld\n", seconds, bench::peakResidentBytes());
         return code;
     }
     QCoreApplication app(argc, argv);
