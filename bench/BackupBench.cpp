@@ -2,9 +2,10 @@
 // main window's command makes, run from the event loop while a timer ticks every
 // millisecond; its longest pause beside that of an event loop that only ticks for as long
 // (this machine stalls now and then by itself). Its whole time against a bare
-// sqlite3_backup of the same file that does the same work in one call on the same
-// thread: every page copied, the copy's integrity checked and the copy put on the disk
-// before it is renamed over the target. Medians of alternating runs, each into a fresh target.
+// sqlite3_backup of the same file that does the same work in one call: every page
+// copied into a copy without journal or syncs, the copy's integrity checked and the copy
+// put on the disk once on a thread of its own, then renamed over the target. Medians of
+// alternating runs, each into a fresh target.
 #include "bench/BenchSupport.h"
 #include "bench/TrackingData.h"
 #include "bench/UserWait.h"
@@ -21,7 +22,10 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +33,8 @@ namespace {
 void check(int code, sqlite3* db) {
     if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
 }
+
+void execute(sqlite3* db, const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
 
 void bareBackup(const QString& dataFile, const QString& target) {
     const QString part = target + QStringLiteral(".part");
@@ -39,21 +45,32 @@ void bareBackup(const QString& dataFile, const QString& target) {
     check(sqlite3_open_v2(part.toUtf8().constData(), &copy,
                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr),
           copy);
+    // The copy as ours makes it: no journal and no syncs while the pages go in.
+    execute(copy, "PRAGMA journal_mode=OFF");
+    execute(copy, "PRAGMA synchronous=OFF");
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
     if (!backup) throw std::runtime_error(sqlite3_errmsg(copy));
     check(sqlite3_backup_step(backup, -1), copy);
     check(sqlite3_backup_finish(backup), copy);
-    sqlite3_stmt* integrity = nullptr;
-    check(sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &integrity, nullptr), copy);
-    check(sqlite3_step(integrity), copy);
-    if (QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(integrity, 0))) != "ok")
-        throw std::runtime_error("the bare copy is damaged");
-    sqlite3_finalize(integrity);
-    sqlite3_close(copy);
+    // The check, the close of the copy and its one sync on a thread of their own, as ours.
+    std::string failure;
+    std::thread([&] {
+        sqlite3_stmt* integrity = nullptr;
+        if (sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &integrity, nullptr) != SQLITE_OK ||
+            sqlite3_step(integrity) != SQLITE_ROW)
+            failure = sqlite3_errmsg(copy);
+        else if (QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(integrity, 0))) != "ok")
+            failure = "the bare copy is damaged";
+        sqlite3_finalize(integrity);
+        sqlite3_close(copy);
+        const int fd = ::open(part.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+        if (failure.empty() && (fd < 0 || ::fsync(fd) != 0)) failure = "the bare copy cannot be synced";
+        if (fd >= 0) ::close(fd);
+    }).join();
     sqlite3_close(source);
-    const int fd = ::open(part.toUtf8().constData(), O_RDONLY);
-    ::fsync(fd);
-    ::close(fd);
+    if (!failure.empty()) throw std::runtime_error(failure);
+    // The data file's permissions, as ours gives them.
+    std::filesystem::permissions(part.toStdString(), std::filesystem::status(dataFile.toStdString()).permissions());
     if (std::rename(part.toUtf8().constData(), target.toUtf8().constData()) != 0)
         throw std::runtime_error("the bare copy cannot be renamed");
 }

@@ -1,15 +1,15 @@
-// The PDF report of 100,000 and of 1,000,000 readings (the "All" period of a long log)
-// against bare QPdfWriter/QPainter calls that draw the same texts and lines on the same
-// pages from a bare sqlite3 loop, in the same run. Every report is made in a process of
-// its own that reports its own peak memory; the two sides take turns, and their last
-// files must have as many pages and the same text. Then the peak memory of both at
-// smaller sizes.
+// The PDF report of 100,000 and of 1,000,000 readings (the "All" period of a long log),
+// made as the window's press makes it (a ReportFrame: its read-only connection, the
+// report's statement, the press's name and date), against bare QPdfWriter/QPainter calls
+// that draw the same texts and lines on the same pages from a bare sqlite3 loop over the
+// same statement, in the same run. Every report is made in a process of its own that
+// times the report alone and reports its own peak memory; the two sides take turns, and
+// their last files must have as many pages and the same text. Then the peak memory of
+// both at smaller sizes.
 #include "app/App.h"
 #include "bench/BenchSupport.h"
 #include "bench/TrackingData.h"
-#include "platform/db/SQLiteDatabase.h"
-#include "reports/PdfReportFile.h"
-#include "reports/ReportFitness.h"
+#include "reports/ReportFrame.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -33,15 +33,15 @@
 
 namespace {
 
-constexpr const char* kQuery = "SELECT * FROM Tracking ORDER BY DateTime";
+// The press of "Report To PDF" for the "All" period, as the window makes it.
+ReportRequest pressOf(const QString& database, const QDateTime& now) {
+    return {{ReportPeriod::AllIndex, std::nullopt}, now, QStringLiteral("Robin Example"), database};
+}
 
-void ourReport(const QString& database, const QString& pdf) {
-    SQLiteDatabase db(database);
-    auto rows = db.SelectSQL(kQuery);
-    ReportFitness report;
-    report.myName = App::instance().myName;
-    report.Date = QDate::currentDate();
-    PdfReportFile::write(report, *rows, pdf, "Vantrel PDF Report", "Vantrel");
+void ourReport(const QString& database, const QString& pdf, const QDateTime& now) {
+    ReportFrame frame(pressOf(database, now));
+    if (const std::optional<QString> stop = frame.selectReadings()) throw std::runtime_error(stop->toStdString());
+    frame.writePdf(pdf);
 }
 
 // The report's page drawn by hand: the same fonts, texts, places and lines.
@@ -135,11 +135,15 @@ private:
     std::function<double(const QFontMetricsF&, double)> ascentOffset_;
 };
 
-void bareReport(const QString& database, const QString& pdf) {
+void bareReport(const QString& database, const QString& pdf, const QDateTime& now) {
+    const ReportRequest press = pressOf(database, now);
+    // The report's own statement: the same text runs on both sides.
+    const QByteArray query = buildReportQuery(press.selection, press.now).sql.toUtf8();
     sqlite3* db = nullptr;
     sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, kQuery, -1, &statement, nullptr);
+    if (sqlite3_prepare_v2(db, query.constData(), int(query.size()), &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
 
     QPdfWriter writer(pdf);
     writer.setPageSize(QPageSize(QSizeF(578, 758), QPageSize::Point, QString(), QPageSize::ExactMatch));
@@ -148,8 +152,8 @@ void bareReport(const QString& database, const QString& pdf) {
     BarePage page(writer);
     QPainter painter(&writer);
     painter.setPen(QPen(Qt::black, page.dpi() / 72.0, Qt::SolidLine, Qt::FlatCap));
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    const QString name = App::instance().myName;
+    const QString date = QLocale().toString(press.now.date(), QLocale::ShortFormat);
+    const QString& name = press.userName;
     const double headerBottom = 0.76 * page.dpi(), rowHeight = 0.23 * page.dpi();
     const double footerTop = writer.height() - 0.6 * page.dpi();
     int number = 1;
@@ -185,8 +189,8 @@ void bareReport(const QString& database, const QString& pdf) {
 }
 
 // The bare report, then its file put on the disk, as the report's is before it takes the target's place.
-void bareReportOnDisk(const QString& database, const QString& pdf) {
-    bareReport(database, pdf);
+void bareReportOnDisk(const QString& database, const QString& pdf, const QDateTime& now) {
+    bareReport(database, pdf, now);
     QFile written(pdf);
     if (written.open(QIODevice::ReadWrite)) ::fsync(written.handle());
 }
@@ -196,17 +200,17 @@ struct Run {
     double peakMB;
 };
 
-// One report of `rows` readings into `pdf`, made by a process of its own.
+// One report of `rows` readings into `pdf`, made by a process of its own: the child times
+// the report alone, not its own start, and says "seconds peakbytes".
 Run report(const char* side, int rows, const QString& pdf) {
     QProcess child;
-    QElapsedTimer clock;
-    clock.start();
     child.start(QCoreApplication::applicationFilePath(), {"report", side, QString::number(rows), pdf});
     child.waitForFinished(-1);
-    const double seconds = clock.nsecsElapsed() / 1e9;
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         throw std::runtime_error("the report failed");
-    return {seconds, child.readAllStandardOutput().trimmed().toLongLong() / 1e6};
+    const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
+    if (figures.size() != 2) throw std::runtime_error("the report's process said no time and memory");
+    return {figures[0].toDouble(), figures[1].toLongLong() / 1e6};
 }
 
 QByteArray output(const QString& program, const QStringList& arguments) {
@@ -267,7 +271,7 @@ void compare(int rows, int rounds) {
     QTextStream(stdout) << "The PDF report of " << bench::readingsText(rows) << " readings, " << pages
                         << " pages, the same text on both sides (medians of " << rounds << " runs)" << Qt::endl;
     bench::printFigure("PDF report, bare QPdfWriter/QPainter drawing", QString::number(median(bare), 'f', 2) + " s");
-    bench::printFigure("PDF report, ReportFitness into a whole PDF file", QString::number(median(ours), 'f', 2) + " s");
+    bench::printFigure("PDF report, ReportFrame into a whole PDF file", QString::number(median(ours), 'f', 2) + " s");
     bench::printTarget("PDF report against bare drawing", rows, median(ours) / median(bare), 1.1, "x");
     bench::printFigure("PDF report, peak memory, ours and bare",
                        QString::asprintf("%.1f MB, %.1f MB", median(oursPeak), median(barePeak)));
@@ -278,13 +282,16 @@ void compare(int rows, int rounds) {
 
 int main(int argc, char** argv) {
     App app(argc, argv);
-    App::instance().myName = "Robin Example";
     const QStringList arguments = app.arguments();
-    // "report ours|bare N PDF": one report of N readings, then this process's peak memory.
+    // "report ours|bare N PDF": one report of N readings, then its seconds and this process's peak memory.
     if (arguments.size() == 5 && arguments[1] == "report") {
         const QString database = bench::trackingDatabase(arguments[3].toInt());
-        (arguments[2] == "bare" ? bareReportOnDisk : ourReport)(database, arguments[4]);
-        QTextStream(stdout) << bench::peakResidentBytes() << Qt::endl;
+        const auto side = arguments[2] == "bare" ? bareReportOnDisk : ourReport;
+        QElapsedTimer clock;
+        clock.start();
+        side(database, arguments[4], QDateTime::currentDateTime());
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        QTextStream(stdout) << QString::number(seconds, 'f', 6) << ' ' << bench::peakResidentBytes() << Qt::endl;
         return 0;
     }
 

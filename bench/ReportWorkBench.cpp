@@ -1,10 +1,10 @@
 // The main window while "Report To PDF" draws 100,000 readings and "Export To Excel" writes
 // 1,000,000: the longest pause of its event loop, set against an idle loop of this program
 // over as long in the same run, and the total time set against the synchronous path that
-// does the same query, drawing and writing on the user-interface thread. The commands are
-// pressed in the real window, opened offscreen over a copy of the data file in a temporary
-// HOME; the dialogs are answered at once. Figures are medians of five presses of each,
-// taken in turns.
+// does the same query, drawing and writing on the user-interface thread (from a clean
+// processor state). The commands are pressed in the real window, opened offscreen over a
+// copy of the data file in a temporary HOME; the dialogs are answered at once. Figures are
+// medians of five presses of each, taken in turns, each side first in every other round.
 #include "app/App.h"
 #include "app/DataLocation.h"
 #include "app/Startup.h"
@@ -12,6 +12,7 @@
 #include "bench/TrackingData.h"
 #include "bench/UserWait.h"
 #include "formbind/controls/QueryRowsListBox.h"
+#include "platform/CpuState.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/RadioButtonGroup.h"
@@ -81,18 +82,21 @@ struct Figures {
     double oursPauseMs, oursMs, syncPauseMs, syncMs, idlePauseMs;
 };
 
-// Five presses of `button` and five runs of `synchronous`, in turns, with an idle loop as
-// long as each press; the medians.
+// Five presses of `button` and five runs of `synchronous`, in turns, each side first in
+// every other round, with an idle loop as long as each press; the medians.
 Figures measure(Window1* window, CustomButton* button, const std::function<void()>& synchronous) {
     std::vector<double> oursPause, ours, syncPause, sync, idle;
     for (int round = 0; round < 5; ++round) {
-        bench::UserWait syncWait;
-        const auto syncResult = syncWait.measure([&] {
-            synchronous();
-            syncWait.markDone();
-        });
-        syncPause.push_back(syncResult.longestPauseMs);
-        sync.push_back(syncResult.doneMs);
+        const auto runSynchronous = [&] {
+            bench::UserWait syncWait;
+            const auto syncResult = syncWait.measure([&] {
+                synchronous();
+                syncWait.markDone();
+            });
+            syncPause.push_back(syncResult.longestPauseMs);
+            sync.push_back(syncResult.doneMs);
+        };
+        if (round % 2 == 0) runSynchronous();
 
         bench::UserWait wait;
         const OverlayHidden done(window->CanvasWorking(), wait);
@@ -100,6 +104,7 @@ Figures measure(Window1* window, CustomButton* button, const std::function<void(
         oursPause.push_back(result.longestPauseMs);
         ours.push_back(result.doneMs);
 
+        if (round % 2 == 1) runSynchronous();
         idle.push_back(bench::UserWait::idleLongestPauseMs(result.doneMs));
     }
     return {bench::median(oursPause), bench::median(ours), bench::median(syncPause), bench::median(sync),
@@ -149,6 +154,8 @@ int main(int argc, char** argv) {
     window->txtName()->setText(QStringLiteral("Robin Example"));
     services.target = QDir(targets.path()).filePath(QStringLiteral("report.pdf"));
     const Figures pdf = measure(window, window->btnReportToPDF(), [&] {
+        // The user-interface thread is as Qt left it: the synchronous path starts from a clean processor state.
+        CpuState::clearUpperVectorState();
         ReportFrame frame(request(window));
         if (frame.selectReadings()) throw std::runtime_error("the data file could not be read");
         frame.writePdf(services.target);
@@ -161,6 +168,7 @@ int main(int argc, char** argv) {
     window->txtName()->setText(QStringLiteral("Robin Example"));
     services.target = QDir(targets.path()).filePath(QStringLiteral("export.xlsx"));
     const Figures workbook = measure(window, window->btnExportToExcel(), [&] {
+        CpuState::clearUpperVectorState();
         ReportFrame frame(request(window));
         if (frame.exportWorkbook(services.target)) throw std::runtime_error("the data file could not be read");
     });

@@ -1,11 +1,13 @@
 // Exporting every reading of a large data file into a workbook, against bare sqlite3 and
 // bare libxlsxwriter writing the same cells with the same formats in constant-memory mode,
-// in the same run. Each export runs in a process of its own, so that its peak memory is
-// its own, into a target of its own; the two take turns, each going first in every other
+// in the same run, each put on the disk before it is renamed over its target. Each export
+// runs in a process of its own, so that its peak memory is its own, into a target of its
+// own, and times the export alone; the two take turns, each going first in every other
 // round, open the data file alike (read-only, no mutex of SQLite's own) and must write the
 // same sheet. The medians and the spread of the rounds are reported.
 #include "bench/BenchSupport.h"
 #include "bench/TrackingData.h"
+#include "platform/CpuState.h"
 #include "platform/db/RowSet.h"
 #include "reports/ReportDatabase.h"
 #include "reports/TrackingWorkbook.h"
@@ -23,6 +25,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -48,14 +53,19 @@ const char* bareAmount(sqlite3_stmt* row, int column, char* buffer, size_t size)
 }
 
 int bareExport(const char* dataFile, const char* target) {
+    // Written beside the target, put on the disk and renamed over it, as ours.
+    const std::string part = std::string(target) + ".part";
     sqlite3* db = nullptr;
     sqlite3_open_v2(dataFile, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* row = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Tracking ORDER BY DateTime", -1, &row, nullptr);
+    // The export's own statement: the same text runs on both sides.
+    const QByteArray query =
+        buildReportQuery({ReportPeriod::AllIndex, std::nullopt}, QDateTime::currentDateTime()).sql.toUtf8();
+    sqlite3_prepare_v2(db, query.constData(), int(query.size()), &row, nullptr);
 
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook* workbook = workbook_new_opt(target, &options);
+    lxw_workbook* workbook = workbook_new_opt(part.c_str(), &options);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Tracking");
     const double widths[] = {22, 8, 22, 22, 20, 30, 5, 40};
     for (lxw_col_t column = 0; column < 8; ++column) worksheet_set_column(sheet, column, column, widths[column], nullptr);
@@ -70,6 +80,8 @@ int bareExport(const char* dataFile, const char* target) {
 
     char amount[64];
     lxw_row_t sheetRow = 1;
+    // A clean processor state before the rows, as ours.
+    CpuState::clearUpperVectorState();
     for (; sqlite3_step(row) == SQLITE_ROW; ++sheetRow) {
         worksheet_write_string(sheet, sheetRow, 0, reinterpret_cast<const char*>(sqlite3_column_text(row, 1)), data);
         worksheet_write_string(sheet, sheetRow, 1, bareAmount(row, 2, amount, sizeof amount), data);
@@ -80,7 +92,11 @@ int bareExport(const char* dataFile, const char* target) {
     const lxw_error closed = workbook_close(workbook);
     sqlite3_finalize(row);
     sqlite3_close(db);
-    return closed == LXW_NO_ERROR ? 0 : 1;
+    if (closed != LXW_NO_ERROR) return 1;
+    const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    return synced && std::rename(part.c_str(), target) == 0 ? 0 : 1;
 }
 
 struct Run {
@@ -88,18 +104,18 @@ struct Run {
     long long peakBytes;
 };
 
-// Runs this program once more with `arguments` and measures that process: the child
-// reports its own peak memory (VmHWM), which an exec does not carry over from here.
+// Runs this program once more with `arguments`: the child times the export alone, not its
+// own start, and reports it with its own peak memory (VmHWM), which an exec does not carry
+// over from here, as "seconds peakbytes".
 Run measure(const QString& self, const QStringList& arguments) {
     QProcess child;
-    QElapsedTimer clock;
-    clock.start();
     child.start(self, arguments);
     child.waitForFinished(-1);
-    const double seconds = clock.nsecsElapsed() / 1e9;
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         throw std::runtime_error("the export failed");
-    return {seconds, child.readAllStandardOutput().trimmed().toLongLong()};
+    const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
+    if (figures.size() != 2) throw std::runtime_error("the export's process said no time and memory");
+    return {figures[0].toDouble(), figures[1].toLongLong()};
 }
 
 // The sheet's XML as written into the workbook.
@@ -124,11 +140,14 @@ QString spread(const std::vector<double>& values, int decimals, const char* unit
 int main(int argc, char** argv) {
     if (argc == 5 && QByteArray(argv[1]) == "--export") {
         int code = 0;
+        QElapsedTimer clock;
+        clock.start();
         if (QByteArray(argv[2]) == "bare")
             code = bareExport(argv[3], argv[4]);
         else
             ourExport(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
-        std::printf("%lld\n", bench::peakResidentBytes());
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        std::printf("%.6f %lld\n", seconds, bench::peakResidentBytes());
         return code;
     }
     QCoreApplication app(argc, argv);
