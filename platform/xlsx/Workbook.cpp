@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <xlsxwriter.h>
 
@@ -54,7 +53,7 @@ QList<qint64> Workbook::streamedSheetBytes() const {
         // The rows still buffered fail with the cause; an earlier failed write left only its mark.
         errno = 0;
         const bool flushed = std::fflush(rows) == 0;
-        const QString cause = flushed ? QString() : QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        const QString cause = flushed ? QString() : QStringLiteral(" (%1)").arg(qt_error_string(errno));
         if (!flushed || std::ferror(rows))
             XlsxResult::fail(doing, QStringLiteral("its rows could not be stored in a temporary file%1; the disk may be full.")
                                         .arg(cause));

@@ -3,7 +3,6 @@
 #include "platform/Exceptions.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace XlsxResult {
 
@@ -14,7 +13,7 @@ namespace {
 QString reasonOf(lxw_error result) {
     const bool fileFailure = result >= LXW_ERROR_CREATING_XLSX_FILE && result <= LXW_ERROR_ZIP_CLOSE;
     if (!fileFailure) return QString::fromUtf8(lxw_strerror(result));
-    if (errno != 0) return QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.');
+    if (errno != 0) return qt_error_string(errno) + QLatin1Char('.');
     return QStringLiteral("the file could not be written.");
 }
 
