@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,7 +29,7 @@ CheckedFileDevice::~CheckedFileDevice() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void CheckedFileDevice::throwCause() const { throw IOException(QString::fromLocal8Bit(std::strerror(error_))); }
+void CheckedFileDevice::throwCause() const { throw IOException(qt_error_string(error_)); }
 
 void CheckedFileDevice::writeOut(const char* data, qint64 length) {
     while (length > 0 && !error_) {

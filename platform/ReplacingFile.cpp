@@ -9,15 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-}  // namespace
 
 ReplacingFile::ReplacingFile(const QString& target, const QString& what, const QString& creationFailure)
     : target_(target), what_(what) {
@@ -39,7 +32,7 @@ ReplacingFile::ReplacingFile(const QString& target, const QString& what, const Q
             return;
         }
         const int error = errno;
-        if (error != EEXIST) throw IOException(failure.arg(QDir::toNativeSeparators(folder.path()), reason(error)));
+        if (error != EEXIST) throw IOException(failure.arg(QDir::toNativeSeparators(folder.path()), qt_error_string(error)));
     }
     throw IOException(failure.arg(QDir::toNativeSeparators(folder.path()), QStringLiteral("no free name was found")));
 }
@@ -54,7 +47,7 @@ void ReplacingFile::sync() {
         const int error = errno;
         if (fd >= 0) ::close(fd);
         throw IOException(QStringLiteral("The %1 %2 cannot be written to the disk: %3.")
-                              .arg(what_, QDir::toNativeSeparators(target_), reason(error)));
+                              .arg(what_, QDir::toNativeSeparators(target_), qt_error_string(error)));
     }
     ::close(fd);
     synced_ = true;
@@ -67,7 +60,7 @@ void ReplacingFile::commit() {
     if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0) {
         const int error = errno;
         throw IOException(QStringLiteral("The %1 cannot replace %2: %3.")
-                              .arg(what_, QDir::toNativeSeparators(target_), reason(error)));
+                              .arg(what_, QDir::toNativeSeparators(target_), qt_error_string(error)));
     }
     committed_ = true;
 }

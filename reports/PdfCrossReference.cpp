@@ -86,7 +86,7 @@ PdfCrossReference::PdfCrossReference(const QString& path) {
     file_.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat status {};
     if (file_.fd < 0 || ::fstat(file_.fd, &status) != 0)
-        throw IOException(QString::fromLocal8Bit(std::strerror(errno)));
+        throw IOException(qt_error_string(errno));
     fileSize_ = status.st_size;
 
     const qint64 tailStart = qMax<qint64>(0, fileSize_ - TailSize);
@@ -112,7 +112,7 @@ QByteArray PdfCrossReference::readAt(qint64 offset, qint64 length) const {
     while (done < bytes.size()) {
         const ssize_t got = ::pread(file_.fd, bytes.data() + done, bytes.size() - done, offset + done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw IOException(QString::fromLocal8Bit(std::strerror(errno)));
+        if (got < 0) throw IOException(qt_error_string(errno));
         if (got == 0) break;
         done += got;
     }

@@ -26,8 +26,10 @@ private:
     CheckedFileDevice& file_;
 };
 
-void draw(ReportEngine& report, RowSet& rows, const QString& path, const QString& title) {
+// Draws the report into the file at `path`; answers how many pages it drew.
+int draw(ReportEngine& report, RowSet& rows, const QString& path, const QString& title) {
     CheckedFileDevice file(path, CheckedFileDevice::Start::Empty);
+    int pages = 0;
     {
         CheckedPdfWriter writer(file);
         writer.setPageSize(
@@ -35,7 +37,7 @@ void draw(ReportEngine& report, RowSet& rows, const QString& path, const QString
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(title);
         try {
-            report.Run(rows, writer);
+            pages = report.Run(rows, writer);
         } catch (const IOException&) {
             // A page that could not be started names no cause: the file's failure does.
             if (file.failed()) file.finish();
@@ -43,6 +45,7 @@ void draw(ReportEngine& report, RowSet& rows, const QString& path, const QString
         }
     }
     file.finish();
+    return pages;
 }
 
 }  // namespace
@@ -50,9 +53,9 @@ void draw(ReportEngine& report, RowSet& rows, const QString& path, const QString
 void write(ReportEngine& report, RowSet& rows, const QString& target, const QString& title, const QString& author) {
     ReplacingFile finished(target, QStringLiteral("PDF report"), QStringLiteral("The PDF report could not be saved in %1: %2."));
     try {
-        draw(report, rows, finished.path(), title);
+        const int pages = draw(report, rows, finished.path(), title);
         PdfDocumentInfo::appendAuthor(finished.path(), author);
-        PdfFileCheck::checkWhole(finished.path(), report.pagesDrawn());
+        PdfFileCheck::checkWhole(finished.path(), pages);
     } catch (const IOException& e) {
         // Each of these steps fails only for the file; the report's rows fail with their own exceptions.
         QString cause = e.Message();

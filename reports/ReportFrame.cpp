@@ -41,8 +41,9 @@ std::optional<QString> ReportFrame::exportWorkbook(const QString& target) {
     }
     // The header row is written before the query runs.
     TrackingWorkbook workbook(target, request_.userName);
-    rows_ = database_.select(query_);
-    workbook.addReadings(*rows_);
+    // A local read: its statement closes when the export ends, not with the whole press.
+    const std::unique_ptr<RowSet> rows = database_.select(query_);
+    workbook.addReadings(*rows);
     workbook.save();
     return std::nullopt;
 }

@@ -59,5 +59,5 @@ private:
     ReportRequest request_;
     ReportQuery query_;
     ReportDatabase database_;
-    std::unique_ptr<RowSet> rows_;  // after the connection, so it goes first
+    std::unique_ptr<RowSet> rows_;  // selectReadings' rows; after the connection, so it goes first
 };

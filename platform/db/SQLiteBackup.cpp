@@ -3,7 +3,6 @@
 #include "platform/Exceptions.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -12,7 +11,7 @@ constexpr int kMaxBusySteps = SQLiteHandles::kBusyTimeoutMs / SQLiteBackup::kBus
 
 // A failed step: a full disk is said in the words of the system, not SQLite's.
 [[noreturn]] void failStep(sqlite3* db, int code) {
-    if ((code & 0xff) == SQLITE_FULL) throw IOException(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    if ((code & 0xff) == SQLITE_FULL) throw IOException(qt_error_string(ENOSPC));
     SQLiteHandles::fail(db, code);
 }
 

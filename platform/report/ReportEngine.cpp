@@ -9,17 +9,16 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
-void ReportEngine::Run(RowSet& rows, QPdfWriter& writer) {
-    runOnto(rows, writer, [] {});
+int ReportEngine::Run(RowSet& rows, QPdfWriter& writer) {
+    return runOnto(rows, writer, [] {});
 }
 
-void ReportEngine::Run(RowSet& rows, QPrinter& printer) {
-    runOnto(rows, printer, [&printer] { printer.abort(); });
+int ReportEngine::Run(RowSet& rows, QPrinter& printer) {
+    return runOnto(rows, printer, [&printer] { printer.abort(); });
 }
 
-void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob) {
+int ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob) {
     if (!header_ || !body_ || !footer_) throw NilObjectException(QStringLiteral("The report has no sections."));
-    pagesDrawn_ = 0;
     ReportRun run;
     run.device = &device;
     run.dotsPerInchX = device.logicalDpiX();
@@ -60,5 +59,5 @@ void ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::f
         throw;
     }
     if (!painter.end()) throw IOException(QStringLiteral("The report's pages could not be finished."));
-    pagesDrawn_ = run.pageNumber;
+    return run.pageNumber;
 }

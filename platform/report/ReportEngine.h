@@ -30,19 +30,16 @@ public:
     QDate Date;
 
     // Draws the report over every row of `rows`, from its current row on, onto the
-    // writer's pages. Failures are exceptions; the writer's output is then incomplete.
-    void Run(RowSet& rows, QPdfWriter& writer);
+    // writer's pages, and answers how many pages it drew (a written file is checked
+    // against it). Failures are exceptions; the writer's output is then incomplete.
+    int Run(RowSet& rows, QPdfWriter& writer);
     // The same onto a printer whose painting has not begun; a failure aborts the print job.
-    void Run(RowSet& rows, QPrinter& printer);
-
-    // How many pages the last run drew, so that a written file can be checked against it.
-    int pagesDrawn() const { return pagesDrawn_; }
+    int Run(RowSet& rows, QPrinter& printer);
 
 private:
-    void runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob);
+    int runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob);
 
     ReportSection* header_ = nullptr;
     ReportSection* body_ = nullptr;
     ReportSection* footer_ = nullptr;
-    int pagesDrawn_ = 0;
 };

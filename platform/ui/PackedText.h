@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/NumberKind.h"
-
 #include <QByteArrayView>
 #include <QVariant>
 #include <vector>
@@ -46,6 +44,17 @@ inline size_t rowBytes(const char* row, int columns) {
     return size_t(in - row);
 }
 
-inline bool isIntegerTag(const QVariant& tag) { return numberKindOf(tag) == NumberKind::Whole; }
+// Tags kept as integer keys: only the types qint64 holds without change. A bool or a
+// quint64 is kept as it is, so it comes back with its own type and value.
+inline bool isIntegerTag(const QVariant& tag) {
+    switch (tag.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return true;
+    default:
+        return false;
+    }
+}
 
 }  // namespace PackedText

@@ -12,7 +12,7 @@ namespace {
 constexpr int EndRecordSize = 22;    // the end-of-central-directory record, without a comment
 constexpr int EntryHeaderSize = 46;  // a central-directory entry before its name
 
-[[noreturn]] void notWhole(const QString& path, const QString& what) {
+[[noreturn]] void incomplete(const QString& path, const QString& what) {
     throw IOException(QStringLiteral("The workbook ") + path + QStringLiteral(" was not written whole (") + what +
                       QStringLiteral("); the disk may be full."));
 }
@@ -24,23 +24,22 @@ quint16 at16(const QByteArray& bytes, qsizetype offset) { return qFromLittleEndi
 
 void checkWritten(const QString& path, const QList<qint64>& sheetBytes, const QString& shownAs) {
     const QString shown = shownAs.isEmpty() ? path : shownAs;
-    auto incomplete = [&shown](const QString& what) { notWhole(shown, what); };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) incomplete(file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) incomplete(shown, file.errorString());
     const qint64 size = file.size();
-    if (size < EndRecordSize || !file.seek(size - EndRecordSize)) incomplete(QStringLiteral("too short"));
+    if (size < EndRecordSize || !file.seek(size - EndRecordSize)) incomplete(shown, QStringLiteral("too short"));
     const QByteArray end = file.read(EndRecordSize);
-    if (end.size() != EndRecordSize || at32(end, 0) != 0x06054b50) incomplete(QStringLiteral("no end record"));
+    if (end.size() != EndRecordSize || at32(end, 0) != 0x06054b50) incomplete(shown, QStringLiteral("no end record"));
     const quint32 directorySize = at32(end, 12);
     const quint32 directoryOffset = at32(end, 16);
     if (qint64(directoryOffset) + directorySize + EndRecordSize != size || !file.seek(directoryOffset))
-        incomplete(QStringLiteral("the directory does not fit the file"));
+        incomplete(shown, QStringLiteral("the directory does not fit the file"));
     const QByteArray directory = file.read(directorySize);
-    if (directory.size() != qsizetype(directorySize)) incomplete(QStringLiteral("the directory is cut off"));
+    if (directory.size() != qsizetype(directorySize)) incomplete(shown, QStringLiteral("the directory is cut off"));
 
     QList<qint64> found(sheetBytes.size(), -1);
     for (qsizetype at = 0; at + EntryHeaderSize <= directory.size();) {
-        if (at32(directory, at) != 0x02014b50) incomplete(QStringLiteral("a damaged directory entry"));
+        if (at32(directory, at) != 0x02014b50) incomplete(shown, QStringLiteral("a damaged directory entry"));
         const quint32 unpacked = at32(directory, at + 24);
         const quint16 nameLength = at16(directory, at + 28);
         const QByteArray name = directory.mid(at + EntryHeaderSize, nameLength);
@@ -50,7 +49,7 @@ void checkWritten(const QString& path, const QList<qint64>& sheetBytes, const QS
     }
     for (int sheet = 0; sheet < sheetBytes.size(); ++sheet)
         if (found[sheet] < sheetBytes[sheet])
-            incomplete(QStringLiteral("worksheet %1 is cut off").arg(sheet + 1));
+            incomplete(shown, QStringLiteral("worksheet %1 is cut off").arg(sheet + 1));
 }
 
 }  // namespace PackageCheck

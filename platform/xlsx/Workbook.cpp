@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <xlsxwriter.h>
 
@@ -54,7 +53,7 @@ QList<qint64> Workbook::streamedSheetBytes() const {
         // The rows still buffered fail with the cause; an earlier failed write left only its mark.
         errno = 0;
         const bool flushed = std::fflush(rows) == 0;
-        const QString cause = flushed ? QString() : QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        const QString cause = flushed ? QString() : QStringLiteral(" (%1)").arg(qt_error_string(errno));
         if (!flushed || std::ferror(rows))
             XlsxResult::fail(doing, QStringLiteral("its rows could not be stored in a temporary file%1; the disk may be full.")
                                         .arg(cause));
@@ -68,6 +67,14 @@ void Workbook::close() {
     const QList<qint64> sheetBytes = streamedSheetBytes();
     workbook_ = nullptr;  // closing frees the workbook whatever it answers
     errno = 0;  // a failed file operation of the library leaves its cause here
-    XlsxResult::check(workbook_close(closing), QStringLiteral("Writing the workbook ") + shownAs_);
+    const lxw_error result = workbook_close(closing);
+    const int cause = errno;
+    const QString doing = QStringLiteral("Writing the workbook ") + shownAs_;
+    // Only closing makes and packs the file. Its failures are named by the zip library's
+    // codes; the system's reason, where one was left, says the same in the user's words.
+    if (result >= LXW_ERROR_CREATING_XLSX_FILE && result <= LXW_ERROR_ZIP_CLOSE)
+        XlsxResult::fail(doing, cause != 0 ? qt_error_string(cause) + QLatin1Char('.')
+                                           : QStringLiteral("the file could not be written."));
+    XlsxResult::check(result, doing);
     PackageCheck::checkWritten(path_, sheetBytes, shownAs_);
 }

@@ -9,8 +9,7 @@ namespace XlsxResult {
 
 [[noreturn]] void fail(const QString& doing, const QString& reason);
 
-// Throws IOException "<doing>: <reason>" unless `result` is LXW_NO_ERROR. A failure to write
-// the file gives the system's reason as errno holds it, so callers clear errno before the call.
+// Throws IOException "<doing>: <the library's reason>" unless `result` is LXW_NO_ERROR.
 void check(lxw_error result, const QString& doing);
 
 // The handle, or an IOException "<doing>: <reason>" when the library gave none.

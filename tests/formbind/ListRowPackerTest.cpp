@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -49,6 +50,38 @@ TEST(ListRowPackerTest, AmountsOfEveryStoredKindAndKeysIncludingZeroAndNull) {
         EXPECT_EQ(model.cell(i, 1), QString(rows[i].kind).trimmed());
         EXPECT_EQ(model.rowTag(i), rows[i].tag);
         EXPECT_EQ(keys[size_t(i)], rows[i].tag.isValid() ? std::optional(rows[i].tag.toLongLong()) : std::nullopt);
+    }
+}
+
+// A row's tag comes back as it was given, whether packed apart or added to the model:
+// integers are kept as qint64 keys, a bool or a quint64 past qint64 as the value it is.
+TEST(ListRowPackerTest, RowTagsComeBackWithTheirTypeAndValue) {
+    const quint64 past = quint64(std::numeric_limits<qint64>::max()) + 1;
+    const struct {
+        QVariant tag, back;
+    } cases[] = {
+        {true, true},
+        {QVariant::fromValue(past), QVariant::fromValue(past)},
+        {7, qint64(7)},
+        {qlonglong(1) << 40, qint64(1) << 40},
+    };
+    PackedRows packed(1);
+    for (const auto& c : cases) {
+        packed.addCell("packed");
+        packed.endRow(c.tag);
+    }
+    CompactTableModel model;
+    model.setColumnCount(1);
+    model.appendRows(std::move(packed));
+    for (const auto& c : cases) model.appendRow({"added"}, c.tag);
+
+    ASSERT_EQ(model.rowCount(), 2 * int(std::size(cases)));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        const QVariant& back = cases[size_t(row) % std::size(cases)].back;
+        const QVariant tag = model.rowTag(row);
+        EXPECT_EQ(tag.typeId(), back.typeId());
+        EXPECT_EQ(tag, back);
     }
 }
 
