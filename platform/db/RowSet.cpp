@@ -3,6 +3,7 @@
 #include "platform/db/RowSaving.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
+#include "platform/NumberKind.h"
 
 RowSet::RowSet(RowSaving* database, QStringList names, QVector<int> types)
     : database_(database), names_(std::move(names)), types_(std::move(types)) {
@@ -113,25 +114,25 @@ TypedCell RowSet::editedCell(int index) const {
 TypedCell RowSet::cellOf(const QVariant& value) const {
     TypedCell cell;
     if (!value.isValid() || value.isNull()) return cell;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
+    // Numbers are told apart as the binds tell them, so a cell and a bind agree on a value's kind.
+    switch (numberKindOf(value)) {
+    case NumberKind::Whole:
         cell.kind = TypedCell::Kind::Integer;
         cell.integer = value.toLongLong();
         return cell;
-    case QMetaType::Double:
+    case NumberKind::Fraction:
         cell.kind = TypedCell::Kind::Double;
         cell.number = value.toDouble();
         return cell;
-    case QMetaType::QByteArray:
+    case NumberKind::None:
+        break;
+    }
+    if (value.typeId() == QMetaType::QByteArray) {
         cell.kind = TypedCell::Kind::Blob;
         cellBytes_ = value.toByteArray();
-        break;
-    default:
+    } else {
         cell.kind = TypedCell::Kind::Text;
         cellBytes_ = ValueText::toText(value).toUtf8();
-        break;
     }
     cell.bytes = cellBytes_;
     return cell;
