@@ -44,7 +44,12 @@ void ListRowFeed::takeRows(size_t most) {
 
 ListRowFeed::Pause::Pause(ListRowFeed& feed) : feed_(feed) {
     // An ended read holds the database no more; its last rows come from the event loop.
-    if (!feed_.read_ || feed_.read_->ended() || !feed_.list_) return;
+    if (!feed_.read_ || feed_.read_->ended()) return;
+    // A read whose list is gone lists nothing more; it goes now rather than hold the file during the write.
+    if (!feed_.list_) {
+        feed_.stop();
+        return;
+    }
     // The rows read so far are listed first: the write may change one of them in the list.
     feed_.list_->addRows(feed_.read_->takeBatches(), ResultsList::FillEnd::PausedForWrite);
     feed_.read_->pause();
