@@ -85,8 +85,8 @@ bool SearchField::startReading(const QString& searchText) {
     };
     Database& database = *Connector->Connection;
     std::unique_ptr<RowRead> read = searchText.isEmpty()
-                                        ? RowRead::start(database, SearchQuery::EveryRow(Table), makePacker)
-                                        : RowRead::start(database, *ps, makePacker);
+                                        ? RowRead::start(database, SearchQuery::EveryRow(Table), {}, makePacker)
+                                        : RowRead::start(database, ps->SQL(), ps->boundValues(), makePacker);
     ResultsList* list = Connector->BoundQueryRowsListBox();
     if (!list) return false;
     // A read that fails later, its rows or a column the list shows missing, is told like a failed statement.
