@@ -105,7 +105,7 @@ void SearchField::reportMissingObject() {
 }
 
 void SearchField::reportError(int code, const QString& message) {
-    ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, message);
+    ReportError(Error, code, message);
 }
 
 void SearchField::PrepareSearch(const QString& searchText) {
