@@ -83,7 +83,10 @@ qint64 Database::LastInsertedKey() { return 0; }
 
 std::optional<Database::BindCodes> Database::StatementBindCodes() const { return std::nullopt; }
 
-bool Database::BindsNumbersAsText() const { return false; }
+bool Database::BindsNumbersAsText() const {
+    const std::optional<BindCodes> codes = StatementBindCodes();
+    return codes && codes->integer == codes->text;
+}
 
 bool Database::HasSchemaSearchPath() const { return false; }
 
