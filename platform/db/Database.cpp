@@ -2,7 +2,6 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
-#include "platform/db/SelectAll.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
@@ -71,10 +70,6 @@ QString Database::QuoteIdentifier(const QString& name) const {
         parts << QLatin1Char('"') + part + QLatin1Char('"');
     }
     return parts.join(QLatin1Char('.'));
-}
-
-QString Database::SelectAllSQL(const QString& table) const {
-    return selectAllFrom(QuoteIdentifier(table));
 }
 
 QString Database::Placeholder(int) const { return QStringLiteral("?"); }

@@ -48,8 +48,6 @@ public:
 
     // A table or column name quoted for this database's SQL; "schema.table" quotes each part.
     virtual QString QuoteIdentifier(const QString& name) const;
-    // The statement that selects every column of every row of a table, its name quoted.
-    QString SelectAllSQL(const QString& table) const;
     // The placeholder of the n-th value (from 1) in this database's SQL.
     virtual QString Placeholder(int n) const;
 
