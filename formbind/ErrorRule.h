@@ -24,6 +24,13 @@ void ReportError(const std::function<QString(Code)>& error, const std::type_iden
 // The same, for a missing mandatory value: the beep comes first, whatever the owner answers.
 void ReportErrorAfterBeep(const std::function<QString()>& ownerAnswer, const QString& builtInText);
 
+// The same, for an error event that takes a code.
+template <typename Code>
+void ReportErrorAfterBeep(const std::function<QString(Code)>& error, const std::type_identity_t<Code>& code,
+                          const QString& builtInText) {
+    ReportErrorAfterBeep(error ? std::function<QString()>([&] { return error(code); }) : nullptr, builtInText);
+}
+
 // A failure no owner's event answers: its text is shown as it is, with no beep; an
 // empty text shows nothing.
 void ShowError(const QString& text);

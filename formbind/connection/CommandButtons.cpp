@@ -18,8 +18,8 @@ void CommandButtons::bind(Button button, QAction* action) { buttons_[button] = Q
 void CommandButtons::BindToolbar(CommandControl* toolbar) {
     Toolbar = CommandRef(toolbar);
     if (!toolbar) throw NilObjectException(QStringLiteral("No toolbar to bind."));
-    const std::pair<const char*, Button> roles[] = {
-        {"Back", Back}, {"Delete", Delete}, {"Edit", Edit}, {"New", New}, {"Undo", Undo}};
+    // The toolbar handles its Back button itself (it closes the window): the connection drives only these.
+    const std::pair<const char*, Button> roles[] = {{"Delete", Delete}, {"Edit", Edit}, {"New", New}, {"Undo", Undo}};
     for (const auto& [command, role] : roles)
         if (toolbar->OffersCommand(QString::fromLatin1(command)))
             buttons_[role] = CommandRef(toolbar, QString::fromLatin1(command));

@@ -16,8 +16,7 @@ namespace FormBind {
 // held as whichever kind was bound, and enabled, captioned and given its icon the same way.
 class CommandButtons {
 public:
-    // Back is kept for the owner of a toolbar; nothing reads it.
-    enum Button { Edit, Undo, Delete, New, Back, MoveToFirstRow, MoveToPreviousRow, MoveToNextRow, MoveToLastRow };
+    enum Button { Edit, Undo, Delete, New, MoveToFirstRow, MoveToPreviousRow, MoveToNextRow, MoveToLastRow };
 
     CommandButtons();
 

@@ -80,9 +80,8 @@ bool EntryControls::mandatoryValuesPresent() {
     for (const BoundControl& bound : BoundControls) {
         BindableWithData* entry = bound.control ? bound.entry : nullptr;
         if (!entry || !entry->IsMandatory() || entry->HasValue()) continue;
-        ReportErrorAfterBeep(error_ ? std::function<QString()>([this] { return error_(2); }) : nullptr,
-                             LocalizedMessage(QStringLiteral("To continue <$1> must have a value."),
-                                              {entry->DisplayNameValue()}));
+        ReportErrorAfterBeep(
+            error_, 2, LocalizedMessage(QStringLiteral("To continue <$1> must have a value."), {entry->DisplayNameValue()}));
         return false;
     }
     return true;

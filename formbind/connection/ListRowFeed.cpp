@@ -7,8 +7,7 @@ namespace FormBind {
 void ListRowFeed::start(std::unique_ptr<RowRead> read, ResultsList& list, Failed failed) {
     stop();
     read_ = std::move(read);
-    list_ = &list;
-    listObject_ = list.listObject();
+    list_ = GuardedRef<ResultsList>(&list, list.listObject());
     failed_ = std::move(failed);
     connect(read_.get(), &RowRead::progressed, this, ui::guarded(this, &ListRowFeed::takeRowsOfATurn));
     list.beginFill();
@@ -18,13 +17,13 @@ void ListRowFeed::start(std::unique_ptr<RowRead> read, ResultsList& list, Failed
 
 void ListRowFeed::stop() {
     read_.reset();
-    list_ = nullptr;
+    list_ = {};
     failed_ = nullptr;
 }
 
 void ListRowFeed::takeRows(size_t most) {
     if (!read_) return;
-    if (!listObject_) return stop();
+    if (!list_) return stop();
     // Whether the read has ended is asked first: then no batch of it is left behind.
     const bool ended = read_->ended();
     std::deque<std::unique_ptr<RowBatch>> batches = read_->takeBatches(most);
@@ -36,7 +35,7 @@ void ListRowFeed::takeRows(size_t most) {
         return;
     }
     const std::optional<QString> failure = read_->failure();
-    ResultsList* list = list_;
+    ResultsList* list = list_.get();
     const Failed failed = failed_;
     stop();
     list->addRows(std::move(batches), failure ? ResultsList::FillEnd::Failed : ResultsList::FillEnd::Whole);
@@ -45,7 +44,12 @@ void ListRowFeed::takeRows(size_t most) {
 
 ListRowFeed::Pause::Pause(ListRowFeed& feed) : feed_(feed) {
     // An ended read holds the database no more; its last rows come from the event loop.
-    if (!feed_.read_ || feed_.read_->ended() || !feed_.listObject_) return;
+    if (!feed_.read_ || feed_.read_->ended()) return;
+    // A read whose list is gone lists nothing more; it goes now rather than hold the file during the write.
+    if (!feed_.list_) {
+        feed_.stop();
+        return;
+    }
     // The rows read so far are listed first: the write may change one of them in the list.
     feed_.list_->addRows(feed_.read_->takeBatches(), ResultsList::FillEnd::PausedForWrite);
     feed_.read_->pause();

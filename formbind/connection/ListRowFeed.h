@@ -1,10 +1,10 @@
 #pragma once
 
 #include "formbind/ResultsList.h"
+#include "formbind/connection/GuardedRef.h"
 #include "platform/db/RowRead.h"
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -47,8 +47,7 @@ private:
     void takeRowsOfATurn() { takeRows(kBatchesPerTurn); }
 
     std::unique_ptr<RowRead> read_;
-    ResultsList* list_ = nullptr;
-    QPointer<QObject> listObject_;  // whether list_ still lives
+    GuardedRef<ResultsList> list_;
     Failed failed_;
 };
 

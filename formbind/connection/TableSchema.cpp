@@ -2,6 +2,7 @@
 
 #include "formbind/ErrorRule.h"
 #include "platform/db/MemoryRowSet.h"
+#include "platform/db/SelectAll.h"
 #include "platform/Exceptions.h"
 
 namespace FormBind {
@@ -74,7 +75,7 @@ void TableSchema::SetPostgreSQLSchema() {
 std::unique_ptr<RowSet> TableSchema::selectByKey(const QVariant& key) {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
     // The key is always a bound value, never text in the statement.
-    const QString sql = connection_->SelectAllSQL(table_) +
+    const QString sql = selectAllFrom(connection_->QuoteIdentifier(table_)) +
                         QStringLiteral(" WHERE %1 = %2").arg(connection_->QuoteIdentifier(PrimaryKeyColumn()),
                                                              connection_->Placeholder(1));
     // The form keeps its own copy of the row: a live cursor would hold the data file locked while it is shown.

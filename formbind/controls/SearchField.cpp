@@ -85,8 +85,8 @@ bool SearchField::startReading(const QString& searchText) {
     };
     Database& database = *Connector->Connection;
     std::unique_ptr<RowRead> read = searchText.isEmpty()
-                                        ? RowRead::start(database, SearchQuery::EveryRow(Table), makePacker)
-                                        : RowRead::start(database, *ps, makePacker);
+                                        ? RowRead::start(database, SearchQuery::EveryRow(Table), {}, makePacker)
+                                        : RowRead::start(database, ps->SQL(), ps->boundValues(), makePacker);
     ResultsList* list = Connector->BoundQueryRowsListBox();
     if (!list) return false;
     // A read that fails later, its rows or a column the list shows missing, is told like a failed statement.
@@ -105,7 +105,7 @@ void SearchField::reportMissingObject() {
 }
 
 void SearchField::reportError(int code, const QString& message) {
-    ReportError(Error ? std::function<QString()>([&] { return Error(code); }) : nullptr, message);
+    ReportError(Error, code, message);
 }
 
 void SearchField::PrepareSearch(const QString& searchText) {

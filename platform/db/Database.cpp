@@ -2,7 +2,6 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
-#include "platform/db/SelectAll.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
@@ -73,17 +72,16 @@ QString Database::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
-QString Database::SelectAllSQL(const QString& table) const {
-    return selectAllFrom(QuoteIdentifier(table));
-}
-
 QString Database::Placeholder(int) const { return QStringLiteral("?"); }
 
 qint64 Database::LastInsertedKey() { return 0; }
 
 std::optional<Database::BindCodes> Database::StatementBindCodes() const { return std::nullopt; }
 
-bool Database::BindsNumbersAsText() const { return false; }
+bool Database::BindsNumbersAsText() const {
+    const std::optional<BindCodes> codes = StatementBindCodes();
+    return codes && codes->integer == codes->text;
+}
 
 bool Database::HasSchemaSearchPath() const { return false; }
 

@@ -48,8 +48,6 @@ public:
 
     // A table or column name quoted for this database's SQL; "schema.table" quotes each part.
     virtual QString QuoteIdentifier(const QString& name) const;
-    // The statement that selects every column of every row of a table, its name quoted.
-    QString SelectAllSQL(const QString& table) const;
     // The placeholder of the n-th value (from 1) in this database's SQL.
     virtual QString Placeholder(int n) const;
 
@@ -73,8 +71,9 @@ public:
     // The file another connection, on another thread, can open to read the same
     // data: an SQLite file's; none for a server, reached through this connection only.
     virtual std::optional<QString> OpenableFile() const { return std::nullopt; }
-    // Whether a number bound here travels as its text, which the server reads by the column's type.
-    virtual bool BindsNumbersAsText() const;
+    // Whether a number bound here travels as its text, which the server reads by the column's type:
+    // told by the engine's bind codes, where a number column binds with the text code.
+    bool BindsNumbersAsText() const;
     // Whether unqualified table names are looked up along a search path of schemas. Where they
     // are not, a "schema.table" name is simply used as written.
     virtual bool HasSchemaSearchPath() const;

@@ -35,7 +35,6 @@ public:
     qint64 LastInsertedKey() override { return LastValue(); }
     // Every value travels as text, numbers included.
     std::optional<BindCodes> StatementBindCodes() const override;
-    bool BindsNumbersAsText() const override { return true; }
     bool HasSchemaSearchPath() const override { return true; }
     void SetSchemaSearchPath(const QString& schema) override;
     // The "schema.table" name of the table with this OID, as a row set's column reports it.

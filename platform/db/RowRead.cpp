@@ -1,7 +1,6 @@
 #include "platform/db/RowRead.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/PreparedStatement.h"
 #include "platform/db/SQLiteFileRead.h"
 #include "platform/db/SteppedRowRead.h"
 
@@ -23,16 +22,11 @@ std::optional<QString> fileReadElsewhere(const Database& database) {
 
 }  // namespace
 
-std::unique_ptr<RowRead> RowRead::start(Database& database, PreparedStatement& statement, MakePacker makePacker) {
+std::unique_ptr<RowRead> RowRead::start(Database& database, const QString& sql, const QVariantList& values,
+                                        MakePacker makePacker) {
     if (const std::optional<QString> file = fileReadElsewhere(database))
-        return std::make_unique<SQLiteFileRead>(*file, statement.SQL(), statement.boundValues(), std::move(makePacker));
-    return std::make_unique<SteppedRowRead>(statement.SelectSQL(), makePacker);
-}
-
-std::unique_ptr<RowRead> RowRead::start(Database& database, const QString& sql, MakePacker makePacker) {
-    if (const std::optional<QString> file = fileReadElsewhere(database))
-        return std::make_unique<SQLiteFileRead>(*file, sql, QVariantList(), std::move(makePacker));
-    return std::make_unique<SteppedRowRead>(database.SelectSQL(sql), makePacker);
+        return std::make_unique<SQLiteFileRead>(*file, sql, values, std::move(makePacker));
+    return std::make_unique<SteppedRowRead>(database.SelectSQL(sql, values), makePacker);
 }
 
 std::deque<std::unique_ptr<RowBatch>> RowRead::takeFront(std::deque<std::unique_ptr<RowBatch>>& waiting, size_t most) {

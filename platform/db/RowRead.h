@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -11,7 +12,6 @@
 #include <optional>
 
 class Database;
-class PreparedStatement;
 
 // A read of a statement's rows that hands them over in batches while the caller's
 // event loop runs. Destroying it abandons the read at once: no batch of it is handed
@@ -22,12 +22,12 @@ public:
     // Made on the caller's thread, only once the read knows it has rows to pack.
     using MakePacker = std::function<std::unique_ptr<RowBatchPacker>()>;
 
-    // The rows of a prepared statement with its bound values, or of a statement without values.
+    // The rows of a statement with its bound values (a prepared statement's SQL() and boundValues()).
     // A large SQLite file is read on a thread and a connection of its own, so that no search
     // holds the window; a small one, read in a blink, and a server are stepped on the database's
     // own connection. A statement that cannot run throws here; a failure later is the read's failure().
-    static std::unique_ptr<RowRead> start(Database& database, PreparedStatement& statement, MakePacker makePacker);
-    static std::unique_ptr<RowRead> start(Database& database, const QString& sql, MakePacker makePacker);
+    static std::unique_ptr<RowRead> start(Database& database, const QString& sql, const QVariantList& values,
+                                          MakePacker makePacker);
 
     // The batches read since the last call, at most `most` of them, oldest first.
     virtual std::deque<std::unique_ptr<RowBatch>> takeBatches(size_t most = SIZE_MAX) = 0;

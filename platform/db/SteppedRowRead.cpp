@@ -59,8 +59,8 @@ void SteppedRowRead::step(qint64 budgetMs) {
                 if (clock.elapsed() >= budgetMs) {
                     rows_->MoveToNextRow();
                     handOver();
-                    ended_ = rows_->AfterLastRow();
-                    return;
+                    if (!rows_->AfterLastRow()) return;
+                    break;  // the result ended with the budget: it ends as any other
                 }
             }
         }
@@ -69,8 +69,10 @@ void SteppedRowRead::step(qint64 budgetMs) {
     } catch (const NilObjectException& e) {
         failure_ = e.Message();
     }
-    // The rows read so far are handed over; one that failed keeps its cells but no key.
-    batches_.push_back(std::move(batch));
+    // The rows read so far are handed over; after a failure the batch goes even with no whole
+    // row, since the row that failed keeps its cells but no key.
+    if (failure_ || batch->rowCount() > 0) batches_.push_back(std::move(batch));
+    // The statement is closed as soon as the result has ended.
     ended_ = true;
     rows_.reset();
 }

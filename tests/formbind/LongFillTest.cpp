@@ -156,6 +156,17 @@ TEST_F(LongFillTest, ASaveDuringARunningReadIsNotHeldBackAndTheReadGoesOnWhereIt
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+TEST_F(LongFillTest, AWriteAfterTheListWentLetsTheFileGo) {
+    window.list->RemoveAllRows();
+    read(slowRead);
+    ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
+    // The feed learns that its list is gone only from the event loop, which does not run before the write.
+    delete window.list;
+    window.list = nullptr;
+    const FormBind::ListRowFeed::Pause pause(window.connection->listRows());
+    EXPECT_TRUE(fileIsFree(db.file));
+}
+
 TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRowOnce) {
     // More readings than the reader keeps waiting: it waits for the list, the read unfinished.
     db.database->ExecuteSQL(
