@@ -250,7 +250,8 @@ TEST_F(TrackingWorkbookTest, MoreReadingsThanASheetHoldsAreRefused) {
     expectOldTargetAlone();
 }
 
-// A full disk, as the process's file size limit: every write past it fails.
+// A full disk, as the process's file size limit: every write past it fails, first that of
+// the rows to their temporary file.
 TEST_F(TrackingWorkbookTest, AFullDiskIsNamedAndNothingHalfWrittenStays) {
     writeOldTarget();
     GeneratedReadings rows(20000);
@@ -263,7 +264,10 @@ TEST_F(TrackingWorkbookTest, AFullDiskIsNamedAndNothingHalfWrittenStays) {
     const QString failure = failureOfExport(rows);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(failure.contains("the disk may be full")) << "reported as: " << failure.toStdString();
+    EXPECT_TRUE(failure.startsWith("Writing the workbook " + QDir::toNativeSeparators(target()) +
+                                   ": its rows could not be stored in the temporary folder "))
+        << "reported as: " << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(": File too large.")) << "reported as: " << failure.toStdString();
     expectOldTargetAlone();
 }
 
