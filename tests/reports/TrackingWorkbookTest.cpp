@@ -209,17 +209,40 @@ TEST_F(TrackingWorkbookTest, AFolderThatCannotBeWrittenIsNamed) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"});
 }
 
-TEST_F(TrackingWorkbookTest, ATextLongerThanACellHoldsIsNamedWithItsCell) {
+// The reading is named by its date and time, which is cut short where it is itself too long.
+TEST_F(TrackingWorkbookTest, ATextLongerThanACellHoldsIsNamedByItsReading) {
+    const QString tooLong(WorkbookSheet::MaxTextLength + 1, 'x');
+    const QString longDate = "2026-03-06 08:00:00" + QString(WorkbookSheet::MaxTextLength, '0');
+    struct Case {
+        QVariantList reading;
+        QString named;
+    };
+    const Case cases[] = {
+        {{5, "2026-03-06 08:00:00", 1, "Steps", "Walking", "Low", tooLong},
+         "the comment of the reading of 2026-03-06 08:00:00"},
+        {{5, "2026-03-06 08:00:00", 1, "Steps", tooLong, "Low", ""}, "the activity of the reading of 2026-03-06 08:00:00"},
+        {{5, longDate, 1, "Steps", "Walking", "Low", ""},
+         "the date and time of the reading of " + longDate.left(40) + QChar(0x2026)},
+    };
     writeOldTarget();
-    MemoryRowSet rows = readings({kReadings[0], {5, "2026-03-06 08:00:00", 1, "Steps", "Walking", "Low",
-                                                 QString(WorkbookSheet::MaxTextLength + 1, 'x')}});
-    EXPECT_EQ(failureOfExport(rows), "Writing cell F3: String exceeds Excel's limit of 32,767 characters.");
-    expectOldTargetAlone();
+    for (const Case& c : cases) {
+        MemoryRowSet rows = readings({kReadings[0], c.reading});
+        EXPECT_EQ(failureOfExport(rows), "The workbook " + QDir::toNativeSeparators(target()) + " was not written: " +
+                                             c.named + " is longer than the 32,767 characters a cell holds.");
+        expectOldTargetAlone();
+    }
 }
 
 TEST_F(TrackingWorkbookTest, ANameLongerThanACellHoldsFailsBeforeAnyReading) {
     writeOldTarget();
-    EXPECT_THROW(TrackingWorkbook(target(), QString(WorkbookSheet::MaxTextLength, 'n')), IOException);
+    try {
+        TrackingWorkbook workbook(target(), QString(WorkbookSheet::MaxTextLength, 'n'));
+        ADD_FAILURE() << "no failure";
+    } catch (const IOException& e) {
+        EXPECT_EQ(e.Message(), "The workbook " + QDir::toNativeSeparators(target()) +
+                                   " was not written: the name is too long: its cell holds at most 32,767 "
+                                   "characters, \"Name: \" included.");
+    }
     expectOldTargetAlone();
 }
 
@@ -246,7 +269,9 @@ TEST_F(TrackingWorkbookTest, MoreReadingsThanASheetHoldsAreRefused) {
     writeOldTarget();
     // A sheet of 1,001 rows stands for the real one, whose limit takes over a million rows to reach.
     GeneratedReadings rows(1001);  // one more than fit below the header
-    EXPECT_EQ(failureOfExport(rows, 1001), "The readings do not fit on one worksheet, which holds at most 1,000 of them.");
+    EXPECT_EQ(failureOfExport(rows, 1001), "The workbook " + QDir::toNativeSeparators(target()) +
+                                               " was not written: the readings do not fit on one worksheet, which "
+                                               "holds at most 1,000 of them.");
     expectOldTargetAlone();
 }
 
