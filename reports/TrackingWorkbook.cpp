@@ -3,10 +3,12 @@
 #include "platform/CpuState.h"
 #include "platform/Exceptions.h"
 #include "platform/db/RowSet.h"
-#include "platform/db/ValueText.h"
 
 #include <QByteArrayView>
 #include <QDir>
+
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -112,7 +114,13 @@ QByteArray TrackingWorkbook::amountText(const ColumnValues& reading, int column)
     const qint64 whole = reading.integerValue(column);
     const double number = reading.doubleValue(column);
     if (number == double(whole)) return QByteArray::number(whole);
-    return ValueText::plainNumber(number).toLatin1();
+    // Plain digits where they stay short, as spreadsheets and scripts write numbers; an
+    // exponent beyond, never the hundreds of digits of a number such as 1e308 or 1e-300.
+    const double magnitude = std::fabs(number);
+    const auto format =
+        magnitude >= 1e-6 && magnitude < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
+    char text[32];
+    return QByteArray(text, std::to_chars(text, text + sizeof text, number, format).ptr - text);
 }
 
 const char* TrackingWorkbook::cellText(const ColumnValues& reading, int column) {

@@ -32,7 +32,8 @@ public:
     void save();
 
     // The amount as its cell shows it: a whole number in plain digits, any other number
-    // as the shortest text that reads back as exactly the stored number; no amount, no text.
+    // as the shortest text that reads back as exactly the stored number, with an exponent
+    // where plain digits would run long (1e+308); no amount, no text.
     static QByteArray amountText(const ColumnValues& reading, int column);
 
 private:

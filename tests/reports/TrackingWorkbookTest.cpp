@@ -143,6 +143,12 @@ TEST(TrackingWorkbookAmount, IsTheStoredNumberExactlyWholeNumbersWithoutAFractio
         {12.0, "12"},
         {-0.0, "0"},
         {1e20, "100000000000000000000"},
+        // Where plain digits run long, an exponent: never the 309 digits of 1e308.
+        {1e308, "1e+308"},
+        {-1.5e21, "-1.5e+21"},
+        {1e-300, "1e-300"},
+        {0.000001, "0.000001"},
+        {1.25e-7, "1.25e-07"},
         {Q_INT64_C(9007199254740993), "9007199254740993"},  // beyond a double's exact whole numbers
         {QVariant(), ""},
     };
@@ -157,7 +163,8 @@ TEST(TrackingWorkbookAmount, IsTheStoredNumberExactlyWholeNumbersWithoutAFractio
 TEST_F(TrackingWorkbookTest, ReadingsStraightFromTheDataFile) {
     exportFromDataFile(
         "INSERT INTO Tracking VALUES (1, '2026-01-02 03:04:05', 12.75, 'Steps', 'Walking', 'Low', CAST(X'41FF42' AS TEXT));"
-        "INSERT INTO Tracking VALUES (2, '2026-01-01 00:00:00', 7, 'Steps', 'Walking', NULL, NULL);");
+        "INSERT INTO Tracking VALUES (2, '2026-01-01 00:00:00', 7, 'Steps', 'Walking', NULL, NULL);"
+        "INSERT INTO Tracking VALUES (3, '2026-01-03 00:00:00', 1e308, 'Steps', 'Walking', 'Low', 'huge');");
 
     const WorkbookContent openpyxl = readWorkbookWithOpenpyxl(target());
     ASSERT_TRUE(openpyxl.readable) << openpyxl.problem.toStdString();
@@ -165,6 +172,7 @@ TEST_F(TrackingWorkbookTest, ReadingsStraightFromTheDataFile) {
                                                        {"D", "Walking"}, {"E", ""}, {"F", ""}}));
     EXPECT_EQ(openpyxl.row(3).value("B"), "12.75");
     EXPECT_EQ(openpyxl.row(3).value("F"), QString::fromUtf8("A\xEF\xBF\xBD" "B"));
+    EXPECT_EQ(openpyxl.row(4).value("B"), "1e+308");
 }
 
 // Another program may store a reading without an amount; the report prints nothing for
