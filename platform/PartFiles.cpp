@@ -19,17 +19,17 @@ namespace {
 // be between the two steps and stays.
 const std::chrono::system_clock::time_point processStart = std::chrono::system_clock::now();
 
+// Its last change, and so its making, came before this process started.
 bool madeBeforeProcessStart(const struct stat& status) {
-    const auto changed = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(status.st_ctim.tv_sec) +
-                                                                        std::chrono::nanoseconds(status.st_ctim.tv_nsec)));
-    return changed < processStart;
+    using namespace std::chrono;
+    const nanoseconds changed = seconds(status.st_ctim.tv_sec) + nanoseconds(status.st_ctim.tv_nsec);
+    return system_clock::time_point(duration_cast<system_clock::duration>(changed)) < processStart;
 }
 
 // The lock's place: the first byte, which SQLite, writing a backup into the file, never locks.
-struct flock firstByte(short type) {
+struct flock firstByteLock() {
     struct flock lock {};
-    lock.l_type = type;
+    lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 1;
@@ -43,7 +43,7 @@ bool isLeftover(const QString& path) {
     bool left = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
                 madeBeforeProcessStart(status);
     if (left) {
-        struct flock lock = firstByte(F_WRLCK);
+        struct flock lock = firstByteLock();
         // A lock that cannot be asked about counts as held.
         left = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
     }
@@ -54,7 +54,8 @@ bool isLeftover(const QString& path) {
 }  // namespace
 
 QString nameFor(const QString& targetName) {
-    return QStringLiteral(".%1.part-%2").arg(targetName).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const quint32 random = QRandomGenerator::global()->generate();
+    return QStringLiteral(".%1.part-%2").arg(targetName).arg(random, 8, 16, QLatin1Char('0'));
 }
 
 bool isPartFileName(const QString& name) {
@@ -63,15 +64,15 @@ bool isPartFileName(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
-bool hold(int fd) {
-    struct flock lock = firstByte(F_WRLCK);
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+void hold(int fd) {
+    struct flock lock = firstByteLock();
+    ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 void removeLeftovers(const QString& folder) {
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral(".*.part-*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : names) {
+    const QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::NoSymLinks;
+    for (const QString& name : dir.entryList({QStringLiteral(".*.part-*")}, filters)) {
         const QString path = dir.filePath(name);
         if (isPartFileName(name) && isLeftover(path)) ::unlink(QFile::encodeName(path).constData());
     }

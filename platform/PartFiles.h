@@ -12,9 +12,9 @@ namespace PartFiles {
 QString nameFor(const QString& targetName);
 bool isPartFileName(const QString& name);
 
-// Marks the open file `fd` as being written until it is closed. False when the file
-// system keeps no such locks; the file is then only ever removed by its writer.
-bool hold(int fd);
+// Marks the open file `fd` as being written until it is closed. Where the file system
+// keeps no such locks, no one can ask about them either, and the file is left alone.
+void hold(int fd);
 
 // Removes the part files in `folder` that were left by writers who died: only regular
 // files of this user with the pattern's names, made before this process started, that

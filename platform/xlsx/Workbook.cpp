@@ -77,7 +77,8 @@ QList<qint64> Workbook::streamedSheetBytes() const {
 
 void Workbook::rowsNotStored(const QString& reason) const {
     XlsxResult::fail(QStringLiteral("Writing the workbook ") + shownAs_,
-                     QStringLiteral("its rows could not be stored in the temporary folder ") + temporaryFolder_ + reason);
+                     QStringLiteral("its rows could not be stored in the temporary folder %1%2")
+                         .arg(temporaryFolder_, reason));
 }
 
 void Workbook::close() {
@@ -90,10 +91,6 @@ void Workbook::close() {
     const QString doing = QStringLiteral("Writing the workbook ") + shownAs_;
     // Only closing makes and packs the file. Its failures are named by the zip library's
     // codes; the system's reason, where one was left, says the same in the user's words.
-    if (result == LXW_ERROR_CREATING_TMPFILE || result == LXW_ERROR_READING_TMPFILE)
-        XlsxResult::fail(doing, QStringLiteral("its parts could not be put together in the temporary folder ") +
-                                    temporaryFolder_ + (cause != 0 ? QStringLiteral(": ") + qt_error_string(cause) : QString()) +
-                                    QLatin1Char('.'));
     if (result >= LXW_ERROR_CREATING_XLSX_FILE && result <= LXW_ERROR_ZIP_CLOSE)
         XlsxResult::fail(doing, cause != 0 ? qt_error_string(cause) + QLatin1Char('.')
                                            : QStringLiteral("the file could not be written."));
