@@ -90,9 +90,10 @@ void TrackingWorkbook::addReadings(RowSet& readings) {
                     sheet_.writeText(nextRow_, column, cellText(readings, fields[column]), data);
                 }
             } catch (const WorkbookSheet::TextTooLong&) {
-                refuse(QStringLiteral("the %1 of the reading of %2 is longer than the %L3 characters a cell holds")
-                           .arg(QLatin1String(kColumns[column].noun), readingNamed(readings, fields[DateTimeColumn]))
-                           .arg(WorkbookSheet::MaxTextLength));
+                // One pass: a "%" in the stored date and time stays as it is.
+                refuse(QStringLiteral("the %1 of the reading of %2 is longer than the %3 characters a cell holds")
+                           .arg(QLatin1String(kColumns[column].noun), readingNamed(readings, fields[DateTimeColumn]),
+                                QStringLiteral("%L1").arg(WorkbookSheet::MaxTextLength)));
             }
         }
         ++nextRow_;

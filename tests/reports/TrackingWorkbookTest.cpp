@@ -228,7 +228,7 @@ TEST_F(TrackingWorkbookTest, ATextLongerThanACellHoldsIsNamedByItsReading) {
     const Case cases[] = {
         {{5, "2026-03-06 08:00:00", 1, "Steps", "Walking", "Low", tooLong},
          "the comment of the reading of 2026-03-06 08:00:00"},
-        {{5, "2026-03-06 08:00:00", 1, "Steps", tooLong, "Low", ""}, "the activity of the reading of 2026-03-06 08:00:00"},
+        {{5, "2026-03-06 %3:00", 1, "Steps", tooLong, "Low", ""}, "the activity of the reading of 2026-03-06 %3:00"},
         {{5, longDate, 1, "Steps", "Walking", "Low", ""},
          "the date and time of the reading of " + longDate.left(40) + QChar(0x2026)},
     };
