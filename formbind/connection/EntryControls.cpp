@@ -87,6 +87,17 @@ bool EntryControls::mandatoryValuesPresent() {
     return true;
 }
 
+bool EntryControls::valuesStorable() {
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        const QString refusal = bound.entry->UnstorableValueMessage();
+        if (refusal.isEmpty()) continue;
+        reportError(0, refusal);
+        return false;
+    }
+    return true;
+}
+
 void EntryControls::writeInto(ColumnValues& row, TableSchema& schema) {
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;

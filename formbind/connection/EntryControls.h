@@ -46,6 +46,8 @@ public:
     void clear();
 
     bool mandatoryValuesPresent();
+    // Whether every control holds a value its column can take; the first that does not is reported.
+    bool valuesStorable();
     // The controls' values into the row; they stay read-only afterwards.
     void writeInto(ColumnValues& row, TableSchema& schema);
     // Whether a control shows another value than the session's row holds.
