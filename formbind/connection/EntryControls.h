@@ -55,6 +55,8 @@ public:
 
 private:
     void reportError(int code, const QString& builtInText);
+    // The type of a column for a control that asks it while its value is read for a save.
+    int columnType(TableSchema& schema, const QString& column);
     void SetEntryControlState(const BoundControl& bound, bool editable);
     void SetControlValue(const BoundControl& bound, RowSet* row);
     QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
