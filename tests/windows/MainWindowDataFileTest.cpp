@@ -50,7 +50,7 @@ TEST_F(MainWindowDataFileTest, TheStartTellsWhichFileAndWhatToDoAndOffersOnlyWha
         ASSERT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
         const QString& message = ui->messages.first();
         EXPECT_TRUE(message.contains("\n" + QDir::toNativeSeparators(home.dataFile()) + "\n")) << message.toStdString();
-        EXPECT_TRUE(message.contains(c.cause)) << message.toStdString();
+        EXPECT_TRUE(message.contains("Database Error: " + c.cause)) << message.toStdString();
         EXPECT_TRUE(message.contains("copy the backup over this file")) << message.toStdString();
         EXPECT_TRUE(message.contains("\"Restore Data\"")) << message.toStdString();
 
@@ -61,6 +61,9 @@ TEST_F(MainWindowDataFileTest, TheStartTellsWhichFileAndWhatToDoAndOffersOnlyWha
                  window->btnExportToExcel(), window->btnReportToPDFFilter(), window->btnPrintReportFilter(),
                  window->btnExportToExcelFilter()})
             EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+        // Turned off, the refresh button looks so, though its caption is black while it can be pressed.
+        const QPalette refresh = find(window, "btnRefresh")->palette();
+        EXPECT_NE(refresh.color(QPalette::Disabled, QPalette::ButtonText), refresh.color(QPalette::Active, QPalette::ButtonText));
         for (QWidget* command : std::initializer_list<QWidget*>{window->btnRestoreDataInstructions(),
                                                                 window->btnAbout(), window->btnLicense(),
                                                                 window->txtName()})

@@ -79,7 +79,7 @@ void Window1::openWithoutData(const QString& cause) {
              btnExportToExcelFilter()})
         command->setEnabled(false);
     const QString message =
-        QStringLiteral("Vantrel cannot read its data file:\n\n%1\n\n%2\n\n"
+        QStringLiteral("Vantrel cannot read its data file:\n\n%1\n\nDatabase Error: %2\n\n"
                        "If you have a backup, quit Vantrel, copy the backup over this file and start Vantrel again; "
                        "\"Restore Data\" shows the path and copies it. Without a backup, move this file elsewhere: "
                        "Vantrel then starts with an empty data file.\n\n"
