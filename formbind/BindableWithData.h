@@ -33,6 +33,8 @@ public:
     // The value as saving writes it into the column; `columnType` gives the column's
     // type code, asked only by a control whose value depends on it.
     virtual ControlValue ReadValue(const std::function<int()>& columnType) const = 0;
+    // Why the value the control holds cannot be stored, naming the control; empty when it can.
+    virtual QString UnstorableValueMessage() const { return {}; }
     // Editable while a row is edited; otherwise shown without accepting changes.
     virtual void SetEditable(bool editable) = 0;
     // The place in the tab order of a control that may take the focus when editing

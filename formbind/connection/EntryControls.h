@@ -46,6 +46,8 @@ public:
     void clear();
 
     bool mandatoryValuesPresent();
+    // Whether every control holds a value its column can take; the first that does not is reported.
+    bool valuesStorable();
     // The controls' values into the row; they stay read-only afterwards.
     void writeInto(ColumnValues& row, TableSchema& schema);
     // Whether a control shows another value than the session's row holds.
@@ -53,6 +55,8 @@ public:
 
 private:
     void reportError(int code, const QString& builtInText);
+    // The type of a column for a control that asks it while its value is read for a save.
+    int columnType(TableSchema& schema, const QString& column);
     void SetEntryControlState(const BoundControl& bound, bool editable);
     void SetControlValue(const BoundControl& bound, RowSet* row);
     QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it

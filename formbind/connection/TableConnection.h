@@ -71,6 +71,7 @@ public:
 
     // Table metadata.
     QString PrimaryKeyColumn();
+    // A failed look-up of the columns is a DatabaseException for the caller to tell.
     int TableColumnType(const QString& column);
 
     // Binding.

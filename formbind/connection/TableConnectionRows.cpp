@@ -35,6 +35,7 @@ void TableConnection::SaveRow() {
     if (!isNew && !session_.currentRow()) return;
     bindParentWindow();
     if (!controls_.mandatoryValuesPresent()) return;
+    if (!controls_.valuesStorable()) return;
     controls_.writeInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow(), schema_);
 
     if (SavingRow && !SavingRow(session_.currentRow())) {

@@ -30,22 +30,20 @@ QString TableSchema::PrimaryKeyColumn() {
 
 void TableSchema::CacheTableColumnInfo() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    try {
-        auto columns = connection_->TableColumns(table_);
-        // Only SQLite numbers the columns.
-        const bool numbered = columns->IndexOfColumn(QStringLiteral("cid")) >= 0;
-        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
-            ColumnInfo info;
-            info.ColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
-            info.FieldType = int(columns->Column(QStringLiteral("FieldType")).IntegerValue());
-            info.IsPrimary = columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0;
-            info.NotNull = columns->Column(QStringLiteral("NotNull")).IntegerValue() != 0;
-            info.Length = int(columns->Column(QStringLiteral("Length")).IntegerValue());
-            if (numbered) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
-            TableColumns << info;
-        }
-    } catch (const DatabaseException&) {
-        ShowError(QStringLiteral("Error getting table columns."));
+    // A failure reaches the action that asked, which tells it once: a search asks for several
+    // columns, and a message for each would tell the same failure again and again.
+    auto columns = connection_->TableColumns(table_);
+    // Only SQLite numbers the columns.
+    const bool numbered = columns->IndexOfColumn(QStringLiteral("cid")) >= 0;
+    for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
+        ColumnInfo info;
+        info.ColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
+        info.FieldType = int(columns->Column(QStringLiteral("FieldType")).IntegerValue());
+        info.IsPrimary = columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0;
+        info.NotNull = columns->Column(QStringLiteral("NotNull")).IntegerValue() != 0;
+        info.Length = int(columns->Column(QStringLiteral("Length")).IntegerValue());
+        if (numbered) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
+        TableColumns << info;
     }
 }
 

@@ -19,6 +19,7 @@ public:
     TableSchema(const std::shared_ptr<Database>& connection, QString& table);
 
     QString PrimaryKeyColumn();
+    // The column's type code, 0 for a column the table lacks; a failed look-up is a DatabaseException.
     int TableColumnType(const QString& column);
     // A table named with its schema ("schema.table") on a server that has search paths
     // keeps the table's name, and the schema goes to the search path.

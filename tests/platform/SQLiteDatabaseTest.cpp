@@ -11,6 +11,11 @@
 
 namespace {
 
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A fresh database file with a small Tracking-like table.
 class SQLiteDatabaseTest : public ::testing::Test {
 protected:
@@ -36,6 +41,36 @@ TEST_F(SQLiteDatabaseTest, AMissingFileIsAnErrorAndIsNeverCreated) {
     EXPECT_THROW(absent.SelectSQL("SELECT 1"), DatabaseException);
     EXPECT_FALSE(absent.TryConnect());
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(SQLiteDatabaseTest, CheckingForATableReadsTheFileAndWaitsForNoLock) {
+    EXPECT_NO_THROW(db->checkHoldsTable("Readings"));
+    // Another connection's write lock says nothing against the file, and is not waited for.
+    SQLiteDatabase writer(file);
+    writer.ExecuteSQL("BEGIN EXCLUSIVE");
+    EXPECT_NO_THROW(db->checkHoldsTable("Readings"));
+    writer.ExecuteSQL("ROLLBACK");
+
+    const QString other = QDir(folder.path()).filePath("other.sqlite");
+    const auto causeFor = [&](const QByteArray& content, const QString& table) -> QString {
+        QFile write(other);
+        if (!content.isNull()) {
+            write.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            write.write(content);
+            write.close();
+        }
+        try {
+            SQLiteDatabase(other).checkHoldsTable(table);
+        } catch (const DatabaseException& e) {
+            EXPECT_EQ(contentOf(other), content);  // read, never written
+            return e.Message();
+        }
+        return {};
+    };
+    EXPECT_EQ(causeFor(QByteArray(), "Readings"), "The database file does not exist: " + other);
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_EQ(causeFor(QByteArray(2048, 'x'), "Readings"), "file is not a database");
+    EXPECT_EQ(causeFor("", "Readings"), "no such table: Readings");
 }
 
 TEST_F(SQLiteDatabaseTest, ARowSetStreamsRowsWithTheirValuesAndNulls) {

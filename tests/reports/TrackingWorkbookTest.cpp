@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cmath>
+#include <limits>
 #include <sys/resource.h>
 
 namespace {
@@ -151,6 +152,9 @@ TEST(TrackingWorkbookAmount, IsTheStoredNumberExactlyWholeNumbersWithoutAFractio
         {1.25e-7, "1.25e-07"},
         {Q_INT64_C(9007199254740993), "9007199254740993"},  // beyond a double's exact whole numbers
         {QVariant(), ""},
+        // Stored by another program: a word, as the list and the report show it, never "inf".
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
     };
     for (const Case& c : cases) {
         MemoryRowSet row(QStringList{"Amount"}, {ColumnTypes::Double}, {{c.stored}});
