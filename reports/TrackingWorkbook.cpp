@@ -3,6 +3,7 @@
 #include "platform/CpuState.h"
 #include "platform/Exceptions.h"
 #include "platform/db/RowSet.h"
+#include "platform/db/ValueText.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -115,6 +116,8 @@ QByteArray TrackingWorkbook::amountText(const ColumnValues& reading, int column)
     const qint64 whole = reading.integerValue(column);
     const double number = reading.doubleValue(column);
     if (number == double(whole)) return QByteArray::number(whole);
+    // An infinity another program stored reads as its word, as everywhere else.
+    if (!std::isfinite(number)) return ValueText::plainNumber(number).toLatin1();
     // Plain digits where they stay short, as spreadsheets and scripts write numbers; an
     // exponent beyond, never the hundreds of digits of a number such as 1e308 or 1e-300.
     const double magnitude = std::fabs(number);
