@@ -12,6 +12,7 @@
 #include "platform/db/RowSet.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -160,6 +161,8 @@ private:
     // Showing a row.
     void LoadRow();
     void NoRowSelected();
+    // Tells once of each reading's stored values that its controls cannot show.
+    void tellUnshownValues(const QVector<EntryControls::UnshownValue>& unshown);
 
     // Saving a row.
     void SaveRow();
@@ -193,6 +196,8 @@ private:
 
     // Off while the connection itself writes into the controls.
     bool AllowCheckForRowChange = false;
+    // The readings whose unshown values were told of, so that showing one again tells nothing new.
+    QSet<QString> toldUnshownValues_;
 
     GuardedRef<ResultsList> BoundListBoxControl;
     ListRowFeed listRows_;

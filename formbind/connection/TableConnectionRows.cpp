@@ -12,10 +12,29 @@ namespace FormBind {
 void TableConnection::LoadRow() {
     AllowCheckForRowChange = false;
     bindParentWindow();
-    controls_.show(session_.currentRow(), false);
+    const QVector<EntryControls::UnshownValue> unshown = controls_.show(session_.currentRow(), false);
     buttons_.SetEditButtonCaption(EditButtonEditCaption);
     emit ControlsStateChanged(false);
     AllowCheckForRowChange = true;
+    tellUnshownValues(unshown);
+}
+
+void TableConnection::tellUnshownValues(const QVector<EntryControls::UnshownValue>& unshown) {
+    if (unshown.isEmpty()) return;
+    QStringList values;
+    for (const EntryControls::UnshownValue& value : unshown)
+        values << value.column + QStringLiteral(" \"") + value.storedText + QLatin1Char('"');
+    // Once a reading: each keystroke of a search may show the same reading again.
+    const QString told = session_.primaryKeyValue().toString() + QLatin1Char('\n') + values.join(QLatin1Char('\n'));
+    if (toldUnshownValues_.contains(told)) return;
+    toldUnshownValues_.insert(told);
+    ShowError(unshown.size() == 1
+                  ? QStringLiteral("This record holds a value that cannot be shown: %1. It is kept as stored unless "
+                                   "you set a new one.")
+                        .arg(values.constFirst())
+                  : QStringLiteral("This record holds values that cannot be shown: %1. They are kept as stored unless "
+                                   "you set new ones.")
+                        .arg(values.join(QStringLiteral(", "))));
 }
 
 void TableConnection::NoRowSelected() {
