@@ -50,6 +50,12 @@ DateTimePicker::DateTimePicker(QWidget* parent)
     useLocaleClock();
     storedText_->setObjectName(QStringLiteral("storedText"));
     storedText_->setWordWrap(true);
+    // The clock and the stored text beside it are as wide as a date, whatever the text holds,
+    // so that the calendar keeps its width from one reading to the next.
+    storedText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    const int dateWidth = storedText_->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 "));
+    storedText_->setMinimumWidth(dateWidth);
+    clock_->setMinimumWidth(dateWidth);
     storedText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     storedText_->hide();
 

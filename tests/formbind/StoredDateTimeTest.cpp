@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTableView>
 #include <QTimeEdit>
@@ -102,8 +103,9 @@ TEST_F(StoredDateTimeTest, AValueThePickerCannotShowIsKeptAsStoredUntilANewOneIs
     struct Case {
         int row;
         QString stored;
+        bool typeATime;  // else click a day
     };
-    for (const Case& c : {Case{2, "2026-02-30 10:00:00"}, Case{3, "garbage date"}}) {
+    for (const Case& c : {Case{2, "2026-02-30 10:00:00", false}, Case{3, "garbage date", true}}) {
         SCOPED_TRACE(c.stored.toStdString());
         const qint64 key = c.row + 1;
         const QStringList told{"This record holds a value that cannot be shown: datetime \"" + c.stored +
@@ -136,17 +138,26 @@ TEST_F(StoredDateTimeTest, AValueThePickerCannotShowIsKeptAsStoredUntilANewOneIs
         window.list->setSelectedRowIndex(c.row);
         EXPECT_EQ(ui->messages, told);
 
-        // Any day the user clicks is picked, the one the calendar's page opened on too.
+        // Any day the user clicks is picked, the one the calendar's page opened on too, at the
+        // clock's first time; a time typed into the empty clock is picked on the day the page shows.
         window.press("Edit");
-        clickDay(calendar->selectedDate().day());
+        const QTime time = c.typeATime ? QTime(20, 30) : QTime(0, 0);
+        if (c.typeATime) {
+            for (const QChar character : time.toString(clock->displayFormat())) {
+                QKeyEvent press(QEvent::KeyPress, QKeySequence(character)[0].key(), Qt::NoModifier, QString(character));
+                QApplication::sendEvent(clock, &press);
+            }
+        } else {
+            clickDay(calendar->selectedDate().day());
+        }
         ASSERT_TRUE(window.dtpDate->SelectedDate().isValid());
-        EXPECT_EQ(window.dtpDate->SelectedDate().time(), QTime(0, 0));
-        EXPECT_EQ(clock->text(), QTime(0, 0).toString(clock->displayFormat()));
+        EXPECT_EQ(window.dtpDate->SelectedDate().time(), time);
+        EXPECT_EQ(clock->text(), time.toString(clock->displayFormat()));
         EXPECT_FALSE(storedText->isVisible());
         EXPECT_TRUE(window.segmentEnabled("Undo"));
         const QDate picked = calendar->selectedDate();
         window.press("Edit");
-        EXPECT_EQ(storedDate(key), picked.toString("yyyy-MM-dd") + " 00:00:00");
+        EXPECT_EQ(storedDate(key), picked.toString("yyyy-MM-dd") + " " + time.toString("HH:mm:ss"));
         EXPECT_EQ(ui->messages, told);
     }
 }
