@@ -28,12 +28,16 @@ void EntryControls::SetFocusToFirstControl() {
 
 // --- Showing a row or none --------------------------------------------------------
 
-void EntryControls::show(RowSet* row, bool editable) {
+QVector<EntryControls::UnshownValue> EntryControls::show(RowSet* row, bool editable) {
+    QVector<UnshownValue> unshown;
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         SetEntryControlState(bound, editable);
         SetControlValue(bound, row);
+        const QString stored = bound.entry->UnshownStoredText();
+        if (row && !stored.isEmpty()) unshown << UnshownValue{row->ColumnName(row->ColumnIndex(bound.Column)), stored};
     }
+    return unshown;
 }
 
 void EntryControls::setEditable(bool editable) {

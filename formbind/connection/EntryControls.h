@@ -39,8 +39,13 @@ public:
     void setFirstInTabOrder(QWidget* control) { firstFormBindDesktopControlInTabOrder = control; }
     void SetFocusToFirstControl();
 
-    // Shows the row's values, or empty controls for no row.
-    void show(RowSet* row, bool editable);
+    // A stored value that its control cannot show: the column as the table names it, and the stored text.
+    struct UnshownValue {
+        QString column;
+        QString storedText;
+    };
+    // Shows the row's values, or empty controls for no row; gives the values the controls could not show.
+    QVector<UnshownValue> show(RowSet* row, bool editable);
     void setEditable(bool editable);
     // No row: every control is emptied and disabled.
     void clear();

@@ -1,8 +1,6 @@
 #include "formbind/connection/TableSchema.h"
 
 #include "formbind/ErrorRule.h"
-#include "platform/db/MemoryRowSet.h"
-#include "platform/db/SelectAll.h"
 #include "platform/Exceptions.h"
 
 namespace FormBind {
@@ -70,21 +68,9 @@ void TableSchema::SetPostgreSQLSchema() {
     connection_->SetSchemaSearchPath(schema);
 }
 
-std::unique_ptr<RowSet> TableSchema::selectByKey(const QVariant& key) {
+RowStore TableSchema::rowStore() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    // The key is always a bound value, never text in the statement.
-    const QString sql = selectAllFrom(connection_->QuoteIdentifier(table_)) +
-                        QStringLiteral(" WHERE %1 = %2").arg(connection_->QuoteIdentifier(PrimaryKeyColumn()),
-                                                             connection_->Placeholder(1));
-    // The form keeps its own copy of the row: a live cursor would hold the data file locked while it is shown.
-    return readIntoMemory(*connection_->SelectSQL(sql, {key}));
-}
-
-void TableSchema::deleteByKey(const QVariant& key) {
-    connection_->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
-                                .arg(connection_->QuoteIdentifier(table_),
-                                     connection_->QuoteIdentifier(PrimaryKeyColumn()), connection_->Placeholder(1)),
-                            {key});
+    return RowStore(*connection_, table_, PrimaryKeyColumn());
 }
 
 }  // namespace FormBind

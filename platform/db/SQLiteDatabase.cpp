@@ -93,6 +93,8 @@ std::unique_ptr<RowSet> SQLiteDatabase::TableColumns(const QString& table) {
     return tableColumnsResult(std::move(rows), true);
 }
 
+bool SQLiteDatabase::InTransaction() { return connection_ && sqlite3_get_autocommit(connection_.get()) == 0; }
+
 qint64 SQLiteDatabase::LastRowID() { return sqlite3_last_insert_rowid(handle()); }
 
 std::optional<Database::BindCodes> SQLiteDatabase::StatementBindCodes() const {

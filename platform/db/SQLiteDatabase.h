@@ -35,6 +35,9 @@ public:
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
+    // Takes the file's write lock at once (waiting while another connection holds it).
+    void BeginWriteTransaction() override { ExecuteSQL(QStringLiteral("BEGIN IMMEDIATE")); }
+    bool InTransaction() override;
 
     qint64 LastRowID();
     qint64 LastInsertedKey() override { return LastRowID(); }

@@ -162,10 +162,14 @@ QDateTime toDateTime(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return {};
     if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
     const QString text = toText(value).trimmed();
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        const QDateTime parsed = QDateTime::fromString(text, QLatin1String(format));
-        if (parsed.isValid()) return parsed;
-    }
+    // Text that names no time zone is wall-clock time, read into UTC, which has no clock changes:
+    // every time of every day exists, the hour a local clock skips in spring too.
+    qsizetype split = text.indexOf(QLatin1Char(' '));
+    if (split < 0) split = text.indexOf(QLatin1Char('T'));
+    const QDate day = QDate::fromString(split < 0 ? text : text.left(split), Qt::ISODate);
+    const QTime time = split < 0 ? QTime(0, 0) : QTime::fromString(text.mid(split + 1), Qt::ISODate);
+    if (day.isValid() && time.isValid()) return QDateTime(day, time, Qt::UTC);
+    // Text with a zone or an offset keeps it.
     return QDateTime::fromString(text, Qt::ISODate);
 }
 

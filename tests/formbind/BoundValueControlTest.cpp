@@ -139,7 +139,7 @@ TEST_P(BoundValueControlTest, DateTimePickerInBothModes) {
     QList<QDateTime> picked;
     QObject::connect(taken, &DateTimePicker::DateChanged, [&](const QDateTime& moment) { picked << moment; });
     ASSERT_TRUE(window.open());
-    EXPECT_EQ(taken->SelectedDate(), QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
+    EXPECT_EQ(taken->SelectedDate(), QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC));
     EXPECT_EQ(day->SelectedDate().date(), QDate(2026, 3, 5));
     EXPECT_FALSE(taken->isEnabled());
 
@@ -147,7 +147,7 @@ TEST_P(BoundValueControlTest, DateTimePickerInBothModes) {
     EXPECT_EQ(stored("taken").toString(), "2026-03-05 14:07:09");
     EXPECT_EQ(stored("day").toString(), "2026-03-05");
 
-    const QDateTime later(QDate(2026, 3, 6), QTime(8, 0));
+    const QDateTime later(QDate(2026, 3, 6), QTime(8, 0), Qt::UTC);
     editAndSave([&] {
         taken->setSelectedDate(later);
         EXPECT_TRUE(window.segmentEnabled("Undo"));

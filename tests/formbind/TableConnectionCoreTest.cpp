@@ -54,7 +54,7 @@ TEST_P(TableConnectionCoreTest, TheDeferredOpeningFillsTheListAndShowsTheFirstRo
     EXPECT_TRUE(window.txtComments->isReadOnly() && window.txtComments->isEnabled());
     EXPECT_EQ(window.cmbMeasureType->Text(), "Distance");
     EXPECT_FALSE(window.cmbMeasureType->isEnabled());
-    EXPECT_EQ(window.dtpDate->SelectedDate(), QDateTime(QDate(2026, 1, 5), QTime(7, 30)));
+    EXPECT_EQ(window.dtpDate->SelectedDate(), QDateTime(QDate(2026, 1, 5), QTime(7, 30), Qt::UTC));
     EXPECT_FALSE(window.dtpDate->isEnabled());
 
     EXPECT_TRUE(window.segmentEnabled("Delete"));

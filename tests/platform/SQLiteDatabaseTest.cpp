@@ -80,7 +80,7 @@ TEST_F(SQLiteDatabaseTest, ARowSetStreamsRowsWithTheirValuesAndNulls) {
     EXPECT_FALSE(rows->AfterLastRow());
     EXPECT_EQ(rows->Column("id").IntegerValue(), 1);
     EXPECT_EQ(rows->Column("TAKEN").StringValue(), "2026-01-02 08:00:00");
-    EXPECT_EQ(rows->Column("Taken").DateTimeValue(), QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
+    EXPECT_EQ(rows->Column("Taken").DateTimeValue(), QDateTime(QDate(2026, 1, 2), QTime(8, 0), Qt::UTC));
     EXPECT_DOUBLE_EQ(rows->Column("Amount").DoubleValue(), 12.5);
     EXPECT_EQ(rows->Column("Amount").StringValue(), "12.5");
     EXPECT_EQ(rows->Column("Amount").IntegerValue(), 12);
