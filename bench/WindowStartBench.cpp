@@ -6,7 +6,7 @@
 // medians of the starts.
 //
 // Beside the pause stands the longest pause of the same event loop over as long
-// again with nothing to do but a bare read of every reading on another thread: this
+// again with nothing to do, while the sqlite3 shell reads every reading: this
 // machine stalls now and then by itself, the more the busier it is.
 //
 // Each start then goes on as a user would: a few searches and edits. The peak
@@ -97,11 +97,12 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
                     window->SearchResults()->RowCount(), static_cast<long long>(longestPause),
                     bench::peakResidentBytes());
         std::fflush(stdout);  // the parent times the start by this line
-        // The same loop, idle for as long as the start took, while every reading is read bare on
-        // another thread, as the start's reader read them.
+        // The same loop, idle for as long as the start took, while every reading is read on another
+        // processor, as the start's reader read them: by the sqlite3 shell, since a read in this
+        // process would count in the memory measured next.
         heartbeat.stop();
-        const auto load = [file = DataLocation::dataFile()](const std::atomic<bool>& stop) {
-            bench::bareListLoad(file, "SELECT * FROM Tracking", {}, stop);
+        const auto load = [file = DataLocation::dataFile()](const std::atomic<bool>&) {
+            bench::sqliteShellMs(file, "SELECT * FROM Tracking");
         };
         std::printf("idle %.1f\n", bench::UserWait::idleLongestPauseMs(double(clock.elapsed()), load));
         useTheWindow(window);

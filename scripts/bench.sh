@@ -64,7 +64,7 @@ ended="$(date -u '+%Y-%m-%d %H:%M UTC'), load average $(cut -d' ' -f1-3 /proc/lo
   echo "What each benchmark printed:"
   echo
   echo '```'
-  grep -v '^target |' "$log"
+  cat "$log"
   echo '```'
 } >"$figures"
 
