@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <time.h>
 
 namespace bench {
 
@@ -25,6 +26,17 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+QString medianAndRange(const std::vector<double>& values, int decimals) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return QStringLiteral("%1 (%2–%3)").arg(median(values), 0, 'f', decimals).arg(*low, 0, 'f', decimals).arg(*high, 0, 'f', decimals);
+}
+
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 long long peakResidentBytes() {
     // VmHWM, not getrusage: Linux carries ru_maxrss over an exec, so a child started by a
     // large benchmark would report its parent's peak.
@@ -37,18 +49,19 @@ long long peakResidentBytes() {
 
 QString readingsText(int readings) { return QLocale(QLocale::English).toString(readings); }
 
-void printTarget(const QString& what, int readings, double value, double bound, const QString& unit) {
+void printTarget(const QString& what, int readings, double value, double bound, const QString& unit,
+                 const QString& beside) {
     const QString figure = QString::number(value, 'f', 2) + QLatin1Char(' ') + unit;
     const QString limit = QStringLiteral("<= ") + QString::number(bound, 'f', 2) + QLatin1Char(' ') + unit;
-    QTextStream(stdout) << QStringLiteral("target  %1 %2  %3  %4  %5")
-                               .arg(what.leftJustified(56), readingsText(readings).rightJustified(9),
-                                    figure.rightJustified(12), limit.leftJustified(13),
+    QTextStream(stdout) << QStringLiteral("target | %1 | %2 | %3 | %4 | %5 | %6")
+                               .arg(what.leftJustified(62), readingsText(readings).rightJustified(9),
+                                    figure.rightJustified(10), beside.leftJustified(24), limit.leftJustified(13),
                                     value <= bound ? QStringLiteral("PASS") : QStringLiteral("MISS"))
                         << Qt::endl;
 }
 
 void printFigure(const QString& what, const QString& text) {
-    QTextStream(stdout) << QStringLiteral("        %1 %2").arg(what.leftJustified(56), text) << Qt::endl;
+    QTextStream(stdout) << QStringLiteral("        %1 %2").arg(what.leftJustified(62), text) << Qt::endl;
 }
 
 }  // namespace bench

@@ -272,10 +272,13 @@ void compare(int rows, int rounds) {
                         << " pages, the same text on both sides (medians of " << rounds << " runs)" << Qt::endl;
     bench::printFigure("PDF report, bare QPdfWriter/QPainter drawing", QString::number(median(bare), 'f', 2) + " s");
     bench::printFigure("PDF report, ReportFrame into a whole PDF file", QString::number(median(ours), 'f', 2) + " s");
-    bench::printTarget("PDF report against bare drawing", rows, median(ours) / median(bare), 1.1, "x");
+    bench::printTarget("PDF report against bare drawing", rows, median(ours) / median(bare), 1.1, "x",
+                       QString::asprintf("%.2f s against %.2f s", median(ours), median(bare)));
     bench::printFigure("PDF report, peak memory, ours and bare",
                        QString::asprintf("%.1f MB, %.1f MB", median(oursPeak), median(barePeak)));
-    if (rows >= 1000000) bench::printTarget("PDF report, peak memory", rows, median(oursPeak), 100, "MB");
+    if (rows >= 1000000)
+        bench::printTarget("PDF report, peak memory", rows, median(oursPeak), 100, "MB",
+                           QString::asprintf("bare %.1f MB", median(barePeak)));
 }
 
 }  // namespace

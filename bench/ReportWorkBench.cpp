@@ -1,6 +1,6 @@
 // The main window while "Report To PDF" draws 100,000 readings and "Export To Excel" writes
 // 1,000,000: the longest pause of its event loop, set against an idle loop of this program
-// over as long in the same run, and the total time set against the synchronous path that
+// over as long in the same run while the same work runs on another thread, and the total time set against the synchronous path that
 // does the same query, drawing and writing on the user-interface thread (from a clean
 // processor state). The commands are pressed in the real window, opened offscreen over a
 // copy of the data file in a temporary HOME; the dialogs are answered at once. Figures are
@@ -82,15 +82,21 @@ struct Figures {
     double oursPauseMs, oursMs, syncPauseMs, syncMs, idlePauseMs;
 };
 
-// Five presses of `button` and five runs of `synchronous`, in turns, each side first in
-// every other round, with an idle loop as long as each press; the medians.
-Figures measure(Window1* window, CustomButton* button, const std::function<void()>& synchronous) {
+// The same work as a press's, into `target`, from a clean processor state as the window's
+// work thread starts.
+using Work = std::function<void(const QString& target)>;
+
+// Five presses of `button` and five runs of `work` on the window's thread into `target`, in
+// turns, each side first in every other round, with an idle loop as long as each press while
+// the same work runs on a thread of its own into `loadTarget`; the medians.
+Figures measure(Window1* window, CustomButton* button, const Work& work, const QString& target,
+                const QString& loadTarget) {
     std::vector<double> oursPause, ours, syncPause, sync, idle;
     for (int round = 0; round < 5; ++round) {
         const auto runSynchronous = [&] {
             bench::UserWait syncWait;
             const auto syncResult = syncWait.measure([&] {
-                synchronous();
+                work(target);
                 syncWait.markDone();
             });
             syncPause.push_back(syncResult.longestPauseMs);
@@ -105,21 +111,24 @@ Figures measure(Window1* window, CustomButton* button, const std::function<void(
         ours.push_back(result.doneMs);
 
         if (round % 2 == 1) runSynchronous();
-        idle.push_back(bench::UserWait::idleLongestPauseMs(result.doneMs));
+        idle.push_back(bench::UserWait::idleLongestPauseMs(
+            result.doneMs, [&](const std::atomic<bool>&) { work(loadTarget); }));
     }
     return {bench::median(oursPause), bench::median(ours), bench::median(syncPause), bench::median(sync),
             bench::median(idle)};
 }
 
 void report(const QString& command, int readings, const Figures& f) {
-    bench::printFigure(command + ", idle loop: longest pause", QString::number(f.idlePauseMs, 'f', 1) + " ms");
+    bench::printFigure(command + ", idle loop under the same work: longest pause",
+                       QString::number(f.idlePauseMs, 'f', 1) + " ms");
     bench::printFigure(command + ", synchronous: longest pause",
                        QString::number(f.syncPauseMs, 'f', 1) + " ms, done in " + QString::number(f.syncMs / 1000, 'f', 2) + " s");
     bench::printFigure(command + ", the window: longest pause",
                        QString::number(f.oursPauseMs, 'f', 1) + " ms, done in " + QString::number(f.oursMs / 1000, 'f', 2) + " s");
     bench::printTarget(command + ": longest pause of the window", readings, f.oursPauseMs,
-                       std::max(50.0, f.idlePauseMs + 15), "ms");
-    bench::printTarget(command + ": time against the synchronous path", readings, f.oursMs / f.syncMs, 1.05, "x");
+                       std::max(50.0, f.idlePauseMs + 15), "ms", QString::asprintf("idle loop %.1f ms", f.idlePauseMs));
+    bench::printTarget(command + ": time against the synchronous path", readings, f.oursMs / f.syncMs, 1.05, "x",
+                       QString::asprintf("%.2f s against %.2f s", f.oursMs / 1000, f.syncMs / 1000));
 }
 
 void requireOnly(InstantUi& services, const QStringList& allowed) {
@@ -150,16 +159,20 @@ int main(int argc, char** argv) {
                              DataLocation::dataFile()};
     };
 
+    const QString loadTarget = QDir(targets.path()).filePath(QStringLiteral("load"));
     Window1* window = openWindow(pdfReadings);
     window->txtName()->setText(QStringLiteral("Robin Example"));
     services.target = QDir(targets.path()).filePath(QStringLiteral("report.pdf"));
-    const Figures pdf = measure(window, window->btnReportToPDF(), [&] {
-        // The user-interface thread is as Qt left it: the synchronous path starts from a clean processor state.
-        CpuState::clearUpperVectorState();
-        ReportFrame frame(request(window));
-        if (frame.selectReadings()) throw std::runtime_error("the data file could not be read");
-        frame.writePdf(services.target);
-    });
+    const Figures pdf = measure(
+        window, window->btnReportToPDF(),
+        [pressed = request(window)](const QString& target) {
+            // The user-interface thread is as Qt left it: the work starts from a clean processor state.
+            CpuState::clearUpperVectorState();
+            ReportFrame frame(pressed);
+            if (frame.selectReadings()) throw std::runtime_error("the data file could not be read");
+            frame.writePdf(target);
+        },
+        services.target, loadTarget + QStringLiteral(".pdf"));
     requireOnly(services, {});
     report(QStringLiteral("PDF report"), pdfReadings, pdf);
     delete window;
@@ -167,11 +180,14 @@ int main(int argc, char** argv) {
     window = openWindow(exportReadings);
     window->txtName()->setText(QStringLiteral("Robin Example"));
     services.target = QDir(targets.path()).filePath(QStringLiteral("export.xlsx"));
-    const Figures workbook = measure(window, window->btnExportToExcel(), [&] {
-        CpuState::clearUpperVectorState();
-        ReportFrame frame(request(window));
-        if (frame.exportWorkbook(services.target)) throw std::runtime_error("the data file could not be read");
-    });
+    const Figures workbook = measure(
+        window, window->btnExportToExcel(),
+        [pressed = request(window)](const QString& target) {
+            CpuState::clearUpperVectorState();
+            ReportFrame frame(pressed);
+            if (frame.exportWorkbook(target)) throw std::runtime_error("the data file could not be read");
+        },
+        services.target, loadTarget + QStringLiteral(".xlsx"));
     requireOnly(services, {QStringLiteral("Export completed successfully")});
     report(QStringLiteral("Export"), exportReadings, workbook);
     delete window;

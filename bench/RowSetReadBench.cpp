@@ -88,6 +88,6 @@ int main(int argc, char** argv) {
                        QString::asprintf("%.1f ms", bench::median(returned) * 1000));
     bench::printFigure(QStringLiteral("RowSet"), QString::asprintf("%.1f ms", bench::median(rowSet) * 1000));
     bench::printTarget("reading every column through RowSet, against bare", rows, bench::median(rowSet) * 1000 / bareMs,
-                       1.3, "x");
+                       1.3, "x", QString::asprintf("%.1f ms against %.1f ms", bench::median(rowSet) * 1000, bareMs));
     return 0;
 }

@@ -2,13 +2,15 @@
 // 1,000,000 readings: for each key, the time until the list shows its first
 // rows, the time until the last row found is listed, and the longest pause of
 // the event loop over the whole action. The baseline runs the same statement
-// with the same values bare and does the list's work on each row (bench/BareListRead.h),
-// as the program's reader runs (a new thread with a clean processor state and a
-// connection of its own), and must make the same texts the list shows; its first row
-// is the least any list could wait for. The sqlite3 shell running the same statement
-// into /dev/null stands beside it. Beside each pause stands the
-// longest pause of an event loop that only ticks for as long: this machine stalls
-// now and then by itself.
+// with the same values bare and does the list's work on each row, keeping the
+// rows as the list keeps them (bench/BareListRead.h), as the program's reader
+// runs (a new thread with a clean processor state and a connection of its own),
+// and must make the same texts the list shows; its first row is the least any
+// list could wait for. The sqlite3 shell writing the same statement's key and
+// shown columns into /dev/null stands beside it; the sides take turns at going
+// first. Beside each pause stands the longest pause of an event loop that only
+// ticks for as long while the key's statement runs bare on another thread: this
+// machine stalls now and then by itself, the more the busier it is.
 // Each figure is the median of several runs of the same keystroke.
 #include "bench/BareListRead.h"
 #include "bench/BenchSupport.h"
@@ -30,24 +32,25 @@ namespace {
 
 struct Keystroke {
     QString text;  // the field's text after the key
+    bench::ListWindow::Query query;  // the statement of its rows
     qint64 rows = 0;
     std::vector<double> firstShown, lastRow, pause, idle, bare, bareFirst, shell;
 };
 
-struct BareRun {
-    double ms, firstRowMs, shellMs;
-};
-
-// Runs the statement the list's rows came from, bare and in the shell. When `compareTexts`, checks
-// that the bare loop made byte for byte the texts the list shows (else only the row counts).
-BareRun bareRun(bench::ListWindow& window, const QString& file, bool compareTexts) {
-    const bench::ListWindow::Query query = window.lastQuery();
+// Runs the statement of a keystroke's rows bare and in the shell, the two taking turns at going
+// first. `list` (when given) is the list the keystroke filled: the bare loop must make byte for
+// byte the texts it shows. Answers the bare loop's row count.
+qint64 runBare(Keystroke& stroke, const QString& file, bool shellFirst, const CompactTableModel* list) {
+    const auto shell = [&] { stroke.shell.push_back(bench::sqliteShellMs(file, stroke.query.sql, stroke.query.values)); };
+    if (shellFirst) shell();
     double ms = 0;
-    const bench::PackedCells cells = bench::bareListReadOnThread(file, query.sql, query.values, &ms);
-    if (cells.rows != window.list->RowCount()) throw std::runtime_error("the list and the bare query disagree");
-    if (compareTexts && bench::packedCellsOf(*window.list->rowsModel()).text != cells.text)
+    const bench::PackedCells cells = bench::bareListReadOnThread(file, stroke.query.sql, stroke.query.values, &ms);
+    stroke.bare.push_back(ms);
+    stroke.bareFirst.push_back(cells.firstRowMs);
+    if (!shellFirst) shell();
+    if (list && bench::packedTextOf(*list) != cells.joinedText())
         throw std::runtime_error("the list shows other texts than the bare query makes");
-    return {ms, cells.firstRowMs, bench::sqliteShellMs(file, query.sql, query.values)};
+    return cells.rows;
 }
 
 void clearSearch(bench::ListWindow& window) {
@@ -55,26 +58,37 @@ void clearSearch(bench::ListWindow& window) {
     while (window.list->IsFilling()) QCoreApplication::processEvents();
 }
 
-// Types `keys` (a "\b" is Backspace) from an empty field, `runs` times.
+// Types `keys` (a "\b" is Backspace) from an empty field, `runs` times. The first run learns each
+// key's statement and runs the bare sides after the key; later runs run them before the key in
+// every other run, so that no side always goes first.
 QVector<Keystroke> typeSearch(bench::ListWindow& window, const QString& file, const QString& keys, int runs) {
     QVector<Keystroke> strokes(keys.size());
     for (int run = 0; run < runs; ++run) {
         clearSearch(window);
+        const bool bareBefore = run % 2 == 1;
+        const bool shellFirst = (run + run / 2) % 2 == 1;
         for (int i = 0; i < keys.size(); ++i) {
             Keystroke& stroke = strokes[i];
+            qint64 bareRows = bareBefore ? runBare(stroke, file, shellFirst, nullptr) : 0;
             const bench::UserWait::Result result = window.type(keys[i]);
             stroke.firstShown.push_back(result.firstShownMs);
             stroke.lastRow.push_back(result.doneMs);
             stroke.pause.push_back(result.longestPauseMs);
-            stroke.idle.push_back(bench::UserWait::idleLongestPauseMs(result.doneMs));
-            stroke.text = window.search->text();
+            if (run == 0) {
+                stroke.text = window.search->text();
+                stroke.query = window.lastQuery();
+            }
             stroke.rows = window.list->RowCount();
-            // The texts once per keystroke: packing a million rows' texts again each run would
+            // The texts in the first run: packing a million rows' texts again each run would
             // make the benchmark long, not surer.
-            const BareRun bare = bareRun(window, file, run == 0);
-            stroke.bare.push_back(bare.ms);
-            stroke.bareFirst.push_back(bare.firstRowMs);
-            stroke.shell.push_back(bare.shellMs);
+            if (!bareBefore)
+                bareRows = runBare(stroke, file, shellFirst, run == 0 ? window.list->rowsModel() : nullptr);
+            if (bareRows != stroke.rows) throw std::runtime_error("the list and the bare query disagree");
+            // The idle loop under the load of the key's own read.
+            stroke.idle.push_back(bench::UserWait::idleLongestPauseMs(
+                result.doneMs, [&file, query = stroke.query](const std::atomic<bool>& stop) {
+                    bench::bareListLoad(file, query.sql, query.values, stop);
+                }));
         }
     }
     return strokes;
@@ -137,20 +151,20 @@ void run(int readings, int runs) {
         first.push_back(result.firstShownMs);
         last.push_back(result.doneMs);
         pause.push_back(result.longestPauseMs);
-        bareRun(window, file, i == 0);
+        // Only the bare loop's check that the list holds the key's rows, and nothing else.
+        Keystroke check{window.search->text(), window.lastQuery()};
+        if (runBare(check, file, false, i == 0 ? window.list->rowsModel() : nullptr) != window.list->RowCount())
+            throw std::runtime_error("the list and the bare query disagree");
     }
     out << QString::asprintf("  a key typed while every reading is still being listed: first rows %.1f ms, "
                              "last row %.1f ms, longest pause %.1f ms",
                              bench::median(first), bench::median(last), bench::median(pause))
         << Qt::endl;
 
-    bench::printTarget("longest event-loop pause, any keystroke", readings, worstPause, 50, "ms");
-    bench::printFigure(QStringLiteral("  an idle event loop as long (most, any keystroke)"),
-                       QString::asprintf("%.1f ms", worstIdle));
+    bench::printTarget("longest event-loop pause, any keystroke", readings, worstPause, 50, "ms",
+                       QString::asprintf("idle loop %.1f ms (most)", worstIdle));
     bench::printTarget("first rows shown after a keystroke finding rows (slowest key)", readings, worstFirst, 100,
-                       "ms");
-    bench::printFigure(QStringLiteral("  the bare statement's first row for that key"),
-                       QString::asprintf("%.1f ms", worstFirstBare));
+                       "ms", QString::asprintf("bare first row %.1f ms", worstFirstBare));
     bench::printTarget("first rows after a key typed during a running fill", readings, bench::median(first), 100,
                        "ms");
     bench::printFigure(QStringLiteral("every keystroke until its last row, against bare"),

@@ -6,9 +6,47 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace bench {
 
+namespace {
+
+// Runs a load again and again on a thread of its own until it is stopped.
+class LoadThread {
+public:
+    explicit LoadThread(const UserWait::Load& load) {
+        if (!load) return;
+        thread_ = std::thread([this, load] {
+            try {
+                while (!stop_) load(stop_);
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+        });
+    }
+    ~LoadThread() { stopAndJoin(); }
+    LoadThread(const LoadThread&) = delete;
+    LoadThread& operator=(const LoadThread&) = delete;
+
+    // Stops the load, waits for it, and passes on what it threw.
+    void finish() {
+        stopAndJoin();
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    void stopAndJoin() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+    std::atomic<bool> stop_{false};
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
+
+}  // namespace
 
 UserWait::Result UserWait::measure(const std::function<void()>& action, QWidget* view,
                                    const std::function<bool()>& hasContent) {
@@ -51,12 +89,14 @@ UserWait::Result UserWait::measure(const std::function<void()>& action, QWidget*
     return result;
 }
 
-double UserWait::idleLongestPauseMs(double ms) {
+double UserWait::idleLongestPauseMs(double ms, const Load& load) {
+    LoadThread loader(load);
     UserWait idle;
     const Result result = idle.measure([&] {
         QTimer::singleShot(std::chrono::milliseconds(qint64(ms + 0.5)), Qt::PreciseTimer, &idle,
                            [&] { idle.markDone(); });
     });
+    loader.finish();
     return result.longestPauseMs;
 }
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 
 namespace bench {
@@ -26,9 +27,14 @@ public:
                    const std::function<bool()>& hasContent = {});
     void markDone();
 
-    // The longest pause of an event loop that does nothing but tick, over `ms`: what the
-    // machine alone costs a wait that long.
-    static double idleLongestPauseMs(double ms);
+    // Work that keeps a processor busy as the action's own thread does, run again and again until
+    // `stop` is set (and then given up soon where it can be).
+    using Load = std::function<void(const std::atomic<bool>& stop)>;
+
+    // The longest pause of an event loop that does nothing but tick, over `ms`, while `load`
+    // (if any) runs on a thread of its own: what the machine alone costs a wait that long
+    // under the same load as the action.
+    static double idleLongestPauseMs(double ms, const Load& load = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

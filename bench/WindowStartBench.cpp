@@ -6,13 +6,16 @@
 // medians of the starts.
 //
 // Beside the pause stands the longest pause of the same event loop over as long
-// again with nothing to do: this machine stalls now and then by itself.
+// again with nothing to do, while the sqlite3 shell reads every reading: this
+// machine stalls now and then by itself, the more the busier it is.
 //
 // Each start then goes on as a user would: a few searches and edits. The peak
 // resident memory (VmHWM) after the start and after that use, above the empty
 // start's, is set against the text the list shows.
 #include "app/App.h"
+#include "app/DataLocation.h"
 #include "app/Startup.h"
+#include "bench/BareListRead.h"
 #include "bench/BenchSupport.h"
 #include "bench/TrackingData.h"
 #include "formbind/connection/TableConnection.h"
@@ -94,9 +97,14 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
                     window->SearchResults()->RowCount(), static_cast<long long>(longestPause),
                     bench::peakResidentBytes());
         std::fflush(stdout);  // the parent times the start by this line
-        // The same loop, idle for as long as the start took.
+        // The same loop, idle for as long as the start took, while every reading is read on another
+        // processor, as the start's reader read them: by the sqlite3 shell, since a read in this
+        // process would count in the memory measured next.
         heartbeat.stop();
-        std::printf("idle %.1f\n", bench::UserWait::idleLongestPauseMs(double(clock.elapsed())));
+        const auto load = [file = DataLocation::dataFile()](const std::atomic<bool>&) {
+            bench::sqliteShellMs(file, "SELECT * FROM Tracking");
+        };
+        std::printf("idle %.1f\n", bench::UserWait::idleLongestPauseMs(double(clock.elapsed()), load));
         useTheWindow(window);
         std::fflush(stdout);
         std::_Exit(0);  // the teardown is not part of the start
@@ -209,9 +217,8 @@ int main(int argc, char** argv) {
                                  start.shownText / 1e6)
             << Qt::endl;
         if (rows == 0) continue;
-        bench::printTarget("longest event-loop pause, window start", rows, start.pauseMs, 50, "ms");
-        bench::printFigure(QStringLiteral("  the same event loop idle for as long"),
-                           QString::asprintf("%.1f ms", start.idlePauseMs));
+        bench::printTarget("longest event-loop pause, window start", rows, start.pauseMs, 50, "ms",
+                           QString::asprintf("idle loop %.1f ms", start.idlePauseMs));
         const double peak = (start.peakBytes - empty.peakBytes) / start.shownText;
         const double used = (start.usedPeakBytes - empty.peakBytes) / start.shownText;
         if (rows >= 1000000) {

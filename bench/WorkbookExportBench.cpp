@@ -22,7 +22,6 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fcntl.h>
@@ -127,12 +126,7 @@ QByteArray sheetOf(const QString& workbook) {
 }
 
 QString spread(const std::vector<double>& values, int decimals, const char* unit) {
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    return QStringLiteral("%1 (%2 to %3) %4")
-        .arg(bench::median(values), 0, 'f', decimals)
-        .arg(*low, 0, 'f', decimals)
-        .arg(*high, 0, 'f', decimals)
-        .arg(QLatin1String(unit));
+    return bench::medianAndRange(values, decimals) + QLatin1Char(' ') + QLatin1String(unit);
 }
 
 }  // namespace
@@ -183,7 +177,9 @@ int main(int argc, char** argv) {
     bench::printFigure("workbook export, TrackingWorkbook, median (range)", spread(ours, 2, "s"));
     bench::printFigure("workbook export, ratio of each round, median (range)", spread(ratios, 2, "x"));
     bench::printFigure("workbook export, peak memory of the bare export", QString::number(median(barePeak), 'f', 1) + " MB");
-    bench::printTarget("workbook export against bare libxlsxwriter", readings, median(ours) / median(bare), 1.2, "x");
-    bench::printTarget("workbook export, peak memory", readings, median(oursPeak), 50, "MB");
+    bench::printTarget("workbook export against bare libxlsxwriter", readings, median(ours) / median(bare), 1.2, "x",
+                       QString::asprintf("%.2f s against %.2f s", median(ours), median(bare)));
+    bench::printTarget("workbook export, peak memory", readings, median(oursPeak), 50, "MB",
+                       QString::asprintf("bare %.1f MB", median(barePeak)));
     return 0;
 }
