@@ -97,6 +97,13 @@ TEST_F(ReportTextTest, TextsLongerThanTheirColumnsAreCutWithAnEllipsisInsideThei
     const double pageWidth = PdfReadBack::info(pdf)["Page size"].section(' ', 0, 0).toDouble();
 
     for (const Word& w : words) EXPECT_LE(w.xMax, pageWidth + 0.5) << w.text.toStdString() << " runs off the page";
+    // The user's name in the title line ends with an ellipsis where the table ends.
+    QList<Word> titleLine;
+    for (const Word& w : words)
+        if (w.yMax < HeaderHeight / 2 + 12 && w.yMin > 0) titleLine << w;
+    ASSERT_FALSE(titleLine.isEmpty());
+    for (const Word& w : titleLine) EXPECT_LE(w.xMax, kRules[6] + 0.5) << w.text.toStdString() << " runs past the table";
+    EXPECT_TRUE(PdfReadBack::pageText(pdf, 1).contains(QRegularExpression(QString::fromUtf8("Name: A user's name far [A-Za-z', ]+…"))));
     for (int row = 0; row < 3; ++row) {
         const QList<Word> printed = wordsOfRow(words, row);
         ASSERT_FALSE(printed.isEmpty()) << "row " << row;
