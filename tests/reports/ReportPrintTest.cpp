@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -29,7 +30,7 @@ TEST(PrinterSetupFile, MapsItsSettingsOntoThePrinter) {
     const QString setup = folder.filePath("PrinterSetup.txt");
     writeFile(setup, "# shipped set-up\npaper = A4\norientation = Landscape\n\ncopies = 2\ncolor = grayscale\n");
     QPrinter printer;
-    PrinterSetupFile::applyTo(printer, setup);
+    EXPECT_EQ(PrinterSetupFile::applyTo(printer, setup), std::nullopt);
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(printer.copyCount(), 2);
@@ -45,13 +46,22 @@ TEST(PrinterSetupFile, AMissingOrEmptyFileKeepsTheDefaultsAndAnUnknownSettingIsN
     EXPECT_EQ(printer.pageLayout().pageSize().id(), defaults.pageLayout().pageSize().id());
     EXPECT_EQ(printer.copyCount(), defaults.copyCount());
 
-    writeFile(folder.filePath("bad.txt"), "paper = A4\npaper = Napkin\n");
-    try {
-        PrinterSetupFile::applyTo(printer, folder.filePath("bad.txt"));
-        FAIL() << "an unknown paper was taken";
-    } catch (const IOException& e) {
-        EXPECT_TRUE(e.Message().contains("line 2: paper = Napkin")) << e.Message().toStdString();
+    // Values the printer dialog cannot take are refused as unknown ones are.
+    for (const char* bad : {"paper = Napkin", "copies = 0", "copies = 1000", "copies = 1000000", "copies = 99999999999",
+                            "copies = two", "tray = 3"}) {
+        writeFile(folder.filePath("bad.txt"), QByteArray("paper = A4\n") + bad + "\n");
+        try {
+            PrinterSetupFile::applyTo(printer, folder.filePath("bad.txt"));
+            ADD_FAILURE() << bad << " was taken";
+        } catch (const IOException& e) {
+            EXPECT_EQ(e.Message().toStdString(), "The printer set-up " +
+                                                     QDir::toNativeSeparators(folder.filePath("bad.txt")).toStdString() +
+                                                     " has a setting it does not know on line 2: " + bad);
+        }
     }
+    writeFile(folder.filePath("most.txt"), "copies = 999\n");
+    PrinterSetupFile::applyTo(printer, folder.filePath("most.txt"));
+    EXPECT_EQ(printer.copyCount(), 999);
 }
 
 // Prints through the CUPS server that scripts/test.sh starts; its queue writes each job's PDF to a file.
@@ -84,7 +94,9 @@ protected:
     void print() {
         ReportFrame frame({{ReportPeriod::AllIndex, std::nullopt}, ui->clock, App::instance().myName, file_});
         ASSERT_EQ(frame.selectReadings(), std::nullopt);
-        const std::unique_ptr<QPrinter> printer = ReportPrinter::prepare();
+        ReportPrinter::Prepared prepared = ReportPrinter::prepare();
+        if (prepared.notice) ui::services().messageBox(*prepared.notice);
+        const std::unique_ptr<QPrinter> printer = std::move(prepared.printer);
         if (!ui::services().showPrinterDialog(*printer)) return;
         frame.print(*printer);
     }
