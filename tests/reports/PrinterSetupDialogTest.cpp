@@ -1,6 +1,7 @@
 #include "platform/ResourcesFolder.h"
 #include "platform/ui/QtUiServices.h"
 #include "reports/PrinterSetupFile.h"
+#include "reports/SpooledPrint.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/PrintedFile.h"
 
@@ -26,8 +27,8 @@
 #include <optional>
 
 // The shipped printer set-up through Qt's real print dialog, accepted from the test, and the CUPS
-// server that scripts/test.sh starts: every setting reaches the dialog and the printed job, and
-// what the user changes in the dialog wins.
+// server that scripts/test.sh starts: every setting reaches the dialog and the job our spool hands
+// to the queue, and what the user changes in the dialog wins.
 namespace {
 
 using DialogAction = std::function<void(QDialog&)>;
@@ -120,10 +121,13 @@ protected:
             dialog.accept();
         });
         ASSERT_TRUE(ui::services().showPrinterDialog(printer));
-        QPainter painter(&printer);
-        const QRect page = painter.viewport();
-        painter.fillRect(QRect(0, 0, page.width() / 2, page.height() / 2), Qt::red);
-        painter.drawText(page.center(), "Vantrel");
+        SpooledPrint::print(printer, [&printer] {
+            QPainter painter(&printer);
+            const QRect page = painter.viewport();
+            painter.fillRect(QRect(0, 0, page.width() / 2, page.height() / 2), Qt::red);
+            painter.drawText(page.center(), "Vantrel");
+            return 1;
+        });
     }
 
     static int lastJobId() {

@@ -7,6 +7,7 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/PrintedFile.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,30 @@ TEST_F(ReportPrintTest, ACancelledPrinterDialogPrintsNothing) {
     print();
     EXPECT_EQ(ui->printerDialogs, 1);
     EXPECT_EQ(jobCount(), jobs);
+}
+
+// The temporary folder cannot hold the spool file: the message says so and no job reaches the queue.
+TEST_F(ReportPrintTest, AFullTemporaryFolderIsNamedAndNothingIsPrinted) {
+    SmallFileSystem temporary(2);
+    SKIP_UNLESS_MOUNTED(temporary);
+    const QString folder = QFileInfo(temporary.filePath("x")).absolutePath();
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder.toLocal8Bit());
+    const int jobs = jobCount();
+    ui->printerAnswers.enqueue(true);
+    QString failure;
+    try {
+        print();
+    } catch (const IOException& e) {
+        failure = e.Message();
+    }
+    qputenv("TMPDIR", oldTemporary);
+    EXPECT_EQ(failure.toStdString(), "The report could not be printed: its spool file in " +
+                                         QDir::toNativeSeparators(folder).toStdString() +
+                                         " could not be written: No space left on device. Nothing was printed.");
+    EXPECT_EQ(jobCount(), jobs);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << "the spool file was left";
 }
 
 TEST_F(ReportPrintTest, AnUnknownSettingStopsBeforeTheDialog) {
