@@ -159,6 +159,20 @@ TEST_F(ReportTextTest, EachLineBreakOfATextPrintsAsOneSpace) {
     EXPECT_GT(twice[1].xMin - twice[0].xMax, typedOnOneLine[1].xMin - typedOnOneLine[0].xMax + 1);
 }
 
+// Emoji are drawn from an outline font the PDF can embed, so that each reaches the page as its
+// character; a joiner sequence may print as its parts.
+TEST_F(ReportTextTest, EmojiReachThePdfAsTheirCharacters) {
+    const QString emoji = QString::fromUtf8("emoji 🏃‍♀️💪🔥 done 👍🏽");
+    App::instance().myName = emoji;
+    const QString pdf = reportOf({{"1", QString::fromUtf8("🔥💪 ok")}}, QString::fromUtf8("🏃‍♀️ 👍🏽"));
+    const auto parts = [](QString text) {
+        return text.remove(QChar(0x200D)).remove(QChar(0xFE0F)).simplified();
+    };
+    const QString text = parts(PdfReadBack::pageText(pdf, 1));
+    for (const QString& expected : {emoji, QString::fromUtf8("🔥💪 ok"), QString::fromUtf8("🏃‍♀️ 👍🏽")})
+        EXPECT_TRUE(text.contains(parts(expected))) << parts(expected).toStdString() << " in\n" << text.toStdString();
+}
+
 TEST_F(ReportTextTest, ChineseTextReachesThePdfWhole) {
     QProcess fonts;
     fonts.start("fc-list", {":lang=zh"});
