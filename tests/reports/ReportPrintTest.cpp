@@ -110,6 +110,7 @@ protected:
 
 TEST_F(ReportPrintTest, PrintsTheReportOnThePaperOfTheShippedSetUp) {
     writeFile(folder_.filePath("PrinterSetup.txt"), "paper = A4\n");
+    App::instance().myName = QString::fromUtf8("Robin Example 💪🔥");
     ui->printerAnswers.enqueue(true);
     print();
     EXPECT_EQ(ui->printerDialogs, 1);
@@ -125,6 +126,8 @@ TEST_F(ReportPrintTest, PrintsTheReportOnThePaperOfTheShippedSetUp) {
         EXPECT_TRUE(text.contains("Measurement Type"));
         EXPECT_TRUE(text.contains(QString("Page # %1").arg(page)));
     }
+    // The emoji are printed from the outline emoji font, not left out.
+    EXPECT_TRUE(PdfReadBack::embeddedFonts(printed_).contains("Symbola")) << PdfReadBack::embeddedFonts(printed_).join(", ").toStdString();
     const QStringList stamps = PdfReadBack::dateTimes(printed_);
     ASSERT_EQ(stamps.size(), 45);
     EXPECT_EQ(stamps.first(), "2025-02-01 07:30:00");
