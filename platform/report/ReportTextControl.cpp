@@ -84,19 +84,27 @@ void ReportTextControl::draw(ReportRun& run, double top) {
     if (painter.pen().color() != TextColor) painter.setPen(TextColor);
     const QPointF start(x, top + box_.top() + baseline_);
     if (run.glyphLog && !isLatin1(line))
-        drawLogged(run, line, start);
+        drawLogged(run, line, start, width);
     else
         painter.drawText(start, line);
 }
 
-void ReportTextControl::drawLogged(ReportRun& run, const QString& line, QPointF start) const {
+void ReportTextControl::drawLogged(ReportRun& run, const QString& line, QPointF start, double width) const {
     QTextLayout layout(line, font_, run.device);
     layout.beginLayout();
     const QTextLine laidOut = layout.createLine();
     layout.endLayout();
     const QPointF origin(start.x(), start.y() - laidOut.ascent());
-    for (const QGlyphRun& glyphs : laidOut.glyphRuns()) {
-        run.painter->drawGlyphRun(origin, glyphs);
+    QPainter& painter = *run.painter;
+    for (QGlyphRun glyphs : laidOut.glyphRuns()) {
+        // Each run would underline only itself, in its own font: the line gets one underline below.
+        glyphs.setUnderline(false);
+        painter.drawGlyphRun(origin, glyphs);
         run.glyphLog->add(glyphs, line);
+    }
+    if (Underline) {
+        const double y = start.y() + metrics_->underlinePos();
+        painter.setPen(QPen(TextColor, metrics_->lineWidth(), Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QLineF(start.x(), y, start.x() + width, y));
     }
 }

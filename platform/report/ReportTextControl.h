@@ -51,7 +51,7 @@ protected:
 
 private:
     // Draws the line one run of glyphs at a time, each logged for the PDF file's text.
-    void drawLogged(ReportRun& run, const QString& line, QPointF start) const;
+    void drawLogged(ReportRun& run, const QString& line, QPointF start, double width) const;
 
     double roomLeft_ = 0;
     double roomRight_ = std::numeric_limits<double>::infinity();

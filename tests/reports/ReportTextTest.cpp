@@ -171,6 +171,22 @@ TEST_F(ReportTextTest, EmojiReachThePdfAsTheirCharacters) {
     const QString text = parts(PdfReadBack::pageText(pdf, 1));
     for (const QString& expected : {emoji, QString::fromUtf8("🔥💪 ok"), QString::fromUtf8("🏃‍♀️ 👍🏽")})
         EXPECT_TRUE(text.contains(parts(expected))) << parts(expected).toStdString() << " in\n" << text.toStdString();
+
+    // The name is underlined in one line from its first letter to its last emoji.
+    QList<Word> name;
+    for (const Word& w : PdfReadBack::words(pdf, 1))
+        if (w.yMax < HeaderHeight / 2 + 12 && w.xMin > 3.42 * 72 - 2) name << w;
+    ASSERT_FALSE(name.isEmpty());
+    constexpr int Dpi = 144;
+    const QImage page = PdfReadBack::renderPage(pdf, 1, Dpi);
+    const auto dots = [](double points) { return int(points * Dpi / 72); };
+    bool underlined = false;
+    for (int y = dots(name.first().yMax - 3); y <= dots(name.first().yMax + 4) && !underlined; ++y) {
+        int dark = 0;
+        for (int x = dots(name.first().xMin); x < dots(name.last().xMax); ++x) dark += qGray(page.pixel(x, y)) < 128;
+        underlined = dark >= dots(name.last().xMax) - dots(name.first().xMin) - 2;
+    }
+    EXPECT_TRUE(underlined);
 }
 
 TEST_F(ReportTextTest, ChineseTextReachesThePdfWhole) {
