@@ -3,6 +3,9 @@
 #include "platform/Exceptions.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -237,4 +240,41 @@ void PdfCrossReference::checkEveryObject() const {
             }
         }
     }
+}
+
+QList<PdfCrossReference::Reference> PdfCrossReference::objectsFromTheEnd() const {
+    QHash<qint64, std::pair<qint64, Reference>> newest;  // number: offset and object
+    for (const Section& section : sections_) {
+        for (const Subsection& part : section.subsections) {
+            const QByteArray entries = readAt(part.entriesOffset, part.count * EntrySize);
+            for (qint64 i = 0; i * EntrySize + EntrySize <= entries.size(); ++i) {
+                const qsizetype start = i * EntrySize;
+                if (entries[start + 17] != 'n' || newest.contains(part.first + i)) continue;
+                qsizetype at = start;
+                const qint64 offset = digits(entries, at);
+                at = start + 11;
+                newest.insert(part.first + i, {offset, Reference{part.first + i, digits(entries, at)}});
+            }
+        }
+    }
+    QList<std::pair<qint64, Reference>> placed(newest.cbegin(), newest.cend());
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<Reference> objects;
+    for (const auto& [offset, object] : placed) objects.append(object);
+    return objects;
+}
+
+QByteArray PdfCrossReference::streamData(Reference object) const {
+    const QByteArray head = dictionary(object);
+    const qint64 length = number(head, "/Length");
+    const qint64 start = checkObjectAt(offsetOf(object), object);
+    const QByteArray text = readAt(start, head.size() + 64);
+    const qsizetype keyword = text.indexOf("stream", text.indexOf(head) + head.size());
+    if (length < 0 || keyword < 0) damaged(QStringLiteral("object %1 is no stream").arg(object.number));
+    qsizetype data = keyword + 6;
+    if (data < text.size() && text[data] == '\r') ++data;
+    if (data < text.size() && text[data] == '\n') ++data;
+    const QByteArray bytes = readAt(start + data, length);
+    if (bytes.size() != length) damaged(QStringLiteral("object %1 is cut off").arg(object.number));
+    return bytes;
 }

@@ -35,6 +35,10 @@ public:
     QByteArray dictionary(Reference object) const;
     // Throws unless every object the tables list as in use starts where they say.
     void checkEveryObject() const;
+    // The objects in use, the one written last first: a writer puts its fonts at the end.
+    QList<Reference> objectsFromTheEnd() const;
+    // The bytes of a stream whose dictionary gives its length as a number; throws otherwise.
+    QByteArray streamData(Reference object) const;
 
 private:
     struct Subsection {

@@ -23,7 +23,7 @@ QByteArray referenceText(PdfCrossReference::Reference object) {
 }
 
 // The update appended to the file: the information object, its table and the trailer.
-QByteArray updateFor(const PdfCrossReference& file, const QString& author) {
+QByteArray updateFor(const PdfCrossReference& file, const QString& author, const QList<ReplacedObject>& replaced) {
     const QByteArray& trailer = file.trailer();
     const qint64 size = PdfCrossReference::number(trailer, "/Size");
     const PdfCrossReference::Reference root = PdfCrossReference::reference(trailer, "/Root");
@@ -36,13 +36,19 @@ QByteArray updateFor(const PdfCrossReference& file, const QString& author) {
     entries.chop(2);
     const QByteArray info = entries + "\n/Author " + textString(author) + "\n>>";
 
-    // The new object starts on a line of its own.
-    const QByteArray start = "\n";
-    const qint64 objectOffset = file.fileSize() + start.size();
-    QByteArray update = start + QByteArray::number(size) + " 0 obj\n" + info + "\nendobj\n";
+    // Each new object starts on a line of its own; the table has one entry for each.
+    QByteArray update;
+    QByteArray table = "xref\n";
+    const auto add = [&](qint64 number, const QByteArray& text) {
+        update += '\n';
+        table += QByteArray::number(number) + " 1\n" +
+                 QByteArray::number(file.fileSize() + update.size()).rightJustified(10, '0') + " 00000 n \n";
+        update += QByteArray::number(number) + " 0 obj\n" + text + "\nendobj\n";
+    };
+    for (const ReplacedObject& object : replaced) add(object.number, object.text);
+    add(size, info);
     const qint64 tableOffset = file.fileSize() + update.size();
-    update += "xref\n" + QByteArray::number(size) + " 1\n" +
-              QByteArray::number(objectOffset).rightJustified(10, '0') + " 00000 n \n";
+    update += table;
     update += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Root " + referenceText(root) + "\n/Info " +
               QByteArray::number(size) + " 0 R\n/Prev " + QByteArray::number(file.newestTableOffset()) + '\n';
     // A file's identifier stays the same in every update.
@@ -55,11 +61,11 @@ QByteArray updateFor(const PdfCrossReference& file, const QString& author) {
 
 }  // namespace
 
-void appendAuthor(const QString& path, const QString& author) {
+void appendAuthor(const QString& path, const QString& author, const QList<ReplacedObject>& replaced) {
     QByteArray update;
     {
         const PdfCrossReference file(path);
-        update = updateFor(file, author);
+        update = updateFor(file, author, replaced);
     }
     CheckedFileDevice file(path, CheckedFileDevice::Start::AtEnd);
     file.write(update);

@@ -4,8 +4,10 @@
 #include "platform/Exceptions.h"
 #include "platform/ReplacingFile.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportGlyphLog.h"
 #include "reports/PdfDocumentInfo.h"
 #include "reports/PdfFileCheck.h"
+#include "reports/PdfTextMap.h"
 
 #include <QDir>
 #include <QPageSize>
@@ -26,8 +28,9 @@ private:
     CheckedFileDevice& file_;
 };
 
-// Draws the report into the file at `path`; answers how many pages it drew.
-int draw(ReportEngine& report, RowSet& rows, const QString& path, const QString& title) {
+// Draws the report into the file at `path`, logging the glyphs of texts beyond Latin-1;
+// answers how many pages it drew.
+int draw(ReportEngine& report, RowSet& rows, const QString& path, const QString& title, ReportGlyphLog& glyphLog) {
     CheckedFileDevice file(path, CheckedFileDevice::Start::Empty);
     int pages = 0;
     {
@@ -37,7 +40,7 @@ int draw(ReportEngine& report, RowSet& rows, const QString& path, const QString&
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(title);
         try {
-            pages = report.Run(rows, writer);
+            pages = report.Run(rows, writer, &glyphLog);
         } catch (const IOException&) {
             // A page that could not be started names no cause: the file's failure does.
             if (file.failed()) file.finish();
@@ -53,8 +56,9 @@ int draw(ReportEngine& report, RowSet& rows, const QString& path, const QString&
 void write(ReportEngine& report, RowSet& rows, const QString& target, const QString& title, const QString& author) {
     ReplacingFile finished(target, QStringLiteral("PDF report"), QStringLiteral("The PDF report could not be saved in %1: %2."));
     try {
-        const int pages = draw(report, rows, finished.path(), title);
-        PdfDocumentInfo::appendAuthor(finished.path(), author);
+        ReportGlyphLog glyphLog;
+        const int pages = draw(report, rows, finished.path(), title, glyphLog);
+        PdfDocumentInfo::appendAuthor(finished.path(), author, PdfTextMap::completed(finished.path(), glyphLog));
         PdfFileCheck::checkWhole(finished.path(), pages);
     } catch (const IOException& e) {
         // Each of these steps fails only for the file; the report's rows fail with their own exceptions.

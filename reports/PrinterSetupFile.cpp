@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace PrinterSetupFile {
 
@@ -20,12 +21,10 @@ QPageSize paperNamed(const QString& name) {
     return {};
 }
 
-// Sets one setting; false when the key or the value is not known.
+// Sets one setting other than the printer; false when the key or the value is not known.
 bool apply(QPrinter& printer, const QString& key, const QString& value) {
     const QString v = value.toLower();
-    if (key == QLatin1String("printer")) {
-        printer.setPrinterName(value);
-    } else if (key == QLatin1String("paper")) {
+    if (key == QLatin1String("paper")) {
         const QPageSize paper = paperNamed(value);
         if (!paper.isValid()) return false;
         printer.setPageSize(paper);
@@ -35,7 +34,8 @@ bool apply(QPrinter& printer, const QString& key, const QString& value) {
     } else if (key == QLatin1String("copies")) {
         bool number = false;
         const int copies = value.toInt(&number);
-        if (!number || copies < 1) return false;
+        // The dialog would quietly print fewer copies than the set-up asks for.
+        if (!number || copies < 1 || copies > MostCopies) return false;
         printer.setCopyCount(copies);
     } else if (key == QLatin1String("color")) {
         if (v != QLatin1String("color") && v != QLatin1String("grayscale")) return false;
@@ -50,24 +50,39 @@ bool apply(QPrinter& printer, const QString& key, const QString& value) {
 
 QString path() { return QDir(ResourcesFolder::path()).filePath(QStringLiteral("PrinterSetup.txt")); }
 
-void applyTo(QPrinter& printer, const QString& file) {
+std::optional<QString> applyTo(QPrinter& printer, const QString& file) {
     QFile setup(file);
-    if (!setup.exists()) return;
+    if (!setup.exists()) return std::nullopt;
     if (!setup.open(QIODevice::ReadOnly | QIODevice::Text))
         throw IOException(QStringLiteral("The printer set-up %1 could not be read: %2")
                               .arg(QDir::toNativeSeparators(file), setup.errorString()));
     const QStringList lines = QString::fromUtf8(setup.readAll()).split(QLatin1Char('\n'));
+    std::optional<QString> missingPrinter;
     for (int number = 1; number <= lines.size(); ++number) {
         const QString line = lines[number - 1].section(QLatin1Char('#'), 0, 0).trimmed();
         if (line.isEmpty()) continue;
         const int equals = line.indexOf(QLatin1Char('='));
         const QString key = line.left(equals).trimmed().toLower();
-        if (equals < 0 || !apply(printer, key, line.mid(equals + 1).trimmed()))
+        const QString value = line.mid(equals + 1).trimmed();
+        if (equals >= 0 && key == QLatin1String("printer")) {
+            // Given a printer it does not have, Qt would quietly take the default one.
+            missingPrinter.reset();
+            if (QPrinterInfo::printerInfo(value).isNull())
+                missingPrinter = QStringLiteral("The printer set-up %1 names a printer that does not exist on line %2: %3. "
+                                                "The printer dialog opens on the default printer.")
+                                     .arg(QDir::toNativeSeparators(file))
+                                     .arg(number)
+                                     .arg(value);
+            else
+                printer.setPrinterName(value);
+        } else if (equals < 0 || !apply(printer, key, value)) {
             throw IOException(QStringLiteral("The printer set-up %1 has a setting it does not know on line %2: %3")
                                   .arg(QDir::toNativeSeparators(file))
                                   .arg(number)
                                   .arg(line));
+        }
     }
+    return missingPrinter;
 }
 
 }  // namespace PrinterSetupFile

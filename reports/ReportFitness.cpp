@@ -141,6 +141,8 @@ ReportFitness::ReportFitness() {
     lblMyName = addLabel(h, "lblMyName", {2.83, 0.3, 0.56, 0.14}, "Name:", {16, true, false, R});
     lblName = addLabel(h, "lblName", {3.42, 0.29, 1.26, 0.15}, "Name", {16, true, true, L});
     lblName->BeforePrinting = [this](ReportLabel& label) { lblName_BeforePrinting(label); };
+    // A long name is cut where the table ends, as the values in its cells are.
+    lblName->setTextRoom(TableLeft, TableRight);
     dlReportDate = addText<ReportDateLabel>(h, "dlReportDate", {1.93, 0.29, 0.76, 0.15}, {16, true, true, L});
     lblVantrelReport = addLabel(h, "lblVantrelReport", {0.8, 0.3, 1.09, 0.14}, "Vantrel Report:", {16, true, false, L});
     for (const Column& c : kColumns)

@@ -3,6 +3,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"
 #include "reports/PdfReportFile.h"
+#include "reports/SpooledPrint.h"
 #include "reports/ReportFitness.h"
 #include "reports/TrackingWorkbook.h"
 
@@ -30,7 +31,7 @@ void ReportFrame::writePdf(const QString& target) {
 void ReportFrame::print(QPrinter& printer) {
     ReportFitness report;
     giveValues(report);
-    report.Run(selectedRows(), printer);
+    SpooledPrint::print(printer, [&] { return report.Run(selectedRows(), printer); });
 }
 
 std::optional<QString> ReportFrame::exportWorkbook(const QString& target) {

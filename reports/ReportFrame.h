@@ -42,7 +42,8 @@ public:
     // IOException (or the report's own failure) naming the reason; the target is then as it was.
     void writePdf(const QString& target);
 
-    // The report over the selected readings on `printer`, which the user has confirmed.
+    // The report over the selected readings on `printer`, which the user has confirmed. Throws
+    // IOException (or the report's own failure) naming the reason; nothing is then printed.
     void print(QPrinter& printer);
 
     // The export commands' work once the target is chosen: connect, start the workbook with its

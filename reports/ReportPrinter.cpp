@@ -6,12 +6,12 @@
 
 namespace ReportPrinter {
 
-std::unique_ptr<QPrinter> prepare() {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+Prepared prepare() {
+    Prepared prepared{std::make_unique<QPrinter>(QPrinter::HighResolution), std::nullopt};
     // The report places its sections from the paper's edges.
-    printer->setFullPage(true);
-    PrinterSetupFile::applyTo(*printer);
-    return printer;
+    prepared.printer->setFullPage(true);
+    prepared.notice = PrinterSetupFile::applyTo(*prepared.printer);
+    return prepared;
 }
 
 }  // namespace ReportPrinter

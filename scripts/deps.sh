@@ -11,10 +11,12 @@ packages=(
   libmariadb-dev mariadb-server
   unixodbc-dev unixodbc libsqliteodbc
   libxlsxwriter-dev libqpdf-dev python3-openpyxl
-  cups cups-client
+  cups cups-client libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unzip xdg-utils valgrind
   fonts-dejavu-core fonts-noto-color-emoji fonts-urw-base35
+  # Emoji with outline glyphs, which a PDF can embed, for the reports.
+  fonts-symbola
   # Chinese, Japanese and Korean glyphs, which the other fonts lack; the smallest such font.
   fonts-wqy-microhei
 )

@@ -9,15 +9,16 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
-int ReportEngine::Run(RowSet& rows, QPdfWriter& writer) {
-    return runOnto(rows, writer, [] {});
+int ReportEngine::Run(RowSet& rows, QPdfWriter& writer, ReportGlyphLog* glyphLog) {
+    return runOnto(rows, writer, glyphLog, [] {});
 }
 
 int ReportEngine::Run(RowSet& rows, QPrinter& printer) {
-    return runOnto(rows, printer, [&printer] { printer.abort(); });
+    return runOnto(rows, printer, nullptr, [&printer] { printer.abort(); });
 }
 
-int ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob) {
+int ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, ReportGlyphLog* glyphLog,
+                          const std::function<void()>& abortJob) {
     if (!header_ || !body_ || !footer_) throw NilObjectException(QStringLiteral("The report has no sections."));
     ReportRun run;
     run.device = &device;
@@ -25,6 +26,7 @@ int ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, const std::fu
     run.dotsPerInchY = device.logicalDpiY();
     run.date = Date;
     run.row = &rows;
+    run.glyphLog = glyphLog;
 
     QPainter painter;
     run.painter = &painter;

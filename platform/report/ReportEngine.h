@@ -7,6 +7,7 @@
 class QPagedPaintDevice;
 class QPdfWriter;
 class QPrinter;
+class ReportGlyphLog;
 class ReportSection;
 class RowSet;
 
@@ -32,12 +33,13 @@ public:
     // Draws the report over every row of `rows`, from its current row on, onto the
     // writer's pages, and answers how many pages it drew (a written file is checked
     // against it). Failures are exceptions; the writer's output is then incomplete.
-    int Run(RowSet& rows, QPdfWriter& writer);
+    // The glyphs of texts beyond Latin-1 are drawn one run at a time and logged in `glyphLog`.
+    int Run(RowSet& rows, QPdfWriter& writer, ReportGlyphLog* glyphLog = nullptr);
     // The same onto a printer whose painting has not begun; a failure aborts the print job.
     int Run(RowSet& rows, QPrinter& printer);
 
 private:
-    int runOnto(RowSet& rows, QPagedPaintDevice& device, const std::function<void()>& abortJob);
+    int runOnto(RowSet& rows, QPagedPaintDevice& device, ReportGlyphLog* glyphLog, const std::function<void()>& abortJob);
 
     ReportSection* header_ = nullptr;
     ReportSection* body_ = nullptr;

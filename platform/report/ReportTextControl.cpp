@@ -1,8 +1,12 @@
 #include "platform/report/ReportTextControl.h"
 
+#include "platform/report/ReportGlyphLog.h"
 #include "platform/report/ReportRun.h"
 
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace {
@@ -30,6 +34,10 @@ QString oneLine(const QString& text) {
     return line;
 }
 
+bool isLatin1(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
 }  // namespace
 
 void ReportTextControl::prepare(const ReportRun& run) {
@@ -37,6 +45,10 @@ void ReportTextControl::prepare(const ReportRun& run) {
     roomLeftDots_ = std::max(roomLeft_ * run.dotsPerInchX, 0.0);
     roomRightDots_ = std::min(roomRight_ * run.dotsPerInchX, double(run.device->width()));
     font_ = QFont(TextFont);
+    // Characters the text font lacks come from the emoji font before the system's fallback,
+    // which would take a colour emoji font whose bitmaps a PDF cannot hold. The text font is
+    // named as the system resolves it: an alias such as Helvetica is found only alone.
+    font_.setFamilies({QFontInfo(font_).family(), QString(EmojiFont)});
     font_.setPointSizeF(TextSize * 2.0 / 3.0);
     font_.setBold(Bold);
     font_.setItalic(Italic);
@@ -70,5 +82,29 @@ void ReportTextControl::draw(ReportRun& run, double top) {
     if (TextAlign == AlignCentre) x = std::max(std::min(box_.center().x() - width / 2, to - width), from);
     if (painter.font() != font_) painter.setFont(font_);
     if (painter.pen().color() != TextColor) painter.setPen(TextColor);
-    painter.drawText(QPointF(x, top + box_.top() + baseline_), line);
+    const QPointF start(x, top + box_.top() + baseline_);
+    if (run.glyphLog && !isLatin1(line))
+        drawLogged(run, line, start, width);
+    else
+        painter.drawText(start, line);
+}
+
+void ReportTextControl::drawLogged(ReportRun& run, const QString& line, QPointF start, double width) const {
+    QTextLayout layout(line, font_, run.device);
+    layout.beginLayout();
+    const QTextLine laidOut = layout.createLine();
+    layout.endLayout();
+    const QPointF origin(start.x(), start.y() - laidOut.ascent());
+    QPainter& painter = *run.painter;
+    for (QGlyphRun glyphs : laidOut.glyphRuns()) {
+        // Each run would underline only itself, in its own font: the line gets one underline below.
+        glyphs.setUnderline(false);
+        painter.drawGlyphRun(origin, glyphs);
+        run.glyphLog->add(glyphs, line);
+    }
+    if (Underline) {
+        const double y = start.y() + metrics_->underlinePos();
+        painter.setPen(QPen(TextColor, metrics_->lineWidth(), Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QLineF(start.x(), y, start.x() + width, y));
+    }
 }

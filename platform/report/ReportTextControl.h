@@ -22,6 +22,8 @@ public:
 
     double Left = 0, Top = 0, Width = 0, Height = 0;
     QString TextFont = QStringLiteral("Helvetica");
+    // The font of outline emoji (scripts/deps.sh installs it), drawn where TextFont has no glyph.
+    static constexpr QLatin1StringView EmojiFont{"Symbola"};
     // In the default font unit a size is two thirds of a point, the size at which a
     // layout's texts fit the boxes it gives them.
     double TextSize = 12;
@@ -48,6 +50,9 @@ protected:
     virtual QString text(const ReportRun& run) = 0;
 
 private:
+    // Draws the line one run of glyphs at a time, each logged for the PDF file's text.
+    void drawLogged(ReportRun& run, const QString& line, QPointF start, double width) const;
+
     double roomLeft_ = 0;
     double roomRight_ = std::numeric_limits<double>::infinity();
 

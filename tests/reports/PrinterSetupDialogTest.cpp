@@ -1,6 +1,7 @@
 #include "platform/ResourcesFolder.h"
 #include "platform/ui/QtUiServices.h"
 #include "reports/PrinterSetupFile.h"
+#include "reports/SpooledPrint.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/PrintedFile.h"
 
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -22,10 +24,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 // The shipped printer set-up through Qt's real print dialog, accepted from the test, and the CUPS
-// server that scripts/test.sh starts: every setting reaches the dialog and the printed job, and
-// what the user changes in the dialog wins.
+// server that scripts/test.sh starts: every setting reaches the dialog and the job our spool hands
+// to the queue, and what the user changes in the dialog wins.
 namespace {
 
 using DialogAction = std::function<void(QDialog&)>;
@@ -112,16 +115,19 @@ protected:
         QFile::remove(printed_);
         QFile::remove(otherPrinted_);
         printer.setFullPage(true);
-        PrinterSetupFile::applyTo(printer);
+        notice_ = PrinterSetupFile::applyTo(printer);
         whenShown(isPrintDialog, [user](QDialog& dialog) {
             if (user) user(dialog);
             dialog.accept();
         });
         ASSERT_TRUE(ui::services().showPrinterDialog(printer));
-        QPainter painter(&printer);
-        const QRect page = painter.viewport();
-        painter.fillRect(QRect(0, 0, page.width() / 2, page.height() / 2), Qt::red);
-        painter.drawText(page.center(), "Vantrel");
+        SpooledPrint::print(printer, [&printer] {
+            QPainter painter(&printer);
+            const QRect page = painter.viewport();
+            painter.fillRect(QRect(0, 0, page.width() / 2, page.height() / 2), Qt::red);
+            painter.drawText(page.center(), "Vantrel");
+            return 1;
+        });
     }
 
     static int lastJobId() {
@@ -152,6 +158,7 @@ protected:
     }
 
     QTemporaryDir folder_;
+    std::optional<QString> notice_;  // what applying the set-up had to tell
     QString printed_;
     QString otherPrinted_;
     std::unique_ptr<ui::UiServices> previous_;
@@ -171,6 +178,7 @@ TEST_F(PrinterSetupDialogTest, EverySettingOfTheSetUpReachesThePrintedJob) {
         {"paper = Letter\n", "612 x 792", "Letter", "", false, false},
         {"paper = A4\norientation = landscape\n", "842 x 595", "A4", "", false, false},
         {"copies = 2\n", "", "", "2", false, false},
+        {"copies = 999\n", "", "", "999", false, false},  // the most the dialog takes
         {"color = grayscale\n", "", "", "", true, false},
         {"printer = %OTHER%\npaper = A4\n", "595 x 842", "A4", "", false, true},
         {"printer = %OTHER%\npaper = A4\norientation = landscape\ncopies = 2\ncolor = grayscale\n", "842 x 595", "A4", "2",
@@ -181,6 +189,7 @@ TEST_F(PrinterSetupDialogTest, EverySettingOfTheSetUpReachesThePrintedJob) {
         writeSetUp(c.setup);
         QPrinter printer(QPrinter::HighResolution);
         printThroughTheDialog(printer);
+        EXPECT_EQ(notice_, std::nullopt);
         const QString queue = c.otherQueue ? otherQueue() : qEnvironmentVariable("VANTREL_TEST_PRINTER");
         EXPECT_EQ(printer.printerName(), queue);
         EXPECT_EQ(printer.colorMode(), c.grayscale ? QPrinter::GrayScale : QPrinter::Color);
@@ -206,11 +215,12 @@ TEST_F(PrinterSetupDialogTest, TheDialogShowsTheSetUpAndTheUsersChangesWin) {
     QPrinter printer(QPrinter::HighResolution);
     QString queueShown;
     std::string paperShownFirst, paperShownAgain;
-    int copiesShown = 0;
+    int copiesShown = 0, mostCopies = 0;
     bool grayscaleShown = false, landscapeShown = false;
     printThroughTheDialog(printer, [&](QDialog& dialog) {
         queueShown = dialog.findChild<QComboBox*>("printers")->currentText();
         copiesShown = dialog.findChild<QSpinBox*>("copies")->value();
+        mostCopies = dialog.findChild<QSpinBox*>("copies")->maximum();
         grayscaleShown = dialog.findChild<QRadioButton*>("grayscale")->isChecked();
         onPropertiesPage(dialog, [&](QDialog& properties) {
             paperShownFirst = paperShown(properties).key().toStdString();
@@ -231,6 +241,8 @@ TEST_F(PrinterSetupDialogTest, TheDialogShowsTheSetUpAndTheUsersChangesWin) {
     });
     EXPECT_EQ(queueShown, otherQueue());
     EXPECT_EQ(copiesShown, 2);
+    // The set-up refuses every count the dialog's field cannot take.
+    EXPECT_EQ(mostCopies, PrinterSetupFile::MostCopies);
     EXPECT_TRUE(grayscaleShown);
     EXPECT_EQ(paperShownFirst, "A4");
     EXPECT_TRUE(landscapeShown);
@@ -241,6 +253,24 @@ TEST_F(PrinterSetupDialogTest, TheDialogShowsTheSetUpAndTheUsersChangesWin) {
     EXPECT_EQ(jobAttribute(job.attributes, "media"), "Letter");
     EXPECT_EQ(jobAttribute(job.attributes, "copies"), "3");
     EXPECT_GT(job.redPatch.red(), job.redPatch.green() + 100) << job.redPatch.name().toStdString();
+}
+
+// A printer the system does not have is named in a message, and the dialog opens on the
+// default printer with the rest of the set-up.
+TEST_F(PrinterSetupDialogTest, APrinterThatDoesNotExistIsNamedAndTheDialogOpensOnTheDefaultPrinter) {
+    writeSetUp("paper = A4\nprinter = NoSuchPrinter\n");
+    QPrinter printer(QPrinter::HighResolution);
+    QString queueShown;
+    printThroughTheDialog(printer, [&](QDialog& dialog) { queueShown = dialog.findChild<QComboBox*>("printers")->currentText(); });
+    EXPECT_EQ(notice_, "The printer set-up " + QDir::toNativeSeparators(PrinterSetupFile::path()) +
+                           " names a printer that does not exist on line 2: NoSuchPrinter. "
+                           "The printer dialog opens on the default printer.");
+    const QString defaultQueue = qEnvironmentVariable("VANTREL_TEST_PRINTER");
+    EXPECT_EQ(queueShown, defaultQueue);
+    const PrintedJob job = printedJob(printed_);
+    EXPECT_EQ(jobAttribute(job.attributes, "media"), "A4");
+    const std::string printedOn = jobAttribute(job.attributes, "job-printer-uri");
+    EXPECT_TRUE(printedOn.ends_with("/printers/" + defaultQueue.toStdString())) << printedOn;
 }
 
 // A properties page the user opens and leaves with Cancel changes nothing.

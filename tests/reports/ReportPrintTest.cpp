@@ -7,10 +7,12 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/PrintedFile.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -29,7 +31,7 @@ TEST(PrinterSetupFile, MapsItsSettingsOntoThePrinter) {
     const QString setup = folder.filePath("PrinterSetup.txt");
     writeFile(setup, "# shipped set-up\npaper = A4\norientation = Landscape\n\ncopies = 2\ncolor = grayscale\n");
     QPrinter printer;
-    PrinterSetupFile::applyTo(printer, setup);
+    EXPECT_EQ(PrinterSetupFile::applyTo(printer, setup), std::nullopt);
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(printer.copyCount(), 2);
@@ -45,13 +47,22 @@ TEST(PrinterSetupFile, AMissingOrEmptyFileKeepsTheDefaultsAndAnUnknownSettingIsN
     EXPECT_EQ(printer.pageLayout().pageSize().id(), defaults.pageLayout().pageSize().id());
     EXPECT_EQ(printer.copyCount(), defaults.copyCount());
 
-    writeFile(folder.filePath("bad.txt"), "paper = A4\npaper = Napkin\n");
-    try {
-        PrinterSetupFile::applyTo(printer, folder.filePath("bad.txt"));
-        FAIL() << "an unknown paper was taken";
-    } catch (const IOException& e) {
-        EXPECT_TRUE(e.Message().contains("line 2: paper = Napkin")) << e.Message().toStdString();
+    // Values the printer dialog cannot take are refused as unknown ones are.
+    for (const char* bad : {"paper = Napkin", "copies = 0", "copies = 1000", "copies = 1000000", "copies = 99999999999",
+                            "copies = two", "tray = 3"}) {
+        writeFile(folder.filePath("bad.txt"), QByteArray("paper = A4\n") + bad + "\n");
+        try {
+            PrinterSetupFile::applyTo(printer, folder.filePath("bad.txt"));
+            ADD_FAILURE() << bad << " was taken";
+        } catch (const IOException& e) {
+            EXPECT_EQ(e.Message().toStdString(), "The printer set-up " +
+                                                     QDir::toNativeSeparators(folder.filePath("bad.txt")).toStdString() +
+                                                     " has a setting it does not know on line 2: " + bad);
+        }
     }
+    writeFile(folder.filePath("most.txt"), "copies = 999\n");
+    PrinterSetupFile::applyTo(printer, folder.filePath("most.txt"));
+    EXPECT_EQ(printer.copyCount(), 999);
 }
 
 // Prints through the CUPS server that scripts/test.sh starts; its queue writes each job's PDF to a file.
@@ -84,7 +95,9 @@ protected:
     void print() {
         ReportFrame frame({{ReportPeriod::AllIndex, std::nullopt}, ui->clock, App::instance().myName, file_});
         ASSERT_EQ(frame.selectReadings(), std::nullopt);
-        const std::unique_ptr<QPrinter> printer = ReportPrinter::prepare();
+        ReportPrinter::Prepared prepared = ReportPrinter::prepare();
+        if (prepared.notice) ui::services().messageBox(*prepared.notice);
+        const std::unique_ptr<QPrinter> printer = std::move(prepared.printer);
         if (!ui::services().showPrinterDialog(*printer)) return;
         frame.print(*printer);
     }
@@ -97,6 +110,7 @@ protected:
 
 TEST_F(ReportPrintTest, PrintsTheReportOnThePaperOfTheShippedSetUp) {
     writeFile(folder_.filePath("PrinterSetup.txt"), "paper = A4\n");
+    App::instance().myName = QString::fromUtf8("Robin Example 💪🔥");
     ui->printerAnswers.enqueue(true);
     print();
     EXPECT_EQ(ui->printerDialogs, 1);
@@ -112,6 +126,8 @@ TEST_F(ReportPrintTest, PrintsTheReportOnThePaperOfTheShippedSetUp) {
         EXPECT_TRUE(text.contains("Measurement Type"));
         EXPECT_TRUE(text.contains(QString("Page # %1").arg(page)));
     }
+    // The emoji are printed from the outline emoji font, not left out.
+    EXPECT_TRUE(PdfReadBack::embeddedFonts(printed_).contains("Symbola")) << PdfReadBack::embeddedFonts(printed_).join(", ").toStdString();
     const QStringList stamps = PdfReadBack::dateTimes(printed_);
     ASSERT_EQ(stamps.size(), 45);
     EXPECT_EQ(stamps.first(), "2025-02-01 07:30:00");
@@ -123,6 +139,30 @@ TEST_F(ReportPrintTest, ACancelledPrinterDialogPrintsNothing) {
     print();
     EXPECT_EQ(ui->printerDialogs, 1);
     EXPECT_EQ(jobCount(), jobs);
+}
+
+// The temporary folder cannot hold the spool file: the message says so and no job reaches the queue.
+TEST_F(ReportPrintTest, AFullTemporaryFolderIsNamedAndNothingIsPrinted) {
+    SmallFileSystem temporary(2);
+    SKIP_UNLESS_MOUNTED(temporary);
+    const QString folder = QFileInfo(temporary.filePath("x")).absolutePath();
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder.toLocal8Bit());
+    const int jobs = jobCount();
+    ui->printerAnswers.enqueue(true);
+    QString failure;
+    try {
+        print();
+    } catch (const IOException& e) {
+        failure = e.Message();
+    }
+    qputenv("TMPDIR", oldTemporary);
+    EXPECT_EQ(failure.toStdString(), "The report could not be printed: its spool file in " +
+                                         QDir::toNativeSeparators(folder).toStdString() +
+                                         " could not be written: No space left on device. Nothing was printed.");
+    EXPECT_EQ(jobCount(), jobs);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << "the spool file was left";
 }
 
 TEST_F(ReportPrintTest, AnUnknownSettingStopsBeforeTheDialog) {

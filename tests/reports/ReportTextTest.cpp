@@ -97,6 +97,13 @@ TEST_F(ReportTextTest, TextsLongerThanTheirColumnsAreCutWithAnEllipsisInsideThei
     const double pageWidth = PdfReadBack::info(pdf)["Page size"].section(' ', 0, 0).toDouble();
 
     for (const Word& w : words) EXPECT_LE(w.xMax, pageWidth + 0.5) << w.text.toStdString() << " runs off the page";
+    // The user's name in the title line ends with an ellipsis where the table ends.
+    QList<Word> titleLine;
+    for (const Word& w : words)
+        if (w.yMax < HeaderHeight / 2 + 12 && w.yMin > 0) titleLine << w;
+    ASSERT_FALSE(titleLine.isEmpty());
+    for (const Word& w : titleLine) EXPECT_LE(w.xMax, kRules[6] + 0.5) << w.text.toStdString() << " runs past the table";
+    EXPECT_TRUE(PdfReadBack::pageText(pdf, 1).contains(QRegularExpression(QString::fromUtf8("Name: A user's name far [A-Za-z', ]+…"))));
     for (int row = 0; row < 3; ++row) {
         const QList<Word> printed = wordsOfRow(words, row);
         ASSERT_FALSE(printed.isEmpty()) << "row " << row;
@@ -150,6 +157,36 @@ TEST_F(ReportTextTest, EachLineBreakOfATextPrintsAsOneSpace) {
     const QList<Word> twice = commentWords(breaks.size());
     ASSERT_EQ(twice.size(), 2);
     EXPECT_GT(twice[1].xMin - twice[0].xMax, typedOnOneLine[1].xMin - typedOnOneLine[0].xMax + 1);
+}
+
+// Emoji are drawn from an outline font the PDF can embed, so that each reaches the page as its
+// character; a joiner sequence may print as its parts.
+TEST_F(ReportTextTest, EmojiReachThePdfAsTheirCharacters) {
+    const QString emoji = QString::fromUtf8("emoji 🏃‍♀️💪🔥 done 👍🏽");
+    App::instance().myName = emoji;
+    const QString pdf = reportOf({{"1", QString::fromUtf8("🔥💪 ok")}}, QString::fromUtf8("🏃‍♀️ 👍🏽"));
+    const auto parts = [](QString text) {
+        return text.remove(QChar(0x200D)).remove(QChar(0xFE0F)).simplified();
+    };
+    const QString text = parts(PdfReadBack::pageText(pdf, 1));
+    for (const QString& expected : {emoji, QString::fromUtf8("🔥💪 ok"), QString::fromUtf8("🏃‍♀️ 👍🏽")})
+        EXPECT_TRUE(text.contains(parts(expected))) << parts(expected).toStdString() << " in\n" << text.toStdString();
+
+    // The name is underlined in one line from its first letter to its last emoji.
+    QList<Word> name;
+    for (const Word& w : PdfReadBack::words(pdf, 1))
+        if (w.yMax < HeaderHeight / 2 + 12 && w.xMin > 3.42 * 72 - 2) name << w;
+    ASSERT_FALSE(name.isEmpty());
+    constexpr int Dpi = 144;
+    const QImage page = PdfReadBack::renderPage(pdf, 1, Dpi);
+    const auto dots = [](double points) { return int(points * Dpi / 72); };
+    bool underlined = false;
+    for (int y = dots(name.first().yMax - 3); y <= dots(name.first().yMax + 4) && !underlined; ++y) {
+        int dark = 0;
+        for (int x = dots(name.first().xMin); x < dots(name.last().xMax); ++x) dark += qGray(page.pixel(x, y)) < 128;
+        underlined = dark >= dots(name.last().xMax) - dots(name.first().xMin) - 2;
+    }
+    EXPECT_TRUE(underlined);
 }
 
 TEST_F(ReportTextTest, ChineseTextReachesThePdfWhole) {

@@ -41,6 +41,17 @@ QImage renderPage(const QString& pdf, int page, int dpi, Colours colours) {
     return colours == Colours::Grey ? image.convertToFormat(QImage::Format_Grayscale8) : image;
 }
 
+QStringList embeddedFonts(const QString& pdf) {
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(run("pdffonts", {pdf})).split('\n');
+    // After the heading and its rule: the name, its type and encoding, then "yes" where it is embedded.
+    for (const QString& line : lines.mid(2)) {
+        const QStringList fields = line.simplified().split(' ');
+        if (fields.size() > 4 && fields[fields.size() - 5] == "yes") names << fields[0].section('+', -1);
+    }
+    return names;
+}
+
 QList<Word> words(const QString& pdf, int page) {
     const QString n = QString::number(page);
     const QString html = QString::fromUtf8(run("pdftotext", {"-bbox", "-f", n, "-l", n, pdf, "-"}));

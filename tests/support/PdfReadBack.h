@@ -16,6 +16,9 @@ QString pageText(const QString& pdf, int page);
 enum class Colours { Grey, Colour };
 QImage renderPage(const QString& pdf, int page, int dpi, Colours colours = Colours::Grey);
 
+// The names of the fonts embedded in the file, without a subset's prefix.
+QStringList embeddedFonts(const QString& pdf);
+
 struct Word {
     QString text;
     double xMin, yMin, xMax, yMax;  // points from the page's top left corner

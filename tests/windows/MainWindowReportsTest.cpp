@@ -130,6 +130,18 @@ TEST_F(MainWindowReportsTest, CancellingADialogEndsQuietly) {
     EXPECT_TRUE(QDir(home.documents()).entryList({"*.pdf", ".vantrel-*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// The set-up's printer is missing: the user is told so before the dialog, which then opens.
+TEST_F(MainWindowReportsTest, ASetUpPrinterThatDoesNotExistIsToldBeforeTheDialog) {
+    const QString setup = QDir(home.resources()).filePath("PrinterSetup.txt");
+    ASSERT_TRUE(TempHome::writeFile(setup, "paper = A4\nprinter = NoSuchPrinter\n"));
+    press("btnPrintReport");
+    EXPECT_EQ(ui->events, QStringList({"message: The printer set-up " + QDir::toNativeSeparators(setup) +
+                                           " names a printer that does not exist on line 2: NoSuchPrinter. "
+                                           "The printer dialog opens on the default printer.",
+                                       "printer dialog"}));
+    EXPECT_FALSE(overlayShown());
+}
+
 TEST_F(MainWindowReportsTest, AViewerThatCannotStartIsReportedAndThePdfKept) {
     ui->viewerStarts = false;
     ui->savePaths.enqueue(pdfPath("with \"quotes\" and $HOME `x`.pdf"));

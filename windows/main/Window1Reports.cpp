@@ -64,7 +64,9 @@ void Window1::savePdf(const std::shared_ptr<ReportPress>& press) {
 }
 
 void Window1::printReport(const std::shared_ptr<ReportPress>& press) {
-    const std::shared_ptr<QPrinter> printer = ReportPrinter::prepare();
+    ReportPrinter::Prepared prepared = ReportPrinter::prepare();
+    if (prepared.notice) ui::services().messageBox(*prepared.notice);
+    const std::shared_ptr<QPrinter> printer = std::move(prepared.printer);
     if (!ui::services().showPrinterDialog(*printer)) return;
     // The press ends once the pages are printed.
     work_.run([press, printer] { press->frame.print(*printer); }, [press, printer] {});
