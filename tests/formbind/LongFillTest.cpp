@@ -6,9 +6,11 @@
 #include "tests/support/CountedBatches.h"
 #include "tests/support/Wait.h"
 
+#include "formbind/connection/ListRowPacker.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
 #include "platform/db/SQLiteFileRead.h"
+#include "platform/Exceptions.h"
 #include "platform/ui/CompactTableModel.h"
 
 #include <QHeaderView>
@@ -33,10 +35,17 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
     }
 
+    // Packs rows as the connection has its list's rows packed.
+    std::unique_ptr<RowPacker> listPacker() {
+        FormBind::ListLayout layout = window.list->layout();
+        layout.keyColumn = window.connection->PrimaryKeyColumn();
+        return std::make_unique<FormBind::ListRowPacker>(layout);
+    }
+
     // Has the connection read `sql` into its list on a connection of its own, as it reads a large file.
-    SQLiteFileRead* read(const QString& sql, FormBind::ListRowFeed::Failed failed = [](const QString&) {},
-                         RowRead::MakePacker makePacker = {}) {
-        if (!makePacker) makePacker = [this] { return window.list->rowPacker(); };
+    SQLiteFileRead* read(const QString& sql, FormBind::ListRowFeed::Failed failed = [](const std::exception_ptr&) {},
+                         MakeRowPacker makePacker = {}) {
+        if (!makePacker) makePacker = [this] { return listPacker(); };
         auto started = std::make_unique<SQLiteFileRead>(db.file, sql, QVariantList(), std::move(makePacker));
         SQLiteFileRead* running = started.get();
         window.connection->listRows().start(std::move(started), *window.list, std::move(failed));
@@ -177,8 +186,8 @@ TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRo
     // The window is busy until the read has packed a batch more than it keeps waiting (32): then
     // every batch it keeps waits for the list.
     BatchCounter counted;
-    read("SELECT * FROM tracking", [](const QString&) {},
-         [&] { return std::make_unique<CountedPacker>(window.list->rowPacker(), counted); });
+    read("SELECT * FROM tracking", [](const std::exception_ptr&) {},
+         [&] { return std::make_unique<CountedPacker>(listPacker(), counted); });
     counted.waitFor(33);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // one turn
     EXPECT_GT(window.list->RowCount(), 0);
@@ -191,7 +200,7 @@ TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRo
 
 TEST_F(LongFillTest, AFailedReadIsToldAndListsWhatCameBeforeIt) {
     QStringList failures;
-    read("SELECT datetime FROM tracking", [&](const QString& failure) { failures << failure; });
+    read("SELECT datetime FROM tracking", [&](const std::exception_ptr& failure) { failures << failureMessage(failure); });
     ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].contains("amount", Qt::CaseInsensitive)) << failures[0].toStdString();
