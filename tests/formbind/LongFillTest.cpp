@@ -4,6 +4,7 @@
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/CountedBatches.h"
+#include "tests/support/FailingAllocation.h"
 #include "tests/support/Wait.h"
 
 #include "formbind/connection/ListRowPacker.h"
@@ -225,6 +226,36 @@ TEST_F(LongFillTest, ALongListSortsWithoutHoldingTheWindowAndKeepsKeysAndSelecti
     window.list->setRowTagAt(window.list->LastAddedRowIndex(), qint64(70000));
     EXPECT_EQ(window.list->RowWithTag(qint64(70000)), 60000);
     EXPECT_EQ(window.list->RowTagAt(window.list->RowWithTag(qint64(5))).toLongLong(), 5);
+}
+
+// Memory that runs out on a read's or a sort's thread is shown once, as a handler's failure is;
+// the list keeps what it had, and the next search or sort works.
+TEST_F(LongFillTest, ASearchWhoseReadRunsOutOfMemoryIsShownOnce) {
+    FailingAllocation::armForNextJobAllocation();
+    window.search->setText("2025-03");
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 20000));
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_FALSE(FailingAllocation::armed());
+    EXPECT_EQ(ui->messages, QStringList({"Error: std::bad_alloc"}));
+    window.search->setText("2025-03-1");
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 20000));
+    EXPECT_GT(window.list->RowCount(), 0);
+    EXPECT_EQ(ui->messages.size(), 1);
+}
+
+TEST_F(LongFillTest, ASortThatRunsOutOfMemoryIsShownOnceAndLeavesTheRows) {
+    QObject::connect(window.list, &FormBind::QueryRowsListBox::SortFinished, [this] { ++sorted; });
+    FailingAllocation::armForNextJobAllocation();
+    emit window.list->horizontalHeader()->sectionClicked(2);
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsSorting(); }, 20000));
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_FALSE(FailingAllocation::armed());
+    EXPECT_EQ(ui->messages, QStringList({"Error: std::bad_alloc"}));
+    EXPECT_EQ(sorted, 0);
+    for (int row = 0; row < window.list->RowCount(); ++row) ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), row + 1);
+    emit window.list->horizontalHeader()->sectionClicked(1);
+    ASSERT_TRUE(waitUntil([this] { return sorted == 1; }, 20000));
+    EXPECT_EQ(ui->messages.size(), 1);
 }
 
 }  // namespace
