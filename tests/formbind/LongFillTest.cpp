@@ -231,6 +231,7 @@ TEST_F(LongFillTest, ALongListSortsWithoutHoldingTheWindowAndKeepsKeysAndSelecti
 // Memory that runs out on a read's or a sort's thread is shown once, as a handler's failure is;
 // the list keeps what it had, and the next search or sort works.
 TEST_F(LongFillTest, ASearchWhoseReadRunsOutOfMemoryIsShownOnce) {
+    if (!FailingAllocation::available()) GTEST_SKIP() << "memory cannot be made to run out in this build";
     FailingAllocation::armForNextJobAllocation();
     window.search->setText("2025-03");
     ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 20000));
@@ -245,6 +246,7 @@ TEST_F(LongFillTest, ASearchWhoseReadRunsOutOfMemoryIsShownOnce) {
 
 TEST_F(LongFillTest, ASortThatRunsOutOfMemoryIsShownOnceAndLeavesTheRows) {
     QObject::connect(window.list, &FormBind::QueryRowsListBox::SortFinished, [this] { ++sorted; });
+    if (!FailingAllocation::available()) GTEST_SKIP() << "memory cannot be made to run out in this build";
     FailingAllocation::armForNextJobAllocation();
     emit window.list->horizontalHeader()->sectionClicked(2);
     ASSERT_TRUE(waitUntil([this] { return !window.list->IsSorting(); }, 20000));

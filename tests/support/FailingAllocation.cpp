@@ -10,6 +10,25 @@ namespace {
 
 std::atomic<bool> armedForJob{false};
 
+}  // namespace
+
+namespace FailingAllocation {
+
+#if defined(__SANITIZE_THREAD__)
+bool available() { return false; }
+#else
+bool available() { return true; }
+#endif
+
+void armForNextJobAllocation() { armedForJob = true; }
+
+bool armed() { return armedForJob; }
+
+}  // namespace FailingAllocation
+
+#if !defined(__SANITIZE_THREAD__)
+namespace {
+
 // The jobs' threads carry the name the job gives them.
 bool onJobThread() {
     char name[16] = {};
@@ -19,21 +38,11 @@ bool onJobThread() {
 
 }  // namespace
 
-namespace FailingAllocation {
-
-void armForNextJobAllocation() { armedForJob = true; }
-
-bool armed() { return armedForJob; }
-
-}  // namespace FailingAllocation
-
 void* operator new(std::size_t size) {
     if (armedForJob.load(std::memory_order_relaxed) && onJobThread() && armedForJob.exchange(false))
         throw std::bad_alloc();
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }
-
-void operator delete(void* memory) noexcept { std::free(memory); }
-
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+// operator delete stays the library's, which frees what malloc gave.
+#endif

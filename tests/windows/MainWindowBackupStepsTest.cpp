@@ -145,6 +145,7 @@ TEST_F(MainWindowBackupStepsTest, ACheckThatRunsOutOfMemoryEndsTheBackupAsAnyFai
     ASSERT_TRUE(waitUntil([&] { return !window->SearchResults()->IsFilling(); }, 60000));
     ASSERT_TRUE(TempHome::writeFile(target, "the old backup"));
     ui->savePaths.enqueue(target);
+    if (!FailingAllocation::available()) GTEST_SKIP() << "memory cannot be made to run out in this build";
     FailingAllocation::armForNextJobAllocation();
     window->btnBackupData()->click();
     ASSERT_TRUE(waitUntil([&] { return !ui->messages.isEmpty(); }, 60000));
