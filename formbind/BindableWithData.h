@@ -33,6 +33,12 @@ public:
     // The value as saving writes it into the column; `columnType` gives the column's
     // type code, asked only by a control whose value depends on it.
     virtual ControlValue ReadValue(const std::function<int()>& columnType) const = 0;
+    // Why the value the control holds cannot be stored, naming the control; empty when it can.
+    virtual QString UnstorableValueMessage() const { return {}; }
+    // The stored text of a value the control was given but cannot show; empty while it shows
+    // its value. Such a control shows that it holds none, and reads as no value, so that saving
+    // leaves its column as stored until the user sets a new value.
+    virtual QString UnshownStoredText() const { return {}; }
     // Editable while a row is edited; otherwise shown without accepting changes.
     virtual void SetEditable(bool editable) = 0;
     // The place in the tab order of a control that may take the focus when editing

@@ -1,11 +1,11 @@
 #include "platform/ReplacingFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/PartFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,15 +19,15 @@ ReplacingFile::ReplacingFile(const QString& target, const QString& what, const Q
     const QString failure = !creationFailure.isEmpty()
                                 ? creationFailure
                                 : QStringLiteral("The ") + what_ + QStringLiteral(" cannot be created in %1: %2.");
+    PartFiles::removeLeftovers(folder.path());
     // Hidden, and named after the target, so a file left by a crash says where it came from.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder.filePath(QStringLiteral(".%1.part-%2")
-                                                      .arg(info.fileName())
-                                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QString candidate = folder.filePath(PartFiles::nameFor(info.fileName()));
         // 0666 under the umask: what the user's other new files get, not a private temporary file's 0600.
         const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            ::close(fd);
+            PartFiles::hold(fd);
+            fd_ = fd;
             path_ = candidate;
             return;
         }
@@ -38,18 +38,16 @@ ReplacingFile::ReplacingFile(const QString& target, const QString& what, const Q
 }
 
 ReplacingFile::~ReplacingFile() {
+    // Removed before it is let go: a file that is not held any more may be taken for a leftover.
     if (!committed_) QFile::remove(path_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void ReplacingFile::sync() {
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const int error = errno;
-        if (fd >= 0) ::close(fd);
+    if (::fsync(fd_) != 0) {
         throw IOException(QStringLiteral("The %1 %2 cannot be written to the disk: %3.")
-                              .arg(what_, QDir::toNativeSeparators(target_), qt_error_string(error)));
+                              .arg(what_, QDir::toNativeSeparators(target_), qt_error_string(errno)));
     }
-    ::close(fd);
     synced_ = true;
 }
 
@@ -63,4 +61,6 @@ void ReplacingFile::commit() {
                               .arg(what_, QDir::toNativeSeparators(target_), qt_error_string(error)));
     }
     committed_ = true;
+    ::close(fd_);
+    fd_ = -1;
 }

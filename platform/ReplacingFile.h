@@ -5,10 +5,13 @@
 // A new file made beside a target that takes the target's place in one rename when it is
 // committed, and is removed otherwise. A failed write thus never leaves a half-written
 // file under the target's name, and an old target stays as it was until the new one is
-// complete. The file gets the permissions of any new file of the user.
+// complete. The file gets the permissions of any new file of the user. It is held open
+// until it is gone, so that a later write into the folder, which removes what writers
+// killed mid-write have left there (PartFiles), knows it is still being written.
 class ReplacingFile {
 public:
-    // Creates the empty file in the target's folder. Throws IOException, whose message names
+    // Removes the leftovers of killed writers from the target's folder, then creates the
+    // empty file there. Throws IOException, whose message names
     // the file as `what` ("The backup file cannot be created in <folder>: <reason>."), or is
     // `creationFailure` with %1 the folder and %2 the reason, when that is given.
     explicit ReplacingFile(const QString& target, const QString& what = QStringLiteral("file"),
@@ -30,6 +33,7 @@ private:
     QString target_;
     QString what_;
     QString path_;
+    int fd_ = -1;  // the file, open and held while it is being written
     bool synced_ = false;
     bool committed_ = false;
 };

@@ -6,23 +6,42 @@
 #include "platform/db/ValueText.h"
 
 #include <QByteArrayView>
+#include <QDir>
+
+#include <charconv>
+#include <cmath>
 
 namespace {
 
 struct SheetColumn {
     const char* header;  // nullptr: the column stays empty
     const char* field;   // the reading's column written below the header, nullptr: none
+    const char* noun;    // what a message calls the reading's value in this column
     double width;
 };
 
 constexpr std::uint16_t NameColumn = 7;  // H
 const SheetColumn kColumns[] = {
-    {"Date/Time", "DateTime", 22}, {"Amount", "Amount", 8},       {"Measurement Type", "MeasureType", 22},
-    {"Activity", "Activity", 22},  {"Intensity", "Intensity", 20}, {"Comment", "Comment", 30},
-    {nullptr, nullptr, 5},         {nullptr, nullptr, 40},
+    {"Date/Time", "DateTime", "date and time", 22},
+    {"Amount", "Amount", "amount", 8},
+    {"Measurement Type", "MeasureType", "measurement type", 22},
+    {"Activity", "Activity", "activity", 22},
+    {"Intensity", "Intensity", "intensity", 20},
+    {"Comment", "Comment", "comment", 30},
+    {nullptr, nullptr, nullptr, 5},
+    {nullptr, nullptr, nullptr, 40},
 };
+constexpr std::uint16_t DateTimeColumn = 0;
 constexpr std::uint16_t AmountColumn = 1;
 constexpr std::uint16_t FieldCount = 6;
+
+// The reading as the user knows it, by its date and time; cut short, so that no stored text
+// can swell a message.
+QString readingNamed(const ColumnValues& reading, int dateTimeField) {
+    constexpr int Shown = 40;
+    const QString dateTime = QString::fromUtf8(reading.utf8Text(dateTimeField));
+    return dateTime.size() <= Shown ? dateTime : dateTime.left(Shown) + QChar(0x2026);
+}
 
 CellFormat borderedFormat(Workbook& workbook, CellFormat::Border line) {
     CellFormat format = workbook.addFormat();
@@ -43,7 +62,12 @@ TrackingWorkbook::TrackingWorkbook(const QString& target, const QString& name, s
     header.setBold();
     for (std::uint16_t column = 0; column < FieldCount; ++column)
         sheet_.writeText(0, column, kColumns[column].header, header);
-    sheet_.writeText(0, NameColumn, QStringLiteral("Name: ") + name, header);
+    try {
+        sheet_.writeText(0, NameColumn, QStringLiteral("Name: ") + name, header);
+    } catch (const WorkbookSheet::TextTooLong&) {
+        refuse(QStringLiteral("the name is too long: its cell holds at most %L1 characters, \"Name: \" included")
+                   .arg(WorkbookSheet::MaxTextLength));
+    }
 }
 
 void TrackingWorkbook::addReadings(RowSet& readings) {
@@ -57,13 +81,20 @@ void TrackingWorkbook::addReadings(RowSet& readings) {
     CpuState::clearUpperVectorState();
     for (; !readings.AfterLastRow(); readings.MoveToNextRow()) {
         if (nextRow_ >= sheetRows_)
-            throw IOException(QStringLiteral("The readings do not fit on one worksheet, which holds at most %L1 of them.")
-                                  .arg(sheetRows_ - 1));
+            refuse(QStringLiteral("the readings do not fit on one worksheet, which holds at most %L1 of them")
+                       .arg(sheetRows_ - 1));
         for (std::uint16_t column = 0; column < FieldCount; ++column) {
-            if (column == AmountColumn) {
-                sheet_.writeText(nextRow_, column, amountText(readings, fields[column]).constData(), data);
-            } else {
-                sheet_.writeText(nextRow_, column, cellText(readings, fields[column]), data);
+            try {
+                if (column == AmountColumn) {
+                    sheet_.writeText(nextRow_, column, amountText(readings, fields[column]).constData(), data);
+                } else {
+                    sheet_.writeText(nextRow_, column, cellText(readings, fields[column]), data);
+                }
+            } catch (const WorkbookSheet::TextTooLong&) {
+                // One pass: a "%" in the stored date and time stays as it is.
+                refuse(QStringLiteral("the %1 of the reading of %2 is longer than the %3 characters a cell holds")
+                           .arg(QLatin1String(kColumns[column].noun), readingNamed(readings, fields[DateTimeColumn]),
+                                QStringLiteral("%L1").arg(WorkbookSheet::MaxTextLength)));
             }
         }
         ++nextRow_;
@@ -75,12 +106,25 @@ void TrackingWorkbook::save() {
     file_.commit();
 }
 
+void TrackingWorkbook::refuse(const QString& reason) const {
+    throw IOException(
+        QStringLiteral("The workbook %1 was not written: %2.").arg(QDir::toNativeSeparators(file_.target()), reason));
+}
+
 QByteArray TrackingWorkbook::amountText(const ColumnValues& reading, int column) {
     if (reading.isNull(column)) return {};
     const qint64 whole = reading.integerValue(column);
     const double number = reading.doubleValue(column);
     if (number == double(whole)) return QByteArray::number(whole);
-    return ValueText::plainNumber(number).toLatin1();
+    // An infinity another program stored reads as its word, as everywhere else.
+    if (!std::isfinite(number)) return ValueText::plainNumber(number).toLatin1();
+    // Plain digits where they stay short, as spreadsheets and scripts write numbers; an
+    // exponent beyond, never the hundreds of digits of a number such as 1e308 or 1e-300.
+    const double magnitude = std::fabs(number);
+    const auto format =
+        magnitude >= 1e-6 && magnitude < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
+    char text[32];
+    return QByteArray(text, std::to_chars(text, text + sizeof text, number, format).ptr - text);
 }
 
 const char* TrackingWorkbook::cellText(const ColumnValues& reading, int column) {

@@ -26,16 +26,19 @@ public:
     TrackingWorkbook(const QString& target, const QString& name, std::uint32_t sheetRows = WorkbookSheet::MaxRows);
 
     // Writes one row per reading, in the row set's order. Throws IOException (a text longer
-    // than a cell holds, more readings than a sheet holds) or DatabaseException.
+    // than a cell holds, named by its reading; more readings than a sheet holds) or DatabaseException.
     void addReadings(RowSet& readings);
     // Writes the file and puts it in the target's place. Throws IOException.
     void save();
 
     // The amount as its cell shows it: a whole number in plain digits, any other number
-    // as the shortest text that reads back as exactly the stored number; no amount, no text.
+    // as the shortest text that reads back as exactly the stored number, with an exponent
+    // where plain digits would run long (1e+308); no amount, no text.
     static QByteArray amountText(const ColumnValues& reading, int column);
 
 private:
+    // Throws IOException: the workbook was not written, for `reason`.
+    [[noreturn]] void refuse(const QString& reason) const;
     // The reading's text at `column` as the zero-ended UTF-8 the sheet takes; bytes that
     // are not UTF-8 become replacement characters, so the file stays readable.
     const char* cellText(const ColumnValues& reading, int column);

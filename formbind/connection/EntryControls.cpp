@@ -28,12 +28,16 @@ void EntryControls::SetFocusToFirstControl() {
 
 // --- Showing a row or none --------------------------------------------------------
 
-void EntryControls::show(RowSet* row, bool editable) {
+QVector<EntryControls::UnshownValue> EntryControls::show(RowSet* row, bool editable) {
+    QVector<UnshownValue> unshown;
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         SetEntryControlState(bound, editable);
         SetControlValue(bound, row);
+        const QString stored = bound.entry->UnshownStoredText();
+        if (row && !stored.isEmpty()) unshown << UnshownValue{row->ColumnName(row->ColumnIndex(bound.Column)), stored};
     }
+    return unshown;
 }
 
 void EntryControls::setEditable(bool editable) {
@@ -87,13 +91,34 @@ bool EntryControls::mandatoryValuesPresent() {
     return true;
 }
 
+bool EntryControls::valuesStorable() {
+    for (const BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        const QString refusal = bound.entry->UnstorableValueMessage();
+        if (refusal.isEmpty()) continue;
+        reportError(0, refusal);
+        return false;
+    }
+    return true;
+}
+
+int EntryControls::columnType(TableSchema& schema, const QString& column) {
+    try {
+        return schema.TableColumnType(column);
+    } catch (const DatabaseException&) {
+        // The save goes on, as with a column the table lacks.
+        ShowError(QStringLiteral("Error getting table columns."));
+        return 0;
+    }
+}
+
 void EntryControls::writeInto(ColumnValues& row, TableSchema& schema) {
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         const QString column = bound.Column;
         bound.control->setEnabled(false);
         // A radio group writes its index or caption by the column's kind, known from the table.
-        const ControlValue value = bound.entry->ReadValue([&] { return schema.TableColumnType(column); });
+        const ControlValue value = bound.entry->ReadValue([&] { return columnType(schema, column); });
         if (value.kind == ControlValue::PictureValue)
             SetColumnPicture(row, column, value.picture);
         else if (value.kind == ControlValue::Plain)

@@ -39,13 +39,20 @@ public:
     void setFirstInTabOrder(QWidget* control) { firstFormBindDesktopControlInTabOrder = control; }
     void SetFocusToFirstControl();
 
-    // Shows the row's values, or empty controls for no row.
-    void show(RowSet* row, bool editable);
+    // A stored value that its control cannot show: the column as the table names it, and the stored text.
+    struct UnshownValue {
+        QString column;
+        QString storedText;
+    };
+    // Shows the row's values, or empty controls for no row; gives the values the controls could not show.
+    QVector<UnshownValue> show(RowSet* row, bool editable);
     void setEditable(bool editable);
     // No row: every control is emptied and disabled.
     void clear();
 
     bool mandatoryValuesPresent();
+    // Whether every control holds a value its column can take; the first that does not is reported.
+    bool valuesStorable();
     // The controls' values into the row; they stay read-only afterwards.
     void writeInto(ColumnValues& row, TableSchema& schema);
     // Whether a control shows another value than the session's row holds.
@@ -53,6 +60,8 @@ public:
 
 private:
     void reportError(int code, const QString& builtInText);
+    // The type of a column for a control that asks it while its value is read for a save.
+    int columnType(TableSchema& schema, const QString& column);
     void SetEntryControlState(const BoundControl& bound, bool editable);
     void SetControlValue(const BoundControl& bound, RowSet* row);
     QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it

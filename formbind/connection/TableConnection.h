@@ -13,6 +13,7 @@
 #include "platform/db/RowSet.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -72,6 +73,7 @@ public:
 
     // Table metadata.
     QString PrimaryKeyColumn();
+    // A failed look-up of the columns is a DatabaseException for the caller to tell.
     int TableColumnType(const QString& column);
 
     // Binding.
@@ -134,7 +136,8 @@ public:
     // Whether a row is being edited or created: the controls are editable then.
     bool IsEditingRow() const { return session_.editingRow(); }
     bool IsNewRowPending() const { return session_.newRow() != nullptr; }
-    bool IsTransactionActive() const { return session_.transactionActive(); }
+    // Whether the connection's database is inside a transaction: only while a save or delete runs.
+    bool IsTransactionActive() const { return Connection && Connection->InTransaction(); }
     bool ChecksRowChanges() const { return AllowCheckForRowChange; }
     const QVariant& CurrentPrimaryKeyValue() const { return session_.primaryKeyValue(); }
     RowSet* CurrentRowSet() const { return session_.currentRow(); }
@@ -163,9 +166,16 @@ private:
     // Showing a row.
     void LoadRow();
     void NoRowSelected();
+    // Tells once of each reading's stored values that its controls cannot show.
+    void tellUnshownValues(const QVector<EntryControls::UnshownValue>& unshown);
+    // Another program changed the shown row: the form browses it as stored now.
+    void showStoredNow(std::unique_ptr<RowSet> row);
 
     // Saving a row.
     void SaveRow();
+    // Shows the edited row after its save, as stored now; gives the message to show when the
+    // save was refused because another program changed the row.
+    QString showSavedRow(const QVariant& key, RowStore::Result result);
     void refreshListRow(RowSet& row);
     void returnToEditingAfterFailure();
 
@@ -190,12 +200,14 @@ private:
 
     // The collaborators, each with its own job and data.
     TableSchema schema_{Connection, Table};
-    EditSession session_{Connection};
+    EditSession session_;
     EntryControls controls_{Error};
     CommandButtons buttons_;
 
     // Off while the connection itself writes into the controls.
     bool AllowCheckForRowChange = false;
+    // The readings whose unshown values were told of, so that showing one again tells nothing new.
+    QSet<QString> toldUnshownValues_;
 
     GuardedRef<ResultsList> BoundListBoxControl;
     ListRowFeed listRows_;

@@ -83,8 +83,8 @@ void TableConnection::EditRow() {
 void TableConnection::startEdit() {
     session_.beginEdit();
     try {
+        // No transaction yet: the save opens its own, after checking the row is still stored as shown.
         session_.currentRow()->EditRow();
-        session_.TransactionBegin();
         bindParentWindow();
         controls_.setEditable(true);
         buttons_.SetEditButtonCaption(EditButtonDoneCaption);
@@ -93,9 +93,8 @@ void TableConnection::startEdit() {
         emit ControlsStateChanged(true);
     } catch (const DatabaseException&) {
         reportError(4, QStringLiteral("The row cannot be edited due to an error."));
-        // A failed start goes back to browsing with no transaction left open.
+        // A failed start goes back to browsing.
         session_.endEdit();
-        session_.rollBackAfterFailure();
         controls_.setEditable(false);
         buttons_.SetEditButtonCaption(EditButtonEditCaption);
         buttons_.showEditIcon();
@@ -119,7 +118,6 @@ void TableConnection::UndoRowChanges() {
             }
         }
         session_.endEdit();
-        session_.TransactionEnd(false);
         buttons_.disableUndo();
         buttons_.SetButtonEnabledState(CommandButtons::New, true);
         if (buttons_.isBound(CommandButtons::Edit)) buttons_.SetEditButtonCaption(EditButtonEditCaption);
@@ -137,15 +135,31 @@ void TableConnection::RemoveSelectedRow() {
         buttons_.SetButtonEnabledState(CommandButtons::New, true);
         return;
     }
+    // Nothing shown, nothing to delete.
+    if (!session_.currentRow()) return;
     bindParentWindow();
     try {
-        // A delete during an edit stays deleted: the edit ends first, outside any transaction.
+        // A delete during an edit ends the edit: what was typed is not saved.
         if (session_.editingRow()) session_.endEditInProgress();
         const ListRowFeed::Pause pause(listRows_);
-        schema_.deleteByKey(session_.primaryKeyValue());
-        const int listRow = RowWithPrimaryKey();
-        if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
-        NoRowSelected();
+        const QVariant key = session_.primaryKeyValue();
+        RowStore::Result result = schema_.rowStore().remove(key, session_.shownRow());
+        switch (result.outcome) {
+        case RowStore::Outcome::Vanished:
+            dropVanishedRow(key);
+            break;
+        case RowStore::Outcome::ChangedMeanwhile:
+            showStoredNow(std::move(result.storedNow));
+            ShowError(QStringLiteral("Error: Another program changed this record since it was shown; it was not "
+                                     "deleted. The record is shown as it is stored now."));
+            break;
+        case RowStore::Outcome::Written: {
+            const int listRow = RowWithPrimaryKey();
+            if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
+            NoRowSelected();
+            break;
+        }
+        }
     } catch (const DatabaseException&) {
         reportError(5, QStringLiteral("Error: The selected row could not be removed. Table: ") + Table);
     }

@@ -12,10 +12,39 @@ namespace FormBind {
 void TableConnection::LoadRow() {
     AllowCheckForRowChange = false;
     bindParentWindow();
-    controls_.show(session_.currentRow(), false);
+    const QVector<EntryControls::UnshownValue> unshown = controls_.show(session_.currentRow(), false);
     buttons_.SetEditButtonCaption(EditButtonEditCaption);
     emit ControlsStateChanged(false);
     AllowCheckForRowChange = true;
+    tellUnshownValues(unshown);
+}
+
+void TableConnection::tellUnshownValues(const QVector<EntryControls::UnshownValue>& unshown) {
+    if (unshown.isEmpty()) return;
+    QStringList values;
+    for (const EntryControls::UnshownValue& value : unshown)
+        values << value.column + QStringLiteral(" \"") + value.storedText + QLatin1Char('"');
+    // Once a reading: each keystroke of a search may show the same reading again.
+    const QString told = session_.primaryKeyValue().toString() + QLatin1Char('\n') + values.join(QLatin1Char('\n'));
+    if (toldUnshownValues_.contains(told)) return;
+    toldUnshownValues_.insert(told);
+    ShowError(unshown.size() == 1
+                  ? QStringLiteral("This record holds a value that cannot be shown: %1. It is kept as stored unless "
+                                   "you set a new one.")
+                        .arg(values.constFirst())
+                  : QStringLiteral("This record holds values that cannot be shown: %1. They are kept as stored unless "
+                                   "you set new ones.")
+                        .arg(values.join(QStringLiteral(", "))));
+}
+
+void TableConnection::showStoredNow(std::unique_ptr<RowSet> row) {
+    session_.setCurrentRow(std::move(row));
+    LoadRow();
+    refreshListRow(*session_.currentRow());
+    buttons_.SetButtonEnabledState(CommandButtons::New, true);
+    buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
+    buttons_.SetButtonEnabledState(CommandButtons::Delete, true);
+    buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
 }
 
 void TableConnection::NoRowSelected() {
@@ -35,6 +64,7 @@ void TableConnection::SaveRow() {
     if (!isNew && !session_.currentRow()) return;
     bindParentWindow();
     if (!controls_.mandatoryValuesPresent()) return;
+    if (!controls_.valuesStorable()) return;
     controls_.writeInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow(), schema_);
 
     if (SavingRow && !SavingRow(session_.currentRow())) {
@@ -43,33 +73,30 @@ void TableConnection::SaveRow() {
             returnToEditingAfterFailure();
             return;
         }
-        // A refused edit leaves no transaction open: the stored row is shown again.
-        session_.TransactionEnd(false);
+        // A refused edit stores nothing: the stored row is shown again.
         session_.setCurrentRow(schema_.selectByKey(session_.primaryKeyValue()));
         LoadRow();
         session_.endEdit();
         return;
     }
 
+    // Set once the database took the row, or refused it for what another program did: the edit is over then.
     bool stored = false;
+    QString refused;
     const ListRowFeed::Pause pause(listRows_);
     try {
         if (isNew) {
-            session_.insertNewRow(Table);
+            const qint64 key = schema_.rowStore().insert(*session_.newRow());
             stored = true;
-            const qint64 key = Connection->LastInsertedKey();
             session_.setPrimaryKeyValue(key);
             session_.dropNewRow();
             session_.setCurrentRow(schema_.selectByKey(key));
         } else {
-            session_.currentRow()->SaveRow();
-            session_.TransactionEnd(true);
+            const QVariant key = session_.primaryKeyValue();
+            RowStore::Result result =
+                schema_.rowStore().update(key, session_.shownRow(), session_.currentRow()->PendingEdits());
             stored = true;
-            refreshListRow(*session_.currentRow());
-            session_.currentRow()->Close();
-            session_.setCurrentRow(schema_.selectByKey(session_.primaryKeyValue()));
-            // A row deleted by another program during the edit took none of the changes.
-            if (session_.currentRow()->AfterLastRow()) dropVanishedRow(session_.primaryKeyValue());
+            refused = showSavedRow(key, std::move(result));
         }
         buttons_.SetEditButtonCaption(EditButtonEditCaption);
         buttons_.showEditIcon();
@@ -82,6 +109,29 @@ void TableConnection::SaveRow() {
         }
     }
     session_.endEdit();
+    ShowError(refused);
+}
+
+QString TableConnection::showSavedRow(const QVariant& key, RowStore::Result result) {
+    switch (result.outcome) {
+    case RowStore::Outcome::Vanished:
+        dropVanishedRow(key);
+        return {};
+    case RowStore::Outcome::ChangedMeanwhile:
+        showStoredNow(std::move(result.storedNow));
+        return QStringLiteral("Error: Another program changed this record since it was shown; your changes were not "
+                              "saved. The record is shown as it is stored now.");
+    case RowStore::Outcome::Written:
+        break;
+    }
+    session_.setCurrentRow(schema_.selectByKey(key));
+    // Deleted by another program right after the save: there is nothing left to show.
+    if (session_.currentRow()->AfterLastRow()) {
+        dropVanishedRow(key);
+        return {};
+    }
+    refreshListRow(*session_.currentRow());
+    return {};
 }
 
 void TableConnection::refreshListRow(RowSet& row) {
@@ -96,8 +146,7 @@ void TableConnection::refreshListRow(RowSet& row) {
 }
 
 void TableConnection::returnToEditingAfterFailure() {
-    // Nothing was stored: the transaction goes, and the user's values stay editable for another try.
-    session_.rollBackAfterFailure();
+    // Nothing was stored: the user's values stay editable for another try.
     controls_.setEditable(true);
 }
 

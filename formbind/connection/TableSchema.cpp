@@ -1,8 +1,6 @@
 #include "formbind/connection/TableSchema.h"
 
 #include "formbind/ErrorRule.h"
-#include "platform/db/MemoryRowSet.h"
-#include "platform/db/SelectAll.h"
 #include "platform/Exceptions.h"
 
 namespace FormBind {
@@ -30,22 +28,20 @@ QString TableSchema::PrimaryKeyColumn() {
 
 void TableSchema::CacheTableColumnInfo() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    try {
-        auto columns = connection_->TableColumns(table_);
-        // Only SQLite numbers the columns.
-        const bool numbered = columns->IndexOfColumn(QStringLiteral("cid")) >= 0;
-        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
-            ColumnInfo info;
-            info.ColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
-            info.FieldType = int(columns->Column(QStringLiteral("FieldType")).IntegerValue());
-            info.IsPrimary = columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0;
-            info.NotNull = columns->Column(QStringLiteral("NotNull")).IntegerValue() != 0;
-            info.Length = int(columns->Column(QStringLiteral("Length")).IntegerValue());
-            if (numbered) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
-            TableColumns << info;
-        }
-    } catch (const DatabaseException&) {
-        ShowError(QStringLiteral("Error getting table columns."));
+    // A failure reaches the action that asked, which tells it once: a search asks for several
+    // columns, and a message for each would tell the same failure again and again.
+    auto columns = connection_->TableColumns(table_);
+    // Only SQLite numbers the columns.
+    const bool numbered = columns->IndexOfColumn(QStringLiteral("cid")) >= 0;
+    for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
+        ColumnInfo info;
+        info.ColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
+        info.FieldType = int(columns->Column(QStringLiteral("FieldType")).IntegerValue());
+        info.IsPrimary = columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0;
+        info.NotNull = columns->Column(QStringLiteral("NotNull")).IntegerValue() != 0;
+        info.Length = int(columns->Column(QStringLiteral("Length")).IntegerValue());
+        if (numbered) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
+        TableColumns << info;
     }
 }
 
@@ -72,21 +68,9 @@ void TableSchema::SetPostgreSQLSchema() {
     connection_->SetSchemaSearchPath(schema);
 }
 
-std::unique_ptr<RowSet> TableSchema::selectByKey(const QVariant& key) {
+RowStore TableSchema::rowStore() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    // The key is always a bound value, never text in the statement.
-    const QString sql = selectAllFrom(connection_->QuoteIdentifier(table_)) +
-                        QStringLiteral(" WHERE %1 = %2").arg(connection_->QuoteIdentifier(PrimaryKeyColumn()),
-                                                             connection_->Placeholder(1));
-    // The form keeps its own copy of the row: a live cursor would hold the data file locked while it is shown.
-    return readIntoMemory(*connection_->SelectSQL(sql, {key}));
-}
-
-void TableSchema::deleteByKey(const QVariant& key) {
-    connection_->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
-                                .arg(connection_->QuoteIdentifier(table_),
-                                     connection_->QuoteIdentifier(PrimaryKeyColumn()), connection_->Placeholder(1)),
-                            {key});
+    return RowStore(*connection_, table_, PrimaryKeyColumn());
 }
 
 }  // namespace FormBind

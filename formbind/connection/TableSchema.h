@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formbind/connection/RowStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 
@@ -19,14 +20,16 @@ public:
     TableSchema(const std::shared_ptr<Database>& connection, QString& table);
 
     QString PrimaryKeyColumn();
+    // The column's type code, 0 for a column the table lacks; a failed look-up is a DatabaseException.
     int TableColumnType(const QString& column);
     // A table named with its schema ("schema.table") on a server that has search paths
     // keeps the table's name, and the schema goes to the search path.
     void SetPostgreSQLSchema();
 
+    // The database work on one row of the table, reached by its key.
+    RowStore rowStore();
     // The row with that key, copied into memory; no row when none has it.
-    std::unique_ptr<RowSet> selectByKey(const QVariant& key);
-    void deleteByKey(const QVariant& key);
+    std::unique_ptr<RowSet> selectByKey(const QVariant& key) { return rowStore().select(key); }
 
 private:
     void CacheTableColumnInfo();

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
@@ -25,20 +26,42 @@ QString clockFormat(const QLocale& locale) {
     return twelveHours ? QStringLiteral("h:mm AP") : QStringLiteral("HH:mm");
 }
 
+// The wall-clock date and time a moment shows, in a zone without clock changes.
+QDateTime wallClock(const QDate& day, const QTime& time) { return QDateTime(day, time, Qt::UTC); }
+QDateTime wallClock(const QDateTime& moment) { return wallClock(moment.date(), moment.time()); }
+
+// The day the calendar opens on while the picker holds no value: the first of the stored
+// text's month where its year and month read, else today.
+QDate openingDay(const QString& storedText) {
+    const QDate month = QDate::fromString(storedText.left(7), QStringLiteral("yyyy-MM"));
+    return month.isValid() ? month : ui::services().now().date();
+}
+
 }  // namespace
 
 DateTimePicker::DateTimePicker(QWidget* parent)
-    : QWidget(parent), calendar_(new QCalendarWidget(this)), clock_(new QTimeEdit(this)),
-      selected_(QDateTime::currentDateTime()) {
+    : QWidget(parent), calendar_(new QCalendarWidget(this)), clock_(new QTimeEdit(this)), storedText_(new QLabel(this)),
+      selected_(wallClock(QDateTime::currentDateTime())) {
     calendar_->setObjectName(QStringLiteral("calendar"));
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setGridVisible(false);
     clock_->setObjectName(QStringLiteral("clock"));
     clock_->setAlignment(Qt::AlignCenter);
     useLocaleClock();
+    storedText_->setObjectName(QStringLiteral("storedText"));
+    storedText_->setWordWrap(true);
+    // The clock and the stored text beside it are as wide as a date, whatever the text holds,
+    // so that the calendar keeps its width from one reading to the next.
+    storedText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    const int dateWidth = storedText_->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 "));
+    storedText_->setMinimumWidth(dateWidth);
+    clock_->setMinimumWidth(dateWidth);
+    storedText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    storedText_->hide();
 
     auto* clockColumn = new QVBoxLayout;
     clockColumn->addWidget(clock_);
+    clockColumn->addWidget(storedText_);
     clockColumn->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -51,6 +74,8 @@ DateTimePicker::DateTimePicker(QWidget* parent)
     setFocusProxy(calendar_);
     showSelected();
     connect(calendar_, &QCalendarWidget::selectionChanged, this, ui::guarded(this, &DateTimePicker::dayPicked));
+    // A click on the day already selected picks it too: while no value is held, that day is not marked as picked.
+    connect(calendar_, &QCalendarWidget::clicked, this, ui::guarded(this, &DateTimePicker::dayPicked));
     connect(clock_, &QTimeEdit::timeChanged, this, ui::guarded(this, &DateTimePicker::timePicked));
     clock_->installEventFilter(this);
 }
@@ -67,18 +92,31 @@ bool DateTimePicker::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         const QLineEdit* text = clock_->findChild<QLineEdit*>();
-        if (!typed.isEmpty() && typed[0].isPrint() && text && text->hasSelectedText() &&
-            text->selectedText() == text->text())
+        const bool printable = !typed.isEmpty() && typed[0].isPrint();
+        if (printable && !selected_.isValid()) {
+            // Typing a time over the empty clock picks the day the calendar shows, at the time typed.
+            setSelectedDate(wallClock(calendar_->selectedDate(), clock_->minimumTime()));
             clock_->setSelectedSection(clock_->sectionAt(0));
+        } else if (printable && text && text->hasSelectedText() && text->selectedText() == text->text()) {
+            clock_->setSelectedSection(clock_->sectionAt(0));
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void DateTimePicker::setSelectedDate(const QDateTime& moment) {
-    if (moment == selected_) return;
-    selected_ = moment;
+    const QDateTime picked = wallClock(moment);
+    if (!picked.isValid() || picked == selected_) return;
+    selected_ = picked;
+    unshownText_.clear();
     showSelected();
     Event_DateChanged(selected_);
+}
+
+void DateTimePicker::showNoValue(const QString& storedText) {
+    selected_ = QDateTime();
+    unshownText_ = storedText;
+    showSelected();
 }
 
 void DateTimePicker::setDisplayMode(DisplayModes mode) {
@@ -116,20 +154,18 @@ void DateTimePicker::Event_DateChanged(const QDateTime& picked) {
 
 void DateTimePicker::dayPicked() {
     const QDate day = calendar_->selectedDate();
-    if (day == selected_.date()) return;
-    QDateTime picked = selected_;
-    picked.setDate(day);  // the time of day stays as it was, seconds included
-    setSelectedDate(picked);
+    if (selected_.isValid() && day == selected_.date()) return;
+    // The time of day stays as it was, seconds included; with no value held, it is the clock's.
+    setSelectedDate(wallClock(day, selected_.isValid() ? selected_.time() : clock_->minimumTime()));
 }
 
 void DateTimePicker::timePicked() {
     const QTime shown = clock_->time();
     const QTime current = selected_.time();
-    if (shown.hour() == current.hour() && shown.minute() == current.minute()) return;
+    if (selected_.isValid() && shown.hour() == current.hour() && shown.minute() == current.minute()) return;
     // The clock shows no seconds: the time picked is the one shown, on the full minute.
-    QDateTime picked = selected_;
-    picked.setTime(QTime(shown.hour(), shown.minute()));
-    setSelectedDate(picked);
+    const QDate day = selected_.isValid() ? selected_.date() : calendar_->selectedDate();
+    setSelectedDate(wallClock(day, QTime(shown.hour(), shown.minute())));
 }
 
 void DateTimePicker::showSelected() {
@@ -137,19 +173,40 @@ void DateTimePicker::showSelected() {
     // types in it would move the cursor under their fingers.
     const QSignalBlocker quietCalendar(calendar_);
     const QSignalBlocker quietClock(clock_);
-    if (calendar_->selectedDate() != selected_.date()) calendar_->setSelectedDate(selected_.date());
-    const QTime shown(selected_.time().hour(), selected_.time().minute());
+    const bool holdsValue = selected_.isValid();
+    calendar_->setPalette(holdsValue ? QPalette() : unmarkedDays());
+    // The clock shows this text in place of its lowest time, which it holds while there is no value.
+    clock_->setSpecialValueText(holdsValue ? QString() : QStringLiteral("--:--"));
+    storedText_->setText(unshownText_);
+    storedText_->setVisible(!holdsValue && !unshownText_.isEmpty());
+    const QDate day = holdsValue ? selected_.date() : openingDay(unshownText_);
+    if (calendar_->selectedDate() != day) calendar_->setSelectedDate(day);
+    const QTime shown = holdsValue ? QTime(selected_.time().hour(), selected_.time().minute()) : clock_->minimumTime();
     if (clock_->time() != shown) clock_->setTime(shown);
+}
+
+QPalette DateTimePicker::unmarkedDays() const {
+    QPalette look = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        look.setColor(group, QPalette::Highlight, look.color(group, QPalette::Base));
+        look.setColor(group, QPalette::HighlightedText, look.color(group, QPalette::Text));
+    }
+    return look;
 }
 
 void DateTimePicker::useLocaleClock() { clock_->setDisplayFormat(clockFormat(locale())); }
 
 void DateTimePicker::ShowColumnValue(const DatabaseColumn* value) {
     const QDateTime moment = value ? value->DateTimeValue() : ui::services().now();
-    if (moment.isValid()) setSelectedDate(moment);
+    if (moment.isValid())
+        setSelectedDate(moment);
+    else
+        showNoValue(value->StringValue());
 }
 
 ControlValue DateTimePicker::ReadValue(const std::function<int()>&) const {
+    // Holding no value, the picker leaves its column as stored.
+    if (!selected_.isValid()) return {};
     if (DisplayMode() == DateAndTime) return ControlValue::plain(ValueText::sqlDateTime(SelectedDate()));
     return ControlValue::plain(SelectedDate().date().toString(QStringLiteral("yyyy-MM-dd")));
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QCalendarWidget;
+class QLabel;
 class QTimeEdit;
 
 namespace FormBind {
@@ -17,6 +18,12 @@ namespace FormBind {
 // as a month calendar beside a time of day in hours and minutes on the locale's
 // clock. It keeps the whole value it was given, seconds included, and changes
 // only the part the user picks. It starts disabled.
+//
+// The value is wall-clock time with no time zone, held as UTC so that no clock
+// change moves or drops it: 02:30 exists on the night the clocks go forward. A
+// stored text that is no date and time holds no value: no day is marked, the
+// clock shows no time and the stored text stands beside it, and saving leaves the
+// column as stored until the user picks a day or a time.
 class DateTimePicker : public QWidget, public BoundEntryControl, public OpeningHandler {
     Q_OBJECT
 public:
@@ -24,7 +31,9 @@ public:
 
     explicit DateTimePicker(QWidget* parent = nullptr);
 
+    // Invalid while the picker holds no value.
     QDateTime SelectedDate() const { return selected_; }
+    // Takes the date and time the moment shows, whatever its time zone.
     void setSelectedDate(const QDateTime& moment);
     DisplayModes DisplayMode() const { return displayMode_; }
     // Date only hides the clock.
@@ -34,6 +43,7 @@ public:
     QWidget* widget() override { return this; }
     void ShowColumnValue(const DatabaseColumn* value) override;
     ControlValue ReadValue(const std::function<int()>& columnType) const override;
+    QString UnshownStoredText() const override { return unshownText_; }
     void Event_Opening() override;
 
 signals:
@@ -48,14 +58,20 @@ private:
     void Event_DateChanged(const QDateTime& picked);
     void dayPicked();
     void timePicked();
-    // Shows the value without reporting the calendar's and clock's own changes back.
+    // Holds no value: the stored text, if any, is shown beside the clock instead.
+    void showNoValue(const QString& storedText);
+    // Shows the value, or that there is none, without reporting the calendar's and clock's own changes back.
     void showSelected();
+    // A palette under which the calendar's selected day looks like any other.
+    QPalette unmarkedDays() const;
     void useLocaleClock();
     void greyWeekends(bool grey);
 
     QCalendarWidget* calendar_;
     QTimeEdit* clock_;
+    QLabel* storedText_;
     QDateTime selected_;
+    QString unshownText_;
     DisplayModes displayMode_ = DateAndTime;
     QHash<Qt::DayOfWeek, QTextCharFormat> weekendLook_;  // the calendar's own, while enabled
 };

@@ -71,11 +71,16 @@ bool isDigits(const QString& key) {
 
 // --- Value -------------------------------------------------------------------------
 
-QString NumberField::PlainNumber() const {
+QString NumberField::NumberCharacters() const {
     const QString decimal = QLocale().decimalPoint();
     QString kept;
     for (const QChar c : text())
         if (QStringLiteral("-0123456789").contains(c) || decimal.contains(c)) kept += c;
+    return kept;
+}
+
+QString NumberField::PlainNumber() const {
+    const QString kept = NumberCharacters();
     // What is read is the number the kept text begins with: a sign, digits, one separator, digits.
     QString plain;
     bool digits = false;
@@ -95,6 +100,24 @@ QString NumberField::PlainNumber() const {
         }
     }
     return digits ? plain : QString();
+}
+
+QString NumberField::UnstorableValueMessage() const {
+    // An empty text is the mandatory check's to refuse; a stored value left as shown stays as stored.
+    if (text().isEmpty() || HoldsStoredValueAsShown()) return {};
+    const QString plain = PlainNumber();
+    QString plainLocal = plain;
+    plainLocal.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    // Number reads the number the text begins with; a save takes it only when that is all the text holds.
+    if (plain.isEmpty() || plainLocal != NumberCharacters())
+        return LocalizedMessage(QStringLiteral("The value of <$1> is not a number."), {DisplayNameValue()});
+    // Typed without an exponent, a number beyond a double's range has some 300 digits or more.
+    bool inRange = false;
+    const double number = plain.toDouble(&inRange);
+    if (!inRange || !std::isfinite(number))
+        return LocalizedMessage(QStringLiteral("The value of <$1> has too many digits to be stored as a number."),
+                                {DisplayNameValue()});
+    return {};
 }
 
 double NumberField::Number() const {
@@ -135,6 +158,8 @@ QString NumberField::NumericTypeFormat() const {
 }
 
 void NumberField::ApplyFormat() {
+    // A stored value shown as stored stays as it is, so that a save still knows it untouched.
+    if (HoldsStoredValueAsShown()) return;
     const QString plain = PlainNumber();
     if (plain.isEmpty()) return;
     // The pattern only lays the digits out; the number shown stays the number held.
@@ -216,20 +241,29 @@ void NumberField::CheckRange() {
 }
 
 void NumberField::ShowColumnValue(const DatabaseColumn* value) {
+    storedAsShown_.reset();
     if (!value) {
         setText(QStringLiteral("0"));
-    } else if (Type == Percent) {
-        setText(TextOfNumber(value->DoubleValue() * 100));
-    } else {
-        // Shown with the locale's decimal separator, so that it reads back as the same number.
-        const QString text = ShownText(value);
-        bool numeric = false;
-        text.toDouble(&numeric);
-        setText(numeric ? TextOfNumber(value->DoubleValue()) : text);
+        return;
     }
+    const QString stored = ShownText(value);
+    bool numeric = false;
+    const double parsed = stored.toDouble(&numeric);
+    numeric = numeric && std::isfinite(parsed);
+    const double number = Type == Percent ? value->DoubleValue() * 100 : value->DoubleValue();
+    if ((numeric || Type == Percent) && std::isfinite(number)) {
+        // Shown with the locale's decimal separator, so that it reads back as the same number.
+        setText(TextOfNumber(number));
+        return;
+    }
+    // No number the field could give back: the value is shown as stored (an infinity as its
+    // word), and a save leaves the column as it is until the user types another value.
+    setText(numeric ? TextOfNumber(number) : stored);
+    storedAsShown_ = text();
 }
 
 ControlValue NumberField::ReadValue(const std::function<int()>&) const {
+    if (HoldsStoredValueAsShown()) return {};
     return ControlValue::plain(Type == Percent ? Number() / 100 : Number());
 }
 

@@ -4,6 +4,7 @@
 #include "formbind/controls/TextField.h"
 
 #include <functional>
+#include <optional>
 
 namespace FormBind {
 
@@ -44,7 +45,10 @@ public:
     bool Event_KeyDown(const QString& key);
     void Event_Opening() override;
     void ShowColumnValue(const DatabaseColumn* value) override;
+    // Nothing while the field still holds a stored value that is no finite number: the column keeps it.
     ControlValue ReadValue(const std::function<int()>& columnType) const override;
+    // A text that is not one number ("--5", "1.2.3"), or one with more digits than a number holds.
+    QString UnstorableValueMessage() const override;
 
 signals:
     void Opening();
@@ -56,11 +60,17 @@ protected:
 
 private:
     bool FilterRefuses(const QString& key) const;
+    // The characters of the text that make its number: digits, minus signs and the locale's decimal separator.
+    QString NumberCharacters() const;
     // The number of the text as plain digits ("-12.5"), or an empty text when it holds none.
     QString PlainNumber() const;
+    bool HoldsStoredValueAsShown() const { return storedAsShown_ && text() == *storedAsShown_; }
     void ApplyFormat();
     void Event_FocusLost();
     void CheckRange();
+
+    // The text shown for a stored value that reads as no finite number (a text, NULL, an infinity).
+    std::optional<QString> storedAsShown_;
 
     // Set while a range message is reported: the focus that the message takes away is no leaving of a field.
     static inline bool reportingRange_ = false;

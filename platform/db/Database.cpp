@@ -20,6 +20,8 @@ bool Database::TryConnect() {
 void Database::BeginTransaction() { ExecuteSQL(QStringLiteral("BEGIN")); }
 void Database::CommitTransaction() { ExecuteSQL(QStringLiteral("COMMIT")); }
 void Database::RollbackTransaction() { ExecuteSQL(QStringLiteral("ROLLBACK")); }
+void Database::BeginWriteTransaction() { BeginTransaction(); }
+QString Database::RowLockClause() const { return {}; }
 
 QString Database::PrimaryKeyOf(const QString& table) {
     QStringList keys;

@@ -36,6 +36,12 @@ public:
     virtual void BeginTransaction();
     virtual void CommitTransaction();
     virtual void RollbackTransaction();
+    // Begins a transaction that will write: where the engine locks the whole database for a
+    // writer, the lock is taken now, so that what the transaction reads first no other
+    // writer can change before it writes.
+    virtual void BeginWriteTransaction();
+    // Whether this connection is inside a transaction now.
+    virtual bool InTransaction() = 0;
 
     // One row per column of the table: ColumnName, FieldType (type code), IsPrimary,
     // NotNull, Length and, on SQLite, cid. A table of no columns gives no rows.
@@ -48,6 +54,10 @@ public:
     void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
                    const QString& keyColumn, const QVariant& key) override;
 
+    // What a SELECT of rows about to be written ends with to lock them until the transaction ends,
+    // so that no other writer changes them meanwhile; empty where the transaction's begin did so,
+    // or where the engine is not known.
+    virtual QString RowLockClause() const;
     // A table or column name quoted for this database's SQL; "schema.table" quotes each part.
     virtual QString QuoteIdentifier(const QString& name) const;
     // The placeholder of the n-th value (from 1) in this database's SQL.

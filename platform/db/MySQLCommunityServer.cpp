@@ -30,6 +30,12 @@ void MySQLCommunityServer::ExecuteSQL(const QString& sql, const QVariantList& va
     MySQLHandles::execute(statement.get(), values);
 }
 
+bool MySQLCommunityServer::InTransaction() {
+    unsigned int status = 0;
+    return connection_ && mariadb_get_infov(connection_.get(), MARIADB_CONNECTION_SERVER_STATUS, &status) == 0 &&
+           (status & SERVER_STATUS_IN_TRANS) != 0;
+}
+
 std::unique_ptr<RowSet> MySQLCommunityServer::SelectSQL(const QString& sql, const QVariantList& values) {
     MySQLStatement statement = MySQLHandles::prepare(handle(), sql);
     const unsigned long cursor = CURSOR_TYPE_READ_ONLY, prefetch = 64;

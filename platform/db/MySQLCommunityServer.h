@@ -20,6 +20,7 @@ public:
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
     // An unknown table has no columns.
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
+    bool InTransaction() override;
 
     // `name`, with each part of "db.table" quoted.
     QString QuoteIdentifier(const QString& name) const override;

@@ -55,6 +55,13 @@ void ODBCDatabase::BeginTransaction() {
                        SQL_HANDLE_DBC, connection);
 }
 
+bool ODBCDatabase::InTransaction() {
+    if (!connection_) return false;
+    SQLULEN automatic = SQL_AUTOCOMMIT_ON;
+    SQLGetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT, &automatic, 0, nullptr);
+    return automatic == SQL_AUTOCOMMIT_OFF;
+}
+
 void ODBCDatabase::CommitTransaction() { endTransaction(true); }
 void ODBCDatabase::RollbackTransaction() { endTransaction(false); }
 

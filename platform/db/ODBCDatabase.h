@@ -29,6 +29,8 @@ public:
     void BeginTransaction() override;
     void CommitTransaction() override;
     void RollbackTransaction() override;
+    // A transaction is open while automatic commits are off.
+    bool InTransaction() override;
 
     // From the driver's catalog; "schema.table" names a table of that schema. An unknown table has no columns.
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;

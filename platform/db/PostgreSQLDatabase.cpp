@@ -40,6 +40,12 @@ std::unique_ptr<PreparedStatement> PostgreSQLDatabase::Prepare(const QString& sq
     return std::make_unique<PostgreSQLPreparedStatement>(*this, sql);
 }
 
+bool PostgreSQLDatabase::InTransaction() {
+    if (!connection_) return false;
+    const PGTransactionStatusType status = PQtransactionStatus(connection_.get());
+    return status == PQTRANS_ACTIVE || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
 void PostgreSQLDatabase::CommitTransaction() {
     PostgreSQLResult result = PostgreSQLHandles::execute(handle(), QStringLiteral("COMMIT"), {});
     if (qstrcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)

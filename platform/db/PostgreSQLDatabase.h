@@ -24,6 +24,7 @@ public:
     // A commit that the server turned into a rollback, because a statement in
     // the transaction failed, is an error here rather than silent.
     void CommitTransaction() override;
+    bool InTransaction() override;
     // An unknown table has no columns.
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
 

@@ -52,15 +52,19 @@ void RowSet::SaveRow() {
         const int keyIndex = IndexOfColumn(key);
         if (key.isEmpty() || keyIndex < 0)
             throw DatabaseException(0, QStringLiteral("This row set cannot be saved: its table's primary key was not selected."));
-        QStringList names;
-        QVariantList values;
-        for (auto edit = edits_.cbegin(); edit != edits_.cend(); ++edit) {
-            names << ColumnName(edit.key());
-            values << edit.value();
-        }
-        database_->UpdateRow(table, names, values, key, storedValue(keyIndex));
+        const Edits edits = PendingEdits();
+        database_->UpdateRow(table, edits.columns, edits.values, key, storedValue(keyIndex));
     }
     editing_ = false;
+}
+
+RowSet::Edits RowSet::PendingEdits() const {
+    Edits edits;
+    for (auto edit = edits_.cbegin(); edit != edits_.cend(); ++edit) {
+        edits.columns << ColumnName(edit.key());
+        edits.values << edit.value();
+    }
+    return edits;
 }
 
 QVariant RowSet::value(int index) const {

@@ -31,6 +31,12 @@ public:
     void EditRow();
     void SaveRow();
     bool IsEditing() const { return editing_; }
+    // The columns changed since EditRow and their new values, in the same order.
+    struct Edits {
+        QStringList columns;
+        QVariantList values;
+    };
+    Edits PendingEdits() const;
 
     virtual void Close() = 0;
 

@@ -21,6 +21,25 @@ void SQLiteDatabase::setDatabaseFile(const QString& file) {
     file_ = file;
 }
 
+void SQLiteDatabase::checkHoldsTable(const QString& table) const {
+    const SQLiteConnection connection = SQLiteHandles::open(file_, SQLiteHandles::Access::ReadOnly);
+    sqlite3* db = connection.get();
+    sqlite3_busy_timeout(db, 0);
+    const QByteArray sql = (QStringLiteral("SELECT * FROM ") + QuoteIdentifier(table) + QStringLiteral(" LIMIT 0")).toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const int code = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr);
+    const SQLiteStatement statement(raw);
+    switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:  // a journal left behind, which a connection that may write rolls back
+        return;
+    default:
+        SQLiteHandles::fail(db, code);
+    }
+}
+
 void SQLiteDatabase::Connect() { connection_ = SQLiteHandles::open(file_, access_); }
 
 sqlite3* SQLiteDatabase::handle() {
@@ -89,6 +108,8 @@ std::unique_ptr<RowSet> SQLiteDatabase::TableColumns(const QString& table) {
     }
     return tableColumnsResult(std::move(rows), true);
 }
+
+bool SQLiteDatabase::InTransaction() { return connection_ && sqlite3_get_autocommit(connection_.get()) == 0; }
 
 qint64 SQLiteDatabase::LastRowID() { return sqlite3_last_insert_rowid(handle()); }
 

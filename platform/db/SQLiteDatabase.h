@@ -21,6 +21,12 @@ public:
     // A connection made after this only reads: it can neither change nor create the file.
     void setReadOnly(bool readOnly) { access_ = readOnly ? SQLiteHandles::Access::ReadOnly : SQLiteHandles::Access::ReadWrite; }
 
+    // Whether the file reads as a database that holds `table`, asked on a read-only connection
+    // of its own that waits for no lock: a missing file, one that is no database and one without
+    // the table fail with the engine's DatabaseException. A file another program holds locked
+    // passes, since its lock says nothing against it.
+    void checkHoldsTable(const QString& table) const;
+
     void Connect() override;
     bool IsConnected() const override { return bool(connection_); }
     void Close() override { connection_.reset(); }
@@ -29,6 +35,9 @@ public:
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
+    // Takes the file's write lock at once (waiting while another connection holds it).
+    void BeginWriteTransaction() override { ExecuteSQL(QStringLiteral("BEGIN IMMEDIATE")); }
+    bool InTransaction() override;
 
     qint64 LastRowID();
     qint64 LastInsertedKey() override { return LastRowID(); }

@@ -22,6 +22,9 @@ public:
 
     ServerSettings Settings() const { return {host_, port_, databaseName_, userName_, password_}; }
 
+    // Both servers lock a row read this way until the transaction ends.
+    QString RowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
+
 protected:
     explicit ServerDatabase(int defaultPort) : port_(defaultPort) {}
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <string_view>
 
 namespace ValueText {
 
@@ -24,6 +26,12 @@ QString toText(const QVariant& value) {
 }
 
 namespace {
+
+// The word of a number that is not finite, with its length.
+std::string_view nonFiniteWord(double number) {
+    if (std::isnan(number)) return "NaN";
+    return number > 0 ? std::string_view("Infinity") : std::string_view("-Infinity");
+}
 
 // A number in scientific form: its significant digits, without trailing zeros, and its exponent.
 struct Digits {
@@ -68,7 +76,11 @@ qsizetype numberText(double number, char (&out)[32]) {
         out[0] = '0';
         return 1;
     }
-    // Subnormal numbers hold fewer digits than 15 (the shortcut below needs more); inf and nan.
+    if (!std::isfinite(number)) {
+        const std::string_view word = nonFiniteWord(number);
+        return std::copy(word.begin(), word.end(), out) - out;
+    }
+    // Subnormal numbers hold fewer digits than 15 (the shortcut below needs more).
     if (!std::isnormal(number)) return qtNumberText(number, out);
     // Most numbers are written with few digits and no exponent (30.9, 1250): the shortest exact
     // fixed text is the answer when it holds at most 15 significant digits.
@@ -115,15 +127,28 @@ qsizetype numberText(double number, char (&out)[32]) {
     return o - out;
 }
 
+namespace {
+
+// The whole part of a number, held to the range of a 64-bit integer as SQLite holds it; NaN is 0.
+qint64 wholePart(double number) {
+    if (std::isnan(number)) return 0;
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (number >= limit) return std::numeric_limits<qint64>::max();
+    if (number < -limit) return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(std::trunc(number));
+}
+
+}  // namespace
+
 qint64 toInteger(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return 0;
-    if (value.typeId() == QMetaType::Double) return static_cast<qint64>(std::trunc(value.toDouble()));
+    if (value.typeId() == QMetaType::Double) return wholePart(value.toDouble());
     bool ok = false;
     const qint64 whole = value.toLongLong(&ok);
     if (ok) return whole;
     // Text such as "12.75" reads as its whole part, as a number column would.
     const double number = value.toString().trimmed().toDouble(&ok);
-    return ok ? static_cast<qint64>(std::trunc(number)) : 0;
+    return ok ? wholePart(number) : 0;
 }
 
 double toDouble(const QVariant& value) {
@@ -137,15 +162,23 @@ QDateTime toDateTime(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return {};
     if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
     const QString text = toText(value).trimmed();
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        const QDateTime parsed = QDateTime::fromString(text, QLatin1String(format));
-        if (parsed.isValid()) return parsed;
-    }
+    // Text that names no time zone is wall-clock time, read into UTC, which has no clock changes:
+    // every time of every day exists, the hour a local clock skips in spring too.
+    qsizetype split = text.indexOf(QLatin1Char(' '));
+    if (split < 0) split = text.indexOf(QLatin1Char('T'));
+    const QDate day = QDate::fromString(split < 0 ? text : text.left(split), Qt::ISODate);
+    const QTime time = split < 0 ? QTime(0, 0) : QTime::fromString(text.mid(split + 1), Qt::ISODate);
+    if (day.isValid() && time.isValid()) return QDateTime(day, time, Qt::UTC);
+    // Text with a zone or an offset keeps it.
     return QDateTime::fromString(text, Qt::ISODate);
 }
 
 QString plainNumber(double number) {
     if (number == 0) return QStringLiteral("0");  // also -0
+    if (!std::isfinite(number)) {
+        const std::string_view word = nonFiniteWord(number);
+        return QString::fromLatin1(word.data(), qsizetype(word.size()));
+    }
     char digits[400];  // the longest fixed text of a double is some 330 characters
     const auto end = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
     return QString::fromLatin1(digits, end.ptr - digits);

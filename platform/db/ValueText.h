@@ -5,7 +5,9 @@
 #include <QVariant>
 
 // How stored values read as text, numbers and dates, the same for every
-// database class. NULL reads as empty text, 0 and an invalid date.
+// database class. NULL reads as empty text, 0 and an invalid date. A number
+// that is not finite reads as a word ("Infinity", "-Infinity", "NaN"), which
+// PostgreSQL also takes back as that number.
 namespace ValueText {
 
 QString toText(const QVariant& value);
@@ -14,10 +16,12 @@ QString toText(const QVariant& value);
 qsizetype numberText(double number, char (&out)[32]);
 qint64 toInteger(const QVariant& value);
 double toDouble(const QVariant& value);
-// SQL date-time text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or ISO 8601) as a local date and time.
+// SQL date-time text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or ISO 8601) as the wall-clock time it
+// says, held as UTC (text with its own zone or offset keeps it); invalid for no date and time.
 QDateTime toDateTime(const QVariant& value);
 // A number in plain digits with "." for its fraction and no exponent: the shortest text
 // that reads back as exactly the same number ("12.75", "-3", never "-0").
+// Not finite: the word toText gives.
 QString plainNumber(double number);
 // The SQL date-time text of a moment, "yyyy-MM-dd HH:mm:ss".
 QString sqlDateTime(const QDateTime& moment);

@@ -22,7 +22,7 @@ quint16 at16(const QByteArray& bytes, qsizetype offset) { return qFromLittleEndi
 
 }  // namespace
 
-void checkWritten(const QString& path, const QList<qint64>& sheetBytes, const QString& shownAs) {
+QList<qint64> sheetPartSizes(const QString& path, int sheets, const QString& shownAs) {
     const QString shown = shownAs.isEmpty() ? path : shownAs;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) incomplete(shown, file.errorString());
@@ -37,19 +37,19 @@ void checkWritten(const QString& path, const QList<qint64>& sheetBytes, const QS
     const QByteArray directory = file.read(directorySize);
     if (directory.size() != qsizetype(directorySize)) incomplete(shown, QStringLiteral("the directory is cut off"));
 
-    QList<qint64> found(sheetBytes.size(), -1);
+    QList<qint64> found(sheets, -1);
     for (qsizetype at = 0; at + EntryHeaderSize <= directory.size();) {
         if (at32(directory, at) != 0x02014b50) incomplete(shown, QStringLiteral("a damaged directory entry"));
         const quint32 unpacked = at32(directory, at + 24);
         const quint16 nameLength = at16(directory, at + 28);
         const QByteArray name = directory.mid(at + EntryHeaderSize, nameLength);
-        for (int sheet = 0; sheet < sheetBytes.size(); ++sheet)
+        for (int sheet = 0; sheet < sheets; ++sheet)
             if (name == "xl/worksheets/sheet" + QByteArray::number(sheet + 1) + ".xml") found[sheet] = unpacked;
         at += EntryHeaderSize + nameLength + at16(directory, at + 30) + at16(directory, at + 32);
     }
-    for (int sheet = 0; sheet < sheetBytes.size(); ++sheet)
-        if (found[sheet] < sheetBytes[sheet])
-            incomplete(shown, QStringLiteral("worksheet %1 is cut off").arg(sheet + 1));
+    for (int sheet = 0; sheet < sheets; ++sheet)
+        if (found[sheet] < 0) incomplete(shown, QStringLiteral("worksheet %1 is missing").arg(sheet + 1));
+    return found;
 }
 
 }  // namespace PackageCheck

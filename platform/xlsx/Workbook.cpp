@@ -5,11 +5,24 @@
 #include "platform/xlsx/XlsxResult.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
 
 #include <xlsxwriter.h>
+
+namespace {
+
+// The folder of the open file `file`, read from the system: the library tries further folders
+// when it cannot make its file in the first one. The temporary folder when that fails.
+QString folderOf(FILE* file) {
+    const QString opened = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fileno(file)));
+    return QDir::toNativeSeparators(opened.isEmpty() ? QDir::tempPath() : QFileInfo(opened).path());
+}
+
+}  // namespace
 
 Workbook::Workbook(const QString& path, const QString& shownAs)
     : path_(path), shownAs_(QDir::toNativeSeparators(shownAs.isEmpty() ? path : shownAs)) {
@@ -33,8 +46,11 @@ WorkbookSheet Workbook::addWorksheet(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
     const QString doing = QStringLiteral("Adding the worksheet ") + name;
     XlsxResult::check(workbook_validate_sheet_name(workbook, utf8.constData()), doing);
-    lxw_worksheet* sheet = XlsxResult::require(workbook_add_worksheet(workbook, utf8.constData()), doing,
-                                               QStringLiteral("no temporary file could be made for its rows"));
+    lxw_worksheet* sheet =
+        XlsxResult::require(workbook_add_worksheet(workbook, utf8.constData()), doing,
+                            QStringLiteral("no file for its rows could be made in the temporary folder ") +
+                                QDir::toNativeSeparators(QDir::tempPath()));
+    if (sheets_.empty()) temporaryFolder_ = folderOf(sheet->optimize_tmpfile);
     sheets_.push_back(sheet);
     return WorkbookSheet(sheet);
 }
@@ -52,14 +68,17 @@ QList<qint64> Workbook::streamedSheetBytes() const {
         if (!rows) XlsxResult::fail(doing, QStringLiteral("a sheet has no temporary file for its rows."));
         // The rows still buffered fail with the cause; an earlier failed write left only its mark.
         errno = 0;
-        const bool flushed = std::fflush(rows) == 0;
-        const QString cause = flushed ? QString() : QStringLiteral(" (%1)").arg(qt_error_string(errno));
-        if (!flushed || std::ferror(rows))
-            XlsxResult::fail(doing, QStringLiteral("its rows could not be stored in a temporary file%1; the disk may be full.")
-                                        .arg(cause));
+        if (std::fflush(rows) != 0) rowsNotStored(QStringLiteral(": ") + qt_error_string(errno) + QLatin1Char('.'));
+        if (std::ferror(rows)) rowsNotStored(QStringLiteral(", which may be full."));
         bytes << std::ftell(rows);
     }
     return bytes;
+}
+
+void Workbook::rowsNotStored(const QString& reason) const {
+    XlsxResult::fail(QStringLiteral("Writing the workbook ") + shownAs_,
+                     QStringLiteral("its rows could not be stored in the temporary folder %1%2")
+                         .arg(temporaryFolder_, reason));
 }
 
 void Workbook::close() {
@@ -76,5 +95,8 @@ void Workbook::close() {
         XlsxResult::fail(doing, cause != 0 ? qt_error_string(cause) + QLatin1Char('.')
                                            : QStringLiteral("the file could not be written."));
     XlsxResult::check(result, doing);
-    PackageCheck::checkWritten(path_, sheetBytes, shownAs_);
+    // Closing copies each sheet's rows into a second temporary file, without checking that copy.
+    const QList<qint64> parts = PackageCheck::sheetPartSizes(path_, sheetBytes.size(), shownAs_);
+    for (int sheet = 0; sheet < sheetBytes.size(); ++sheet)
+        if (parts[sheet] < sheetBytes[sheet]) rowsNotStored(QStringLiteral(", which may be full."));
 }

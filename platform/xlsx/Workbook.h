@@ -9,10 +9,11 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 
-// An XLSX workbook written to one file. Rows are streamed to temporary files as they are
-// written (memory stays small however many rows), and the file itself is written only by
-// close(). A workbook that is never closed is dropped without writing anything.
-// Every failure is an IOException that says what failed and why, in plain words.
+// An XLSX workbook written to one file. Rows are streamed to temporary files in the
+// system's temporary folder as they are written (memory stays small however many rows),
+// and the file itself is written only by close(). A workbook that is never closed is
+// dropped without writing anything. Every failure is an IOException that says what
+// failed and why, in plain words; a failure of the temporary files names their folder.
 class Workbook {
 public:
     // `shownAs` is the file that messages name, when `path` is only a temporary place of it.
@@ -31,9 +32,12 @@ private:
     // How many bytes of rows each sheet has streamed to its temporary file; throws
     // IOException when a write there failed (the library does not check them).
     QList<qint64> streamedSheetBytes() const;
+    // Throws IOException: the rows could not be stored in the temporary folder, for `reason`.
+    [[noreturn]] void rowsNotStored(const QString& reason) const;
 
     lxw_workbook* workbook_;
     QString path_;
     QString shownAs_;
+    QString temporaryFolder_;  // where the first sheet's rows went
     std::vector<lxw_worksheet*> sheets_;
 };

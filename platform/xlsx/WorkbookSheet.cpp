@@ -23,7 +23,11 @@ void WorkbookSheet::setColumnWidth(std::uint16_t column, double width) {
 
 void WorkbookSheet::writeText(std::uint32_t row, std::uint16_t column, const char* utf8, const CellFormat& format) {
     const lxw_error result = worksheet_write_string(sheet_, row, column, utf8, format.handle());
-    if (result != LXW_NO_ERROR) XlsxResult::check(result, QStringLiteral("Writing cell ") + cellName(row, column));
+    if (result == LXW_NO_ERROR) return;
+    const QString doing = QStringLiteral("Writing cell ") + cellName(row, column);
+    if (result == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+        throw TextTooLong(doing + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(result)));
+    XlsxResult::check(result, doing);
 }
 
 void WorkbookSheet::writeText(std::uint32_t row, std::uint16_t column, const QString& text, const CellFormat& format) {

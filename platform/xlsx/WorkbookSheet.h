@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Exceptions.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -15,12 +17,19 @@ public:
     static constexpr std::uint32_t MaxRows = 1048576;
     static constexpr int MaxTextLength = 32767;
 
+    // A text longer than a cell holds: its writer may name what the text was.
+    class TextTooLong : public IOException {
+    public:
+        using IOException::IOException;
+    };
+
     explicit WorkbookSheet(lxw_worksheet* sheet) : sheet_(sheet) {}
 
     // Width in characters of the default font. Throws IOException.
     void setColumnWidth(std::uint16_t column, double width);
     // A text cell; an empty text gives a cell with the format and no value. `utf8` is valid
-    // UTF-8, ended by a zero byte. Throws IOException naming the cell and the reason.
+    // UTF-8, ended by a zero byte. Throws IOException naming the cell and the reason,
+    // TextTooLong for a text of more than MaxTextLength characters.
     void writeText(std::uint32_t row, std::uint16_t column, const char* utf8, const CellFormat& format);
     void writeText(std::uint32_t row, std::uint16_t column, const QString& text, const CellFormat& format);
 

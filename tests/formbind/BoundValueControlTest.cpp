@@ -19,6 +19,8 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace FormBind;
 
 namespace {
@@ -137,7 +139,7 @@ TEST_P(BoundValueControlTest, DateTimePickerInBothModes) {
     QList<QDateTime> picked;
     QObject::connect(taken, &DateTimePicker::DateChanged, [&](const QDateTime& moment) { picked << moment; });
     ASSERT_TRUE(window.open());
-    EXPECT_EQ(taken->SelectedDate(), QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
+    EXPECT_EQ(taken->SelectedDate(), QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC));
     EXPECT_EQ(day->SelectedDate().date(), QDate(2026, 3, 5));
     EXPECT_FALSE(taken->isEnabled());
 
@@ -145,7 +147,7 @@ TEST_P(BoundValueControlTest, DateTimePickerInBothModes) {
     EXPECT_EQ(stored("taken").toString(), "2026-03-05 14:07:09");
     EXPECT_EQ(stored("day").toString(), "2026-03-05");
 
-    const QDateTime later(QDate(2026, 3, 6), QTime(8, 0));
+    const QDateTime later(QDate(2026, 3, 6), QTime(8, 0), Qt::UTC);
     editAndSave([&] {
         taken->setSelectedDate(later);
         EXPECT_TRUE(window.segmentEnabled("Undo"));
@@ -236,6 +238,50 @@ TEST_P(BoundValueControlTest, NumberFieldSavesANumberExactlyAsTyped) {
     EXPECT_EQ(stored("price").toDouble(), -13);
     EXPECT_EQ(stored("cost").toDouble(), 99.95);
     EXPECT_EQ(stored("share").toDouble(), 0.07);
+}
+
+// A stored value the field cannot give back as a finite number (an infinity another program
+// wrote, a text, NULL) once showed as "inf" or as its text, and an edit that never touched it
+// stored 0 in its place.
+TEST_P(BoundValueControlTest, NumberFieldKeepsAStoredValueItCannotGiveBackUntilAnotherIsTyped) {
+    const double inf = std::numeric_limits<double>::infinity();
+    db.database->ExecuteSQL("INSERT INTO tracking (id, datetime) VALUES (4, '2026-01-08 08:00:00')");
+    addColumn("price REAL", {inf, "abc", QVariant(), -inf});
+    addColumn("share REAL", {1e307});  // shown multiplied by 100: beyond a double
+    auto* price = window.add<NumberField>("numPrice", "price");
+    auto* share = window.add<NumberField>("numShare", "share");
+    share->Type = NumberField::Percent;
+    ASSERT_TRUE(window.open());
+
+    const struct {
+        int row;
+        QString shown;
+        QVariant stored;
+    } cases[] = {{0, "Infinity", inf}, {1, "abc", "abc"}, {2, "", QVariant()}, {3, "-Infinity", -inf}};
+    for (const auto& c : cases) {
+        window.list->setSelectedRowIndex(c.row);
+        EXPECT_EQ(price->text(), c.shown) << c.row;
+        editAndSave([&] {
+            passFocusThrough(price);
+            EXPECT_EQ(price->text(), c.shown);
+            EXPECT_FALSE(window.segmentEnabled("Undo"));
+        });
+        const QVariant now = stored("price", c.row + 1);
+        EXPECT_EQ(now.typeId(), c.stored.typeId()) << c.row;
+        EXPECT_EQ(now.toString(), c.stored.toString()) << c.row;
+    }
+    window.list->setSelectedRowIndex(0);
+    EXPECT_EQ(share->text(), "Infinity");
+    EXPECT_EQ(stored("share").toDouble(), 1e307);
+
+    // A value typed in its place is stored.
+    editAndSave([&] {
+        price->selectAll();
+        type(price, "7");
+        EXPECT_TRUE(window.segmentEnabled("Undo"));
+    });
+    EXPECT_EQ(stored("price").toDouble(), 7);
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
 TEST_P(BoundValueControlTest, ComboBoxAndPopupMenu) {

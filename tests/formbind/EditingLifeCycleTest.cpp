@@ -95,7 +95,8 @@ TEST_P(EditingLifeCycleTest, AMissingMandatoryValueRefusesTheSaveWithOneBeep) {
 
 TEST_P(EditingLifeCycleTest, UndoFollowsTheDifferenceAndASaveIsCommittedAndShownInTheList) {
     window.press("Edit");
-    EXPECT_TRUE(connection().IsTransactionActive());
+    // The edit holds no transaction while the user types: its save opens one of its own.
+    EXPECT_FALSE(connection().IsTransactionActive());
     EXPECT_EQ(window.editCaption(), "Done");
     EXPECT_FALSE(window.segmentEnabled("Undo"));
     window.txtComments->setText("Morning run!");
@@ -446,21 +447,28 @@ TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {
     EXPECT_TRUE(ui->messages.isEmpty());
 }
 
-TEST_F(EditingOnSQLiteTest, AFailedStartOfAnEditReturnsToBrowsing) {
+// A transaction the connection did not open makes the save's own fail: the edit stays open,
+// and the other transaction is left to its owner.
+TEST_F(EditingOnSQLiteTest, ATransactionOpenedByAnotherUserOfTheConnectionFailsTheSaveNotTheEdit) {
     TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
     BoundTestWindow window(db.database);
     ASSERT_TRUE(window.waitForOpening());
-    db.database->ExecuteSQL("BEGIN");  // a transaction the connection did not open makes its own fail
-    window.press("Edit");
-    EXPECT_EQ(ui->messages, QStringList{"The row cannot be edited due to an error."});
-    EXPECT_EQ(ui->beeps, 1);
-    EXPECT_FALSE(window.connection->IsEditingRow());
-    EXPECT_FALSE(window.connection->IsTransactionActive());
-    EXPECT_TRUE(window.numAmount->isReadOnly());
-    EXPECT_EQ(window.editCaption(), "Edit");
-    db.database->ExecuteSQL("ROLLBACK");
+    db.database->ExecuteSQL("BEGIN");
     window.press("Edit");
     EXPECT_TRUE(window.connection->IsEditingRow());
+    window.txtComments->setText("Changed");
+    window.press("Edit");
+    EXPECT_EQ(ui->messages, QStringList{"Error: cannot start a transaction within a transaction"});
+    EXPECT_EQ(ui->beeps, 0);
+    EXPECT_TRUE(window.connection->IsEditingRow());
+    EXPECT_FALSE(window.numAmount->isReadOnly());
+    EXPECT_EQ(window.editCaption(), "Done");
+    EXPECT_EQ(window.txtComments->text(), "Changed");
+    db.database->ExecuteSQL("ROLLBACK");
+    window.press("Edit");
+    EXPECT_FALSE(window.connection->IsEditingRow());
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Changed");
+    EXPECT_EQ(ui->messages.size(), 1);
 }
 
 }  // namespace

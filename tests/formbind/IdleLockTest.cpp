@@ -58,6 +58,8 @@ TEST(IdleLockTest, AnIdleWindowLeavesTheFileFreeInEveryState) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+// Two copies of the program on one file: each saves in turn, and a save over what the other
+// saved since it was shown stores nothing and shows the reading as stored now.
 TEST(IdleLockTest, TwoWindowsOnOneFileEachSaveInTurn) {
     ScopedRecordingUi ui;
     TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
@@ -65,14 +67,25 @@ TEST(IdleLockTest, TwoWindowsOnOneFileEachSaveInTurn) {
     BoundTestWindow second(std::make_shared<SQLiteDatabase>(db.file));
     ASSERT_TRUE(first.waitForOpening());
     ASSERT_TRUE(second.waitForOpening());
-    for (const QString& comment : QStringList{"First window", "Second window", "First again"}) {
-        BoundTestWindow& window = comment.startsWith("Second") ? second : first;
+    const auto save = [](BoundTestWindow& window, const QString& comment) {
         window.press("Edit");
         window.txtComments->setText(comment);
         window.press("Edit");
-        EXPECT_EQ(db.stored(1, "comment").toString(), comment);
-    }
-    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+    };
+    save(first, "First window");
+    save(second, "Second window");
+    EXPECT_EQ(db.stored(1, "comment").toString(), "First window");
+    EXPECT_EQ(second.txtComments->text(), "First window");
+    EXPECT_EQ(ui->messages, QStringList{"Error: Another program changed this record since it was shown; your changes "
+                                        "were not saved. The record is shown as it is stored now."});
+
+    save(second, "Second window");
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Second window");
+    first.list->setSelectedRowIndex(1);
+    first.list->setSelectedRowIndex(0);
+    save(first, "First again");
+    EXPECT_EQ(db.stored(1, "comment").toString(), "First again");
+    EXPECT_EQ(ui->messages.size(), 1);
 }
 
 }  // namespace

@@ -248,6 +248,43 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberFieldNumberTest,
                                            NumberCase{"de_DE", "€1.234,50", 1234.5}, NumberCase{"de_DE", "12,5", 12.5},
                                            NumberCase{"de_DE", "-0,25", -0.25}, NumberCase{"de_DE", "12.5", 125}));
 
+// A save takes the number only when the text is that number whole, and when a double holds it.
+TEST(NumberFieldStorable, ATextThatIsNoNumberOrHasTooManyDigitsIsRefusedByName) {
+    ScopedLocale locale("en_US");
+    NumberField field;
+    field.setObjectName("numAmount");
+    const QString notANumber = "The value of numAmount is not a number.";
+    const QString tooManyDigits = "The value of numAmount has too many digits to be stored as a number.";
+    const struct {
+        QString text;
+        QString refusal;
+    } cases[] = {
+        {"", ""},  // the mandatory check's to refuse
+        {"12", ""},
+        {"-12.5", ""},
+        {"12.", ""},
+        {".5", ""},
+        {"$1,234.50", ""},
+        {QString(300, '9'), ""},  // rounded, as every long number is
+        {"--5", notANumber},      // a second minus typed at the start
+        {"5-3", notANumber},
+        {"1.2.3", notANumber},
+        {"-", notANumber},
+        {"abc", notANumber},
+        {QString(400, '9'), tooManyDigits},
+        {"-" + QString(400, '9'), tooManyDigits},
+        {"0." + QString(400, '0') + "1", tooManyDigits},
+    };
+    for (const auto& c : cases) {
+        field.setText(c.text);
+        EXPECT_EQ(field.UnstorableValueMessage(), c.refusal) << c.text.left(20).toStdString();
+    }
+    // The refusal names the field as every message of the field does.
+    field.DisplayName = "Amount";
+    field.setText("--5");
+    EXPECT_EQ(field.UnstorableValueMessage(), "The value of Amount is not a number.");
+}
+
 TEST(NumberFieldText, AStoredNumberReadsBackTheSameInEveryLocale) {
     for (const char* name : {"en_US", "de_DE", "fr_FR"}) {
         ScopedLocale locale(name);

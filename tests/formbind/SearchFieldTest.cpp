@@ -226,6 +226,7 @@ public:
     }
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override { return inner_->Prepare(sql); }
     std::unique_ptr<RowSet> TableColumns(const QString& table) override { return inner_->TableColumns(table); }
+    bool InTransaction() override { return inner_->InTransaction(); }
 
 private:
     std::shared_ptr<Database> inner_;

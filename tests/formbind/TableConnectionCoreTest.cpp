@@ -2,12 +2,15 @@
 #include "formbind/FormBind.h"
 #include "formbind/controls/TextField.h"
 #include "platform/db/ColumnTypes.h"
+#include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "tests/formbind/BoundTestWindow.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/Wait.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -51,7 +54,7 @@ TEST_P(TableConnectionCoreTest, TheDeferredOpeningFillsTheListAndShowsTheFirstRo
     EXPECT_TRUE(window.txtComments->isReadOnly() && window.txtComments->isEnabled());
     EXPECT_EQ(window.cmbMeasureType->Text(), "Distance");
     EXPECT_FALSE(window.cmbMeasureType->isEnabled());
-    EXPECT_EQ(window.dtpDate->SelectedDate(), QDateTime(QDate(2026, 1, 5), QTime(7, 30)));
+    EXPECT_EQ(window.dtpDate->SelectedDate(), QDateTime(QDate(2026, 1, 5), QTime(7, 30), Qt::UTC));
     EXPECT_FALSE(window.dtpDate->isEnabled());
 
     EXPECT_TRUE(window.segmentEnabled("Delete"));
@@ -253,6 +256,31 @@ TEST_F(TableConnectionTest, AFailedDeleteFollowsTheErrorRule) {
         EXPECT_EQ(fresh.storedCount(), 3);
         EXPECT_EQ(window.list->RowCount(), 3);
     }
+}
+
+// Each search asks the type of every searched column: on a file that is no database each
+// look-up once told its own failure, and a key typed into the search gave four messages.
+TEST(TableConnectionMetadata, AFailedLookUpOfTheColumnsIsToldOnceByTheSearchThatAsked) {
+    ScopedRecordingUi ui;
+    QTemporaryDir folder;
+    const QString file = folder.filePath("garbage.sqlite");
+    const QByteArray garbage(4096, '\x5a');
+    QFile write(file);
+    ASSERT_TRUE(write.open(QIODevice::WriteOnly) && write.write(garbage) == garbage.size());
+    write.close();
+    BoundTestWindow window(std::make_shared<SQLiteDatabase>(file));
+    ASSERT_TRUE(window.waitForOpening());
+    ui->events.clear();
+    for (const QString& text : {"2", "20"}) {
+        window.search->setText(text);
+        ASSERT_TRUE(handlePostedEvents());
+    }
+    const QStringList once{"beep", "message: Database Error: file is not a database"};
+    EXPECT_EQ(ui->events, once + once);
+    EXPECT_THROW(window.connection->TableColumnType("Amount"), DatabaseException);
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), garbage);
 }
 
 TEST_F(TableConnectionTest, ConnectedOnAFileConnectsOnceAndAFailureLeavesNothingHalfMade) {

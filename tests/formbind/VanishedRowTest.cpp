@@ -98,6 +98,19 @@ TEST_P(VanishedRowTest, DoneOrUndoOnARowDeletedDuringItsEditShowsOneMessageAndDr
     EXPECT_EQ(window.listRows(), QStringList{"2026-01-07 12:15:00 | 320 | Calories Burned"});
 }
 
+// A delete of a row that is gone already tells so, rather than reporting nothing as if it had deleted it.
+TEST_P(VanishedRowTest, DeletingARowDeletedElsewhereShowsOneMessageAndDropsTheRow) {
+    window.list->setSelectedRowIndex(1);
+    deleteElsewhere(2);
+    ui->answers.enqueue(ui::Answer::Action);
+    window.press("Delete");
+
+    EXPECT_EQ(ui->events, (QStringList{"beep", "question: Are you sure you want to delete this record?", kGone}));
+    EXPECT_EQ(window.list->RowWithTag(2), -1);
+    expectNoRowShown();
+    expectStoredUntouched(2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, VanishedRowTest,
                          ::testing::Values(TrackingDatabase::SQLite, TrackingDatabase::PostgreSQL,
                                            TrackingDatabase::MySQL),

@@ -130,7 +130,7 @@ TEST_P(DatabaseEngineTest, BoundValuesComeBackAsTheyWereStored) {
     EXPECT_EQ(rows->Column("kind").StringValue(), text);
     rows->MoveToNextRow();
     EXPECT_EQ(rows->Column("kind").StringValue(), lookslikeSql);
-    EXPECT_EQ(rows->Column("taken").DateTimeValue(), QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(rows->Column("taken").DateTimeValue(), QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9), Qt::UTC));
     rows->MoveToNextRow();
     EXPECT_TRUE(rows->AfterLastRow());
     EXPECT_EQ(count(*db), 4);

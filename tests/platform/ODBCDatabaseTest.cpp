@@ -87,7 +87,7 @@ TEST_F(ODBCDatabaseTest, ARowSetDescribesItsColumnsAndCountsItsRows) {
     }
     EXPECT_EQ(rows->RowCount(), 2);
     EXPECT_EQ(rows->Column("steps").Value(), QVariant(Q_INT64_C(9000000000)));
-    EXPECT_EQ(rows->Column("taken").DateTimeValue(), QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
+    EXPECT_EQ(rows->Column("taken").DateTimeValue(), QDateTime(QDate(2026, 1, 2), QTime(8, 0), Qt::UTC));
     EXPECT_EQ(rows->Column("amount").StringValue(), "12.5");
 
     // The cursor's connection stays alive after the database closes.

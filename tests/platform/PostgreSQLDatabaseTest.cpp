@@ -88,7 +88,7 @@ TEST_F(PostgreSQLDatabaseTest, ColumnsOfEachTypeReadAsTheirCodeAndValue) {
     };
     ExpectColumnTypesRoundTrip(*db, cases, "INSERT INTO kinds DEFAULT VALUES");
     auto rows = db->SelectSQL("SELECT * FROM kinds");
-    EXPECT_EQ(rows->Column("at").DateTimeValue(), QDateTime(QDate(2026, 1, 2), QTime(8, 9, 10)));
+    EXPECT_EQ(rows->Column("at").DateTimeValue(), QDateTime(QDate(2026, 1, 2), QTime(8, 9, 10), Qt::UTC));
     EXPECT_EQ(rows->Column("flag").IntegerValue(), 1);
 }
 

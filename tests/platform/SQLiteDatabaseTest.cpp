@@ -11,6 +11,11 @@
 
 namespace {
 
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A fresh database file with a small Tracking-like table.
 class SQLiteDatabaseTest : public ::testing::Test {
 protected:
@@ -38,6 +43,36 @@ TEST_F(SQLiteDatabaseTest, AMissingFileIsAnErrorAndIsNeverCreated) {
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+TEST_F(SQLiteDatabaseTest, CheckingForATableReadsTheFileAndWaitsForNoLock) {
+    EXPECT_NO_THROW(db->checkHoldsTable("Readings"));
+    // Another connection's write lock says nothing against the file, and is not waited for.
+    SQLiteDatabase writer(file);
+    writer.ExecuteSQL("BEGIN EXCLUSIVE");
+    EXPECT_NO_THROW(db->checkHoldsTable("Readings"));
+    writer.ExecuteSQL("ROLLBACK");
+
+    const QString other = QDir(folder.path()).filePath("other.sqlite");
+    const auto causeFor = [&](const QByteArray& content, const QString& table) -> QString {
+        QFile write(other);
+        if (!content.isNull()) {
+            write.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            write.write(content);
+            write.close();
+        }
+        try {
+            SQLiteDatabase(other).checkHoldsTable(table);
+        } catch (const DatabaseException& e) {
+            EXPECT_EQ(contentOf(other), content);  // read, never written
+            return e.Message();
+        }
+        return {};
+    };
+    EXPECT_EQ(causeFor(QByteArray(), "Readings"), "The database file does not exist: " + other);
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_EQ(causeFor(QByteArray(2048, 'x'), "Readings"), "file is not a database");
+    EXPECT_EQ(causeFor("", "Readings"), "no such table: Readings");
+}
+
 TEST_F(SQLiteDatabaseTest, ARowSetStreamsRowsWithTheirValuesAndNulls) {
     auto rows = db->SelectSQL("SELECT * FROM Readings ORDER BY ID");
     ASSERT_EQ(rows->ColumnCount(), 5);
@@ -45,7 +80,7 @@ TEST_F(SQLiteDatabaseTest, ARowSetStreamsRowsWithTheirValuesAndNulls) {
     EXPECT_FALSE(rows->AfterLastRow());
     EXPECT_EQ(rows->Column("id").IntegerValue(), 1);
     EXPECT_EQ(rows->Column("TAKEN").StringValue(), "2026-01-02 08:00:00");
-    EXPECT_EQ(rows->Column("Taken").DateTimeValue(), QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
+    EXPECT_EQ(rows->Column("Taken").DateTimeValue(), QDateTime(QDate(2026, 1, 2), QTime(8, 0), Qt::UTC));
     EXPECT_DOUBLE_EQ(rows->Column("Amount").DoubleValue(), 12.5);
     EXPECT_EQ(rows->Column("Amount").StringValue(), "12.5");
     EXPECT_EQ(rows->Column("Amount").IntegerValue(), 12);

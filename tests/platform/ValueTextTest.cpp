@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -11,6 +12,13 @@ namespace {
 // The text a number has always read as: Qt's 15 significant digits.
 QByteArray qtText(double number) { return QString::number(number, 'g', 15).toLatin1(); }
 
+// What a number reads as: the text Qt gives a finite one, a word for any other.
+QByteArray expectedText(double number) {
+    if (std::isnan(number)) return "NaN";
+    if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
+    return qtText(number);
+}
+
 QByteArray fastText(double number) {
     char text[32];
     return QByteArray(text, ValueText::numberText(number, text));
@@ -19,14 +27,12 @@ QByteArray fastText(double number) {
 }  // namespace
 
 TEST(ValueTextTest, NumbersReadAsTheirFifteenDigitTextWithTiesAndEdgesAsBefore) {
-    const double inf = std::numeric_limits<double>::infinity();
     const double cases[] = {
         0.0, -0.0, 12.75, -3.5, 100, 0.1 + 0.2, 1.0 / 3,       // everyday amounts and long fractions
         33110032036284.25, -9255700530942.125,                  // exact ties at the 15th digit: away from zero
         1e-4, 9.999e-5, -1e-5, 1e14, 999999999999999.0, 1e15,  // where the exponent form begins
         123456789012345678.0, 1.7976931348623157e308, 2.2250738585072014e-308,
         4.9406564584124654e-324, -1.6414512359191209e-310,      // subnormal: fewer digits than 15
-        inf, -inf, std::numeric_limits<double>::quiet_NaN(),
     };
     for (const double number : cases) {
         EXPECT_EQ(fastText(number), qtText(number)) << qtText(number).constData();
@@ -38,9 +44,26 @@ TEST(ValueTextTest, NumbersReadAsTheirFifteenDigitTextWithTiesAndEdgesAsBefore) 
         double number;
         std::memcpy(&number, &bits, sizeof number);
         const double amount = double(qint64(bits % 20000000) - 10000000) / double(1 << (bits >> 59));
-        ASSERT_EQ(fastText(number), qtText(number)) << qtText(number).constData();
+        ASSERT_EQ(fastText(number), expectedText(number)) << qtText(number).constData();
         ASSERT_EQ(fastText(amount), qtText(amount)) << qtText(amount).constData();
         const double tenths = double(bits % 200000) * 0.1;  // often 17 digits: 0.30000000000000004
         ASSERT_EQ(fastText(tenths), qtText(tenths)) << qtText(tenths).constData();
     }
+}
+
+TEST(ValueTextTest, ANumberThatIsNotFiniteReadsAsAWord) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double number;
+        const char* word;
+    } cases[] = {{inf, "Infinity"}, {-inf, "-Infinity"}, {std::numeric_limits<double>::quiet_NaN(), "NaN"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fastText(c.number), c.word);
+        EXPECT_EQ(ValueText::toText(c.number), c.word);
+        EXPECT_EQ(ValueText::plainNumber(c.number), c.word);
+    }
+    // Read as a whole number, it is held to the range of one, as SQLite holds it.
+    EXPECT_EQ(ValueText::toInteger(inf), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(ValueText::toInteger(-inf), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(ValueText::toInteger(std::numeric_limits<double>::quiet_NaN()), 0);
 }

@@ -85,15 +85,17 @@ TEST_F(WorkbookTest, EveryRefusalOfTheLibraryIsAnErrorWithItsReason) {
     }
 }
 
-TEST_F(WorkbookTest, APackageCutShortOrWithAShortSheetIsFound) {
+TEST_F(WorkbookTest, APackageCutShortIsFoundAndAWholeOneGivesItsSheetsSize) {
     {
         Workbook book(path());
         WorkbookSheet sheet = book.addWorksheet("Tracking");
         for (std::uint32_t row = 0; row < 200; ++row) sheet.writeText(row, 0, "some text", book.addFormat());
         book.close();
     }
-    EXPECT_NO_THROW(PackageCheck::checkWritten(path(), {1000}));
-    EXPECT_THROW(PackageCheck::checkWritten(path(), {100000000}), IOException);
+    const QList<qint64> sizes = PackageCheck::sheetPartSizes(path(), 1);
+    ASSERT_EQ(sizes.size(), 1);
+    EXPECT_GT(sizes[0], 200 * qsizetype(sizeof "some text"));
+    EXPECT_THROW(PackageCheck::sheetPartSizes(path(), 2), IOException);  // no second sheet
     QFile whole(path());
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
@@ -102,7 +104,7 @@ TEST_F(WorkbookTest, APackageCutShortOrWithAShortSheetIsFound) {
         ASSERT_TRUE(shortened.open(QIODevice::WriteOnly | QIODevice::Truncate));
         shortened.write(bytes.left(bytes.size() - cut));
         shortened.close();
-        EXPECT_THROW(PackageCheck::checkWritten(shortened.fileName(), {0}), IOException) << cut;
+        EXPECT_THROW(PackageCheck::sheetPartSizes(shortened.fileName(), 1), IOException) << cut;
     }
 }
 

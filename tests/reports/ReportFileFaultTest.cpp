@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
+#include "platform/xlsx/PackageCheck.h"
 #include "reports/PdfReportFile.h"
 #include "reports/ReportFitness.h"
 #include "reports/TrackingWorkbook.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -69,6 +71,19 @@ protected:
         ReportFitness report;
         report.Run(rows, writer);
         return pdf.size();
+    }
+
+    // Exports `count` readings to `target`; the failure's message, empty when it was written.
+    static QString failureOfWorkbook(int count, const QString& target) {
+        MemoryRowSet rows = readings(count);
+        try {
+            TrackingWorkbook workbook(target, "Robin Example");
+            workbook.addReadings(rows);
+            workbook.save();
+        } catch (const IOException& e) {
+            return e.Message();
+        }
+        return {};
     }
 
     static void writeOld(const QString& target) { ASSERT_TRUE(TempHome::writeFile(target, OldContent)); }
@@ -155,18 +170,59 @@ TEST_F(ReportFileFaultTest, AFullDiskForTheWorkbookNamesTheChosenFileNotItsTempo
     SKIP_UNLESS_MOUNTED(disk);
     const QString target = disk.filePath("Vantrel.xlsx");
     writeOld(target);
-    MemoryRowSet rows = readings(5000);
-    QString failure;
-    try {
-        TrackingWorkbook workbook(target, "Robin Example");
-        workbook.addReadings(rows);
-        workbook.save();
-    } catch (const IOException& e) {
-        failure = e.Message();
-    }
-    EXPECT_EQ(failure.toStdString(),
+    EXPECT_EQ(failureOfWorkbook(5000, target).toStdString(),
               ("Writing the workbook " + QDir::toNativeSeparators(target) + ": No space left on device.").toStdString());
     expectOldAlone(target);
+}
+
+// The system's temporary folder for the time of a test.
+class TemporaryFolderSetTo {
+public:
+    explicit TemporaryFolderSetTo(const QString& folder) {
+        if (qEnvironmentVariableIsSet("TMPDIR")) old_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderSetTo() { old_ ? qputenv("TMPDIR", *old_) : qunsetenv("TMPDIR"); }
+
+private:
+    std::optional<QByteArray> old_;
+};
+
+// The rows go to the temporary folder first, and closing copies them there once more before
+// they are packed into the file: when that folder fills up, while the rows stream or while
+// they are copied, the message names it, not the target's disk, which has room.
+TEST_F(ReportFileFaultTest, AFullTemporaryFolderIsNamedNotTheTargetsDisk) {
+    constexpr int Readings = 5000;
+    const QString written = scratch_.filePath("measured.xlsx");
+    ASSERT_EQ(failureOfWorkbook(Readings, written), "");
+    const qint64 sheetPages = pagesOf(PackageCheck::sheetPartSizes(written, 1)[0]);
+    ASSERT_TRUE(QFile::remove(written));
+    const QString target = scratch_.filePath("Vantrel.xlsx");
+    writeOld(target);
+    struct Case {
+        qint64 pages;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {2, ": No space left on device."},                   // the rows do not fit
+        {sheetPages * 3 / 2, ", which may be full."},        // the rows fit, their copy does not
+    };
+    for (const Case& c : cases) {
+        SmallFileSystem temporary(c.pages);
+        SKIP_UNLESS_MOUNTED(temporary);
+        const QString folder = QDir(temporary.path()).canonicalPath();
+        {
+            TemporaryFolderSetTo set(folder);
+            EXPECT_EQ(failureOfWorkbook(Readings, target).toStdString(),
+                      ("Writing the workbook " + QDir::toNativeSeparators(target) +
+                       ": its rows could not be stored in the temporary folder " + QDir::toNativeSeparators(folder) +
+                       c.reason)
+                          .toStdString())
+                << c.pages << " pages";
+        }
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        expectOldAlone(target);
+    }
 }
 
 }  // namespace

@@ -95,6 +95,19 @@ TEST_F(ReportPdfTest, EveryPageHasTheHeaderAndFooterAndTheRowsComeInOrder) {
     EXPECT_EQ(folderEntries(), (QStringList{"Vantrel.sqlite", "report.pdf"})) << "a temporary file was left";
 }
 
+// Another program may store an amount beyond any number; it once printed as "inf".
+TEST_F(ReportPdfTest, AnInfiniteAmountIsPrintedAsAWord) {
+    const QString file = folder_.filePath("Vantrel.sqlite");
+    writeTrackingFile(file, "INSERT INTO Tracking (DateTime, Amount, MeasureType) VALUES "
+                            "('2025-01-01 06:00:00', 9e999, 'Steps'), ('2025-01-01 06:01:00', -9e999, 'Laps');");
+    const QString pdf = folder_.filePath("report.pdf");
+    writeReport(file, pdf);
+    const QString text = PdfReadBack::pageText(pdf, 1);
+    EXPECT_EQ(text.count("Infinity"), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains("-Infinity")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression("\\binf\\b", QRegularExpression::CaseInsensitiveOption)));
+}
+
 TEST_F(ReportPdfTest, TheRulesFrameEveryRowAndColumn) {
     const QString pdf = folder_.filePath("report.pdf");
     writeReport(dataFile(3), pdf);

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cmath>
+#include <limits>
 #include <sys/resource.h>
 
 namespace {
@@ -143,8 +144,17 @@ TEST(TrackingWorkbookAmount, IsTheStoredNumberExactlyWholeNumbersWithoutAFractio
         {12.0, "12"},
         {-0.0, "0"},
         {1e20, "100000000000000000000"},
+        // Where plain digits run long, an exponent: never the 309 digits of 1e308.
+        {1e308, "1e+308"},
+        {-1.5e21, "-1.5e+21"},
+        {1e-300, "1e-300"},
+        {0.000001, "0.000001"},
+        {1.25e-7, "1.25e-07"},
         {Q_INT64_C(9007199254740993), "9007199254740993"},  // beyond a double's exact whole numbers
         {QVariant(), ""},
+        // Stored by another program: a word, as the list and the report show it, never "inf".
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
     };
     for (const Case& c : cases) {
         MemoryRowSet row(QStringList{"Amount"}, {ColumnTypes::Double}, {{c.stored}});
@@ -157,7 +167,8 @@ TEST(TrackingWorkbookAmount, IsTheStoredNumberExactlyWholeNumbersWithoutAFractio
 TEST_F(TrackingWorkbookTest, ReadingsStraightFromTheDataFile) {
     exportFromDataFile(
         "INSERT INTO Tracking VALUES (1, '2026-01-02 03:04:05', 12.75, 'Steps', 'Walking', 'Low', CAST(X'41FF42' AS TEXT));"
-        "INSERT INTO Tracking VALUES (2, '2026-01-01 00:00:00', 7, 'Steps', 'Walking', NULL, NULL);");
+        "INSERT INTO Tracking VALUES (2, '2026-01-01 00:00:00', 7, 'Steps', 'Walking', NULL, NULL);"
+        "INSERT INTO Tracking VALUES (3, '2026-01-03 00:00:00', 1e308, 'Steps', 'Walking', 'Low', 'huge');");
 
     const WorkbookContent openpyxl = readWorkbookWithOpenpyxl(target());
     ASSERT_TRUE(openpyxl.readable) << openpyxl.problem.toStdString();
@@ -165,6 +176,7 @@ TEST_F(TrackingWorkbookTest, ReadingsStraightFromTheDataFile) {
                                                        {"D", "Walking"}, {"E", ""}, {"F", ""}}));
     EXPECT_EQ(openpyxl.row(3).value("B"), "12.75");
     EXPECT_EQ(openpyxl.row(3).value("F"), QString::fromUtf8("A\xEF\xBF\xBD" "B"));
+    EXPECT_EQ(openpyxl.row(4).value("B"), "1e+308");
 }
 
 // Another program may store a reading without an amount; the report prints nothing for
@@ -209,17 +221,40 @@ TEST_F(TrackingWorkbookTest, AFolderThatCannotBeWrittenIsNamed) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"});
 }
 
-TEST_F(TrackingWorkbookTest, ATextLongerThanACellHoldsIsNamedWithItsCell) {
+// The reading is named by its date and time, which is cut short where it is itself too long.
+TEST_F(TrackingWorkbookTest, ATextLongerThanACellHoldsIsNamedByItsReading) {
+    const QString tooLong(WorkbookSheet::MaxTextLength + 1, 'x');
+    const QString longDate = "2026-03-06 08:00:00" + QString(WorkbookSheet::MaxTextLength, '0');
+    struct Case {
+        QVariantList reading;
+        QString named;
+    };
+    const Case cases[] = {
+        {{5, "2026-03-06 08:00:00", 1, "Steps", "Walking", "Low", tooLong},
+         "the comment of the reading of 2026-03-06 08:00:00"},
+        {{5, "2026-03-06 %3:00", 1, "Steps", tooLong, "Low", ""}, "the activity of the reading of 2026-03-06 %3:00"},
+        {{5, longDate, 1, "Steps", "Walking", "Low", ""},
+         "the date and time of the reading of " + longDate.left(40) + QChar(0x2026)},
+    };
     writeOldTarget();
-    MemoryRowSet rows = readings({kReadings[0], {5, "2026-03-06 08:00:00", 1, "Steps", "Walking", "Low",
-                                                 QString(WorkbookSheet::MaxTextLength + 1, 'x')}});
-    EXPECT_EQ(failureOfExport(rows), "Writing cell F3: String exceeds Excel's limit of 32,767 characters.");
-    expectOldTargetAlone();
+    for (const Case& c : cases) {
+        MemoryRowSet rows = readings({kReadings[0], c.reading});
+        EXPECT_EQ(failureOfExport(rows), "The workbook " + QDir::toNativeSeparators(target()) + " was not written: " +
+                                             c.named + " is longer than the 32,767 characters a cell holds.");
+        expectOldTargetAlone();
+    }
 }
 
 TEST_F(TrackingWorkbookTest, ANameLongerThanACellHoldsFailsBeforeAnyReading) {
     writeOldTarget();
-    EXPECT_THROW(TrackingWorkbook(target(), QString(WorkbookSheet::MaxTextLength, 'n')), IOException);
+    try {
+        TrackingWorkbook workbook(target(), QString(WorkbookSheet::MaxTextLength, 'n'));
+        ADD_FAILURE() << "no failure";
+    } catch (const IOException& e) {
+        EXPECT_EQ(e.Message(), "The workbook " + QDir::toNativeSeparators(target()) +
+                                   " was not written: the name is too long: its cell holds at most 32,767 "
+                                   "characters, \"Name: \" included.");
+    }
     expectOldTargetAlone();
 }
 
@@ -246,11 +281,14 @@ TEST_F(TrackingWorkbookTest, MoreReadingsThanASheetHoldsAreRefused) {
     writeOldTarget();
     // A sheet of 1,001 rows stands for the real one, whose limit takes over a million rows to reach.
     GeneratedReadings rows(1001);  // one more than fit below the header
-    EXPECT_EQ(failureOfExport(rows, 1001), "The readings do not fit on one worksheet, which holds at most 1,000 of them.");
+    EXPECT_EQ(failureOfExport(rows, 1001), "The workbook " + QDir::toNativeSeparators(target()) +
+                                               " was not written: the readings do not fit on one worksheet, which "
+                                               "holds at most 1,000 of them.");
     expectOldTargetAlone();
 }
 
-// A full disk, as the process's file size limit: every write past it fails.
+// A full disk, as the process's file size limit: every write past it fails, first that of
+// the rows to their temporary file.
 TEST_F(TrackingWorkbookTest, AFullDiskIsNamedAndNothingHalfWrittenStays) {
     writeOldTarget();
     GeneratedReadings rows(20000);
@@ -263,7 +301,10 @@ TEST_F(TrackingWorkbookTest, AFullDiskIsNamedAndNothingHalfWrittenStays) {
     const QString failure = failureOfExport(rows);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(failure.contains("the disk may be full")) << "reported as: " << failure.toStdString();
+    EXPECT_TRUE(failure.startsWith("Writing the workbook " + QDir::toNativeSeparators(target()) +
+                                   ": its rows could not be stored in the temporary folder "))
+        << "reported as: " << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(": File too large.")) << "reported as: " << failure.toStdString();
     expectOldTargetAlone();
 }
 

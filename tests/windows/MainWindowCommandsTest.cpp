@@ -33,7 +33,7 @@ TEST_F(MainWindowCommandsTest, OpeningFillsTheListAndShowsRowZero) {
                                              "2026-03-04 06:05:00 | 45 | Duration Minutes",
                                              "2026-03-05 12:30:00 | 12000 | Steps"}));
     EXPECT_EQ(window->SearchResults()->SelectedRowIndex(), 0);
-    EXPECT_EQ(window->dtpDate()->SelectedDate(), QDateTime(QDate(2026, 3, 1), QTime(7, 15)));
+    EXPECT_EQ(window->dtpDate()->SelectedDate(), QDateTime(QDate(2026, 3, 1), QTime(7, 15), Qt::UTC));
     EXPECT_EQ(window->numAmount()->text(), "5");
     EXPECT_EQ(window->cmbMeasureType()->currentText(), "Distance Kilometers");
     EXPECT_EQ(window->cmbActivity()->currentText(), "Running");

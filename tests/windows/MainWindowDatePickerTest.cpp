@@ -72,7 +72,7 @@ TEST_F(MainWindowDatePickerTest, ACalendarAndAClockShowTheReadingTakeMouseAndKey
     // A click on a day keeps the time; a key moves on a day; the clock's hour steps with the arrow key.
     press(window, "Edit");
     clickDay(calendar, 20);
-    EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2026, 3, 20), QTime(7, 15, 42)));
+    EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2026, 3, 20), QTime(7, 15, 42), Qt::UTC));
     EXPECT_TRUE(window->EditingButton1()->SegmentEnabled(2));  // Undo: the row differs
     key(calendar->findChild<QTableView*>(), Qt::Key_Right);
     EXPECT_EQ(picker->SelectedDate().date(), QDate(2026, 3, 21));

@@ -145,7 +145,9 @@ TEST_F(MainWindowExportTest, AFailureShowsItsReasonAndLeavesTheOldTarget) {
     window->txtName()->setText(QString(40000, 'n'));
     exportTo(window->btnExportToExcel(), target);
     ASSERT_EQ(ui->messages.size(), 1);
-    EXPECT_EQ(ui->messages[0], "Error: Writing cell H1: String exceeds Excel's limit of 32,767 characters.");
+    EXPECT_EQ(ui->messages[0], "Error: The workbook " + QDir::toNativeSeparators(target) +
+                                   " was not written: the name is too long: its cell holds at most 32,767 "
+                                   "characters, \"Name: \" included.");
     expectOldTargetAlone();
 }
 

@@ -3,17 +3,27 @@
 
 #include "app/DataLocation.h"
 #include "formbind/connection/TableConnection.h"
+#include "formbind/controls/EditingButton.h"
+#include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/controls/SearchField.h"
 #include "formbind/FormBind.h"
 #include "platform/db/SQLiteDatabase.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/UiServices.h"
 #include "windows/main/DataBackup.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
+
+#include <optional>
 
 QPointer<Window1> Window1::instance_;
 
@@ -33,13 +43,51 @@ Window1::Window1() {
     Event_Opening();
 }
 
+namespace {
+
+// Why the data file cannot serve as the readings' database, when it cannot.
+std::optional<QString> unreadableBecause(const SQLiteDatabase& database, const QString& table) {
+    try {
+        database.checkHoldsTable(table);
+        return std::nullopt;
+    } catch (const DatabaseException& e) {
+        return e.Message();
+    }
+}
+
+}  // namespace
+
 void Window1::Event_Opening() {
     // The table connection owns the database from here on; its first query opens the file.
     FormBind::TableConnection* connection = TrackingConnection();
-    connection->Connection = std::make_shared<SQLiteDatabase>(DataLocation::dataFile());
+    auto database = std::make_shared<SQLiteDatabase>(DataLocation::dataFile());
+    const std::optional<QString> unreadable = unreadableBecause(*database, connection->Table);
+    // Nothing may write to a file that is not the readings' database.
+    if (unreadable) database->setReadOnly(true);
+    connection->Connection = database;
     connection->BindAllControls(this);
     btnPrintReport()->setVisible(false);
     imgFitnessIcon()->setVisible(false);
+    if (unreadable) openWithoutData(*unreadable);
+}
+
+void Window1::openWithoutData(const QString& cause) {
+    // The window offers what needs no data: the name, the restore instructions, About and the licence.
+    SearchTracking()->ShowAllRowsByDefault = false;
+    for (QWidget* command : std::initializer_list<QWidget*>{
+             SearchTracking(), btnRefresh(), SearchResults(), EditingButton1(), btnBackupData(), btnReportToPDF(),
+             btnExportToExcel(), btnPrintReport(), btnReportToPDFFilter(), btnPrintReportFilter(),
+             btnExportToExcelFilter()})
+        command->setEnabled(false);
+    const QString message =
+        QStringLiteral("Vantrel cannot read its data file:\n\n%1\n\nDatabase Error: %2\n\n"
+                       "If you have a backup, quit Vantrel, copy the backup over this file and start Vantrel again; "
+                       "\"Restore Data\" shows the path and copies it. Without a backup, move this file elsewhere: "
+                       "Vantrel then starts with an empty data file.\n\n"
+                       "Until then, the commands that need the data file are turned off.")
+            .arg(QDir::toNativeSeparators(DataLocation::dataFile()), cause);
+    // Told once the window stands, so that the message lies over the window it speaks of.
+    QTimer::singleShot(0, this, [message] { ui::atHandlerBoundary([&] { ui::services().messageBox(message); }); });
 }
 
 void Window1::Event_Closing() {

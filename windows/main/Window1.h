@@ -131,6 +131,10 @@ private:
     Canvas* cnvLine() const { return cnvLine_; }
     RadioButtonGroup* rgDays() const { return rgDays_; }
 
+    // A data file that is no readings' database: the commands that need it are turned off, and
+    // the user is told which file it is, why, and what to do.
+    void openWithoutData(const QString& cause);
+
     // Construction: the window's own properties, then its controls in their order.
     void Layout();
     void CreateControls();

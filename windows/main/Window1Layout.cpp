@@ -100,7 +100,11 @@ QPushButton* Window1::addBevelButton(const char* name, const Placement& placemen
                                      const QColor& background, bool allowFocus) {
     auto* button = new QPushButton(caption, content_);
     ControlLook::setColor(button, QPalette::Button, background);
-    ControlLook::setColor(button, QPalette::ButtonText, Qt::black);
+    // Black while it can be pressed; a button turned off keeps the style's grey caption.
+    QPalette palette = button->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+    button->setPalette(palette);
     button->setFont(ControlLook::systemFont(12, true));
     button->setAutoDefault(false);
     button->setFocusPolicy(allowFocus ? Qt::StrongFocus : Qt::NoFocus);

@@ -1,0 +1,86 @@
+#include "formbind/connection/RowStore.h"
+
+#include "platform/db/MemoryRowSet.h"
+#include "platform/db/SelectAll.h"
+#include "platform/Exceptions.h"
+
+namespace FormBind {
+
+RowStore::RowStore(Database& database, QString table, QString keyColumn)
+    : database_(database), table_(std::move(table)), keyColumn_(std::move(keyColumn)) {}
+
+std::unique_ptr<RowSet> RowStore::select(const QVariant& key) const { return select(key, QString()); }
+
+std::unique_ptr<RowSet> RowStore::select(const QVariant& key, const QString& lock) const {
+    // The key is always a bound value, never text in the statement.
+    const QString sql = selectAllFrom(database_.QuoteIdentifier(table_)) +
+                        QStringLiteral(" WHERE %1 = %2").arg(database_.QuoteIdentifier(keyColumn_), database_.Placeholder(1)) +
+                        lock;
+    // A copy in memory: a live cursor would hold the data file, or its statement would outlive the transaction.
+    return readIntoMemory(*database_.SelectSQL(sql, {key}));
+}
+
+void RowStore::inWriteTransaction(const std::function<bool()>& work) {
+    database_.BeginWriteTransaction();
+    try {
+        if (work()) {
+            database_.CommitTransaction();
+            return;
+        }
+    } catch (...) {
+        // Nothing of a failed write stays, and no transaction stays open. The failure is what the
+        // caller hears of: a rollback that fails as well adds nothing to it.
+        try {
+            database_.RollbackTransaction();
+        } catch (const DatabaseException&) {
+        }
+        throw;
+    }
+    database_.RollbackTransaction();
+}
+
+qint64 RowStore::insert(DatabaseRow& row) {
+    inWriteTransaction([&] {
+        database_.AddRow(table_, row);
+        return true;
+    });
+    return database_.LastInsertedKey();
+}
+
+RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow& shown,
+                                            const std::function<void()>& write) {
+    Result result;
+    inWriteTransaction([&] {
+        // Read under the transaction's lock: no other writer can change the row between this check and the write.
+        std::unique_ptr<RowSet> stored = select(key, database_.RowLockClause());
+        if (stored->AfterLastRow()) {
+            result.outcome = Outcome::Vanished;
+            return false;
+        }
+        if (!shown.sameAs(*stored)) {
+            result.outcome = Outcome::ChangedMeanwhile;
+            result.storedNow = std::move(stored);
+            return false;
+        }
+        write();
+        return true;
+    });
+    return result;
+}
+
+RowStore::Result RowStore::update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits) {
+    return writeIfUnchanged(key, shown, [&] {
+        if (!edits.columns.isEmpty()) database_.UpdateRow(table_, edits.columns, edits.values, keyColumn_, key);
+    });
+}
+
+RowStore::Result RowStore::remove(const QVariant& key, const ShownRow& shown) {
+    return writeIfUnchanged(key, shown, [&] {
+        database_.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+                                 .arg(database_.QuoteIdentifier(table_), database_.QuoteIdentifier(keyColumn_),
+                                      database_.Placeholder(1)),
+                             {key});
+    });
+}
+
+}  // namespace FormBind

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "formbind/connection/ShownRow.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseRow.h"
+#include "platform/db/RowSet.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace FormBind {
+
+// The database work on one row of a table, reached by its key: reading it, adding a row,
+// and saving or deleting a row a form shows. It has no widget and asks nothing of a
+// window: it gets every value it needs and returns what happened, or throws
+// DatabaseException. Each write runs in a transaction of its own; a write of a shown row
+// first checks, in that transaction, that the row is still stored as the form showed it.
+class RowStore {
+public:
+    enum class Outcome { Written, ChangedMeanwhile, Vanished };
+    struct Result {
+        Outcome outcome = Outcome::Written;
+        // With ChangedMeanwhile: the row as it is stored now.
+        std::unique_ptr<RowSet> storedNow;
+    };
+
+    // `table` and `keyColumn` as the table names them; they are quoted here.
+    RowStore(Database& database, QString table, QString keyColumn);
+
+    // The row with that key, copied into memory; no row when none has it.
+    std::unique_ptr<RowSet> select(const QVariant& key) const;
+    // Adds the row in a transaction of its own and gives its new key (0 where the engine cannot tell).
+    qint64 insert(DatabaseRow& row);
+    // Writes the values into the columns of the row with that key, if it still holds what was shown.
+    Result update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits);
+    // Deletes the row with that key, if it still holds what was shown.
+    Result remove(const QVariant& key, const ShownRow& shown);
+
+private:
+    std::unique_ptr<RowSet> select(const QVariant& key, const QString& lock) const;
+    // Runs `write` in a write transaction when the row is still stored as shown; rolls back otherwise.
+    Result writeIfUnchanged(const QVariant& key, const ShownRow& shown, const std::function<void()>& write);
+    // Runs `work` in a write transaction, committed when it returns true and rolled back when it
+    // returns false or throws.
+    void inWriteTransaction(const std::function<bool()>& work);
+
+    Database& database_;
+    QString table_;
+    QString keyColumn_;
+};
+
+}  // namespace FormBind

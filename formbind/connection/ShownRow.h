@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/db/RowSet.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+namespace FormBind {
+
+// The values of a stored row as a form was given them, kept to tell later whether the
+// row is still stored so: another program may write it while the form shows it.
+class ShownRow {
+public:
+    // Nothing shown.
+    ShownRow() = default;
+    // The current row's values; a row set after its last row shows nothing.
+    explicit ShownRow(const RowSet& row);
+
+    // Whether `stored` holds the same value in every column shown. A value the engine spells
+    // another way is the same: a number as another kind of number or as its text, a text as
+    // its bytes.
+    bool sameAs(const RowSet& stored) const;
+
+private:
+    QStringList columns_;
+    QVector<int> types_;
+    QVariantList values_;
+};
+
+}  // namespace FormBind
