@@ -40,7 +40,7 @@ public:
     void beginFill(std::function<void()> abandoned) override;
     void addRows(std::deque<PackedRows> batches, FillEnd end) override;
     bool IsFilling() const { return filling_; }
-    // A header click's sort of a long list runs on a thread of its own until SortFinished.
+    // A header click's sort of a long list runs by a job until SortFinished.
     bool IsSorting() const;
     void BindDatabaseColumns(const QStringList& specs);
     // The text a cell shows for a row: the named columns joined by Concatenater.
