@@ -146,14 +146,19 @@ TEST_F(MainWindowBackupStepsTest, ACheckThatRunsOutOfMemoryEndsTheBackupAsAnyFai
     ASSERT_TRUE(TempHome::writeFile(target, "the old backup"));
     ui->savePaths.enqueue(target);
     if (!FailingAllocation::available()) GTEST_SKIP() << "memory cannot be made to run out in this build";
+    bool overlayWhenTold = true, buttonWhenTold = false;
+    ui->whenShown = [&](const QString&) {
+        overlayWhenTold = window->CanvasWorking()->isVisible();
+        buttonWhenTold = window->btnBackupData()->isEnabled();
+    };
     FailingAllocation::armForNextJobAllocation();
     window->btnBackupData()->click();
     ASSERT_TRUE(waitUntil([&] { return !ui->messages.isEmpty(); }, 60000));
     EXPECT_FALSE(FailingAllocation::armed());
     EXPECT_EQ(ui->messages, QStringList({"Error: The data could not be backed up. std::bad_alloc"}));
     EXPECT_TRUE(ui->shownWhileInputBlocked.isEmpty());
-    EXPECT_TRUE(window->CanvasWorking()->isHidden());
-    EXPECT_TRUE(window->btnBackupData()->isEnabled());
+    EXPECT_FALSE(overlayWhenTold);
+    EXPECT_TRUE(buttonWhenTold);
     EXPECT_EQ(TempHome::readFile(target), "the old backup");
     EXPECT_TRUE(leftovers(home.documents()).isEmpty());
     // The next backup is made.
