@@ -1,6 +1,6 @@
 # Fails when a FormBind file includes a header against the module's direction:
-# controls may use the connection, the connection only the interfaces at the
-# root, and nothing in FormBind reaches down into a concrete database engine's
+# controls may use the connection, the connection only the search's query object
+# and the interfaces at the root, and nothing in FormBind reaches down into a concrete database engine's
 # class by a cast.
 #   cmake -DSOURCE_DIR=<the project's sources> -P checks/FormBindIncludeDirection.cmake
 
@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 # folder (relative to the sources) -> the formbind folders its files may include
 set(allowed_formbind "formbind/")
 set(allowed_formbind_search "formbind/;formbind/search/")
-set(allowed_formbind_connection "formbind/;formbind/connection/")
+set(allowed_formbind_connection "formbind/;formbind/search/;formbind/connection/")
 set(allowed_formbind_controls "formbind/;formbind/search/;formbind/connection/;formbind/controls/")
 set(engine_classes "SQLiteDatabase|PostgreSQLDatabase|MySQLCommunityServer|ODBCDatabase|ServerDatabase")
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/db/RowBatchPacker.h"
+#include "formbind/ListLayout.h"
+#include "platform/PackedRows.h"
 
 #include <QString>
 #include <QVariant>
 #include <deque>
-#include <memory>
+#include <functional>
 
 class ColumnValues;
 class QObject;
@@ -14,7 +15,8 @@ namespace FormBind {
 
 // The results list as its table connection and the search field use it: rows
 // tagged with their record's key, columns tagged with the database columns
-// they show, one selected row at most.
+// they show, one selected row at most. The list only receives the rows of a
+// read; the connection owns the read.
 class ResultsList {
 public:
     virtual ~ResultsList() = default;
@@ -22,18 +24,19 @@ public:
     // The list as an object, so that its users notice when it goes.
     virtual QObject* listObject() = 0;
 
-    // Filling, for the search field and the connection's reads.
+    // Filling, for the connection's reads.
     virtual void RemoveAllRows() = 0;
-    // How the list packs a read's rows, on whatever thread the read runs.
-    virtual std::unique_ptr<RowBatchPacker> rowPacker() = 0;
-    // A fill from a read begins: its rows come in batches packed by the list's rowPacker.
-    virtual void beginFill() = 0;
+    // What the list shows of each database row; the key column is the connection's to fill in.
+    virtual ListLayout layout() = 0;
+    // A fill from a read begins: its rows come in batches packed as layout() says. Emptying the
+    // list before the fill ends calls `abandoned`, which drops the rows still to come.
+    virtual void beginFill(std::function<void()> abandoned) = 0;
     // Where the fill stands after these batches: going on; going on after a write of the connection,
     // which the list must not meet with a selection; ended whole; failed.
     enum class FillEnd { NotYet, PausedForWrite, Whole, Failed };
     // Lists the batches; the first rows of a fill are selected and loaded, a fill that ended whole
     // is finished, a failed one selects nothing.
-    virtual void addRows(std::deque<std::unique_ptr<RowBatch>> batches, FillEnd end) = 0;
+    virtual void addRows(std::deque<PackedRows> batches, FillEnd end) = 0;
     // The database columns the list shows, which a search field naming none searches.
     virtual QString ShownColumns() const = 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 // The failures the program reports to the user. Each carries the text that a
@@ -45,3 +46,6 @@ public:
     explicit OutOfBoundsException(const QString& what = QStringLiteral("An index is out of bounds."))
         : VantrelException(what) {}
 };
+
+// The message of a failure of any type: ours, the standard library's, or one of no known type.
+QString failureMessage(const std::exception_ptr& failure);

@@ -10,7 +10,7 @@ void ListRowFeed::start(std::unique_ptr<RowRead> read, ResultsList& list, Failed
     list_ = GuardedRef<ResultsList>(&list, list.listObject());
     failed_ = std::move(failed);
     connect(read_.get(), &RowRead::progressed, this, ui::guarded(this, &ListRowFeed::takeRowsOfATurn));
-    list.beginFill();
+    list.beginFill([this] { stop(); });
     // Nothing waits here for the rows: a read packs its first ones at once or hands them over soon after.
     takeRows(SIZE_MAX);
 }
@@ -26,7 +26,7 @@ void ListRowFeed::takeRows(size_t most) {
     if (!list_) return stop();
     // Whether the read has ended is asked first: then no batch of it is left behind.
     const bool ended = read_->ended();
-    std::deque<std::unique_ptr<RowBatch>> batches = read_->takeBatches(most);
+    std::deque<PackedRows> batches = read_->takeBatches(most);
     // The batches left are listed in the next turns: the window answers between them.
     const bool behind = read_->hasBatches();
     if (behind) QMetaObject::invokeMethod(this, ui::guarded(this, &ListRowFeed::takeRowsOfATurn), Qt::QueuedConnection);
@@ -34,12 +34,12 @@ void ListRowFeed::takeRows(size_t most) {
         list_->addRows(std::move(batches), ResultsList::FillEnd::NotYet);
         return;
     }
-    const std::optional<QString> failure = read_->failure();
+    const std::exception_ptr failure = read_->failure();
     ResultsList* list = list_.get();
     const Failed failed = failed_;
     stop();
     list->addRows(std::move(batches), failure ? ResultsList::FillEnd::Failed : ResultsList::FillEnd::Whole);
-    if (failure && failed) failed(*failure);
+    if (failure && failed) failed(failure);
 }
 
 ListRowFeed::Pause::Pause(ListRowFeed& feed) : feed_(feed) {

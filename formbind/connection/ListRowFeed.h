@@ -5,6 +5,7 @@
 #include "platform/db/RowRead.h"
 
 #include <QObject>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -15,10 +16,12 @@ namespace FormBind {
 class ListRowFeed : public QObject {
     Q_OBJECT
 public:
-    using Failed = std::function<void(const QString& why)>;
+    // Hears why a read failed, of whatever type, on the window's thread; it may throw the failure
+    // on to the handler boundary it runs in.
+    using Failed = std::function<void(const std::exception_ptr& failure)>;
 
     // Fills `list` with the rows of `read`, in place of any read under way; the batches
-    // read so far are listed at once, the rest as they come. `failed` hears why a read failed.
+    // read so far are listed at once, the rest as they come.
     void start(std::unique_ptr<RowRead> read, ResultsList& list, Failed failed);
     // Abandons the read under way at once: nothing more of it is listed.
     void stop();

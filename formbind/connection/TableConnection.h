@@ -4,6 +4,7 @@
 #include "formbind/connection/EditSession.h"
 #include "formbind/connection/EntryControls.h"
 #include "formbind/connection/ListRowFeed.h"
+#include "formbind/connection/ListSearch.h"
 #include "formbind/connection/TableSchema.h"
 #include "formbind/Bindable.h"
 #include "formbind/ResultsList.h"
@@ -85,6 +86,8 @@ public:
     bool HasBoundListBox() const;  // offered; nothing calls it
     // The read that fills the bound list; the connection pauses it before its own writes.
     ListRowFeed& listRows() { return listRows_; }
+    // The search that starts that read: the bound search field hands it its text.
+    ListSearch& listSearch() { return search_; }
 
     // Command buttons. The window binds only its editing button; the others are
     // offered to owners that bind single buttons or a toolbar, and nothing calls them.
@@ -208,6 +211,7 @@ private:
 
     GuardedRef<ResultsList> BoundListBoxControl;
     ListRowFeed listRows_;
+    ListSearch search_{Connection, schema_, BoundListBoxControl, listRows_};
     GuardedRef<SearchControl> SearchField;
 
     // Navigation: the keys of the handed-over row set, read once, and the position among them.

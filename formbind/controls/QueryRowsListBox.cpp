@@ -4,8 +4,7 @@
 #include "formbind/connection/TableConnection.h"
 #include "formbind/ConnectionChoice.h"
 #include "formbind/FormBind.h"
-#include "formbind/controls/ListBatchPacker.h"
-#include "platform/db/ColumnTypes.h"
+#include "formbind/connection/ListRowPacker.h"
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/ColumnSort.h"
@@ -16,8 +15,10 @@
 
 namespace FormBind {
 
-QueryRowsListBox::QueryRowsListBox(QWidget* parent) : QTableView(parent), model_(new CompactTableModel(this)) {
+QueryRowsListBox::QueryRowsListBox(QWidget* parent)
+    : QTableView(parent), model_(new CompactTableModel(this)), sort_(new ColumnSort(*model_, this)) {
     setModel(model_);
+    connect(sort_, &ColumnSort::finished, this, &QueryRowsListBox::SortFinished);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -58,7 +59,7 @@ QString QueryRowsListBox::ColumnValue(const QString& spec, ColumnValues& row) {
     return EncodeUTF8(ListRowPacker::joinValues(values, Concatenater));
 }
 
-ListLayout QueryRowsListBox::layout(bool withKey) {
+ListLayout QueryRowsListBox::layout() {
     if (Concatenater.isEmpty()) Concatenater = QStringLiteral(" ");
     ListLayout layout;
     layout.concatenater = Concatenater;
@@ -66,11 +67,12 @@ ListLayout QueryRowsListBox::layout(bool withKey) {
         const QString tag = ColumnTagAt(j).toString();
         layout.columns << (tag.isEmpty() ? QStringList() : tag.split(QLatin1Char(',')));
     }
-    if (Connector && withKey) layout.keyColumn = Connector->PrimaryKeyColumn();
     return layout;
 }
 
 QueryRowsListBox::~QueryRowsListBox() = default;
+
+bool QueryRowsListBox::IsSorting() const { return sort_->busy() || sortWhenFilled_; }
 
 void QueryRowsListBox::sortByColumn(int column) {
     sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
@@ -79,36 +81,20 @@ void QueryRowsListBox::sortByColumn(int column) {
     horizontalHeader()->setSortIndicator(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
     // Rows still to come would land unsorted: the sort waits for the last of them.
     sortWhenFilled_ = IsFilling();
-    if (!sortWhenFilled_) startSort();
-}
-
-void QueryRowsListBox::startSort() {
-    sort_.reset();
-    if (RowCount() < kRowsSortedInPlace) {
-        // The rows move with their keys; the selection follows its row.
-        model_->reorder(ColumnSort::sortedOrder(model_->snapshot(), sortColumn_, sortAscending_));
-        emit SortFinished();
-        return;
-    }
-    sort_ = std::make_unique<ColumnSort>(model_->snapshot(), sortColumn_, sortAscending_);
-    connect(sort_.get(), &ColumnSort::finished, this, [this] {
-        const bool adopted = sort_->adoptInto(*model_);
-        sort_.release()->deleteLater();
-        // Rows that changed meanwhile are sorted again.
-        if (!adopted) return startSort();
-        emit SortFinished();
-    });
+    if (!sortWhenFilled_) sort_->sort(sortColumn_, sortAscending_);
 }
 
 void QueryRowsListBox::setQueryRows(RowSet& rows) {
     stopFilling();
     // The key column is looked up only for a result with rows.
     if (!rows.AfterLastRow()) {
-        const ListLayout rowLayout = layout(true);
-        ListRowPacker packer(rowLayout, rows);
-        PackedRows packed(ColumnCount());
+        ListLayout rowLayout = layout();
+        if (Connector) rowLayout.keyColumn = Connector->PrimaryKeyColumn();
+        ListRowPacker packer(std::move(rowLayout));
+        packer.begin(rows);
+        PackedRows packed(packer.columnCount());
         try {
-            for (; !rows.AfterLastRow(); rows.MoveToNextRow()) packer.pack(packed);
+            packRows(rows, packer, packed, [](const std::optional<qint64>&) { return true; });
         } catch (...) {
             // The rows read so far stay in the list; the one that failed keeps its cells but no tag.
             model_->appendRows(std::move(packed));
@@ -122,18 +108,15 @@ void QueryRowsListBox::setQueryRows(RowSet& rows) {
     selectFirstRow();
 }
 
-std::unique_ptr<RowBatchPacker> QueryRowsListBox::rowPacker() {
-    return std::make_unique<ListBatchPacker>(layout(true), ColumnCount());
-}
-
-void QueryRowsListBox::beginFill() {
+void QueryRowsListBox::beginFill(std::function<void()> abandoned) {
     sortWhenFilled_ = false;
     filling_ = true;
+    abandonFill_ = std::move(abandoned);
     firstRowOfFillSelected_ = false;
 }
 
-void QueryRowsListBox::addRows(std::deque<std::unique_ptr<RowBatch>> batches, FillEnd end) {
-    model_->appendRows(ListBatchPacker::rowsOf(std::move(batches)));
+void QueryRowsListBox::addRows(std::deque<PackedRows> batches, FillEnd end) {
+    model_->appendRows(std::move(batches));
     lastAdded_ = RowCount() - 1;
     switch (end) {
     case FillEnd::NotYet:
@@ -143,11 +126,13 @@ void QueryRowsListBox::addRows(std::deque<std::unique_ptr<RowBatch>> batches, Fi
         break;
     case FillEnd::Whole:
         filling_ = false;
+        abandonFill_ = nullptr;
         finishFill();
         selectFirstRowOfFill();
         break;
     case FillEnd::Failed:
         filling_ = false;
+        abandonFill_ = nullptr;
         break;
     }
 }
@@ -159,16 +144,16 @@ void QueryRowsListBox::selectFirstRowOfFill() {
 }
 
 void QueryRowsListBox::stopFilling() {
-    if (filling_ && Connector) Connector->listRows().stop();
     filling_ = false;
     sortWhenFilled_ = false;
+    if (const std::function<void()> abandon = std::exchange(abandonFill_, nullptr)) abandon();
 }
 
 void QueryRowsListBox::finishFill() {
     emit FillFinished();
     if (sortWhenFilled_) {
         sortWhenFilled_ = false;
-        startSort();
+        sort_->sort(sortColumn_, sortAscending_);
     }
 }
 
@@ -221,7 +206,7 @@ void QueryRowsListBox::RemoveRowAt(int row) {
 
 void QueryRowsListBox::RemoveAllRows() {
     stopFilling();
-    sort_.reset();
+    sort_->stop();
     model_->removeAllRows();
     lastAdded_ = -1;
 }

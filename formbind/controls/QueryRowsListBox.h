@@ -4,7 +4,6 @@
 #include "formbind/Bindable.h"
 #include "formbind/OpeningHandler.h"
 #include "formbind/ResultsList.h"
-#include "formbind/controls/ListRowPacker.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -37,12 +36,12 @@ public:
     void setQueryRows(RowSet& rows);
     // A fill from a read of the connection: the rows come in batches while the window answers
     // (wait for FillFinished or !IsFilling()). Emptying the list abandons the read at once.
-    std::unique_ptr<RowBatchPacker> rowPacker() override;
-    void beginFill() override;
-    void addRows(std::deque<std::unique_ptr<RowBatch>> batches, FillEnd end) override;
+    ListLayout layout() override;
+    void beginFill(std::function<void()> abandoned) override;
+    void addRows(std::deque<PackedRows> batches, FillEnd end) override;
     bool IsFilling() const { return filling_; }
-    // A header click's sort of a long list runs on a thread of its own until SortFinished.
-    bool IsSorting() const { return sort_ || sortWhenFilled_; }
+    // A header click's sort of a long list runs by a job until SortFinished.
+    bool IsSorting() const;
     void BindDatabaseColumns(const QStringList& specs);
     // The text a cell shows for a row: the named columns joined by Concatenater.
     QString ColumnValue(const QString& spec, ColumnValues& row) override;
@@ -91,25 +90,21 @@ signals:
     void SortFinished();
 
 private:
-    // Lists shorter than this are sorted at once, on this thread.
-    static constexpr int kRowsSortedInPlace = 20000;
-    // What the list shows of each row; the key column only `withKey` (looking it up may ask the database).
-    ListLayout layout(bool withKey);
     void Event_SelectionChanged();
     void sortOnClicksOf(QHeaderView* header);
     // Sorts the rows by a column's texts, the other way round on a second click.
     void sortByColumn(int column);
-    void startSort();
     void finishFill();
-    // Drops what is still to come of a fill, the connection's read included.
+    // Drops what is still to come of a fill: its read is abandoned.
     void stopFilling();
     void selectFirstRow();
     void selectFirstRowOfFill();
 
     CompactTableModel* model_;
     bool filling_ = false;
+    std::function<void()> abandonFill_;
     bool firstRowOfFillSelected_ = false;
-    std::unique_ptr<ColumnSort> sort_;
+    ColumnSort* sort_;
     bool sortWhenFilled_ = false;
     int lastAdded_ = -1;
     int sortColumn_ = -1;

@@ -5,10 +5,7 @@
 #include "formbind/ConnectionChoice.h"
 #include "formbind/ErrorRule.h"
 #include "formbind/ResultsList.h"
-#include "formbind/search/SearchDialect.h"
-#include "formbind/search/SearchQuery.h"
 #include "platform/db/PreparedStatement.h"
-#include "platform/db/RowRead.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 
@@ -60,10 +57,13 @@ void SearchField::keyPressEvent(QKeyEvent* event) {
 
 void SearchField::Search() {
     if (!Connector || !Connector->BoundQueryRowsListBox()) return reportMissingObject();
-    // The list is emptied before the query runs: a search whose query fails leaves it empty.
-    Connector->BoundQueryRowsListBox()->RemoveAllRows();
+    // The connection owns the read: it empties the list, runs the query and fills the list.
     try {
-        if (!startReading(text())) reportMissingObject();
+        const QString searchText = text();
+        Connector->listSearch().start(Table, searchText.isEmpty() ? QStringList() : ColumnsToQuery(), searchText,
+                                      [field = QPointer<SearchField>(this)](const std::exception_ptr& failure) {
+                                          if (field) field->reportReadFailure(failure);
+                                      });
     } catch (const DatabaseException& e) {
         reportError(0, QStringLiteral("Database Error: ") + e.Message());
     } catch (const NilObjectException&) {
@@ -72,28 +72,16 @@ void SearchField::Search() {
     }
 }
 
-bool SearchField::startReading(const QString& searchText) {
-    if (!Connector->Connection) return false;
-    if (!searchText.isEmpty()) {
-        PrepareSearch(searchText);
-        if (!ps) return false;
+void SearchField::reportReadFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const VantrelException& e) {
+        reportError(0, QStringLiteral("Database Error: ") + e.Message());
     }
-    const RowRead::MakePacker makePacker = [this] {
-        ResultsList* list = Connector ? Connector->BoundQueryRowsListBox() : nullptr;
-        if (!list) throw NilObjectException(QStringLiteral("The search has no results list to fill."));
-        return list->rowPacker();
-    };
-    Database& database = *Connector->Connection;
-    std::unique_ptr<RowRead> read = searchText.isEmpty()
-                                        ? RowRead::start(database, SearchQuery::EveryRow(Table), {}, makePacker)
-                                        : RowRead::start(database, ps->SQL(), ps->boundValues(), makePacker);
-    ResultsList* list = Connector->BoundQueryRowsListBox();
-    if (!list) return false;
-    // A read that fails later, its rows or a column the list shows missing, is told like a failed statement.
-    Connector->listRows().start(std::move(read), *list, [field = QPointer<SearchField>(this)](const QString& why) {
-        if (field) field->reportError(0, QStringLiteral("Database Error: ") + why);
-    });
-    return true;
+}
+
+PreparedStatement* SearchField::preparedStatement() const {
+    return Connector ? Connector->listSearch().statement() : nullptr;
 }
 
 void SearchField::reportMissingObject() {
@@ -106,17 +94,6 @@ void SearchField::reportMissingObject() {
 
 void SearchField::reportError(int code, const QString& message) {
     ReportError(Error, code, message);
-}
-
-void SearchField::PrepareSearch(const QString& searchText) {
-    const QStringList names = ColumnsToQuery();
-    if (!Connector->Connection) throw NilObjectException();
-    const std::optional<SearchDialect> dialect = SearchDialect::of(*Connector->Connection);
-    // An unknown kind of database is an error, never the results of an earlier search.
-    if (!dialect) throw DatabaseException(0, QStringLiteral("Searching is not supported on this kind of database."));
-    QVector<SearchColumn> columns;
-    for (const QString& name : names) columns << SearchColumn{name, Connector->TableColumnType(name)};
-    ps = SearchQuery(Table, columns, searchText, *dialect).PrepareOn(*Connector->Connection);
 }
 
 QStringList SearchField::ColumnsToQuery() const {

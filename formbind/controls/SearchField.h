@@ -5,10 +5,11 @@
 #include "formbind/SearchControl.h"
 #include "platform/db/PreparedStatement.h"
 
+#include <exception>
+
 #include <QLineEdit>
 #include <QPointer>
 #include <functional>
-#include <memory>
 
 namespace FormBind {
 
@@ -43,8 +44,8 @@ public:
     // Whether a typed key is kept out of the text: the operator and range syntax guard, then the owner.
     bool Event_KeyDown(const QString& key);
 
-    // The statement the last search prepared, with its values bound.
-    PreparedStatement* preparedStatement() const { return ps.get(); }
+    // The statement the last search of a text prepared, with its values bound.
+    PreparedStatement* preparedStatement() const;
 
 signals:
     void TextChanged();
@@ -54,17 +55,14 @@ protected:
 
 private:
     void Event_TextChanged();
-    // Builds the search's statement for a typed text and prepares it, its values bound, as ps.
-    void PrepareSearch(const QString& searchText);
-    // Has the connection read the rows the text finds into its list; false when an object it needs is missing.
-    bool startReading(const QString& searchText);
+    // A read that failed after it started, its rows or a column the list shows missing, is told like a
+    // failed statement; a failure none of ours is thrown on to the handler boundary it is heard in.
+    void reportReadFailure(const std::exception_ptr& failure);
     // Beeps, and tells which of the connection and its list is missing, if one is.
     void reportMissingObject();
     QStringList ColumnsToQuery() const;
     void reportError(int code, const QString& message);
     static QString CleanUpCommas(const QString& text);
-
-    std::unique_ptr<PreparedStatement> ps;
 };
 
 }  // namespace FormBind

@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
+#include "platform/db/SteppedRowRead.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
@@ -29,6 +30,11 @@ QString Database::PrimaryKeyOf(const QString& table) {
         if (columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0)
             keys << columns->Column(QStringLiteral("ColumnName")).StringValue();
     return keys.size() == 1 ? keys.constFirst() : QString();
+}
+
+std::unique_ptr<RowRead> Database::readRows(const QString& sql, const QVariantList& values,
+                                            const MakeRowPacker& makePacker) {
+    return std::make_unique<SteppedRowRead>(SelectSQL(sql, values), makePacker);
 }
 
 qint64 Database::CountRows(const QString& sql, const QVariantList& values) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DatabaseRow.h"
+#include "platform/db/RowPacker.h"
 #include "platform/db/RowSaving.h"
 #include "platform/db/RowSet.h"
 
@@ -10,6 +11,7 @@
 #include <optional>
 
 class PreparedStatement;
+class RowRead;
 
 // A connection to a database. Failures throw DatabaseException with the
 // engine's code and message. Values bind by their QVariant type: an invalid
@@ -78,9 +80,12 @@ public:
     // NULL, a text code gives the value's text, a whole-number code its whole number, a
     // floating-point code its number; any other code gives the value as it is.
     QVariant BoundValue(const QVariant& value, int typeCode) const;
-    // The file another connection, on another thread, can open to read the same
-    // data: an SQLite file's; none for a server, reached through this connection only.
-    virtual std::optional<QString> OpenableFile() const { return std::nullopt; }
+    // Starts a read of a statement's rows that hands them over in batches, packed by the packer
+    // `makePacker` makes, while the caller's event loop runs. Here: in steps from the event loop on
+    // this connection; an engine with a better way answers with its own. A statement that cannot
+    // run throws here; a failure later is the read's failure().
+    virtual std::unique_ptr<RowRead> readRows(const QString& sql, const QVariantList& values,
+                                              const MakeRowPacker& makePacker);
     // Whether a number bound here travels as its text, which the server reads by the column's type:
     // told by the engine's bind codes, where a number column binds with the text code.
     bool BindsNumbersAsText() const;

@@ -1,5 +1,6 @@
 #include "platform/db/SQLiteBackup.h"
 
+#include "platform/db/SQLiteCancel.h"
 #include "platform/Exceptions.h"
 
 #include <cerrno>
@@ -54,22 +55,17 @@ SQLiteBackup::Step SQLiteBackup::copySome(int pages) {
     return Step::Done;
 }
 
-void SQLiteBackup::check() {
+void SQLiteBackup::check(const JobContext& job) {
     sqlite3* db = destination_.get();
     {
+        // The flag is looked at every step: the check begins with one long step of the library,
+        // and an interrupt that comes before the check starts is forgotten.
+        const SQLiteCancel cancel(db, job, 1);
         SQLiteStatement check = SQLiteHandles::prepare(db, QStringLiteral("PRAGMA integrity_check"));
         if (sqlite3_step(check.get()) != SQLITE_ROW) SQLiteHandles::fail(db);
         const QString verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
         if (verdict != QLatin1String("ok"))
             throw DatabaseException(SQLITE_CORRUPT, QStringLiteral("The copy failed its integrity check: ") + verdict);
     }
-    {
-        const std::lock_guard lock(destinationLock_);
-        destination_.reset();
-    }
-}
-
-void SQLiteBackup::interrupt() {
-    const std::lock_guard lock(destinationLock_);
-    if (sqlite3* db = destination_.get()) sqlite3_interrupt(db);
+    destination_.reset();
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <mutex>
+class JobContext;
 
 // SQLite's online backup of an open database into a file of its own, made a few pages
 // at a time so that the program goes on between the steps. Writes made meanwhile
@@ -32,14 +32,12 @@ public:
     static constexpr int kBusyRetryMs = 20;
 
     // After Done: reads the whole copy through its integrity check and closes it. Touches
-    // only the copy's own connection, so it may run on another thread. Throws DatabaseException.
-    void check();
-    // Makes a running check() fail at once; from any thread.
-    void interrupt();
+    // only the copy's own connection, so it may run as `job`'s work, which stops it at its next
+    // step once cancelled. Throws DatabaseException.
+    void check(const JobContext& job);
 
 private:
     SQLiteConnection source_;
-    std::mutex destinationLock_;  // interrupt() against the close at the end of check()
     SQLiteConnection destination_;
     sqlite3_backup* backup_ = nullptr;
     int busySteps_ = 0;

@@ -2,10 +2,19 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/SQLiteBackup.h"
+#include "platform/db/SQLiteFileRead.h"
 #include "platform/db/SQLiteRowSet.h"
 #include "platform/Exceptions.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+
+namespace {
+
+// From this size on a data file holds enough rows that a read may take long.
+constexpr qint64 kFileReadElsewhereBytes = 2 * 1024 * 1024;
+
+}  // namespace
 
 void SQLiteDatabase::setDatabaseFile(const QString& file) {
     if (file != file_) connection_.reset();
@@ -49,6 +58,13 @@ std::unique_ptr<SQLiteBackup> SQLiteDatabase::backupTo(const QString& file) {
     SQLiteHandles::requireFile(file_);
     handle();
     return std::make_unique<SQLiteBackup>(connection_, file);
+}
+
+std::unique_ptr<RowRead> SQLiteDatabase::readRows(const QString& sql, const QVariantList& values,
+                                                  const MakeRowPacker& makePacker) {
+    if (file_.isEmpty() || QFileInfo(file_).size() < kFileReadElsewhereBytes)
+        return Database::readRows(sql, values, makePacker);
+    return std::make_unique<SQLiteFileRead>(file_, sql, values, makePacker);
 }
 
 void SQLiteDatabase::ExecuteSQL(const QString& sql, const QVariantList& values) {

@@ -42,9 +42,10 @@ public:
     qint64 LastRowID();
     qint64 LastInsertedKey() override { return LastRowID(); }
     std::optional<BindCodes> StatementBindCodes() const override;
-    std::optional<QString> OpenableFile() const override {
-        return file_.isEmpty() ? std::nullopt : std::optional<QString>(file_);
-    }
+    // A file of some size is read on a thread and a connection of its own, so that no search holds
+    // the window; a small one, read in a blink, in steps on this connection.
+    std::unique_ptr<RowRead> readRows(const QString& sql, const QVariantList& values,
+                                      const MakeRowPacker& makePacker) override;
     // The open connection, opened now when it is not yet.
     sqlite3* handle();
     // Starts an online copy of this database into `file` (existing and empty), made in steps

@@ -1,43 +1,55 @@
 #pragma once
 
+#include "platform/BackgroundJob.h"
+#include "platform/db/RowPacker.h"
 #include "platform/db/RowRead.h"
 
 #include <QVariantList>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
-// Reads the rows of a statement on an SQLite file on a thread of its own, over a
-// connection of its own (SQLite allows one connection per thread), and hands them
-// over in batches, the first rows soon after they are found. Abandoning or pausing
-// the read interrupts the statement at once and closes the connection before it
-// returns: no statement left behind keeps the file locked.
+// Reads the rows of a statement on an SQLite file by a job, over a connection of its own
+// (SQLite allows one connection per thread), and hands them over in batches, the first rows
+// soon after they are found. Abandoning or pausing the read stops the statement at its next
+// step, and the connection closes before it returns: no statement left behind keeps the file locked.
 class SQLiteFileRead : public RowRead {
 public:
-    SQLiteFileRead(QString file, QString sql, QVariantList values, MakePacker makePacker);
+    SQLiteFileRead(QString file, QString sql, QVariantList values, const MakeRowPacker& makePacker);
     ~SQLiteFileRead() override;
 
-    std::deque<std::unique_ptr<RowBatch>> takeBatches(size_t most = SIZE_MAX) override;
+    std::deque<PackedRows> takeBatches(size_t most = SIZE_MAX) override;
     bool hasBatches() const override;
-    bool ended() const override;
-    std::optional<QString> failure() const override;
+    bool ended() const override { return ended_; }
+    std::exception_ptr failure() const override { return failure_; }
     void pause() override;
     void resume() override;
 
 private:
-    struct Shared;
     struct Query {
         QString file;
         QString sql;
         QVariantList values;  // bound by position
     };
+    // The job's and the caller's.
+    struct Shared {
+        mutable std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<PackedRows> batches;
+        // Where a read that gave way goes on: after the last key handed over, when every key
+        // so far came in rising order; else after as many rows as were handed over.
+        qint64 rowsHandedOver = 0;
+        std::optional<qint64> lastKey;
+        bool keysRising = true;
+    };
 
-    void startThread();
-    // Stops the thread at once; the read stays unfinished.
-    void stopThread();
-    static void read(Shared& shared, SQLiteFileRead* announcer, const Query& query, RowBatchPacker& packer);
+    void start();
+    static void read(Shared& shared, const JobContext& job, const Query& query, RowPacker& packer);
 
     Query query_;
-    std::unique_ptr<RowBatchPacker> packer_;  // used by the thread while it runs
-    std::unique_ptr<Shared> shared_;  // the thread's and the caller's; the thread is joined before it goes
-    std::thread thread_;
+    std::unique_ptr<RowPacker> packer_;  // the job's while it runs
+    Shared shared_;
     bool paused_ = false;
+    bool ended_ = false;
+    std::exception_ptr failure_;
+    BackgroundJob job_;  // last: it stops before the rest goes
 };

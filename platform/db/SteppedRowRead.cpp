@@ -1,7 +1,6 @@
 #include "platform/db/SteppedRowRead.h"
 
 #include "platform/db/RowSet.h"
-#include "platform/Exceptions.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -18,7 +17,7 @@ constexpr int kRowsBetweenChecks = 256;
 
 }  // namespace
 
-SteppedRowRead::SteppedRowRead(std::unique_ptr<RowSet> rows, const MakePacker& makePacker) : rows_(std::move(rows)) {
+SteppedRowRead::SteppedRowRead(std::unique_ptr<RowSet> rows, const MakeRowPacker& makePacker) : rows_(std::move(rows)) {
     if (rows_->AfterLastRow()) {
         ended_ = true;
         return;
@@ -39,42 +38,31 @@ void SteppedRowRead::continueSteps() {
 void SteppedRowRead::step(qint64 budgetMs) {
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<RowBatch> batch = packer_->newBatch(0);
-    const auto handOver = [&] {
-        if (batch->rowCount() > 0) batches_.push_back(std::move(batch));
-        batch = packer_->newBatch(0);
-    };
+    PackedRows batch(packer_->columnCount());
+    int sinceClock = 0;
     try {
         // The first step finds the columns it packs; a later one goes on where the last stopped.
         if (!begun_) {
             packer_->begin(*rows_);
             begun_ = true;
         }
-        int sinceClock = 0;
-        for (; !rows_->AfterLastRow(); rows_->MoveToNextRow()) {
-            packer_->packRow(*batch);
-            if (batch->rowCount() >= kRowsPerBatch) handOver();
-            if (++sinceClock == kRowsBetweenChecks) {
-                sinceClock = 0;
-                if (clock.elapsed() >= budgetMs) {
-                    rows_->MoveToNextRow();
-                    handOver();
-                    if (!rows_->AfterLastRow()) return;
-                    break;  // the result ended with the budget: it ends as any other
-                }
-            }
-        }
-    } catch (const DatabaseException& e) {
-        failure_ = e.Message();
-    } catch (const NilObjectException& e) {
-        failure_ = e.Message();
+        const bool done = packRows(*rows_, *packer_, batch, [&](const std::optional<qint64>&) {
+            if (batch.rowCount() >= kRowsPerBatch) batches_.push_back(std::exchange(batch, PackedRows(packer_->columnCount())));
+            if (++sinceClock < kRowsBetweenChecks) return true;
+            sinceClock = 0;
+            return clock.elapsed() < budgetMs;
+        });
+        if (!batch.isEmpty()) batches_.push_back(std::move(batch));
+        if (!done) return;
+    } catch (...) {
+        // Whatever the failure, the read ends with it; the rows read so far are handed over, the
+        // one that failed with its cells and no key.
+        failure_ = std::current_exception();
+        batches_.push_back(std::move(batch));
     }
-    // The rows read so far are handed over; after a failure the batch goes even with no whole
-    // row, since the row that failed keeps its cells but no key.
-    if (failure_ || batch->rowCount() > 0) batches_.push_back(std::move(batch));
     // The statement is closed as soon as the result has ended.
     ended_ = true;
     rows_.reset();
 }
 
-std::deque<std::unique_ptr<RowBatch>> SteppedRowRead::takeBatches(size_t most) { return takeFront(batches_, most); }
+std::deque<PackedRows> SteppedRowRead::takeBatches(size_t most) { return takeFront(batches_, most); }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/db/RowPacker.h"
 #include "platform/db/RowRead.h"
+
+#include <memory>
 
 class RowSet;
 
@@ -10,13 +13,13 @@ class RowSet;
 // connection, so a pause has nothing to let go.
 class SteppedRowRead : public RowRead {
 public:
-    SteppedRowRead(std::unique_ptr<RowSet> rows, const MakePacker& makePacker);
+    SteppedRowRead(std::unique_ptr<RowSet> rows, const MakeRowPacker& makePacker);
     ~SteppedRowRead() override;
 
-    std::deque<std::unique_ptr<RowBatch>> takeBatches(size_t most = SIZE_MAX) override;
+    std::deque<PackedRows> takeBatches(size_t most = SIZE_MAX) override;
     bool hasBatches() const override { return !batches_.empty(); }
     bool ended() const override { return ended_; }
-    std::optional<QString> failure() const override { return failure_; }
+    std::exception_ptr failure() const override { return failure_; }
     void pause() override {}
     void resume() override {}
 
@@ -26,9 +29,9 @@ private:
     void continueSteps();
 
     std::unique_ptr<RowSet> rows_;
-    std::unique_ptr<RowBatchPacker> packer_;
-    std::deque<std::unique_ptr<RowBatch>> batches_;
+    std::unique_ptr<RowPacker> packer_;
+    std::deque<PackedRows> batches_;
     bool begun_ = false;
     bool ended_ = false;
-    std::optional<QString> failure_;
+    std::exception_ptr failure_;
 };

@@ -1,32 +1,46 @@
 #include "platform/ui/ColumnSort.h"
 
-#include <QMetaObject>
+#include "platform/ui/HandlerBoundary.h"
+
 #include <QString>
 #include <algorithm>
 #include <charconv>
 #include <numeric>
 
-namespace {
+ColumnSort::ColumnSort(CompactTableModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
-struct Abandoned {};
-
-}  // namespace
-
-ColumnSort::ColumnSort(CompactTableModel::Snapshot rows, int column, bool ascending) : rows_(std::move(rows)) {
-    thread_ = std::thread([this, column, ascending] {
-        try {
-            order_ = sortedOrder(rows_, column, ascending, &abandoned_);
-        } catch (const Abandoned&) {
-            return;
-        }
-        reordered_ = rows_.reordered(order_);
-        QMetaObject::invokeMethod(this, &ColumnSort::finished, Qt::QueuedConnection);
-    });
-}
-
-ColumnSort::~ColumnSort() {
-    abandoned_ = true;
-    thread_.join();
+void ColumnSort::sort(int column, bool ascending) {
+    job_.stop();
+    column_ = column;
+    ascending_ = ascending;
+    if (model_.rowCount() < kRowsSortedInPlace) {
+        model_.reorder(sortedOrder(model_.snapshot(), column, ascending));
+        emit finished();
+        return;
+    }
+    struct Sorted {
+        std::vector<int> order;
+        std::shared_ptr<const CompactTableModel::Snapshot::Rows> rows;
+    };
+    // The snapshot is the work's, and goes on this thread once the job is joined: until then the
+    // model changes its rows only as a copy.
+    job_.start(
+        [rows = model_.snapshot(), column, ascending](const JobContext& job) {
+            Sorted sorted;
+            sorted.order = sortedOrder(rows, column, ascending, &job);
+            sorted.rows = rows.reordered(sorted.order);
+            return sorted;
+        },
+        [this, from = model_.snapshot()](JobEnd<Sorted> end) mutable {
+            ui::atHandlerBoundary([&] {
+                Sorted sorted = end.take();
+                const bool adopted = model_.adoptOrder(from, sorted.order, std::move(sorted.rows));
+                from = {};  // the model alone holds its rows again
+                // Rows that changed meanwhile are sorted again.
+                if (!adopted) return sort(column_, ascending_);
+                emit finished();
+            });
+        });
 }
 
 int ColumnSort::compare(QByteArrayView a, QByteArrayView b) {
@@ -43,12 +57,6 @@ int ColumnSort::compare(QByteArrayView a, QByteArrayView b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-bool ColumnSort::adoptInto(CompactTableModel& model) {
-    const bool adopted = model.adoptOrder(rows_, order_, std::move(reordered_));
-    rows_ = {};  // the model alone holds its rows again
-    return adopted;
-}
-
 std::optional<double> ColumnSort::number(QByteArrayView text) {
     // A whole cell of plain decimal digits, with a sign and a fraction at most, as the list shows amounts.
     if (text.isEmpty()) return std::nullopt;
@@ -60,7 +68,7 @@ std::optional<double> ColumnSort::number(QByteArrayView text) {
 }
 
 std::vector<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
-                                         const std::atomic<bool>* abandoned) {
+                                         const JobContext* job) {
     std::vector<QByteArrayView> cells;
     // Numbers sort by their value, before any text: 9 before 10, where text order puts "10" first.
     std::vector<std::optional<double>> numbers;
@@ -74,7 +82,7 @@ std::vector<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows
     std::iota(order.begin(), order.end(), 0);
     unsigned comparisons = 0;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (abandoned && ++comparisons % 4096 == 0 && *abandoned) throw Abandoned();
+        if (job && ++comparisons % 4096 == 0) job->checkCancelled();
         const std::optional<double>& x = numbers[size_t(a)];
         const std::optional<double>& y = numbers[size_t(b)];
         int result;

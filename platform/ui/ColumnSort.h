@@ -1,42 +1,46 @@
 #pragma once
 
+#include "platform/BackgroundJob.h"
 #include "platform/ui/CompactTableModel.h"
 
 #include <QObject>
-#include <atomic>
 #include <optional>
-#include <thread>
 #include <vector>
 
-// Sorts a list's rows by one column: cells that are numbers by their value, before the
-// texts, and texts case-insensitively as QString::compare does; equal rows keep their order. The sort runs on a
-// thread of its own over a snapshot of the rows, and puts the rows in their new
-// order there too: `finished` tells when they are ready to be adopted.
-// Destroying the sort abandons it.
+// Sorts a model's rows by one column: cells that are numbers by their value, before the
+// texts, and texts case-insensitively as QString::compare does; equal rows keep their order;
+// the rows move with their tags. A short list is sorted at once; a long one by a job over a
+// snapshot of the rows, which puts them in their new order there too; rows that changed
+// meanwhile are sorted again. `finished` tells when the rows stand in the new order.
 class ColumnSort : public QObject {
     Q_OBJECT
 public:
-    ColumnSort(CompactTableModel::Snapshot rows, int column, bool ascending);
-    ~ColumnSort() override;
+    explicit ColumnSort(CompactTableModel& model, QObject* parent = nullptr);
 
-    // Puts the model's rows in the sorted order; false when they changed since the snapshot.
-    bool adoptInto(CompactTableModel& model);
+    // In place of a sort under way. A failure is shown at the handler boundary, and the rows stay as they were.
+    void sort(int column, bool ascending);
+    // Drops a sort under way.
+    void stop() { job_.stop(); }
+    bool busy() const { return job_.busy(); }
 
-    // The order on the calling thread: order[i] is the old index of the new row i.
+    // The order on the calling thread: order[i] is the old index of the new row i. A job's sort
+    // stops at its next few thousand comparisons once the job is cancelled.
     static std::vector<int> sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
-                                        const std::atomic<bool>* abandoned = nullptr);
+                                        const JobContext* job = nullptr);
     // QString::compare(a, b, Qt::CaseInsensitive) of two UTF-8 texts.
     static int compare(QByteArrayView a, QByteArrayView b);
     // The value of a cell that is a plain decimal number ("-12.5", "9999"); nothing otherwise.
     static std::optional<double> number(QByteArrayView text);
 
+    // Lists shorter than this are sorted at once, on the calling thread.
+    static constexpr int kRowsSortedInPlace = 20000;
+
 signals:
     void finished();
 
 private:
-    CompactTableModel::Snapshot rows_;
-    std::vector<int> order_;
-    std::shared_ptr<const CompactTableModel::Snapshot::Rows> reordered_;
-    std::atomic<bool> abandoned_{false};
-    std::thread thread_;
+    CompactTableModel& model_;
+    int column_ = 0;
+    bool ascending_ = true;
+    BackgroundJob job_;  // last: it stops before the rest goes
 };

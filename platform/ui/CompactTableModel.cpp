@@ -1,7 +1,7 @@
 #include "platform/ui/CompactTableModel.h"
 
 #include "platform/Exceptions.h"
-#include "platform/ui/PackedText.h"
+#include "platform/PackedText.h"
 
 #include <QTimer>
 #include <algorithm>

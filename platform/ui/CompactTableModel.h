@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/PackedRows.h"
+#include "platform/PackedRows.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -7,17 +7,7 @@
 
 namespace ui {
 
-QString currentFailureText() {
-    try {
-        throw;
-    } catch (const VantrelException& e) {
-        return QStringLiteral("Error: ") + e.Message();
-    } catch (const std::exception& e) {
-        return QStringLiteral("Error: ") + QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Error: An unexpected failure stopped the last action.");
-    }
-}
+QString currentFailureText() { return QStringLiteral("Error: ") + failureMessage(std::current_exception()); }
 
 void reportCurrentFailure() { services().messageBox(currentFailureText()); }
 

@@ -1,5 +1,5 @@
 // The list packs each row's shown texts and its key straight from the row set.
-#include "formbind/controls/ListRowPacker.h"
+#include "formbind/connection/ListRowPacker.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/CompactTableModel.h"
@@ -35,10 +35,11 @@ TEST(ListRowPackerTest, AmountsOfEveryStoredKindAndKeysIncludingZeroAndNull) {
 
     std::unique_ptr<RowSet> read = db.SelectSQL("SELECT * FROM Readings");
     const FormBind::ListLayout layout{{{"Amount"}, {"Kind"}}, " ", "K"};
-    FormBind::ListRowPacker packer(layout, *read);
-    PackedRows packed(2);
+    FormBind::ListRowPacker packer(layout);
+    packer.begin(*read);
+    PackedRows packed(packer.columnCount());
     std::vector<std::optional<qint64>> keys;
-    for (; !read->AfterLastRow(); read->MoveToNextRow()) keys.push_back(packer.pack(packed));
+    for (; !read->AfterLastRow(); read->MoveToNextRow()) keys.push_back(packer.packRow(packed));
     CompactTableModel model;
     model.setColumnCount(2);
     model.appendRows(std::move(packed));

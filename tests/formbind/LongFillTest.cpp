@@ -4,11 +4,14 @@
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/CountedBatches.h"
+#include "tests/support/FailingAllocation.h"
 #include "tests/support/Wait.h"
 
+#include "formbind/connection/ListRowPacker.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
 #include "platform/db/SQLiteFileRead.h"
+#include "platform/Exceptions.h"
 #include "platform/ui/CompactTableModel.h"
 
 #include <QHeaderView>
@@ -33,10 +36,17 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
     }
 
+    // Packs rows as the connection has its list's rows packed.
+    std::unique_ptr<RowPacker> listPacker() {
+        FormBind::ListLayout layout = window.list->layout();
+        layout.keyColumn = window.connection->PrimaryKeyColumn();
+        return std::make_unique<FormBind::ListRowPacker>(layout);
+    }
+
     // Has the connection read `sql` into its list on a connection of its own, as it reads a large file.
-    SQLiteFileRead* read(const QString& sql, FormBind::ListRowFeed::Failed failed = [](const QString&) {},
-                         RowRead::MakePacker makePacker = {}) {
-        if (!makePacker) makePacker = [this] { return window.list->rowPacker(); };
+    SQLiteFileRead* read(const QString& sql, FormBind::ListRowFeed::Failed failed = [](const std::exception_ptr&) {},
+                         MakeRowPacker makePacker = {}) {
+        if (!makePacker) makePacker = [this] { return listPacker(); };
         auto started = std::make_unique<SQLiteFileRead>(db.file, sql, QVariantList(), std::move(makePacker));
         SQLiteFileRead* running = started.get();
         window.connection->listRows().start(std::move(started), *window.list, std::move(failed));
@@ -177,8 +187,8 @@ TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRo
     // The window is busy until the read has packed a batch more than it keeps waiting (32): then
     // every batch it keeps waits for the list.
     BatchCounter counted;
-    read("SELECT * FROM tracking", [](const QString&) {},
-         [&] { return std::make_unique<CountedPacker>(window.list->rowPacker(), counted); });
+    read("SELECT * FROM tracking", [](const std::exception_ptr&) {},
+         [&] { return std::make_unique<CountedPacker>(listPacker(), counted); });
     counted.waitFor(33);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);  // one turn
     EXPECT_GT(window.list->RowCount(), 0);
@@ -191,7 +201,7 @@ TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRo
 
 TEST_F(LongFillTest, AFailedReadIsToldAndListsWhatCameBeforeIt) {
     QStringList failures;
-    read("SELECT datetime FROM tracking", [&](const QString& failure) { failures << failure; });
+    read("SELECT datetime FROM tracking", [&](const std::exception_ptr& failure) { failures << failureMessage(failure); });
     ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].contains("amount", Qt::CaseInsensitive)) << failures[0].toStdString();
@@ -216,6 +226,38 @@ TEST_F(LongFillTest, ALongListSortsWithoutHoldingTheWindowAndKeepsKeysAndSelecti
     window.list->setRowTagAt(window.list->LastAddedRowIndex(), qint64(70000));
     EXPECT_EQ(window.list->RowWithTag(qint64(70000)), 60000);
     EXPECT_EQ(window.list->RowTagAt(window.list->RowWithTag(qint64(5))).toLongLong(), 5);
+}
+
+// Memory that runs out on a read's or a sort's thread is shown once, as a handler's failure is;
+// the list keeps what it had, and the next search or sort works.
+TEST_F(LongFillTest, ASearchWhoseReadRunsOutOfMemoryIsShownOnce) {
+    if (!FailingAllocation::available()) GTEST_SKIP() << "memory cannot be made to run out in this build";
+    FailingAllocation::armForNextJobAllocation();
+    window.search->setText("2025-03");
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 20000));
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_FALSE(FailingAllocation::armed());
+    EXPECT_EQ(ui->messages, QStringList({"Error: std::bad_alloc"}));
+    window.search->setText("2025-03-1");
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 20000));
+    EXPECT_GT(window.list->RowCount(), 0);
+    EXPECT_EQ(ui->messages.size(), 1);
+}
+
+TEST_F(LongFillTest, ASortThatRunsOutOfMemoryIsShownOnceAndLeavesTheRows) {
+    QObject::connect(window.list, &FormBind::QueryRowsListBox::SortFinished, [this] { ++sorted; });
+    if (!FailingAllocation::available()) GTEST_SKIP() << "memory cannot be made to run out in this build";
+    FailingAllocation::armForNextJobAllocation();
+    emit window.list->horizontalHeader()->sectionClicked(2);
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsSorting(); }, 20000));
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_FALSE(FailingAllocation::armed());
+    EXPECT_EQ(ui->messages, QStringList({"Error: std::bad_alloc"}));
+    EXPECT_EQ(sorted, 0);
+    for (int row = 0; row < window.list->RowCount(); ++row) ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), row + 1);
+    emit window.list->horizontalHeader()->sectionClicked(1);
+    ASSERT_TRUE(waitUntil([this] { return sorted == 1; }, 20000));
+    EXPECT_EQ(ui->messages.size(), 1);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// A read on a connection of its own hands rows over in batches, gives way to a
-// write and goes on after the rows it handed over, and lets the file go when abandoned.
+// A read hands rows over in batches; on a connection of its own it gives way to a write and
+// goes on after the rows it handed over, and lets the file go when abandoned. A failure of
+// any type ends the read with the rows before it.
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/db/SQLiteFileRead.h"
+#include "platform/db/SteppedRowRead.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/CompactTableModel.h"
 #include "tests/support/CountedBatches.h"
 #include "tests/support/Wait.h"
 
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,20 +26,17 @@ constexpr size_t kRowBytes = 8 * 1024;
 // The batches a read keeps waiting for its consumer at most.
 constexpr int kWaitingBatches = 32;
 
-struct KeyBatch : RowBatch {
-    int rowCount() const override { return int(keys.size()); }
-    size_t byteSize() const override { return keys.size() * kRowBytes; }
-    std::vector<qint64> keys;
-};
-
-// Packs each row's first column, its key.
-class KeyPacker : public RowBatchPacker {
+// Packs each row's first column, its key, as its tag, beside a heavy cell.
+class KeyPacker : public RowPacker {
 public:
+    int columnCount() const override { return 1; }
     void begin(RowSet& rows) override { rows_ = &rows; }
-    std::unique_ptr<RowBatch> newBatch(size_t) override { return std::make_unique<KeyBatch>(); }
-    std::optional<qint64> packRow(RowBatch& batch) override {
+    std::optional<qint64> packRow(PackedRows& out) override {
+        static const QByteArray weight(kRowBytes, 'x');
+        out.addCell(weight);
         const std::optional<qint64> key = rowKey();
-        static_cast<KeyBatch&>(batch).keys.push_back(key.value_or(-1));
+        if (key) out.endRow(*key);
+        else out.endRow(QVariant());
         return key;
     }
     std::optional<qint64> rowKey() override {
@@ -46,6 +47,32 @@ public:
 private:
     RowSet* rows_ = nullptr;
 };
+
+// Packs as KeyPacker does until its row `failing`, where it fails after the row's first cell.
+class FailingPacker : public KeyPacker {
+public:
+    explicit FailingPacker(int failing) : failing_(failing) {}
+    std::optional<qint64> packRow(PackedRows& out) override {
+        if (++packed_ < failing_) return KeyPacker::packRow(out);
+        out.addCell("half a row");
+        throw std::runtime_error("a library failed");
+    }
+
+private:
+    int failing_;
+    int packed_ = 0;
+};
+
+// The tags of the rows of the batches, -1 for a row without one.
+std::vector<qint64> keysOf(std::deque<PackedRows> batches) {
+    CompactTableModel model;
+    model.setColumnCount(1);
+    model.appendRows(std::move(batches));
+    std::vector<qint64> keys;
+    for (int row = 0; row < model.rowCount(); ++row)
+        keys.push_back(model.rowTag(row).isValid() ? model.rowTag(row).toLongLong() : -1);
+    return keys;
+}
 
 class RowReadTest : public ::testing::Test {
 protected:
@@ -58,7 +85,7 @@ protected:
                        "INSERT INTO t (id, n) SELECT i, i FROM k");
     }
 
-    std::unique_ptr<RowBatchPacker> countedKeyPacker() {
+    std::unique_ptr<RowPacker> countedKeyPacker() {
         return std::make_unique<CountedPacker>(std::make_unique<KeyPacker>(), count);
     }
 
@@ -80,10 +107,8 @@ protected:
     }
 
     static void takeInto(std::vector<qint64>& keys, RowRead& read) {
-        for (std::unique_ptr<RowBatch>& batch : read.takeBatches()) {
-            const std::vector<qint64>& taken = static_cast<KeyBatch&>(*batch).keys;
-            keys.insert(keys.end(), taken.begin(), taken.end());
-        }
+        const std::vector<qint64> taken = keysOf(read.takeBatches());
+        keys.insert(keys.end(), taken.begin(), taken.end());
     }
 
     QTemporaryDir folder;
@@ -141,8 +166,32 @@ TEST_F(RowReadTest, AFailedStatementIsTheReadsFailure) {
     SQLiteFileRead read(file, "SELECT id FROM nosuch", {}, [this] { return countedKeyPacker(); });
     ASSERT_TRUE(waitUntil([&] { return read.ended(); }, 60000));
     ASSERT_TRUE(read.failure());
-    EXPECT_TRUE(read.failure()->contains("nosuch")) << read.failure()->toStdString();
+    EXPECT_TRUE(failureMessage(read.failure()).contains("nosuch")) << failureMessage(read.failure()).toStdString();
     EXPECT_FALSE(read.hasBatches());
+}
+
+// A failure that is none of ours, here a library's, ends the read like any other: it is carried
+// to the caller's thread, and the rows before it are handed over, the failed one without its key.
+TEST_F(RowReadTest, AFailureOfAnyTypeEndsTheReadWithTheRowsBeforeIt) {
+    const MakeRowPacker failingAtRow100 = [] { return std::make_unique<FailingPacker>(100); };
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<RowRead>()> start;
+    } reads[] = {
+        {"on a connection of its own", [&] { return std::make_unique<SQLiteFileRead>(file, "SELECT id FROM t", QVariantList(), failingAtRow100); }},
+        {"in steps on the caller's connection", [&] { return std::make_unique<SteppedRowRead>(db->SelectSQL("SELECT id FROM t"), failingAtRow100); }},
+    };
+    for (const auto& way : reads) {
+        SCOPED_TRACE(way.what);
+        std::unique_ptr<RowRead> read = way.start();
+        ASSERT_TRUE(waitUntil([&] { return read->ended(); }, 60000));
+        ASSERT_TRUE(read->failure());
+        EXPECT_EQ(failureMessage(read->failure()), "a library failed");
+        std::vector<qint64> keys = keysOf(read->takeBatches());
+        ASSERT_EQ(keys.size(), 100u);
+        EXPECT_EQ(keys[98], 99);
+        EXPECT_EQ(keys[99], -1);
+    }
 }
 
 }  // namespace

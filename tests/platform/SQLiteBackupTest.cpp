@@ -1,7 +1,9 @@
+#include "platform/BackgroundJob.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteBackup.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
+#include "tests/support/Wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,15 @@ protected:
         created.open(QIODevice::WriteOnly);
         return path;
     }
+    // Runs the copy's check as the backup runs it, by a job; throws what the check threw.
+    static void check(SQLiteBackup& backup) {
+        BackgroundJob job;
+        std::optional<JobEnd<void>> checked;
+        job.start([&backup](const JobContext& context) { backup.check(context); },
+                  [&](const JobEnd<void>& end) { checked = end; });
+        ASSERT_TRUE(waitUntil([&] { return checked.has_value(); }, 60000));
+        checked->take();
+    }
     static qint64 count(const QString& file) {
         SQLiteDatabase db(file);
         return db.SelectSQL("SELECT COUNT(*) FROM Pages")->ColumnAt(0).IntegerValue();
@@ -44,7 +55,7 @@ TEST_F(SQLiteBackupTest, CopiesInStepsAndTakesWritesOfTheSourceConnectionMadeMea
     }
     EXPECT_EQ(step, SQLiteBackup::Step::Done);
     EXPECT_GE(steps, 5);
-    backup->check();
+    check(*backup);
     backup.reset();
     EXPECT_EQ(count(copyFile), 41);
     EXPECT_FALSE(QFile::exists(copyFile + "-journal"));
@@ -62,7 +73,7 @@ TEST_F(SQLiteBackupTest, ASourceLockedByAnotherConnectionIsWaitedForThenCopied) 
     }
     while (backup->copySome(20) != SQLiteBackup::Step::Done) {
     }
-    backup->check();
+    check(*backup);
     backup.reset();
     EXPECT_EQ(count(copyFile), 41);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/RowBatchPacker.h"
+#include "platform/db/RowPacker.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +32,21 @@ private:
     int count_ = 0;
 };
 
-// A packer that packs as the one it wraps does and counts each batch it begins.
-class CountedPacker : public RowBatchPacker {
+// A packer that packs as the one it wraps does and counts each batch it begins: each first row
+// packed into an empty batch.
+class CountedPacker : public RowPacker {
 public:
-    CountedPacker(std::unique_ptr<RowBatchPacker> packer, BatchCounter& counter)
+    CountedPacker(std::unique_ptr<RowPacker> packer, BatchCounter& counter)
         : packer_(std::move(packer)), counter_(counter) {}
+    int columnCount() const override { return packer_->columnCount(); }
     void begin(RowSet& rows) override { packer_->begin(rows); }
-    std::unique_ptr<RowBatch> newBatch(size_t reservedBytes) override {
-        counter_.countOne();
-        return packer_->newBatch(reservedBytes);
+    std::optional<qint64> packRow(PackedRows& out) override {
+        if (out.isEmpty()) counter_.countOne();
+        return packer_->packRow(out);
     }
-    std::optional<qint64> packRow(RowBatch& batch) override { return packer_->packRow(batch); }
     std::optional<qint64> rowKey() override { return packer_->rowKey(); }
 
 private:
-    std::unique_ptr<RowBatchPacker> packer_;
+    std::unique_ptr<RowPacker> packer_;
     BatchCounter& counter_;
 };

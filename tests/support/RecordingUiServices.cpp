@@ -31,6 +31,7 @@ bool inputReachesItsReceiver() {
 void RecordingUiServices::recordModal(const QString& event) {
     events << event;
     if (!inputReachesItsReceiver()) shownWhileInputBlocked << event;
+    if (whenShown) whenShown(event);
 }
 
 void RecordingUiServices::messageBox(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QQueue>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 // A double of the UI-services seam: answers come from scripts, and everything
 // shown to the user is recorded in the order it happened.
@@ -26,6 +27,9 @@ public:
     // The message boxes, questions and dialogs shown while the user's input was dropped:
     // a user could never answer them.
     QStringList shownWhileInputBlocked;
+    // Called with each message box, question and dialog as it is shown, so that a test can look
+    // at the window at that moment.
+    std::function<void(const QString& event)> whenShown;
 
     QQueue<ui::Answer> answers;     // empty: Cancel
     QQueue<QString> savePaths;      // empty: the user cancels

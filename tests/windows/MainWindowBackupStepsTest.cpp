@@ -4,13 +4,18 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/Canvas.h"
+#include "formbind/controls/QueryRowsListBox.h"
 #include "platform/ui/CustomButton.h"
+#include "tests/support/FailingAllocation.h"
 #include "tests/support/PaintCounter.h"
 #include "tests/support/Wait.h"
 #include "windows/main/DataBackup.h"
 
+#include <QAction>
 #include <QDir>
 #include <QEvent>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -105,6 +110,63 @@ TEST_F(MainWindowBackupStepsTest, AWindowClosedDuringTheCopyLeavesTheOldTargetAn
     EXPECT_TRUE(ui->messages.isEmpty());
     EXPECT_EQ(TempHome::readFile(target), "the old backup");
     EXPECT_TRUE(leftovers(home.documents()).isEmpty());
+}
+
+// However the close comes, the window's button or the quit command, it is refused while the
+// copy's steps or its check run, and the backup ends with its message.
+TEST_F(MainWindowBackupStepsTest, EveryCloseTriedWhileTheBackupRunsIsRefusedAndItEndsWithItsMessage) {
+    QPointer<Window1> shown = window;
+    ui->savePaths.enqueue(target);
+    window->btnBackupData()->click();
+    // The quit command closes every window when the event loop next turns.
+    window->menuBar()->findChild<QAction*>("FileQuit")->trigger();
+    int refused = 0;
+    ASSERT_TRUE(waitPassByPass(
+        [&] {
+            if (!shown || !ui->messages.isEmpty()) return true;
+            EXPECT_FALSE(shown->close()) << "the window closed while the backup ran";
+            ++refused;
+            return false;
+        },
+        60000));
+    ASSERT_TRUE(shown) << "the window closed while the backup ran";
+    EXPECT_GE(refused, 5);
+    EXPECT_EQ(ui->messages, QStringList({"Data is backed up."}));
+    EXPECT_EQ(storedCount(target), 4);
+    EXPECT_EQ(fillerBytes(target), kFillerBytes);
+    EXPECT_TRUE(shown->isVisible());
+    // Once the backup is over the window closes.
+    EXPECT_TRUE(shown->close());
+}
+
+// Memory that runs out while the copy is checked ends the backup as any failure does: the copy
+// goes, the input, the overlay and the button come back, and then the reason is told.
+TEST_F(MainWindowBackupStepsTest, ACheckThatRunsOutOfMemoryEndsTheBackupAsAnyFailureDoes) {
+    ASSERT_TRUE(waitUntil([&] { return !window->SearchResults()->IsFilling(); }, 60000));
+    ASSERT_TRUE(TempHome::writeFile(target, "the old backup"));
+    ui->savePaths.enqueue(target);
+    if (!FailingAllocation::available()) GTEST_SKIP() << "memory cannot be made to run out in this build";
+    bool overlayWhenTold = true, buttonWhenTold = false;
+    ui->whenShown = [&](const QString&) {
+        overlayWhenTold = window->CanvasWorking()->isVisible();
+        buttonWhenTold = window->btnBackupData()->isEnabled();
+    };
+    FailingAllocation::armForNextJobAllocation();
+    window->btnBackupData()->click();
+    ASSERT_TRUE(waitUntil([&] { return !ui->messages.isEmpty(); }, 60000));
+    EXPECT_FALSE(FailingAllocation::armed());
+    EXPECT_EQ(ui->messages, QStringList({"Error: The data could not be backed up. std::bad_alloc"}));
+    EXPECT_TRUE(ui->shownWhileInputBlocked.isEmpty());
+    EXPECT_FALSE(overlayWhenTold);
+    EXPECT_TRUE(buttonWhenTold);
+    EXPECT_EQ(TempHome::readFile(target), "the old backup");
+    EXPECT_TRUE(leftovers(home.documents()).isEmpty());
+    // The next backup is made.
+    ui->messages.clear();
+    ui->savePaths.enqueue(target);
+    window->btnBackupData()->click();
+    ASSERT_TRUE(waitUntil([&] { return !ui->messages.isEmpty(); }, 60000));
+    EXPECT_EQ(ui->messages, QStringList({"Data is backed up."}));
 }
 
 }  // namespace

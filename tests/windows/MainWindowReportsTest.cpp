@@ -156,9 +156,15 @@ TEST_F(MainWindowReportsTest, AViewerThatCannotStartIsReportedAndThePdfKept) {
 
 TEST_F(MainWindowReportsTest, AReportThatCannotBeWrittenIsReportedAndNothingIsOpened) {
     ui->savePaths.enqueue(QDir(home.documents()).filePath("no such folder/Vantrel.pdf"));
+    // The failed press is over, its overlay gone, before its failure is told.
+    bool overlayWhenTold = false;
+    ui->whenShown = [&](const QString& event) {
+        if (event.startsWith("message: ")) overlayWhenTold = overlayShown();
+    };
     press("btnReportToPDF");
     ASSERT_EQ(ui->messages.size(), 1);
     EXPECT_TRUE(ui->messages[0].startsWith("Error: The PDF report could not be saved in ")) << ui->messages[0].toStdString();
+    EXPECT_FALSE(overlayWhenTold);
     EXPECT_TRUE(ui->viewed.isEmpty());
     EXPECT_FALSE(overlayShown());
 }

@@ -1,49 +1,50 @@
 #pragma once
 
+#include "platform/BackgroundJob.h"
+#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/InputBlock.h"
 
-#include <QObject>
-
-#include <exception>
-#include <functional>
 #include <memory>
-#include <optional>
-#include <thread>
 #include <type_traits>
 
-// Runs the work steps of the window's commands on a thread of their own, one at a time.
-// While a step runs the user-interface thread stays in its event loop, so the window
-// repaints and timers fire, but the user's input goes nowhere: a click or a key press
-// during the step is dropped, not kept for later. The step's result comes back on the
-// user-interface thread; a failure of the step is shown there as a handler's failure is.
-class BackgroundWork : public QObject {
+// Runs the work steps of the window's commands by a job, one at a time. While a step runs
+// the window stays in its event loop, so it repaints and timers fire, but the user's input
+// goes nowhere: a click or a key press during the step is dropped, not kept for later. The
+// step's result comes back on the window's thread to what follows it; a failure of any type
+// is shown there once, as a handler's failure is, after the input came back and what followed
+// the step, with all it holds (a press's overlay and connection), went.
+class BackgroundWork {
 public:
-    BackgroundWork() = default;
-    // Waits for a step that still runs; what would have followed it is dropped.
-    ~BackgroundWork() override;
+    // While a step runs, or its result is still on its way: the window's close waits for it.
+    bool busy() const { return job_.busy(); }
 
-    bool running() const { return thread_.joinable(); }
-
-    // Runs `work` off the user-interface thread, then `then` on it with what `work` returned
+    // Runs `work` off the window's thread, then `then` on it with what `work` returned
     // (nothing for a step without a result). Only one step runs at a time.
     template <typename Work, typename Then>
     void run(Work work, Then then) {
         using Result = std::invoke_result_t<Work&>;
-        if constexpr (std::is_void_v<Result>) {
-            start(std::move(work), std::move(then));
-        } else {
-            auto result = std::make_shared<std::optional<Result>>();
-            start([work = std::move(work), result]() mutable { result->emplace(work()); },
-                  [then = std::move(then), result]() mutable { then(std::move(**result)); });
-        }
+        auto follower = std::make_shared<std::unique_ptr<Then>>(std::make_unique<Then>(std::move(then)));
+        job_.start([work = std::move(work)](const JobContext&) mutable { return work(); },
+                   [this, follower](JobEnd<Result> end) {
+                       inputBlock_.reset();
+                       // What follows may start the next step.
+                       std::unique_ptr<Then> next = std::move(*follower);
+                       if (end.failed()) next.reset();
+                       ui::atHandlerBoundary([&] {
+                           if constexpr (std::is_void_v<Result>) {
+                               end.take();
+                               (*next)();
+                           } else {
+                               (*next)(end.take());
+                           }
+                       });
+                   });
+        // The input goes nowhere from the next turn of the event loop on, where it would come.
+        inputBlock_ = std::make_unique<InputBlock>();
     }
 
 private:
-    void start(std::function<void()> work, std::function<void()> then);
-    void finish(const std::exception_ptr& failure);
-
-    std::thread thread_;
-    std::function<void()> then_;
     // Present while a step runs.
     std::unique_ptr<InputBlock> inputBlock_;
+    BackgroundJob job_;  // last: a step still running is waited for before the rest goes
 };

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -27,13 +28,10 @@ DataBackup::DataBackup(SQLiteDatabase& source, const QString& target, Finished f
     QTimer::singleShot(0, this, &DataBackup::copyStep);
 }
 
-DataBackup::~DataBackup() {
-    // The check's thread is then joined as the first member to go; the copy's connection
-    // closes after it and before the copy's file goes.
-    if (checking_.running()) backup_->interrupt();
-}
+DataBackup::~DataBackup() = default;
 
 void DataBackup::copyStep() {
+    // Every failure ends the backup, whatever its type: nothing of it escapes into the event loop.
     try {
         switch (backup_->copySome(kPagesPerStep)) {
         case SQLiteBackup::Step::Copying:
@@ -47,30 +45,25 @@ void DataBackup::copyStep() {
             return;
         }
     } catch (const IOException& e) {
-        fail(QStringLiteral("The backup file %1 could not be written: %2.")
-                 .arg(QDir::toNativeSeparators(copy_->target()), e.Message()));
-    } catch (const VantrelException& e) {
-        fail(e.Message());
+        end(QStringLiteral("The backup file %1 could not be written: %2.")
+                .arg(QDir::toNativeSeparators(copy_->target()), e.Message()));
+    } catch (...) {
+        end(failureMessage(std::current_exception()));
     }
 }
 
 void DataBackup::checkAndSync() {
-    // The check reads the whole copy: on a thread of its own, over the copy's own connection.
-    checking_.run(
-        [this]() -> std::optional<QString> {
-            try {
-                backup_->check();
-                copy_->sync();
-            } catch (const VantrelException& e) {
-                return e.Message();
-            }
-            return std::nullopt;
+    // The check reads the whole copy: by a job, over the copy's own connection.
+    checking_.start(
+        [this](const JobContext& job) {
+            backup_->check(job);
+            copy_->sync();
         },
-        [this](const std::optional<QString>& failure) { complete(failure); });
+        [this](const JobEnd<void>& check) { checked(check); });
 }
 
-void DataBackup::complete(const std::optional<QString>& failure) {
-    if (failure) return fail(*failure);
+void DataBackup::checked(const JobEnd<void>& check) {
+    if (check.failed()) return end(failureMessage(check.failure()));
     try {
         std::error_code error;
         // The backup is exactly as readable as the data file.
@@ -80,20 +73,17 @@ void DataBackup::complete(const std::optional<QString>& failure) {
             throw IOException(QStringLiteral("The backup's permissions cannot be set: ") +
                               QString::fromStdString(error.message()));
         copy_->commit();
-    } catch (const VantrelException& e) {
-        return fail(e.Message());
+    } catch (...) {
+        return end(failureMessage(std::current_exception()));
     }
     end(QString());
 }
 
-void DataBackup::fail(const QString& reason) {
+void DataBackup::end(const QString& failure) {
+    // Made or not, the copy is let go (an unfinished one removed), and input reaches the window
+    // again: what is said of the backup waits for the user's answer.
     backup_.reset();
     copy_.reset();
-    end(reason);
-}
-
-void DataBackup::end(const QString& failure) {
-    // What is said of the backup waits for the user's answer: input reaches it again.
     inputBlock_.reset();
-    finished_(failure);
+    std::exchange(finished_, {})(failure);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "windows/main/BackgroundWork.h"
+#include "platform/BackgroundJob.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class InputBlock;
 class ReplacingFile;
@@ -16,13 +15,14 @@ class SQLiteDatabase;
 
 // A backup of the readings database that never destroys data and never stops the window:
 // the live database is copied a few pages at a time from the event loop into a new file
-// beside the target, the copy is checked and put on the disk on a thread of its own, given
-// the data file's permissions, and only then replaces the target in one rename. On any
-// failure the target stays as it was and no part-made file is left; so too when the
+// beside the target, the copy is checked and put on the disk by a job, given the data
+// file's permissions, and only then replaces the target in one rename. On any failure, of
+// whatever type, the target stays as it was and no part-made file is left; so too when the
 // backup is destroyed before it ends. Until it ends the user's input goes nowhere.
 class DataBackup : public QObject {
 public:
-    // Called once when the backup ends: with an empty text when it was made, else with the reason.
+    // Called once when the backup ends, after the backup let go of the copy and the input came
+    // back: with an empty text when it was made, else with the reason.
     using Finished = std::function<void(const QString& failure)>;
 
     // Starts copying the open database `source` to `target` through the source's own
@@ -31,14 +31,17 @@ public:
     DataBackup(SQLiteDatabase& source, const QString& target, Finished finished);
     ~DataBackup() override;
 
+    // From the start until the end: while the copy's steps, its check and its rename run.
+    bool busy() const { return bool(finished_); }
+
     // Pages copied in one turn of the event loop: about a megabyte, a few milliseconds.
     static constexpr int kPagesPerStep = 256;
 
 private:
     void copyStep();
     void checkAndSync();
-    void complete(const std::optional<QString>& failure);
-    void fail(const QString& reason);
+    void checked(const JobEnd<void>& check);
+    // Ends the backup: the copy and the input block go first, then `finished_` hears of it.
     void end(const QString& failure);
 
     QString dataFile_;
@@ -46,5 +49,7 @@ private:
     std::unique_ptr<SQLiteBackup> backup_;
     Finished finished_;
     std::unique_ptr<InputBlock> inputBlock_;  // until the backup ends
-    BackgroundWork checking_;  // last: it goes first
+    // Last, so that it goes first: a check under way stops at its next step, before the copy's
+    // connection closes and before the copy's file goes.
+    BackgroundJob checking_;
 };

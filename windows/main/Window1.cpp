@@ -12,6 +12,7 @@
 #include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/UiServices.h"
+#include "windows/main/DataBackup.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -98,9 +99,13 @@ void Window1::Event_Closing() {
     QCoreApplication::quit();
 }
 
+bool Window1::commandRunning() const { return work_.busy() || (backup_ && backup_->busy()); }
+
 void Window1::closeEvent(QCloseEvent* event) {
-    // A report or export still drawing or writing keeps the window, like the rest of its input.
-    if (work_.running()) return event->ignore();
+    // A command's work still running keeps the window, however the close comes (the window's
+    // button, the quit command or its shortcut): a report, print or export drawing or writing,
+    // a backup copying or checking its copy. It ends with its own message.
+    if (commandRunning()) return event->ignore();
     Event_Closing();
     event->accept();
 }

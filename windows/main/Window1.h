@@ -202,6 +202,8 @@ private:
 
     // Whether a reading is being created or edited, as the table connection tells.
     bool editingOrCreating() const;
+    // Whether a command's work runs: a report's, print's or export's steps, or a backup.
+    bool commandRunning() const;
 
     static QPointer<Window1> instance_;
 

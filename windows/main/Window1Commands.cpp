@@ -64,8 +64,9 @@ void Window1::btnBackupData_Pressed() {
     };
     try {
         backup_ = new DataBackup(*database, target, finished);
-    } catch (const VantrelException& e) {
-        ui::services().messageBox(QStringLiteral("Error: The data could not be backed up. ") + e.Message());
+    } catch (...) {
+        ui::services().messageBox(QStringLiteral("Error: The data could not be backed up. ") +
+                                  failureMessage(std::current_exception()));
         return;
     }
     // The copy goes on from the event loop: the window repaints and shows that it is busy,

@@ -1,4 +1,4 @@
-#include "formbind/controls/ListRowPacker.h"
+#include "formbind/connection/ListRowPacker.h"
 
 #include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
@@ -16,15 +16,21 @@ QString ListRowPacker::joinValues(const QStringList& values, const QString& conc
     return joined.mid(start, end - start);
 }
 
-ListRowPacker::ListRowPacker(const ListLayout& layout, RowSet& rows) : layout_(layout), rows_(rows) {
-    sources_.resize(layout.columns.size());
-    if (!rows.AfterLastRow()) {
-        for (int j = 0; j < layout.columns.size(); ++j)
-            for (const QString& name : layout.columns[j]) sources_[j] << rows.ColumnIndex(name);
-    }
-    const QByteArray trimmable = layout.concatenater.toUtf8();
-    byteTrim_ = trimmable.size() == layout.concatenater.size();
+ListRowPacker::ListRowPacker(ListLayout layout) : layout_(std::move(layout)) {
+    const QByteArray trimmable = layout_.concatenater.toUtf8();
+    byteTrim_ = trimmable.size() == layout_.concatenater.size();
     for (const char byte : trimmable) trimmable_[static_cast<unsigned char>(byte)] = true;
+}
+
+void ListRowPacker::begin(RowSet& rows) {
+    rows_ = &rows;
+    // A read that gave way goes on over a statement of its own: its columns are found again.
+    keyIndex_ = -1;
+    sources_.clear();
+    sources_.resize(layout_.columns.size());
+    if (rows.AfterLastRow()) return;
+    for (int j = 0; j < layout_.columns.size(); ++j)
+        for (const QString& name : layout_.columns[j]) sources_[j] << rows.ColumnIndex(name);
 }
 
 QByteArrayView ListRowPacker::trimmed(QByteArrayView text) const {
@@ -33,43 +39,43 @@ QByteArrayView ListRowPacker::trimmed(QByteArrayView text) const {
     return text;
 }
 
-QByteArrayView ListRowPacker::readTrimmed(int source) { return trimmed(rows_.utf8Text(source)); }
+QByteArrayView ListRowPacker::readTrimmed(int source) { return trimmed(rows_->utf8Text(source)); }
 
 void ListRowPacker::findKey() {
     if (keyIndex_ >= 0) return;
     if (layout_.keyColumn.isEmpty())
         throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
-    keyIndex_ = rows_.ColumnIndex(layout_.keyColumn);
-    integerKey_ = ColumnTypes::isInteger(rows_.ColumnType(keyIndex_));
+    keyIndex_ = rows_->ColumnIndex(layout_.keyColumn);
+    integerKey_ = ColumnTypes::isInteger(rows_->ColumnType(keyIndex_));
 }
 
-std::optional<qint64> ListRowPacker::integerKey() {
+std::optional<qint64> ListRowPacker::rowKey() {
     findKey();
     if (!integerKey_) return std::nullopt;
     // A NULL reads as 0: only then is it worth a second look.
-    const qint64 key = rows_.integerValue(keyIndex_);
-    if (key == 0 && rows_.isNull(keyIndex_)) return std::nullopt;
+    const qint64 key = rows_->integerValue(keyIndex_);
+    if (key == 0 && rows_->isNull(keyIndex_)) return std::nullopt;
     return key;
 }
 
-std::optional<qint64> ListRowPacker::pack(PackedRows& out) {
+std::optional<qint64> ListRowPacker::packRow(PackedRows& out) {
     for (int j = 0; j < sources_.size(); ++j) {
         const QVector<int>& sources = sources_.at(j);
         if (sources.size() == 1 && byteTrim_) {
             out.addCell(readTrimmed(sources.front()));
         } else if (!sources.isEmpty()) {
             QStringList values;
-            for (int source : sources) values << rows_.stringValue(source);
+            for (int source : sources) values << rows_->stringValue(source);
             out.addCell(EncodeUTF8(joinValues(values, layout_.concatenater)).toUtf8());
         } else {
             out.addCell({});
         }
     }
-    const std::optional<qint64> key = integerKey();
+    const std::optional<qint64> key = rowKey();
     if (key)
         out.endRow(*key);
     else
-        out.endRow(rows_.value(keyIndex_));
+        out.endRow(rows_->value(keyIndex_));
     return key;
 }
 

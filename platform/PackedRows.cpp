@@ -1,6 +1,6 @@
-#include "platform/ui/PackedRows.h"
+#include "platform/PackedRows.h"
 
-#include "platform/ui/PackedText.h"
+#include "platform/PackedText.h"
 
 PackedRows::PackedRows(int columns, size_t reservedBytes) : columns_(columns) { text_.reserve(reservedBytes); }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "formbind/ListLayout.h"
+#include "platform/db/RowPacker.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <optional>
+
+class RowSet;
+
+namespace FormBind {
+
+// Packs a row set's rows as a results list shows them, on whatever thread the read runs.
+// The list columns' sources are looked up once: every row has the same columns.
+class ListRowPacker : public RowPacker {
+public:
+    explicit ListRowPacker(ListLayout layout);
+
+    int columnCount() const override { return int(layout_.columns.size()); }
+    void begin(RowSet& rows) override;
+    std::optional<qint64> packRow(PackedRows& out) override;
+    std::optional<qint64> rowKey() override;
+
+    // Joins the values, then trims the concatenater's characters from both ends.
+    static QString joinValues(const QStringList& values, const QString& concatenater);
+
+private:
+    QByteArrayView readTrimmed(int source);
+    QByteArrayView trimmed(QByteArrayView text) const;
+    void findKey();
+
+    ListLayout layout_;
+    RowSet* rows_ = nullptr;
+    QVector<QVector<int>> sources_;
+    std::array<bool, 256> trimmable_{};  // the concatenater's bytes
+    bool byteTrim_ = true;
+    int keyIndex_ = -1;
+    bool integerKey_ = false;
+};
+
+}  // namespace FormBind

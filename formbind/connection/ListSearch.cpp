@@ -1,0 +1,55 @@
+#include "formbind/connection/ListSearch.h"
+
+#include "formbind/connection/ListRowPacker.h"
+#include "formbind/search/SearchDialect.h"
+#include "formbind/search/SearchQuery.h"
+#include "platform/db/RowRead.h"
+#include "platform/Exceptions.h"
+
+namespace FormBind {
+
+ListSearch::ListSearch(const std::shared_ptr<Database>& connection, TableSchema& schema,
+                       const GuardedRef<ResultsList>& list, ListRowFeed& feed)
+    : connection_(connection), schema_(schema), list_(list), feed_(feed) {}
+
+void ListSearch::start(const QString& table, const QStringList& columns, const QString& text,
+                       ListRowFeed::Failed failed) {
+    if (!list_) throw NilObjectException(QStringLiteral("The search has no results list to fill."));
+    // The read under way goes first, then its rows: a search whose query fails leaves the list empty.
+    feed_.stop();
+    list_->RemoveAllRows();
+    if (!connection_) throw NilObjectException();
+    std::unique_ptr<RowRead> read;
+    if (text.isEmpty()) {
+        read = connection_->readRows(SearchQuery::EveryRow(table), {}, makePacker());
+    } else {
+        prepare(table, columns, text);
+        read = connection_->readRows(statement_->SQL(), statement_->boundValues(), makePacker());
+    }
+    // The list may have gone while the read took its first rows.
+    if (!list_) throw NilObjectException(QStringLiteral("The search has no results list to fill."));
+    feed_.start(std::move(read), *list_.get(), std::move(failed));
+}
+
+void ListSearch::prepare(const QString& table, const QStringList& columns, const QString& text) {
+    const std::optional<SearchDialect> dialect = SearchDialect::of(*connection_);
+    // An unknown kind of database is an error, never the results of an earlier search.
+    if (!dialect) throw DatabaseException(0, QStringLiteral("Searching is not supported on this kind of database."));
+    QVector<SearchColumn> searched;
+    for (const QString& name : columns) searched << SearchColumn{name, schema_.TableColumnType(name)};
+    statement_ = SearchQuery(table, searched, text, *dialect).PrepareOn(*connection_);
+    if (!statement_) throw NilObjectException();
+}
+
+MakeRowPacker ListSearch::makePacker() {
+    // Made only once the read has rows to pack: the key column may take a look into the database.
+    return [this] {
+        ResultsList* list = list_.get();
+        if (!list) throw NilObjectException(QStringLiteral("The search has no results list to fill."));
+        ListLayout layout = list->layout();
+        layout.keyColumn = schema_.PrimaryKeyColumn();
+        return std::make_unique<ListRowPacker>(std::move(layout));
+    };
+}
+
+}  // namespace FormBind

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a command with the throw-away PostgreSQL and MariaDB servers and the CUPS print
+# server that the tests use, their settings in the environment and Qt headless, and stops
+# the servers however the command ends: a failed command keeps its exit status, one that
+# passed fails only when the servers cannot be stopped.
+#
+#   scripts/with-test-servers.sh ctest --test-dir build --output-on-failure
+set -euo pipefail
+cd "$(dirname "$0")/.."
+trap 'status=$?; scripts/servers.sh stop || { [ $status -ne 0 ] || status=1; }
+  scripts/printer.sh stop || { [ $status -ne 0 ] || status=1; }; exit $status' EXIT
+scripts/servers.sh start
+scripts/printer.sh start
+# shellcheck source=/dev/null
+. build/test-servers/servers.env
+# shellcheck source=/dev/null
+. build/test-printer/printer.env
+export QT_QPA_PLATFORM=offscreen
+"$@"
