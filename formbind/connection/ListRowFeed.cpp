@@ -22,7 +22,7 @@ void ListRowFeed::stop() {
 }
 
 void ListRowFeed::takeRows(size_t most) {
-    if (!read_) return;
+    if (!read_ || paused_) return;
     if (!list_) return stop();
     // Whether the read has ended is asked first: then no batch of it is left behind.
     const bool ended = read_->ended();
@@ -43,8 +43,10 @@ void ListRowFeed::takeRows(size_t most) {
 }
 
 ListRowFeed::Pause::Pause(ListRowFeed& feed) : feed_(feed) {
-    // An ended read holds the database no more; its last rows come from the event loop.
-    if (!feed_.read_ || feed_.read_->ended()) return;
+    if (!feed_.read_) return;
+    feed_.paused_ = true;
+    // An ended read holds the database no more; its last rows come from the event loop afterwards.
+    if (feed_.read_->ended()) return;
     // A read whose list is gone lists nothing more; it goes now rather than hold the file during the write.
     if (!feed_.list_) {
         feed_.stop();
@@ -53,11 +55,15 @@ ListRowFeed::Pause::Pause(ListRowFeed& feed) : feed_(feed) {
     // The rows read so far are listed first: the write may change one of them in the list.
     feed_.list_->addRows(feed_.read_->takeBatches(), ResultsList::FillEnd::PausedForWrite);
     feed_.read_->pause();
-    paused_ = true;
+    readPaused_ = true;
 }
 
 ListRowFeed::Pause::~Pause() {
-    if (paused_ && feed_.read_) feed_.read_->resume();
+    feed_.paused_ = false;
+    if (!feed_.read_) return;
+    if (readPaused_) feed_.read_->resume();
+    // What was read before the pause and not listed yet is listed from the event loop.
+    QMetaObject::invokeMethod(&feed_, ui::guarded(&feed_, &ListRowFeed::takeRowsOfATurn), Qt::QueuedConnection);
 }
 
 }  // namespace FormBind

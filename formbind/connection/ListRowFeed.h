@@ -27,7 +27,9 @@ public:
     void stop();
 
     // While a Pause lives, the read under way lets the database go, so that the connection's
-    // write is not held back; it goes on afterwards after the rows it listed.
+    // write is not held back, and nothing more is listed: a listed row may be selected and
+    // loaded, which the write, running meanwhile, must not see. Afterwards the read goes on
+    // after the rows it listed.
     class Pause {
     public:
         explicit Pause(ListRowFeed& feed);
@@ -37,7 +39,7 @@ public:
 
     private:
         ListRowFeed& feed_;
-        bool paused_ = false;
+        bool readPaused_ = false;
     };
 
 private:
@@ -50,6 +52,7 @@ private:
     void takeRowsOfATurn() { takeRows(kBatchesPerTurn); }
 
     std::unique_ptr<RowRead> read_;
+    bool paused_ = false;
     GuardedRef<ResultsList> list_;
     Failed failed_;
 };

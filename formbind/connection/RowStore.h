@@ -24,7 +24,8 @@ public:
     enum class Outcome { Written, ChangedMeanwhile, Vanished };
     struct Result {
         Outcome outcome = Outcome::Written;
-        // With ChangedMeanwhile: the row as it is stored now.
+        // The row as it is stored now: after the write (Written; no row when another program
+        // deleted it right after), or in place of it (ChangedMeanwhile).
         std::unique_ptr<RowSet> storedNow;
     };
 
@@ -35,7 +36,8 @@ public:
     std::unique_ptr<RowSet> select(const QVariant& key) const;
     // Adds the row in a transaction of its own and gives its new key (0 where the engine cannot tell).
     qint64 insert(DatabaseRow& row);
-    // Writes the values into the columns of the row with that key, if it still holds what was shown.
+    // Writes the values into the columns of the row with that key, if it still holds what was
+    // shown, and reads the row back.
     Result update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits);
     // Deletes the row with that key, if it still holds what was shown.
     Result remove(const QVariant& key, const ShownRow& shown);

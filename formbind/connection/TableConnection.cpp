@@ -18,10 +18,11 @@ namespace FormBind {
 TableConnection::TableConnection(QObject* parent) : QObject(parent) {
     Connection = ExistingDBConnection();
     // The window that creates the connection binds and configures it first; the opening follows.
-    auto* opening = new QTimer(this);
-    opening->setSingleShot(true);
-    connect(opening, &QTimer::timeout, this, ui::guarded(this, &TableConnection::FireOpeningEvent));
-    opening->start(100);
+    opening_ = new QTimer(this);
+    opening_->setSingleShot(true);
+    connect(opening_, &QTimer::timeout, this, ui::guarded(this, &TableConnection::FireOpeningEvent));
+    opening_->start(100);
+    connect(&databaseWork_, &ResponsiveWait::longWait, this, &TableConnection::DatabaseWaitChanged);
 }
 
 TableConnection::~TableConnection() = default;
@@ -60,6 +61,8 @@ std::shared_ptr<Database> TableConnection::ExistingDBConnection() const {
 }
 
 void TableConnection::FireOpeningEvent() {
+    // Its search would read through the database while a save's work uses it: it comes a little later.
+    if (IsDatabaseWorkRunning()) return opening_->start();
     if (QWidget* window = ParentWindow()) BindAllControls(window);
     if (SearchField) {
         SearchField->UpdateHint();

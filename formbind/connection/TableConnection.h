@@ -11,6 +11,7 @@
 #include "formbind/SearchControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/ui/ResponsiveWait.h"
 
 #include <QObject>
 #include <QSet>
@@ -21,6 +22,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QTimer;
 class QWidget;
 
 namespace FormBind {
@@ -137,7 +139,9 @@ public:
     bool IsEditingRow() const { return session_.editingRow(); }
     bool IsNewRowPending() const { return session_.newRow() != nullptr; }
     // Whether the connection's database is inside a transaction: only while a save or delete runs.
-    bool IsTransactionActive() const { return Connection && Connection->InTransaction(); }
+    bool IsTransactionActive() const { return IsDatabaseWorkRunning() || (Connection && Connection->InTransaction()); }
+    // Whether a save or delete runs its database work: its window must not close meanwhile.
+    bool IsDatabaseWorkRunning() const { return databaseWork_.busy(); }
     bool ChecksRowChanges() const { return AllowCheckForRowChange; }
     const QVariant& CurrentPrimaryKeyValue() const { return session_.primaryKeyValue(); }
     RowSet* CurrentRowSet() const { return session_.currentRow(); }
@@ -148,6 +152,10 @@ signals:
     void Opening();
     void Closing();  // offered to the owner; nothing raises it
     void ControlsStateChanged(bool editable);
+    // A save or delete has waited for the database long enough to be noticed (true), or such a
+    // wait is over (false): the owner shows meanwhile that it is busy. Input goes nowhere during
+    // every wait of the database work, noticed or not.
+    void DatabaseWaitChanged(bool waiting);
 
 private:
     // Reporting.
@@ -219,6 +227,18 @@ private:
     int CurrentRowIndex = 0;
     int LastRowIndex = 0;
     int MoveLocation = 0;
+
+    // The first binding and search, shortly after the window that creates the connection has set it up.
+    QTimer* opening_ = nullptr;
+
+    // The database work of a save or delete runs by a job, while the save waits for it in the
+    // window's event loop. Nothing that runs from there meanwhile touches the database or the
+    // edit session: the user's input goes nowhere, the list's read is paused and lists nothing
+    // (a listed row could be selected and loaded), the opening waits for the work's end, a close
+    // is refused and leaves the edit alone, and a sort's end moves list rows without changing
+    // the selection.
+    // Last, so that it goes first: a work still running is waited for before what it uses goes.
+    ResponsiveWait databaseWork_;
 };
 
 }  // namespace FormBind

@@ -143,7 +143,8 @@ void TableConnection::RemoveSelectedRow() {
         if (session_.editingRow()) session_.endEditInProgress();
         const ListRowFeed::Pause pause(listRows_);
         const QVariant key = session_.primaryKeyValue();
-        RowStore::Result result = schema_.rowStore().remove(key, session_.shownRow());
+        RowStore::Result result = databaseWork_.run(
+            [store = schema_.rowStore(), key, shown = session_.shownRow()]() mutable { return store.remove(key, shown); });
         switch (result.outcome) {
         case RowStore::Outcome::Vanished:
             dropVanishedRow(key);
@@ -166,6 +167,8 @@ void TableConnection::RemoveSelectedRow() {
 }
 
 void TableConnection::Close() {
+    // A close tried while a save or delete waits is refused by its window; the edit stays for the save.
+    if (IsDatabaseWorkRunning()) return;
     if (session_.editingRow()) UndoRowChanges();
 }
 

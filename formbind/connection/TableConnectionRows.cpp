@@ -85,16 +85,23 @@ void TableConnection::SaveRow() {
     QString refused;
     const ListRowFeed::Pause pause(listRows_);
     try {
+        RowStore store = schema_.rowStore();
         if (isNew) {
-            const qint64 key = schema_.rowStore().insert(*session_.newRow());
+            DatabaseRow& row = *session_.newRow();
+            auto [key, saved] = databaseWork_.run([store, &row]() mutable {
+                const qint64 key = store.insert(row);
+                return std::pair(key, store.select(key));
+            });
             stored = true;
             session_.setPrimaryKeyValue(key);
             session_.dropNewRow();
-            session_.setCurrentRow(schema_.selectByKey(key));
+            session_.setCurrentRow(std::move(saved));
         } else {
             const QVariant key = session_.primaryKeyValue();
-            RowStore::Result result =
-                schema_.rowStore().update(key, session_.shownRow(), session_.currentRow()->PendingEdits());
+            RowStore::Result result = databaseWork_.run(
+                [store, key, shown = session_.shownRow(), edits = session_.currentRow()->PendingEdits()]() mutable {
+                    return store.update(key, shown, edits);
+                });
             stored = true;
             refused = showSavedRow(key, std::move(result));
         }
@@ -124,7 +131,7 @@ QString TableConnection::showSavedRow(const QVariant& key, RowStore::Result resu
     case RowStore::Outcome::Written:
         break;
     }
-    session_.setCurrentRow(schema_.selectByKey(key));
+    session_.setCurrentRow(std::move(result.storedNow));
     // Deleted by another program right after the save: there is nothing left to show.
     if (session_.currentRow()->AfterLastRow()) {
         dropVanishedRow(key);

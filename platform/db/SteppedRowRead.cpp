@@ -24,15 +24,31 @@ SteppedRowRead::SteppedRowRead(std::unique_ptr<RowSet> rows, const MakeRowPacker
     }
     packer_ = makePacker();
     step(kFirstStepMs);
-    if (!ended_) QTimer::singleShot(0, this, &SteppedRowRead::continueSteps);
+    queueStep();
 }
 
 SteppedRowRead::~SteppedRowRead() = default;
 
+void SteppedRowRead::queueStep() {
+    if (ended_ || paused_ || stepQueued_) return;
+    stepQueued_ = true;
+    QTimer::singleShot(0, this, &SteppedRowRead::continueSteps);
+}
+
 void SteppedRowRead::continueSteps() {
+    stepQueued_ = false;
+    // A step queued before the pause leaves the connection alone.
+    if (paused_) return;
     step(kStepMs);
-    if (!ended_) QTimer::singleShot(0, this, &SteppedRowRead::continueSteps);
+    queueStep();
     emit progressed();
+}
+
+void SteppedRowRead::pause() { paused_ = true; }
+
+void SteppedRowRead::resume() {
+    paused_ = false;
+    queueStep();
 }
 
 void SteppedRowRead::step(qint64 budgetMs) {

@@ -9,8 +9,8 @@ class RowSet;
 
 // Reads a result on the thread that asked for it, in short steps from the event loop, so
 // that a long result never freezes the window: the first rows are packed at once, the
-// rest in later turns. Its steps run between the caller's own writes on the same
-// connection, so a pause has nothing to let go.
+// rest in later turns. A pause stops its steps until resume(): the caller's write may run
+// on the same connection meanwhile, from another thread.
 class SteppedRowRead : public RowRead {
 public:
     SteppedRowRead(std::unique_ptr<RowSet> rows, const MakeRowPacker& makePacker);
@@ -20,18 +20,21 @@ public:
     bool hasBatches() const override { return !batches_.empty(); }
     bool ended() const override { return ended_; }
     std::exception_ptr failure() const override { return failure_; }
-    void pause() override {}
-    void resume() override {}
+    void pause() override;
+    void resume() override;
 
 private:
     // Packs rows until the result ends or `budgetMs` passes.
     void step(qint64 budgetMs);
     void continueSteps();
+    void queueStep();
 
     std::unique_ptr<RowSet> rows_;
     std::unique_ptr<RowPacker> packer_;
     std::deque<PackedRows> batches_;
     bool begun_ = false;
     bool ended_ = false;
+    bool paused_ = false;
+    bool stepQueued_ = false;
     std::exception_ptr failure_;
 };

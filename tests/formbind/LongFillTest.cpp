@@ -11,6 +11,7 @@
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
 #include "platform/db/SQLiteFileRead.h"
+#include "platform/db/SteppedRowRead.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/CompactTableModel.h"
 
@@ -161,6 +162,36 @@ TEST_F(LongFillTest, ASaveDuringARunningReadIsNotHeldBackAndTheReadGoesOnWhereIt
     ASSERT_TRUE(waitUntil([&] { return window.list->RowCount() > listed + 100; }, 10000));
     EXPECT_TRUE(window.list->IsFilling());
     // Every row once, in key order.
+    for (int row = 0; row < window.list->RowCount(); ++row)
+        ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), row + 1);
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+// A read in steps on the connection itself, as a small file or a server is read, takes no step
+// while a save's work uses the connection from its job, though the window's event loop turns.
+TEST_F(LongFillTest, AReadInStepsListsNothingWhileASavesWorkRunsAndGoesOnAfterIt) {
+    window.list->RemoveAllRows();
+    int readDuringTheSave = 0;
+    const auto watchedPacker = [&] {
+        return std::make_unique<WatchedPacker>(listPacker(), [&](const PackedRows&) {
+            if (window.connection->IsDatabaseWorkRunning()) ++readDuringTheSave;
+        });
+    };
+    window.connection->listRows().start(std::make_unique<SteppedRowRead>(db.database->SelectSQL(slowRead), watchedPacker),
+                                        *window.list, [](const std::exception_ptr&) {});
+    ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() > 0; }, 10000));
+    window.press("Edit");
+    window.txtComments->setText("Saved during the fill");
+    int listedDuringTheSave = 0;
+    QObject::connect(window.list->rowsModel(), &QAbstractItemModel::rowsInserted, [&] {
+        if (window.connection->IsDatabaseWorkRunning()) ++listedDuringTheSave;
+    });
+    window.press("Edit");
+    EXPECT_EQ(readDuringTheSave, 0);
+    EXPECT_EQ(listedDuringTheSave, 0);
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Saved during the fill");
+    const int listed = window.list->RowCount();
+    ASSERT_TRUE(waitUntil([&] { return window.list->RowCount() > listed; }, 10000));
     for (int row = 0; row < window.list->RowCount(); ++row)
         ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), row + 1);
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();

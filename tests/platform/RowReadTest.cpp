@@ -1,6 +1,7 @@
 // A read hands rows over in batches; on a connection of its own it gives way to a write and
 // goes on after the rows it handed over, and lets the file go when abandoned. A failure of
 // any type ends the read with the rows before it.
+#include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/db/SQLiteFileRead.h"
@@ -61,6 +62,38 @@ public:
 private:
     int failing_;
     int packed_ = 0;
+};
+
+// Rows 0, 1, 2… of one column without end, until told to end: a step that reads them ends by its time.
+class EndlessRows : public RowSet {
+public:
+    EndlessRows() : RowSet(nullptr, {"id"}, {ColumnTypes::Integer}) {}
+    bool AfterLastRow() const override { return ended_; }
+    qint64 RowCount() override { return -1; }
+    void Close() override {}
+    // Rows read so far.
+    qint64 read() const { return current_; }
+    void end() { ended_ = true; }
+
+protected:
+    void advance() override { ++current_; }
+    QString sourceTable(int) const override { return {}; }
+    QVariant storedValue(int) const override { return current_; }
+
+private:
+    qint64 current_ = 0;
+    bool ended_ = false;
+};
+
+// Packs the key and nothing else.
+class LightKeyPacker : public KeyPacker {
+public:
+    std::optional<qint64> packRow(PackedRows& out) override {
+        out.addCell("");
+        const std::optional<qint64> key = rowKey();
+        out.endRow(*key);
+        return key;
+    }
 };
 
 // The tags of the rows of the batches, -1 for a row without one.
@@ -153,6 +186,31 @@ TEST_F(RowReadTest, APausedReadLetsTheFileGoAndGoesOnAfterTheRowsItHandedOver) {
         EXPECT_FALSE(read->failure());
         EXPECT_EQ(keys, expected);  // every row once, in the statement's order
     }
+}
+
+// Paused, a read in steps on the caller's connection leaves it alone: the caller writes
+// through it meanwhile, from another thread.
+TEST_F(RowReadTest, APausedReadInStepsTakesNoStepUntilItGoesOn) {
+    auto endless = std::make_unique<EndlessRows>();
+    EndlessRows& rows = *endless;
+    SteppedRowRead read(std::move(endless), [] { return std::make_unique<LightKeyPacker>(); });
+    read.pause();
+    int progressed = 0;
+    QObject::connect(&read, &RowRead::progressed, [&] { ++progressed; });
+    const qint64 before = rows.read();
+    ASSERT_TRUE(handlePostedEvents());
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_EQ(rows.read(), before);
+    EXPECT_EQ(progressed, 0);
+
+    read.resume();
+    ASSERT_TRUE(waitUntil([&] { return rows.read() > before; }));
+    rows.end();
+    ASSERT_TRUE(waitUntil([&] { return read.ended(); }));
+    // Every row read was handed over once.
+    qint64 handedOver = 0;
+    for (const PackedRows& batch : read.takeBatches()) handedOver += batch.rowCount();
+    EXPECT_EQ(handedOver, rows.read());
 }
 
 TEST_F(RowReadTest, AnAbandonedReadLetsTheFileGoBeforeItIsGone) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -32,21 +33,31 @@ private:
     int count_ = 0;
 };
 
-// A packer that packs as the one it wraps does and counts each batch it begins: each first row
-// packed into an empty batch.
-class CountedPacker : public RowPacker {
+// A packer that packs as the one it wraps does and tells of each row before it packs it, with
+// the batch the row goes into.
+class WatchedPacker : public RowPacker {
 public:
-    CountedPacker(std::unique_ptr<RowPacker> packer, BatchCounter& counter)
-        : packer_(std::move(packer)), counter_(counter) {}
+    WatchedPacker(std::unique_ptr<RowPacker> packer, std::function<void(const PackedRows& out)> packing)
+        : packer_(std::move(packer)), packing_(std::move(packing)) {}
     int columnCount() const override { return packer_->columnCount(); }
     void begin(RowSet& rows) override { packer_->begin(rows); }
     std::optional<qint64> packRow(PackedRows& out) override {
-        if (out.isEmpty()) counter_.countOne();
+        packing_(out);
         return packer_->packRow(out);
     }
     std::optional<qint64> rowKey() override { return packer_->rowKey(); }
 
 private:
     std::unique_ptr<RowPacker> packer_;
-    BatchCounter& counter_;
+    std::function<void(const PackedRows& out)> packing_;
+};
+
+// A packer that packs as the one it wraps does and counts each batch it begins: each first row
+// packed into an empty batch.
+class CountedPacker : public WatchedPacker {
+public:
+    CountedPacker(std::unique_ptr<RowPacker> packer, BatchCounter& counter)
+        : WatchedPacker(std::move(packer), [&counter](const PackedRows& out) {
+              if (out.isEmpty()) counter.countOne();
+          }) {}
 };

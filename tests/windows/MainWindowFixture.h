@@ -43,6 +43,8 @@ protected:
     static void press(Window1* window, const QString& caption);
     // A left-button press and release at a point of the widget, as the mouse gives them.
     static void click(QWidget* widget, QPoint at);
+    // A key pressed and released in the widget, as the keyboard gives them.
+    static void typeKey(QWidget* widget, Qt::Key key, const QString& text);
     // Clicks the middle of a list row.
     static void clickListRow(Window1* window, int row);
     static QWidget* content(Window1* window) { return window->centralWidget(); }

@@ -3,44 +3,21 @@
 // meanwhile goes nowhere, neither then nor afterwards.
 #include "tests/windows/MainWindowFixture.h"
 
-#include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/RadioButtonGroup.h"
+#include "tests/support/DataFileWriteLock.h"
 #include "tests/support/PaintCounter.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/PrintedFile.h"
 #include "tests/support/Wait.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
-#include <memory>
-
 namespace {
-
-// Another program in the middle of a write: its exclusive lock keeps every reader of the
-// file waiting until it ends.
-class DataFileWriteLock {
-public:
-    explicit DataFileWriteLock(const QString& file) : database_(std::make_unique<SQLiteDatabase>(file)) {
-        database_->ExecuteSQL(QStringLiteral("BEGIN EXCLUSIVE"));
-        database_->ExecuteSQL(QStringLiteral("UPDATE Tracking SET Comment = Comment"));
-    }
-    ~DataFileWriteLock() { release(); }
-    void release() {
-        if (!database_) return;
-        database_->ExecuteSQL(QStringLiteral("ROLLBACK"));
-        database_.reset();
-    }
-
-private:
-    std::unique_ptr<SQLiteDatabase> database_;
-};
 
 struct Command {
     const char* button;
@@ -52,12 +29,6 @@ struct Command {
 
 class MainWindowReportWorkTest : public MainWindowFixture, public testing::WithParamInterface<Command> {
 protected:
-    static void typeKey(QWidget* widget, Qt::Key key, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(widget, &release);
-    }
     static void clickMiddle(QWidget* widget) { click(widget, widget->rect().center()); }
 };
 

@@ -99,12 +99,15 @@ void Window1::Event_Closing() {
     QCoreApplication::quit();
 }
 
-bool Window1::commandRunning() const { return work_.busy() || (backup_ && backup_->busy()); }
+bool Window1::commandRunning() const {
+    return work_.busy() || (backup_ && backup_->busy()) || TrackingConnection()->IsDatabaseWorkRunning();
+}
 
 void Window1::closeEvent(QCloseEvent* event) {
     // A command's work still running keeps the window, however the close comes (the window's
     // button, the quit command or its shortcut): a report, print or export drawing or writing,
-    // a backup copying or checking its copy. It ends with its own message.
+    // a backup copying or checking its copy, a save or delete waiting for the data file. It ends
+    // with its own message.
     if (commandRunning()) return event->ignore();
     Event_Closing();
     event->accept();

@@ -176,6 +176,8 @@ private:
     // The readings of the period, filtered or not, into a workbook the user chooses.
     void exportToExcel(bool filtered);
     void TrackingConnection_ControlsStateChanged(bool editable);
+    // The busy overlay while a save or delete waits noticeably for the data file.
+    void TrackingConnection_DatabaseWaitChanged(bool waiting);
     bool SearchResults_PaintCellBackground(QPainter& g, QSize size, int row, int column);
     bool SearchResults_PaintHeaderContent(QPainter& g, QSize size, int column);
     void CanvasWorking_Paint(QPainter& g, QSize size);
@@ -202,7 +204,8 @@ private:
 
     // Whether a reading is being created or edited, as the table connection tells.
     bool editingOrCreating() const;
-    // Whether a command's work runs: a report's, print's or export's steps, or a backup.
+    // Whether a command's work runs: a report's, print's or export's steps, a backup, or a
+    // save's or delete's database work.
     bool commandRunning() const;
 
     static QPointer<Window1> instance_;

@@ -78,6 +78,12 @@ void Window1::btnBackupData_Pressed() {
 
 void Window1::TrackingConnection_ControlsStateChanged(bool) { numAmount()->setVisible(true); }
 
+void Window1::TrackingConnection_DatabaseWaitChanged(bool waiting) {
+    Busy();
+    // On the screen at once: the save goes on waiting right after this.
+    if (waiting) CanvasWorking()->repaint();
+}
+
 void Window1::Busy() {
     Canvas* overlay = CanvasWorking();
     overlay->setHidden(!overlay->isHidden());

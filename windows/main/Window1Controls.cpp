@@ -147,6 +147,8 @@ void Window1::CreateControls() {
     connection->CreateNewRow = false;
     connect(connection, &FormBind::TableConnection::ControlsStateChanged, this,
             &Window1::TrackingConnection_ControlsStateChanged);
+    connect(connection, &FormBind::TableConnection::DatabaseWaitChanged, this,
+            &Window1::TrackingConnection_DatabaseWaitChanged);
 
     lblActivity_ = addLabel("lblActivity", {{394, 391, 125, 30}, T | R, 30, false}, QStringLiteral("Activity:"), 12, 3, kBlack);
     lblInstructions_ = addLabel("lblInstructions", {{808, 485, 374, 68}, R | B, 32, true},
