@@ -67,6 +67,31 @@ TEST_P(LockWaitTest, DeleteTellsItsWaitAndDeletesOnceTheLockIsGone) {
     EXPECT_EQ(window.connection->CurrentRowSet(), nullptr);
 }
 
+// The opening's first search, due while a save of a new reading waits, reads only once the save's
+// work is over: a search meanwhile would read through the database the work uses.
+TEST(LockWaitOpeningTest, AnOpeningDueWhileASaveWaitsComesAfterIt) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    ScopedRecordingUi ui;
+    BoundTestWindow window(db.database);
+    window.press("New");
+    window.numAmount->setText("3");
+    window.cmbMeasureType->setText("Steps");
+    const std::shared_ptr<Database> other = db.secondConnection();
+    other->ExecuteSQL("BEGIN IMMEDIATE");
+    int openingsWhenTold = -1;
+    QObject::connect(window.connection, &TableConnection::DatabaseWaitChanged, [&](bool waiting) {
+        if (!waiting) return;
+        openingsWhenTold = window.openings;
+        other->ExecuteSQL("ROLLBACK");
+    });
+    window.press("Edit");
+    EXPECT_EQ(openingsWhenTold, 0);
+    EXPECT_EQ(db.storedCount(), 4);
+    ASSERT_TRUE(window.waitForOpening());
+    EXPECT_EQ(window.list->RowCount(), 4);
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, LockWaitTest,
                          ::testing::Values(TrackingDatabase::SQLite, TrackingDatabase::PostgreSQL,
                                            TrackingDatabase::MySQL),
