@@ -206,11 +206,12 @@ TEST_F(RowReadTest, APausedReadInStepsTakesNoStepUntilItGoesOn) {
     read.resume();
     ASSERT_TRUE(waitUntil([&] { return rows.read() > before; }));
     rows.end();
+    const qint64 readInAll = rows.read();  // the rows go with the read's end
     ASSERT_TRUE(waitUntil([&] { return read.ended(); }));
     // Every row read was handed over once.
     qint64 handedOver = 0;
     for (const PackedRows& batch : read.takeBatches()) handedOver += batch.rowCount();
-    EXPECT_EQ(handedOver, rows.read());
+    EXPECT_EQ(handedOver, readInAll);
 }
 
 TEST_F(RowReadTest, AnAbandonedReadLetsTheFileGoBeforeItIsGone) {
