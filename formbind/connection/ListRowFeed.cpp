@@ -4,34 +4,57 @@
 
 namespace FormBind {
 
+ListRowFeed::ListRowFeed() {
+    pace_.setSingleShot(true);
+    pace_.setInterval(kListingPace);
+    connect(&pace_, &QTimer::timeout, this, ui::guarded(this, &ListRowFeed::listRows));
+}
+
 void ListRowFeed::start(std::unique_ptr<RowRead> read, ResultsList& list, Failed failed) {
     stop();
     read_ = std::move(read);
     list_ = GuardedRef<ResultsList>(&list, list.listObject());
     failed_ = std::move(failed);
-    connect(read_.get(), &RowRead::progressed, this, ui::guarded(this, &ListRowFeed::takeRowsOfATurn));
+    connect(read_.get(), &RowRead::progressed, this, ui::guarded(this, &ListRowFeed::readProgressed));
     list.beginFill([this] { stop(); });
     // Nothing waits here for the rows: a read packs its first ones at once or hands them over soon after.
-    takeRows(SIZE_MAX);
+    listRows();
 }
 
 void ListRowFeed::stop() {
+    pace_.stop();
     read_.reset();
+    taken_.clear();
     list_ = {};
     failed_ = nullptr;
 }
 
-void ListRowFeed::takeRows(size_t most) {
+void ListRowFeed::readProgressed() {
+    if (!read_ || paused_) return;
+    if (pace_.isActive() && !read_->ended()) return takeBatches();
+    listRows();
+}
+
+void ListRowFeed::takeBatches() {
+    for (PackedRows& batch : read_->takeBatches()) taken_.push_back(std::move(batch));
+}
+
+void ListRowFeed::listRows() {
     if (!read_ || paused_) return;
     if (!list_) return stop();
     // Whether the read has ended is asked first: then no batch of it is left behind.
     const bool ended = read_->ended();
-    std::deque<PackedRows> batches = read_->takeBatches(most);
-    // The batches left are listed in the next turns: the window answers between them.
-    const bool behind = read_->hasBatches();
-    if (behind) QMetaObject::invokeMethod(this, ui::guarded(this, &ListRowFeed::takeRowsOfATurn), Qt::QueuedConnection);
+    takeBatches();
+    std::deque<PackedRows> batches =
+        RowRead::takeFront(taken_, list_->LastRowIndex() >= 0 ? SIZE_MAX : kFirstBatchesPerTurn);
+    // The batches left are listed in the next turn: the window answers between them.
+    const bool behind = !taken_.empty();
+    if (behind) QMetaObject::invokeMethod(this, ui::guarded(this, &ListRowFeed::listRows), Qt::QueuedConnection);
     if (!ended || behind) {
+        const bool listing = !batches.empty();
         list_->addRows(std::move(batches), ResultsList::FillEnd::NotYet);
+        // Rows show: what comes next waits for the pace.
+        if (listing && !behind && list_ && list_->LastRowIndex() >= 0) pace_.start();
         return;
     }
     const std::exception_ptr failure = read_->failure();
@@ -53,7 +76,8 @@ ListRowFeed::Pause::Pause(ListRowFeed& feed) : feed_(feed) {
         return;
     }
     // The rows read so far are listed first: the write may change one of them in the list.
-    feed_.list_->addRows(feed_.read_->takeBatches(), ResultsList::FillEnd::PausedForWrite);
+    feed_.takeBatches();
+    feed_.list_->addRows(std::exchange(feed_.taken_, {}), ResultsList::FillEnd::PausedForWrite);
     feed_.read_->pause();
     readPaused_ = true;
 }
@@ -62,8 +86,8 @@ ListRowFeed::Pause::~Pause() {
     feed_.paused_ = false;
     if (!feed_.read_) return;
     if (readPaused_) feed_.read_->resume();
-    // What was read before the pause and not listed yet is listed from the event loop.
-    QMetaObject::invokeMethod(&feed_, ui::guarded(&feed_, &ListRowFeed::takeRowsOfATurn), Qt::QueuedConnection);
+    // What came during the pause is listed from the event loop, at the pace if rows show.
+    QMetaObject::invokeMethod(&feed_, ui::guarded(&feed_, &ListRowFeed::readProgressed), Qt::QueuedConnection);
 }
 
 }  // namespace FormBind

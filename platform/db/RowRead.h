@@ -27,11 +27,10 @@ public:
     virtual void pause() = 0;
     virtual void resume() = 0;
 
+    // The oldest `most` batches of `waiting`, taken out of it.
+    static std::deque<PackedRows> takeFront(std::deque<PackedRows>& waiting, size_t most);
+
 signals:
     // Batches are waiting, or the read ended.
     void progressed();
-
-protected:
-    // The oldest `most` batches of `waiting`, taken out of it.
-    static std::deque<PackedRows> takeFront(std::deque<PackedRows>& waiting, size_t most);
 };

@@ -24,6 +24,37 @@
 
 namespace {
 
+// A read whose batches and end the test hands over, on the window's thread.
+class HandedRead : public RowRead {
+public:
+    // Hands over a batch of `rows` rows, keyed on from the last.
+    void handOver(int rows) {
+        PackedRows batch(3);
+        for (int row = 0; row < rows; ++row) {
+            for (const char* cell : {"2030-01-01 08:00:00", "1", "Steps"}) batch.addCell(cell);
+            batch.endRow(++lastKey_);
+        }
+        batches_.push_back(std::move(batch));
+        emit progressed();
+    }
+    void end() {
+        ended_ = true;
+        emit progressed();
+    }
+
+    std::deque<PackedRows> takeBatches(size_t most) override { return takeFront(batches_, most); }
+    bool hasBatches() const override { return !batches_.empty(); }
+    bool ended() const override { return ended_; }
+    std::exception_ptr failure() const override { return {}; }
+    void pause() override {}
+    void resume() override {}
+
+private:
+    std::deque<PackedRows> batches_;
+    qint64 lastKey_ = 0;
+    bool ended_ = false;
+};
+
 class LongFillTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,6 +73,15 @@ protected:
         FormBind::ListLayout layout = window.list->layout();
         layout.keyColumn = window.connection->PrimaryKeyColumn();
         return std::make_unique<FormBind::ListRowPacker>(layout);
+    }
+
+    // Has the connection fill its emptied list from a read the test hands batches over to.
+    HandedRead* handedRead() {
+        window.list->RemoveAllRows();
+        auto started = std::make_unique<HandedRead>();
+        HandedRead* running = started.get();
+        window.connection->listRows().start(std::move(started), *window.list, [](const std::exception_ptr&) {});
+        return running;
     }
 
     // Has the connection read `sql` into its list on a connection of its own, as it reads a large file.
@@ -228,6 +268,42 @@ TEST_F(LongFillTest, AListThatFellBehindCatchesUpAFewBatchesATurnAndListsEveryRo
     ASSERT_EQ(window.list->RowCount(), 300000);
     for (int row = 0; row < window.list->RowCount(); ++row) ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), row + 1);
     EXPECT_EQ(finished, 2);  // the opening's fill and this one
+}
+
+// Each listing lays the list out and paints it again: once a fill shows rows, the rows that come
+// are listed at the pace, not batch by batch. The read never waits for the pace, and its end and a
+// write's pause list what came at once.
+TEST_F(LongFillTest, OnceRowsShowTheRowsThatComeAreListedAtThePace) {
+    FormBind::ListRowFeed& feed = window.connection->listRows();
+    feed.setListingPace(std::chrono::hours(1));
+    HandedRead* read = handedRead();
+    read->handOver(10);
+    EXPECT_EQ(window.list->RowCount(), 10);  // the first rows at once
+    read->handOver(10);
+    read->handOver(10);
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_EQ(window.list->RowCount(), 10);
+    EXPECT_FALSE(read->hasBatches());
+    {
+        const FormBind::ListRowFeed::Pause write(feed);
+        EXPECT_EQ(window.list->RowCount(), 30);
+    }
+    read->handOver(10);
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_EQ(window.list->RowCount(), 30);
+    read->end();
+    EXPECT_EQ(window.list->RowCount(), 40);
+    EXPECT_FALSE(window.list->IsFilling());
+    EXPECT_EQ(finished, 2);  // the opening's fill and this one
+
+    // The pace lists what came meanwhile while the read goes on.
+    feed.setListingPace(std::chrono::milliseconds(0));
+    read = handedRead();
+    read->handOver(10);
+    read->handOver(10);
+    ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() == 20; }));
+    EXPECT_TRUE(window.list->IsFilling());
+    for (int row = 0; row < window.list->RowCount(); ++row) ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), row + 1);
 }
 
 TEST_F(LongFillTest, AFailedReadIsToldAndListsWhatCameBeforeIt) {
