@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/PackedText.h"
+#include "platform/TextBlock.h"
+
 #include <QByteArrayView>
 #include <QVariant>
 #include <utility>
@@ -7,34 +10,64 @@
 
 // Rows of UTF-8 cell texts packed as a CompactTableModel keeps them, each row
 // with its tag. Built apart from any model (on any thread), then handed to one
-// in a single step.
+// in a single step, its text as the model's block.
 class PackedRows {
 public:
+    // A row as the model keeps it, in twelve bytes: an integer key past 32 bits (none in practice)
+    // is kept as another tag.
+    struct Row {
+        quint32 block : 31;  // of the model's blocks, set when it takes the rows
+        quint32 hasIntTag : 1;
+        quint32 offset;  // of the row's cells in its block
+        qint32 intTag;   // the tag when it is an integer of 32 bits
+    };
+    static bool fitsIntTag(qint64 key) { return key == qint32(key); }
+
     explicit PackedRows(int columns, size_t reservedBytes = 0);
 
     // Cells past the column count are dropped; a row ended early gets empty cells.
-    void addCell(QByteArrayView utf8);
-    void endRow(qint64 key);
+    // Each cell is written where it stays, with one look at the room left (a long read's hot path).
+    void addCell(QByteArrayView utf8) {
+        if (cellsInRow_++ >= columns_) return;
+        const size_t size = size_t(utf8.size());
+        if (text_.room() < size + PackedText::kMostLengthBytes) text_.makeRoom(size + PackedText::kMostLengthBytes);
+        char* out = PackedText::putLength(text_.end(), size);
+        if (size) std::memcpy(out, utf8.data(), size);
+        text_.grownTo(out + size);
+    }
+    void endRow(qint64 key) {
+        closeRow();
+        if (fitsIntTag(key))
+            rows_.push_back({0, 1, rowStart_, qint32(key)});
+        else
+            addRow(QVariant(key));
+        rowStart_ = quint32(text_.size());
+    }
     void endRow(const QVariant& tag);
     // Ends a row begun but not ended (with no tag).
     void endOpenRow();
 
-    int rowCount() const { return int(rowStarts_.size()) - (cellsInRow_ > 0 ? 1 : 0); }
+    int rowCount() const { return int(rows_.size()); }
     size_t textBytes() const { return text_.size(); }
-    bool isEmpty() const { return rowCount() == 0; }
+    bool isEmpty() const { return rows_.empty(); }
     // Gives back the room reserved and left unused.
     void shrinkToFit();
 
 private:
     friend class CompactTableModel;
 
-    void closeRow();
+    void closeRow() {
+        if (cellsInRow_ < columns_) addEmptyCells();
+        cellsInRow_ = 0;
+    }
+    void addEmptyCells();
+    // Adds the closed row with a tag kept apart (none when invalid).
+    void addRow(const QVariant& otherTag);
 
     int columns_;
     int cellsInRow_ = 0;
-    std::vector<char> text_;  // per row: for each column a length (varint) and UTF-8 bytes
-    std::vector<quint32> rowStarts_;
-    std::vector<qint64> keys_;
-    std::vector<bool> hasKey_;
+    quint32 rowStart_ = 0;  // where the row being written begins
+    TextBlock text_;        // per row: for each column a length (varint) and UTF-8 bytes
+    std::vector<Row> rows_;
     std::vector<std::pair<int, QVariant>> otherTags_;  // tags that are not integers, by row
 };

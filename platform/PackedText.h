@@ -7,14 +7,22 @@
 // The packing of a row's cells: for each column a length (varint) and its UTF-8 bytes.
 namespace PackedText {
 
-inline void put(std::vector<char>& out, QByteArrayView utf8) {
-    quint64 length = quint64(utf8.size());
-    do {
-        char byte = char(length & 0x7f);
+// The most bytes a length takes.
+constexpr size_t kMostLengthBytes = 10;
+
+// Writes `length` at `out`; answers where its bytes end.
+inline char* putLength(char* out, quint64 length) {
+    while (length >= 0x80) {
+        *out++ = char((length & 0x7f) | 0x80);
         length >>= 7;
-        if (length) byte = char(byte | 0x80);
-        out.push_back(byte);
-    } while (length);
+    }
+    *out++ = char(length);
+    return out;
+}
+
+inline void put(std::vector<char>& out, QByteArrayView utf8) {
+    char length[kMostLengthBytes];
+    out.insert(out.end(), length, putLength(length, quint64(utf8.size())));
     out.insert(out.end(), utf8.data(), utf8.data() + utf8.size());
 }
 

@@ -28,21 +28,21 @@ void ListRowPacker::begin(RowSet& rows) {
     keyIndex_ = -1;
     sources_.clear();
     sources_.resize(layout_.columns.size());
+    direct_.clear();
     if (rows.AfterLastRow()) return;
     for (int j = 0; j < layout_.columns.size(); ++j)
         for (const QString& name : layout_.columns[j]) sources_[j] << rows.ColumnIndex(name);
+    if (!byteTrim_) return;
+    for (const QVector<int>& sources : sources_) {
+        if (sources.size() != 1) {
+            direct_.clear();
+            return;
+        }
+        direct_.push_back(sources.front());
+    }
 }
-
-QByteArrayView ListRowPacker::trimmed(QByteArrayView text) const {
-    while (!text.isEmpty() && trimmable_[static_cast<unsigned char>(text.front())]) text = text.sliced(1);
-    while (!text.isEmpty() && trimmable_[static_cast<unsigned char>(text.back())]) text.chop(1);
-    return text;
-}
-
-QByteArrayView ListRowPacker::readTrimmed(int source) { return trimmed(rows_->utf8Text(source)); }
 
 void ListRowPacker::findKey() {
-    if (keyIndex_ >= 0) return;
     if (layout_.keyColumn.isEmpty())
         throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
     keyIndex_ = rows_->ColumnIndex(layout_.keyColumn);
@@ -50,7 +50,7 @@ void ListRowPacker::findKey() {
 }
 
 std::optional<qint64> ListRowPacker::rowKey() {
-    findKey();
+    if (keyIndex_ < 0) findKey();
     if (!integerKey_) return std::nullopt;
     // A NULL reads as 0: only then is it worth a second look.
     const qint64 key = rows_->integerValue(keyIndex_);
@@ -58,11 +58,10 @@ std::optional<qint64> ListRowPacker::rowKey() {
     return key;
 }
 
-std::optional<qint64> ListRowPacker::packRow(PackedRows& out) {
-    for (int j = 0; j < sources_.size(); ++j) {
-        const QVector<int>& sources = sources_.at(j);
+void ListRowPacker::packJoined(PackedRows& out) {
+    for (const QVector<int>& sources : std::as_const(sources_)) {
         if (sources.size() == 1 && byteTrim_) {
-            out.addCell(readTrimmed(sources.front()));
+            out.addCell(trimmed(rows_->utf8Text(sources.front())));
         } else if (!sources.isEmpty()) {
             QStringList values;
             for (int source : sources) values << rows_->stringValue(source);
@@ -70,6 +69,14 @@ std::optional<qint64> ListRowPacker::packRow(PackedRows& out) {
         } else {
             out.addCell({});
         }
+    }
+}
+
+std::optional<qint64> ListRowPacker::packRow(PackedRows& out) {
+    if (direct_.empty()) {
+        packJoined(out);
+    } else {
+        for (const int source : direct_) out.addCell(trimmed(rows_->utf8Text(source)));
     }
     const std::optional<qint64> key = rowKey();
     if (key)

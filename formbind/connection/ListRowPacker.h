@@ -8,6 +8,7 @@
 #include <QVector>
 #include <array>
 #include <optional>
+#include <vector>
 
 class RowSet;
 
@@ -15,7 +16,7 @@ namespace FormBind {
 
 // Packs a row set's rows as a results list shows them, on whatever thread the read runs.
 // The list columns' sources are looked up once: every row has the same columns.
-class ListRowPacker : public RowPacker {
+class ListRowPacker final : public RowPacker {
 public:
     explicit ListRowPacker(ListLayout layout);
 
@@ -28,13 +29,19 @@ public:
     static QString joinValues(const QStringList& values, const QString& concatenater);
 
 private:
-    QByteArrayView readTrimmed(int source);
-    QByteArrayView trimmed(QByteArrayView text) const;
+    QByteArrayView trimmed(QByteArrayView text) const {
+        while (!text.isEmpty() && trimmable_[static_cast<unsigned char>(text.front())]) text = text.sliced(1);
+        while (!text.isEmpty() && trimmable_[static_cast<unsigned char>(text.back())]) text.chop(1);
+        return text;
+    }
+    void packJoined(PackedRows& out);
     void findKey();
 
     ListLayout layout_;
     RowSet* rows_ = nullptr;
     QVector<QVector<int>> sources_;
+    // The common plan, found once: every list column shows one database column, trimmed bytewise.
+    std::vector<int> direct_;
     std::array<bool, 256> trimmable_{};  // the concatenater's bytes
     bool byteTrim_ = true;
     int keyIndex_ = -1;

@@ -67,18 +67,15 @@ void CompactTableModel::setColumnTag(int column, const QVariant& tag) {
     columnTags_[column] = tag;
 }
 
-void CompactTableModel::storeRow(RowEntry& entry, const std::vector<char>& packed) {
+void CompactTableModel::storeRow(RowEntry& entry, const char* packed, size_t bytes) {
     // The last block takes the row while it has room without growing: blocks never move.
-    if (blocks_.empty() || blocks_.back()->capacity() - blocks_.back()->size() < packed.size()) {
-        auto block = std::make_shared<Block>();
-        block->reserve(std::max(kBlockBytes, packed.size()));
-        blocks_.push_back(std::move(block));
-    }
+    if (blocks_.empty() || blocks_.back()->room() < bytes)
+        blocks_.push_back(std::make_shared<Block>(std::max(kBlockBytes, bytes)));
     Block& block = *blocks_.back();
     entry.block = quint32(blocks_.size() - 1);
     entry.offset = quint32(block.size());
-    block.insert(block.end(), packed.begin(), packed.end());
-    textBytes_ += packed.size();
+    block.append(packed, bytes);
+    textBytes_ += bytes;
 }
 
 CompactTableModel::RowEntry CompactTableModel::storeCells(const QStringList& cells) {
@@ -86,7 +83,7 @@ CompactTableModel::RowEntry CompactTableModel::storeCells(const QStringList& cel
     for (int column = 0; column < columns_; ++column)
         PackedText::put(packed, column < cells.size() ? QByteArrayView(cells[column].toUtf8()) : QByteArrayView());
     RowEntry entry{0, 0, 0, 0};
-    storeRow(entry, packed);
+    storeRow(entry, packed.data(), packed.size());
     return entry;
 }
 
@@ -123,9 +120,9 @@ void CompactTableModel::appendRows(std::deque<PackedRows>&& batches) {
         const quint32 block = quint32(blocks_.size());
         textBytes_ += packed.text_.size();
         blocks_.push_back(std::make_shared<Block>(std::move(packed.text_)));
-        for (size_t i = 0; i < packed.rowStarts_.size(); ++i) {
-            target.push_back({block, 0u, packed.rowStarts_[i], 0});
-            if (packed.hasKey_[i]) setIntTagOf(int(target.size()) - 1, target.back(), packed.keys_[i]);
+        for (RowEntry entry : packed.rows_) {
+            entry.block = block;
+            target.push_back(entry);
         }
         for (const auto& [row, tag] : packed.otherTags_) otherTags_.insert(firstOfBatch + row, tag);
     }
@@ -416,11 +413,9 @@ void CompactTableModel::compactIfWasteful() {
     std::vector<std::shared_ptr<Block>> old = std::move(blocks_);
     blocks_.clear();
     textBytes_ = waste_ = 0;
-    std::vector<char> packed;
     for (RowEntry& entry : editRows()) {
         const char* start = old[entry.block]->data() + entry.offset;
-        packed.assign(start, start + PackedText::rowBytes(start, columns_));
-        storeRow(entry, packed);
+        storeRow(entry, start, PackedText::rowBytes(start, columns_));
     }
 }
 
@@ -442,7 +437,7 @@ void CompactTableModel::setTagOf(int row, const QVariant& tag) {
 }
 
 void CompactTableModel::setIntTagOf(int row, RowEntry& entry, qint64 tag) {
-    if (tag == qint32(tag)) {
+    if (PackedRows::fitsIntTag(tag)) {
         entry.hasIntTag = 1;
         entry.intTag = qint32(tag);
     } else {

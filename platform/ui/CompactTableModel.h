@@ -19,14 +19,9 @@
 // is held.
 class CompactTableModel : public QAbstractTableModel {
     Q_OBJECT
-    // Twelve bytes a row: an integer tag past 32 bits (no key in practice) is kept as another tag.
-    struct RowEntry {
-        quint32 block : 31;
-        quint32 hasIntTag : 1;
-        quint32 offset;  // of the row's cells in its block
-        qint32 intTag;   // the tag when it is an integer of 32 bits
-    };
-    using Block = std::vector<char>;
+    // Twelve bytes a row, as the rows come packed.
+    using RowEntry = PackedRows::Row;
+    using Block = TextBlock;
     using Rows = std::deque<RowEntry>;
 
 public:
@@ -97,7 +92,7 @@ private:
     RowEntry storeCells(const QStringList& cells);
     // Writes a row's cells anew at the end of the blocks; its tag stays.
     void storeCellsOf(int row, const QStringList& cells);
-    void storeRow(RowEntry& entry, const std::vector<char>& packed);
+    void storeRow(RowEntry& entry, const char* packed, size_t bytes);
     void compactIfWasteful();
     QVariant tagOf(int row) const;
     void setTagOf(int row, const QVariant& tag);
