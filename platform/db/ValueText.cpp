@@ -57,7 +57,7 @@ Digits digitsOf(const char* begin, const char* end) {
 int significantDigits(const char* begin, const char* end) {
     int count = 0;
     for (const char* in = begin; in < end; ++in)
-        if (*in >= '1' && *in <= '9' || (*in == '0' && count > 0)) ++count;
+        if ((*in >= '1' && *in <= '9') || (*in == '0' && count > 0)) ++count;
     return count;
 }
 

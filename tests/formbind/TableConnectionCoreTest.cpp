@@ -271,7 +271,7 @@ TEST(TableConnectionMetadata, AFailedLookUpOfTheColumnsIsToldOnceByTheSearchThat
     BoundTestWindow window(std::make_shared<SQLiteDatabase>(file));
     ASSERT_TRUE(window.waitForOpening());
     ui->events.clear();
-    for (const QString& text : {"2", "20"}) {
+    for (const char* text : {"2", "20"}) {
         window.search->setText(text);
         ASSERT_TRUE(handlePostedEvents());
     }
