@@ -2,6 +2,7 @@
 // shows it: Done and Delete store nothing over the change, tell so once, and show the
 // reading as it is stored now. A rewrite of the same values is no change.
 #include "tests/formbind/BoundTestWindow.h"
+#include "tests/formbind/EveryEngine.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 
@@ -128,9 +129,6 @@ TEST_P(ChangedMeanwhileTest, TheSameValuesWrittenAgainAreNoChange) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, ChangedMeanwhileTest,
-                         ::testing::Values(TrackingDatabase::SQLite, TrackingDatabase::PostgreSQL,
-                                           TrackingDatabase::MySQL),
-                         [](const auto& info) { return std::string(TrackingDatabase::name(info.param)); });
+RUN_ON_EVERY_ENGINE(ChangedMeanwhileTest);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "tests/formbind/BoundTestWindow.h"
+#include "tests/formbind/EveryEngine.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/Wait.h"
@@ -377,10 +378,7 @@ TEST_P(EditingLifeCycleTest, AfterAFailedSaveEveryButtonShowsTheEditingState) {
     EXPECT_EQ(ui->messages.size(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, EditingLifeCycleTest,
-                         ::testing::Values(TrackingDatabase::SQLite, TrackingDatabase::PostgreSQL,
-                                           TrackingDatabase::MySQL),
-                         [](const auto& info) { return std::string(TrackingDatabase::name(info.param)); });
+RUN_ON_EVERY_ENGINE(EditingLifeCycleTest);
 
 // --- Cases that need one engine's behaviour -----------------------------------------
 

@@ -3,6 +3,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/CompactTableModel.h"
+#include "tests/support/EmptyDatabaseFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +15,7 @@ namespace {
 
 TEST(ListRowPackerTest, AmountsOfEveryStoredKindAndKeysIncludingZeroAndNull) {
     QTemporaryDir folder;
-    const QString file = QDir(folder.path()).filePath("list.sqlite");
-    QFile(file).open(QIODevice::WriteOnly);
+    const QString file = emptyDatabaseFile(folder, "list.sqlite");
     SQLiteDatabase db(file);
     db.ExecuteSQL("CREATE TABLE Readings (K INTEGER, Amount REAL, Kind TEXT)");
     const struct {

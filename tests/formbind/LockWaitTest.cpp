@@ -2,6 +2,7 @@
 // event loop, so the connection tells its owner that it waits (a timer of the window's thread
 // tells it), and once the lock is gone the reading is stored or deleted as at once.
 #include "tests/formbind/BoundTestWindow.h"
+#include "tests/formbind/EveryEngine.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 
@@ -92,9 +93,6 @@ TEST(LockWaitOpeningTest, AnOpeningDueWhileASaveWaitsComesAfterIt) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, LockWaitTest,
-                         ::testing::Values(TrackingDatabase::SQLite, TrackingDatabase::PostgreSQL,
-                                           TrackingDatabase::MySQL),
-                         [](const auto& info) { return std::string(TrackingDatabase::name(info.param)); });
+RUN_ON_EVERY_ENGINE(LockWaitTest);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/db/PostgreSQLDatabase.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "tests/formbind/SearchDatabases.h"
+#include "tests/support/EmptyDatabaseFile.h"
 #include "tests/support/RecordingUiServices.h"
 
 #include <QDir>
@@ -136,8 +137,7 @@ struct SearchWindow : QWidget {
 class SearchQueryBuilderTest : public ::testing::TestWithParam<SearchClass> {
 protected:
     void SetUp() override {
-        file = QDir(folder.path()).filePath("search.sqlite");
-        QFile(file).open(QIODevice::WriteOnly);
+        file = emptyDatabaseFile(folder, "search.sqlite");
         database = searchDatabase(GetParam(), file);
         const char* key = GetParam() == SearchClass::PostgreSQL ? "SERIAL PRIMARY KEY"
                           : GetParam() == SearchClass::MySQL    ? "INT AUTO_INCREMENT PRIMARY KEY"

@@ -5,6 +5,7 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "tests/formbind/BoundTestWindow.h"
+#include "tests/formbind/EveryEngine.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/Wait.h"
@@ -139,10 +140,7 @@ TEST_P(TableConnectionCoreTest, AMixedCaseTableNameMeansTheTableItNamesUnquoted)
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, TableConnectionCoreTest,
-                         ::testing::Values(TrackingDatabase::SQLite, TrackingDatabase::PostgreSQL,
-                                           TrackingDatabase::MySQL),
-                         [](const auto& info) { return std::string(TrackingDatabase::name(info.param)); });
+RUN_ON_EVERY_ENGINE(TableConnectionCoreTest);
 
 // --- Behaviour that does not depend on the database ---------------------------------
 

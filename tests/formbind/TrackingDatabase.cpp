@@ -1,6 +1,7 @@
 #include "tests/formbind/TrackingDatabase.h"
 
 #include "platform/db/SQLiteDatabase.h"
+#include "tests/support/EmptyDatabaseFile.h"
 #include "tests/support/TestServers.h"
 
 #include <QDir>
@@ -44,8 +45,7 @@ const QList<TrackingDatabase::Reading>& TrackingDatabase::sampleReadings() {
 TrackingDatabase::TrackingDatabase(Kind kind, const QList<Reading>& readings, const QString& table)
     : kind(kind), table(table) {
     if (kind == SQLite) {
-        file = QDir(folder.path()).filePath("tracking.sqlite");
-        QFile(file).open(QIODevice::WriteOnly);
+        file = emptyDatabaseFile(folder, "tracking.sqlite");
     }
     database = connect(kind, file);
     const char* key = kind == SQLite ? "INTEGER PRIMARY KEY" : kind == PostgreSQL ? "SERIAL PRIMARY KEY"

@@ -1,6 +1,7 @@
 // A reading that another program deletes while the list still shows it: one
 // message, its list row gone, the form empty, and nothing stored touched.
 #include "tests/formbind/BoundTestWindow.h"
+#include "tests/formbind/EveryEngine.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
 
@@ -111,9 +112,6 @@ TEST_P(VanishedRowTest, DeletingARowDeletedElsewhereShowsOneMessageAndDropsTheRo
     expectStoredUntouched(2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, VanishedRowTest,
-                         ::testing::Values(TrackingDatabase::SQLite, TrackingDatabase::PostgreSQL,
-                                           TrackingDatabase::MySQL),
-                         [](const auto& info) { return std::string(TrackingDatabase::name(info.param)); });
+RUN_ON_EVERY_ENGINE(VanishedRowTest);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/db/SQLiteCancel.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
+#include "tests/support/EmptyDatabaseFile.h"
 #include "tests/support/Wait.h"
 
 #include <QDir>
@@ -105,8 +106,7 @@ TEST(BackgroundJobTest, WhatFollowsAWorkMayStartTheNext) {
 // cancelled job still stops at its next look at the job's flag.
 TEST(SQLiteCancelTest, AStatementStartedAfterItsJobWasCancelledStopsAtItsNextLook) {
     QTemporaryDir folder;
-    const QString file = QDir(folder.path()).filePath("rows.sqlite");
-    QFile(file).open(QIODevice::WriteOnly);
+    const QString file = emptyDatabaseFile(folder, "rows.sqlite");
     {
         SQLiteDatabase db(file);
         db.ExecuteSQL("CREATE TABLE t (id INTEGER PRIMARY KEY)");

@@ -4,6 +4,7 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "tests/platform/MetadataChecks.h"
+#include "tests/support/EmptyDatabaseFile.h"
 #include "tests/support/TestServers.h"
 
 #include <QDir>
@@ -47,8 +48,7 @@ class DatabaseEngineTest : public ::testing::TestWithParam<Dialect> {
 protected:
     void SetUp() override {
         if (engine() == Engine::SQLite) {
-            file = QDir(folder.path()).filePath("engine.sqlite");
-            QFile(file).open(QIODevice::WriteOnly);  // an empty file is a valid empty database
+            file = emptyDatabaseFile(folder, "engine.sqlite");
         }
         db = connect();
         for (const char* table : {"readings", "pairs", "loose", "uniq", "log entry"})

@@ -5,6 +5,7 @@
 #include "platform/db/ODBCPreparedStatement.h"
 #include "platform/Exceptions.h"
 #include "tests/platform/MetadataChecks.h"
+#include "tests/support/EmptyDatabaseFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,7 @@ namespace {
 class ODBCDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = QDir(folder.path()).filePath("odbc.sqlite");
-        QFile(file).open(QIODevice::WriteOnly);
+        file = emptyDatabaseFile(folder, "odbc.sqlite");
         db = connect();
         db->ExecuteSQL("CREATE TABLE readings (id INTEGER PRIMARY KEY, taken TEXT, amount REAL, "
                        "kind VARCHAR(40) NOT NULL DEFAULT '', photo BLOB, steps BIGINT, laps SMALLINT)");

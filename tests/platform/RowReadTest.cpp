@@ -9,6 +9,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/CompactTableModel.h"
 #include "tests/support/CountedBatches.h"
+#include "tests/support/EmptyDatabaseFile.h"
 #include "tests/support/Wait.h"
 
 #include <QDir>
@@ -110,8 +111,7 @@ std::vector<qint64> keysOf(std::deque<PackedRows> batches) {
 class RowReadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = QDir(folder.path()).filePath("rows.sqlite");
-        QFile(file).open(QIODevice::WriteOnly);
+        file = emptyDatabaseFile(folder, "rows.sqlite");
         db = std::make_unique<SQLiteDatabase>(file);
         db->ExecuteSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER)");
         db->ExecuteSQL("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 5000) "

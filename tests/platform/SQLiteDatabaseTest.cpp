@@ -2,6 +2,7 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
+#include "tests/support/EmptyDatabaseFile.h"
 
 #include <QColor>
 #include <QDir>
@@ -20,8 +21,7 @@ QByteArray contentOf(const QString& path) {
 class SQLiteDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = QDir(folder.path()).filePath("test.sqlite");
-        QFile(file).open(QIODevice::WriteOnly);  // an empty file is a valid empty database
+        file = emptyDatabaseFile(folder, "test.sqlite");
         db = std::make_unique<SQLiteDatabase>(file);
         db->ExecuteSQL("CREATE TABLE Readings (ID INTEGER PRIMARY KEY, Taken TEXT, Amount REAL, "
                        "Kind VARCHAR(20) NOT NULL DEFAULT '', Photo BLOB)");
