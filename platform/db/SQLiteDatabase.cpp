@@ -4,6 +4,7 @@
 #include "platform/db/SQLiteBackup.h"
 #include "platform/db/SQLiteFileRead.h"
 #include "platform/db/SQLiteRowSet.h"
+#include "platform/db/SteppedRowRead.h"
 #include "platform/Exceptions.h"
 
 #include <QFileInfo>
@@ -62,8 +63,13 @@ std::unique_ptr<SQLiteBackup> SQLiteDatabase::backupTo(const QString& file) {
 
 std::unique_ptr<RowRead> SQLiteDatabase::readRows(const QString& sql, const QVariantList& values,
                                                   const MakeRowPacker& makePacker) {
-    if (file_.isEmpty() || QFileInfo(file_).size() < kFileReadElsewhereBytes)
-        return Database::readRows(sql, values, makePacker);
+    if (file_.isEmpty()) return Database::readRows(sql, values, makePacker);
+    // A statement in the middle of its rows holds the file's shared lock, and while it does SQLite gives
+    // a write on this connection no wait for another program's lock (it fails at once): a pause
+    // before such a write reads the small file's rest at once, a few milliseconds.
+    if (QFileInfo(file_).size() < kFileReadElsewhereBytes)
+        return std::make_unique<SteppedRowRead>(SelectSQL(sql, values), makePacker,
+                                                SteppedRowRead::OnPause::ReadsToTheEnd);
     return std::make_unique<SQLiteFileRead>(file_, sql, values, makePacker);
 }
 

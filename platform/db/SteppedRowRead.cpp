@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 // The first screenfuls come at once, so that the first row is shown right away; later
@@ -17,20 +19,21 @@ constexpr int kRowsBetweenChecks = 256;
 
 }  // namespace
 
-SteppedRowRead::SteppedRowRead(std::unique_ptr<RowSet> rows, const MakeRowPacker& makePacker) : rows_(std::move(rows)) {
+SteppedRowRead::SteppedRowRead(std::unique_ptr<RowSet> rows, const MakeRowPacker& makePacker, OnPause onPause)
+    : rows_(std::move(rows)), onPause_(onPause) {
     if (rows_->AfterLastRow()) {
         ended_ = true;
         return;
     }
     packer_ = makePacker();
     step(kFirstStepMs);
-    queueStep();
+    if (!ended_) queueStep();
 }
 
 SteppedRowRead::~SteppedRowRead() = default;
 
 void SteppedRowRead::queueStep() {
-    if (ended_ || paused_ || stepQueued_) return;
+    if (paused_ || stepQueued_) return;
     stepQueued_ = true;
     QTimer::singleShot(0, this, &SteppedRowRead::continueSteps);
 }
@@ -39,12 +42,16 @@ void SteppedRowRead::continueSteps() {
     stepQueued_ = false;
     // A step queued before the pause leaves the connection alone.
     if (paused_) return;
-    step(kStepMs);
-    queueStep();
+    // A read that ended during its pause has only its end left to tell.
+    if (!ended_) step(kStepMs);
+    if (!ended_) queueStep();
     emit progressed();
 }
 
-void SteppedRowRead::pause() { paused_ = true; }
+void SteppedRowRead::pause() {
+    paused_ = true;
+    if (onPause_ == OnPause::ReadsToTheEnd && !ended_) step(std::numeric_limits<qint64>::max());
+}
 
 void SteppedRowRead::resume() {
     paused_ = false;

@@ -13,7 +13,12 @@ class RowSet;
 // on the same connection meanwhile, from another thread.
 class SteppedRowRead : public RowRead {
 public:
-    SteppedRowRead(std::unique_ptr<RowSet> rows, const MakeRowPacker& makePacker);
+    // What a pause does with the rows not read yet: they wait in the open result, or, where an
+    // open result would hold the caller's write back, they are read at once (a small result only).
+    enum class OnPause { KeepsItsPlace, ReadsToTheEnd };
+
+    SteppedRowRead(std::unique_ptr<RowSet> rows, const MakeRowPacker& makePacker,
+                   OnPause onPause = OnPause::KeepsItsPlace);
     ~SteppedRowRead() override;
 
     std::deque<PackedRows> takeBatches(size_t most = SIZE_MAX) override;
@@ -31,6 +36,7 @@ private:
 
     std::unique_ptr<RowSet> rows_;
     std::unique_ptr<RowPacker> packer_;
+    OnPause onPause_;
     std::deque<PackedRows> batches_;
     bool begun_ = false;
     bool ended_ = false;

@@ -13,6 +13,7 @@
 #include "tests/support/Wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -95,6 +96,24 @@ public:
         out.endRow(*key);
         return key;
     }
+};
+
+// Packs as KeyPacker does, taking a millisecond at least for each of its first rows: a read in
+// steps ends its first step by its time after them, however fast the machine.
+class SlowFirstRowsPacker : public KeyPacker {
+public:
+    std::optional<qint64> packRow(PackedRows& out) override {
+        if (packed_++ < 300) {
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.elapsed() < 1) {
+            }
+        }
+        return KeyPacker::packRow(out);
+    }
+
+private:
+    int packed_ = 0;
 };
 
 // The tags of the rows of the batches, -1 for a row without one.
@@ -212,6 +231,28 @@ TEST_F(RowReadTest, APausedReadInStepsTakesNoStepUntilItGoesOn) {
     qint64 handedOver = 0;
     for (const PackedRows& batch : read.takeBatches()) handedOver += batch.rowCount();
     EXPECT_EQ(handedOver, readInAll);
+}
+
+// A small file is read in steps on the caller's connection. While its statement is open it holds
+// the file, and SQLite then fails the caller's write at once when another program holds a lock,
+// without waiting for it: a pause reads the rest at once and lets the file go.
+TEST_F(RowReadTest, APausedReadOfASmallFileReadsItsRestAndLetsTheFileGo) {
+    std::unique_ptr<RowRead> read = db->readRows("SELECT id FROM t", {}, [] { return std::make_unique<SlowFirstRowsPacker>(); });
+    ASSERT_FALSE(read->ended());
+    EXPECT_FALSE(fileIsFree());
+    read->pause();
+    EXPECT_TRUE(fileIsFree());
+    EXPECT_TRUE(read->ended());
+    std::vector<qint64> keys;
+    takeInto(keys, *read);
+    ASSERT_EQ(keys.size(), size_t(5000));
+    for (size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(keys[i], qint64(i) + 1);
+    // The end that came during the pause is told once the read goes on.
+    int progressed = 0;
+    QObject::connect(read.get(), &RowRead::progressed, [&] { ++progressed; });
+    read->resume();
+    ASSERT_TRUE(waitUntil([&] { return progressed > 0; }));
+    EXPECT_FALSE(read->hasBatches());
 }
 
 TEST_F(RowReadTest, AnAbandonedReadLetsTheFileGoBeforeItIsGone) {
