@@ -2,7 +2,6 @@
 
 #include "platform/db/MemoryRowSet.h"
 #include "platform/db/SelectAll.h"
-#include "platform/Exceptions.h"
 
 namespace FormBind {
 
@@ -32,7 +31,7 @@ void RowStore::inWriteTransaction(const std::function<bool()>& work) {
         // caller hears of: a rollback that fails as well adds nothing to it.
         try {
             database_.RollbackTransaction();
-        } catch (const DatabaseException&) {
+        } catch (...) {
         }
         throw;
     }

@@ -5,7 +5,9 @@
 #include "platform/ui/InputBlock.h"
 
 #include <memory>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 // Runs the work steps of the window's commands by a job, one at a time. While a step runs
 // the window stays in its event loop, so it repaints and timers fire, but the user's input
@@ -23,12 +25,11 @@ public:
     template <typename Work, typename Then>
     void run(Work work, Then then) {
         using Result = std::invoke_result_t<Work&>;
-        auto follower = std::make_shared<std::unique_ptr<Then>>(std::make_unique<Then>(std::move(then)));
         job_.start([work = std::move(work)](const JobContext&) mutable { return work(); },
-                   [this, follower](JobEnd<Result> end) {
+                   [this, follower = std::optional<Then>(std::move(then))](JobEnd<Result> end) mutable {
                        inputBlock_.reset();
                        // What follows may start the next step.
-                       std::unique_ptr<Then> next = std::move(*follower);
+                       std::optional<Then> next = std::exchange(follower, std::nullopt);
                        if (end.failed()) next.reset();
                        ui::atHandlerBoundary([&] {
                            if constexpr (std::is_void_v<Result>) {
