@@ -53,18 +53,10 @@ void SQLiteFileRead::resume() {
 }
 
 void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& query, RowPacker& packer) {
-    // Where this run goes on, and the order of the keys it hands over.
-    std::optional<qint64> afterKey;
-    qint64 skipRows = 0;
-    std::optional<qint64> lastKey;
-    bool keysRising = true;
-    {
-        const std::lock_guard lock(shared.mutex);
-        if (shared.rowsHandedOver > 0 && shared.keysRising) afterKey = shared.lastKey;
-        else skipRows = shared.rowsHandedOver;
-        lastKey = shared.lastKey;
-        keysRising = shared.keysRising;
-    }
+    HandedOverRows& handed = shared.handedOver;
+    handed.startPassing();
+    // The keys of the rows in the batch under way: they count as handed over once the batch is.
+    std::vector<std::optional<qint64>> batchKeys;
     // A cancel wakes a wait for the consumer.
     const JobContext::Interrupt wake = job.onCancel([&shared] {
         const std::lock_guard lock(shared.mutex);
@@ -76,10 +68,9 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
         std::unique_lock lock(shared.mutex);
         shared.changed.wait(lock, [&] { return job.cancelled() || shared.batches.size() < kWaitingBatches; });
         if (job.cancelled()) return false;
+        for (const std::optional<qint64>& key : batchKeys) handed.add(key);
+        batchKeys.clear();
         const bool wasEmpty = shared.batches.empty();
-        shared.rowsHandedOver += batch.rowCount();
-        shared.lastKey = lastKey;
-        shared.keysRising = keysRising;
         shared.batches.push_back(std::move(batch));
         if (wasEmpty) job.announce();
         return true;
@@ -111,14 +102,16 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
         // spent a fifth of its time converting stored numbers to doubles.
         CpuState::clearUpperVectorState();
         packer.begin(*rows);
-        for (qint64 skipped = 0; !rows->AfterLastRow() && (afterKey ? packer.rowKey() <= afterKey : skipped < skipRows);
-             rows->MoveToNextRow())
-            ++skipped;
-        packRows(*rows, packer, batch, [&](const std::optional<qint64>& key) {
-            if (!key || (lastKey && *key <= *lastKey)) keysRising = false;
-            lastKey = key;
-            return batch.textBytes() + 4096 < kBatchBytes || handOverIfDue(true);
-        });
+        // While rows handed over before a pause may still come, each row is looked at before it is packed.
+        const auto goOn = [&](const std::optional<qint64>& key) {
+            batchKeys.push_back(key);
+            return (batch.textBytes() + 4096 < kBatchBytes || handOverIfDue(true)) && !handed.passing();
+        };
+        for (bool ended = false; !ended && handedOver;) {
+            while (handed.passing() && !rows->AfterLastRow() && handed.passBy(packer.rowKey()))
+                rows->MoveToNextRow();
+            ended = packRows(*rows, packer, batch, goOn);
+        }
     } catch (...) {
         // The rows read so far are handed over; the one that failed keeps its cells but no key.
         if (handedOver && !batch.isEmpty()) handOver(std::move(batch));

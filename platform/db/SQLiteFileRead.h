@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BackgroundJob.h"
+#include "platform/db/HandedOverRows.h"
 #include "platform/db/RowPacker.h"
 #include "platform/db/RowRead.h"
 
@@ -12,6 +13,8 @@
 // (SQLite allows one connection per thread), and hands them over in batches, the first rows
 // soon after they are found. Abandoning or pausing the read stops the statement at its next
 // step, and the connection closes before it returns: no statement left behind keeps the file locked.
+// Going on after a pause runs the statement again and hands over every row not handed over yet,
+// once, in whatever order the statement now returns them.
 class SQLiteFileRead : public RowRead {
 public:
     SQLiteFileRead(QString file, QString sql, QVariantList values, const MakeRowPacker& makePacker);
@@ -35,11 +38,8 @@ private:
         mutable std::mutex mutex;
         std::condition_variable changed;
         std::deque<PackedRows> batches;
-        // Where a read that gave way goes on: after the last key handed over, when every key
-        // so far came in rising order; else after as many rows as were handed over.
-        qint64 rowsHandedOver = 0;
-        std::optional<qint64> lastKey;
-        bool keysRising = true;
+        // What a read that gave way passes by when it goes on; only the job's, which runs one at a time.
+        HandedOverRows handedOver;
     };
 
     void start();

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -204,6 +205,64 @@ TEST_F(RowReadTest, APausedReadLetsTheFileGoAndGoesOnAfterTheRowsItHandedOver) {
             60000));
         EXPECT_FALSE(read->failure());
         EXPECT_EQ(keys, expected);  // every row once, in the statement's order
+    }
+}
+
+// A statement may return its rows in an index's order, which a write during the pause changes:
+// the read goes on with every row it has not handed over yet, wherever it now comes, and none twice.
+TEST_F(RowReadTest, APausedReadHandsEveryRowOverOnceWhateverTheOrderAndTheWriteDuringThePause) {
+    const struct {
+        const char* what;
+        const char* sql;
+        const char* write;
+    } cases[] = {
+        {"keys rising so far, the last row edited to come first", "SELECT id FROM t ORDER BY up",
+         "UPDATE t SET up = '' WHERE id = 5000"},
+        {"keys falling, a row inserted that comes first", "SELECT id FROM t ORDER BY down",
+         "INSERT INTO t (id, up, down) VALUES (6000, 'z', '')"},
+        {"keys falling, a row handed over deleted", "SELECT id FROM t ORDER BY down", "DELETE FROM t WHERE id = 5000"},
+    };
+    const auto keysOfTable = [&] {
+        std::vector<qint64> keys;
+        for (auto rows = db->SelectSQL("SELECT id FROM t"); !rows->AfterLastRow(); rows->MoveToNextRow())
+            keys.push_back(rows->ColumnAt(0).IntegerValue());
+        return keys;
+    };
+    for (const auto& change : cases) {
+        SCOPED_TRACE(change.what);
+        // Rows in one order by `up`, in the other by `down`, each through an index.
+        db->ExecuteSQL("DROP TABLE IF EXISTS t");
+        db->ExecuteSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, up TEXT, down TEXT)");
+        db->ExecuteSQL("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 5000) "
+                       "INSERT INTO t SELECT i, printf('%05d', i), printf('%05d', 10000 - i) FROM k");
+        db->ExecuteSQL("CREATE INDEX t_up ON t (up)");
+        db->ExecuteSQL("CREATE INDEX t_down ON t (down)");
+        count.reset();
+        std::unique_ptr<SQLiteFileRead> read = startWaitingRead(change.sql);
+        read->pause();
+        std::vector<qint64> keys;
+        takeInto(keys, *read);
+        const std::vector<qint64> handedBefore = keys;
+        db->ExecuteSQL(change.write);
+        read->resume();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const bool ended = read->ended();
+                takeInto(keys, *read);
+                return ended && !read->hasBatches();
+            },
+            60000));
+        EXPECT_FALSE(read->failure());
+        // The rows handed over before the write, and every row stored after it that was not; each once.
+        std::vector<qint64> expected = keysOfTable();
+        expected.insert(expected.end(), handedBefore.begin(), handedBefore.end());
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        std::sort(keys.begin(), keys.end());
+        const auto repeated = std::unique(keys.begin(), keys.end());
+        EXPECT_EQ(keys.end() - repeated, 0) << "rows handed over twice";
+        keys.erase(repeated, keys.end());
+        EXPECT_EQ(keys, expected);
     }
 }
 
