@@ -306,9 +306,12 @@ TEST_F(RowReadTest, APausedReadOfASmallFileReadsItsRestAndLetsTheFileGo) {
     takeInto(keys, *read);
     ASSERT_EQ(keys.size(), size_t(5000));
     for (size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(keys[i], qint64(i) + 1);
-    // The end that came during the pause is told once the read goes on.
+    // The end that came during the pause is told once the read goes on, also when the step queued
+    // before the pause has come and gone during it.
     int progressed = 0;
     QObject::connect(read.get(), &RowRead::progressed, [&] { ++progressed; });
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_EQ(progressed, 0);
     read->resume();
     ASSERT_TRUE(waitUntil([&] { return progressed > 0; }));
     EXPECT_FALSE(read->hasBatches());
