@@ -5,6 +5,7 @@
 #include "platform/ui/ResponsiveWait.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +36,29 @@ TEST(ResponsiveWaitTest, AWorkThatEndsBeforeItIsNoticedIsNotTold) {
     QObject::connect(&wait, &ResponsiveWait::longWait, [&] { ++told; });
     wait.run([] {});
     EXPECT_EQ(told, 0);
+}
+
+// With the grace it is given by default, a wait is told once it has lasted that long: the work
+// ends only once the wait was told, so a wait never told fails. The grace is a lower bound that a
+// slow machine only makes later; it is checked less a tenth, twice what Qt's coarse timers may
+// fire early.
+TEST(ResponsiveWaitTest, AWaitIsToldOnceItHasLastedItsGraceAndNotBefore) {
+    ResponsiveWait wait;
+    std::promise<void> told;
+    QList<bool> waits;
+    QElapsedTimer clock;
+    qint64 toldAfterMs = -1;
+    QObject::connect(&wait, &ResponsiveWait::longWait, [&](bool waiting) {
+        waits << waiting;
+        if (!waiting) return;
+        toldAfterMs = clock.elapsed();
+        told.set_value();
+    });
+    clock.start();
+    wait.run([ended = told.get_future().share()] { ended.wait_for(std::chrono::minutes(1)); });
+    EXPECT_EQ(waits, (QList<bool>{true, false}));
+    const auto grace = std::chrono::milliseconds(ResponsiveWait::kNoticeable).count();
+    EXPECT_GE(toldAfterMs, grace - grace / 10);
 }
 
 TEST(ResponsiveWaitTest, DuringALongWaitTheEventLoopRunsAndInputGoesNowhere) {
