@@ -1,5 +1,14 @@
 #include "platform/Exceptions.h"
 
+#include <QDir>
+
+DatabaseFileGone::DatabaseFileGone(int errorNumber, const QString& file, const QString& note)
+    : DatabaseException(errorNumber,
+                        QStringLiteral("The data file %1 is gone: it was deleted or moved away.")
+                                .arg(QDir::toNativeSeparators(file)) +
+                            (note.isEmpty() ? QString() : QLatin1Char(' ') + note)),
+      file_(file) {}
+
 QString failureMessage(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);

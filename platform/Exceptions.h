@@ -27,6 +27,18 @@ private:
     int errorNumber_;
 };
 
+// The database file is not at its path: deleted or moved away, perhaps while it was in use.
+// Nothing is read from or written to a file that is gone.
+class DatabaseFileGone : public DatabaseException {
+public:
+    // `note` follows the sentence that says so: what the caller kept, for one.
+    DatabaseFileGone(int errorNumber, const QString& file, const QString& note = QString());
+    const QString& file() const { return file_; }
+
+private:
+    QString file_;
+};
+
 // A file or folder could not be read, written, created or copied.
 class IOException : public VantrelException {
 public:

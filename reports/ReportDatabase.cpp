@@ -2,16 +2,12 @@
 
 #include "platform/Exceptions.h"
 
-#include <QFileInfo>
-
 ReportDatabase::ReportDatabase(const QString& dataFile) {
     database_.setReadOnly(true);
     database_.setDatabaseFile(dataFile);
 }
 
 ReportDatabase::~ReportDatabase() { database_.Close(); }
-
-bool ReportDatabase::fileExists() const { return QFileInfo(database_.DatabaseFile()).isFile(); }
 
 void ReportDatabase::connect() { database_.Connect(); }
 

@@ -17,8 +17,7 @@ public:
     ReportDatabase(const ReportDatabase&) = delete;
     ReportDatabase& operator=(const ReportDatabase&) = delete;
 
-    bool fileExists() const;
-    // Throws DatabaseException when the file cannot be opened.
+    // Throws DatabaseException when the file cannot be opened, DatabaseFileGone when it is not there.
     void connect();
     std::unique_ptr<RowSet> select(const ReportQuery& query);
 

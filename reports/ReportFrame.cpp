@@ -12,10 +12,11 @@ ReportFrame::ReportFrame(ReportRequest request)
       database_(request_.dataFile) {}
 
 std::optional<QString> ReportFrame::selectReadings() {
-    if (!database_.fileExists()) return QStringLiteral("Database not found.");
     try {
         database_.connect();
         rows_ = database_.select(query_);
+    } catch (const DatabaseFileGone& e) {
+        return e.Message();
     } catch (const DatabaseException& e) {
         return ReportDatabase::connectionMessage(e);
     }
@@ -37,6 +38,8 @@ void ReportFrame::print(QPrinter& printer) {
 std::optional<QString> ReportFrame::exportWorkbook(const QString& target) {
     try {
         database_.connect();
+    } catch (const DatabaseFileGone& e) {
+        return e.Message();
     } catch (const DatabaseException&) {
         return QStringLiteral("Could not connect to database");
     }

@@ -33,9 +33,9 @@ public:
     ReportFrame& operator=(const ReportFrame&) = delete;
 
     // The report and print commands' first step: connect and run the query. Nothing when the
-    // readings are selected; otherwise the message the command stops with: "Database not
-    // found." when the data file is missing (nothing is connected), or the database error of
-    // the connection or the query.
+    // readings are selected; otherwise the message the command stops with: that the data file
+    // is gone when it is missing (nothing is connected), or the database error of the connection
+    // or the query.
     std::optional<QString> selectReadings();
 
     // The report over the selected readings as a whole PDF file at `target`. Throws
@@ -48,8 +48,9 @@ public:
 
     // The export commands' work once the target is chosen: connect, start the workbook with its
     // header row, run the query, write the readings and put the file in the target's place.
-    // Nothing when written; "Could not connect to database" when the data file cannot be
-    // connected (nothing is written). Every other failure is an exception, and the target is as it was.
+    // Nothing when written; that the data file is gone, or "Could not connect to database", when
+    // it cannot be connected (nothing is written). Every other failure is an exception, and the
+    // target is as it was.
     std::optional<QString> exportWorkbook(const QString& target);
 
 private:

@@ -2,8 +2,24 @@
 
 #include "platform/db/MemoryRowSet.h"
 #include "platform/db/SelectAll.h"
+#include "platform/Exceptions.h"
 
 namespace FormBind {
+
+namespace {
+
+// Runs a save's write. Into a data file that is gone it writes nothing, and the form keeps what it
+// was to save: the user hears both.
+template <typename Write>
+auto keepingTheEdit(Write&& write) {
+    try {
+        return write();
+    } catch (const DatabaseFileGone& e) {
+        throw DatabaseFileGone(e.ErrorNumber(), e.file(), QStringLiteral("Your edit is kept until the file is back."));
+    }
+}
+
+}  // namespace
 
 RowStore::RowStore(Database& database, QString table, QString keyColumn)
     : database_(database), table_(std::move(table)), keyColumn_(std::move(keyColumn)) {}
@@ -39,9 +55,11 @@ void RowStore::inWriteTransaction(const std::function<bool()>& work) {
 }
 
 qint64 RowStore::insert(DatabaseRow& row) {
-    inWriteTransaction([&] {
-        database_.AddRow(table_, row);
-        return true;
+    keepingTheEdit([&] {
+        inWriteTransaction([&] {
+            database_.AddRow(table_, row);
+            return true;
+        });
     });
     return database_.LastInsertedKey();
 }
@@ -68,8 +86,10 @@ RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow&
 }
 
 RowStore::Result RowStore::update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits) {
-    Result result = writeIfUnchanged(key, shown, [&] {
-        if (!edits.columns.isEmpty()) database_.UpdateRow(table_, edits.columns, edits.values, keyColumn_, key);
+    Result result = keepingTheEdit([&] {
+        return writeIfUnchanged(key, shown, [&] {
+            if (!edits.columns.isEmpty()) database_.UpdateRow(table_, edits.columns, edits.values, keyColumn_, key);
+        });
     });
     if (result.outcome == Outcome::Written) result.storedNow = select(key);
     return result;

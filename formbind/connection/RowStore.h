@@ -18,7 +18,8 @@ namespace FormBind {
 // and saving or deleting a row a form shows. It has no widget and asks nothing of a
 // window: it gets every value it needs and returns what happened, or throws
 // DatabaseException. Each write runs in a transaction of its own; a write of a shown row
-// first checks, in that transaction, that the row is still stored as the form showed it.
+// first checks, in that transaction, that the row is still stored as the form showed it. A save
+// into a data file that is gone (DatabaseFileGone) also says that the form keeps the edit.
 class RowStore {
 public:
     enum class Outcome { Written, ChangedMeanwhile, Vanished };

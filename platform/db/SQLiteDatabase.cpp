@@ -44,19 +44,27 @@ void SQLiteDatabase::checkHoldsTable(const QString& table) const {
 void SQLiteDatabase::Connect() { connection_ = SQLiteHandles::open(file_, access_); }
 
 sqlite3* SQLiteDatabase::handle() {
-    // A connection opened read-only stays so; once the file may be written, the next
-    // statement outside a transaction opens it afresh, so that a refused save can be
-    // tried again. A read-only connection holds no change that could be lost.
-    if (connection_ && access_ == SQLiteHandles::Access::ReadWrite && sqlite3_db_readonly(connection_.get(), "main") == 1 &&
-        sqlite3_get_autocommit(connection_.get()) && SQLiteHandles::writable(file_))
-        connection_.reset();
+    // Outside a transaction the open connection holds nothing to lose, and is opened afresh when
+    // it no longer fits the file at the path.
+    if (connection_ && sqlite3_get_autocommit(connection_.get()) && !fitsFile()) connection_.reset();
     if (!connection_) Connect();
     return connection_.get();
 }
 
+bool SQLiteDatabase::fitsFile() const {
+    // A file deleted or replaced while the connection was open: the connection would go on
+    // reading the old one and fail its writes. A file put back at the path is the one used now;
+    // with none there, the connection's opening says the file is gone.
+    int moved = 0;
+    if (sqlite3_file_control(connection_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        return false;
+    // A connection opened read-only stays so until the file may be written, so that a refused save
+    // can be tried again.
+    return !(access_ == SQLiteHandles::Access::ReadWrite && sqlite3_db_readonly(connection_.get(), "main") == 1 &&
+             SQLiteHandles::writable(file_));
+}
+
 std::unique_ptr<SQLiteBackup> SQLiteDatabase::backupTo(const QString& file) {
-    // The open connection would still read a data file that was removed meanwhile.
-    SQLiteHandles::requireFile(file_);
     handle();
     return std::make_unique<SQLiteBackup>(connection_, file);
 }
@@ -117,7 +125,8 @@ std::unique_ptr<RowSet> SQLiteDatabase::TableColumns(const QString& table) {
 
 bool SQLiteDatabase::InTransaction() { return connection_ && sqlite3_get_autocommit(connection_.get()) == 0; }
 
-qint64 SQLiteDatabase::LastRowID() { return sqlite3_last_insert_rowid(handle()); }
+// The open connection's, which made the insert: a connection opened afresh knows of none.
+qint64 SQLiteDatabase::LastRowID() { return connection_ ? sqlite3_last_insert_rowid(connection_.get()) : 0; }
 
 std::optional<Database::BindCodes> SQLiteDatabase::StatementBindCodes() const {
     using Statement = SQLitePreparedStatement;

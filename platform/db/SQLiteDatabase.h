@@ -46,13 +46,18 @@ public:
     // the window; a small one, read in a blink, in steps on this connection.
     std::unique_ptr<RowRead> readRows(const QString& sql, const QVariantList& values,
                                       const MakeRowPacker& makePacker) override;
-    // The open connection, opened now when it is not yet.
+    // The open connection, opened now when it is not yet, or afresh outside a transaction when the
+    // file at the path is another than the one it has open: deleted, put back or replaced.
     sqlite3* handle();
     // Starts an online copy of this database into `file` (existing and empty), made in steps
     // while this connection stays in use; the copy keeps the connection alive until it ends.
     std::unique_ptr<SQLiteBackup> backupTo(const QString& file);
 
 private:
+    // Whether the open connection may go on: its file is still at the path, and it does not only
+    // read a file that may now be written.
+    bool fitsFile() const;
+
     QString file_;
     SQLiteHandles::Access access_ = SQLiteHandles::Access::ReadWrite;
     SQLiteConnection connection_;

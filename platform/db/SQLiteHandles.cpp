@@ -10,8 +10,7 @@ namespace SQLiteHandles {
 
 void requireFile(const QString& file) {
     if (file.isEmpty()) throw DatabaseException(SQLITE_CANTOPEN, QStringLiteral("No database file is set."));
-    if (!QFileInfo(file).isFile())
-        throw DatabaseException(SQLITE_CANTOPEN, QStringLiteral("The database file does not exist: ") + file);
+    if (!QFileInfo(file).isFile()) throw DatabaseFileGone(SQLITE_CANTOPEN, file);
 }
 
 SQLiteConnection open(const QString& file, Access access) {
@@ -76,6 +75,8 @@ void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& va
 void fail(sqlite3* db) { fail(db, sqlite3_extended_errcode(db)); }
 
 void fail(sqlite3* db, int code) {
+    // SQLite's words for a write into a file deleted or replaced while its connection was open.
+    if (db && code == SQLITE_READONLY_DBMOVED) throw DatabaseFileGone(code, QString::fromUtf8(sqlite3_db_filename(db, "main")));
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     throw DatabaseException(code, message);
 }

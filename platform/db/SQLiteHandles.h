@@ -26,12 +26,13 @@ constexpr int kBusyTimeoutMs = 5000;
 SQLiteConnection open(const QString& file, Access access = Access::ReadWrite);
 // Whether the file may be written: the process may, and its mode grants write to someone.
 bool writable(const QString& file);
-// A DatabaseException unless the file is set and exists.
+// A DatabaseException unless the file is set and exists (DatabaseFileGone when it does not).
 void requireFile(const QString& file);
 SQLiteStatement prepare(sqlite3* db, const QString& sql);
 // Binds a value at a position from 1, by its QVariant type.
 void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value);
-// The engine's error as a DatabaseException.
+// The engine's error as a DatabaseException; a write into a file that was deleted or replaced meanwhile
+// as DatabaseFileGone.
 [[noreturn]] void fail(sqlite3* db);
 [[noreturn]] void fail(sqlite3* db, int code);
 

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace FormBind;
@@ -431,6 +432,71 @@ TEST_F(EditingOnSQLiteTest, AReadingRefusedByAReadOnlyFileSavesOnceTheFileIsWrit
     EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
     EXPECT_EQ(db.storedCount(), 4);
     EXPECT_FALSE(window.connection->IsEditingRow());
+}
+
+// The data file deleted while the form is open: a save writes nothing, into the deleted file
+// or at its path, says that the file is gone and keeps the edit; once the file is back at its
+// path, another Done stores the edit in the file that is there now.
+TEST_F(EditingOnSQLiteTest, ASaveIntoADeletedDataFileKeepsTheEditUntilTheFileIsBack) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    BoundTestWindow window(std::make_shared<SQLiteDatabase>(db.file));
+    ASSERT_TRUE(window.waitForOpening());
+    const QString gone = "The data file " + db.file + " is gone: it was deleted or moved away.";
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        qint64 key;
+    } edits[] = {
+        {"an edited reading",
+         [&] {
+             window.list->setSelectedRowIndex(0);
+             window.press("Edit");
+             window.txtComments->setText("Kept");
+         },
+         1},
+        {"a new reading",
+         [&] {
+             window.press("New");
+             window.numAmount->setText("3");
+             window.cmbMeasureType->setText("Steps");
+             window.txtComments->setText("Kept");
+         },
+         4},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        ui->messages.clear();
+        edit.edit();
+        const QString copy = db.file + ".copy";
+        ASSERT_TRUE(QFile::copy(db.file, copy));
+        // Held open, the deleted file can still be read.
+        QFile deleted(db.file);
+        ASSERT_TRUE(deleted.open(QIODevice::ReadOnly));
+        const QByteArray before = deleted.readAll();
+        ASSERT_TRUE(QFile::remove(db.file));
+
+        window.press("Edit");
+        EXPECT_EQ(ui->messages, QStringList{"Error: " + gone + " Your edit is kept until the file is back."});
+        EXPECT_TRUE(window.connection->IsEditingRow());
+        EXPECT_FALSE(window.txtComments->isReadOnly());
+        EXPECT_EQ(window.txtComments->text(), "Kept");
+        EXPECT_EQ(window.editCaption(), "Done");
+        ASSERT_TRUE(deleted.seek(0));
+        EXPECT_EQ(deleted.readAll(), before);
+        EXPECT_FALSE(QFile::exists(db.file));
+
+        ASSERT_TRUE(QFile::rename(copy, db.file));
+        window.press("Edit");
+        EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
+        EXPECT_FALSE(window.connection->IsEditingRow());
+        EXPECT_EQ(db.stored(edit.key, "comment").toString(), "Kept");
+    }
+
+    // A search says the same.
+    ASSERT_TRUE(QFile::remove(db.file));
+    ui->messages.clear();
+    window.search->Search();
+    EXPECT_EQ(ui->messages, QStringList{"Database Error: " + gone});
 }
 
 TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {

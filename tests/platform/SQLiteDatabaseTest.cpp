@@ -67,7 +67,7 @@ TEST_F(SQLiteDatabaseTest, CheckingForATableReadsTheFileAndWaitsForNoLock) {
         }
         return {};
     };
-    EXPECT_EQ(causeFor(QByteArray(), "Readings"), "The database file does not exist: " + other);
+    EXPECT_EQ(causeFor(QByteArray(), "Readings"), "The data file " + other + " is gone: it was deleted or moved away.");
     EXPECT_FALSE(QFile::exists(other));
     EXPECT_EQ(causeFor(QByteArray(2048, 'x'), "Readings"), "file is not a database");
     EXPECT_EQ(causeFor("", "Readings"), "no such table: Readings");

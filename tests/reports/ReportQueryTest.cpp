@@ -109,12 +109,10 @@ TEST_F(ReportDatabaseTest, AQuoteInAFilterIsJustACharacter) {
 TEST_F(ReportDatabaseTest, NeverCreatesOrChangesTheDataFile) {
     const QString missing = folder_.filePath("missing.sqlite");
     ReportDatabase absent(missing);
-    EXPECT_FALSE(absent.fileExists());
-    EXPECT_THROW(absent.connect(), DatabaseException);
+    EXPECT_THROW(absent.connect(), DatabaseFileGone);
     EXPECT_FALSE(QFileInfo::exists(missing));
 
     ReportDatabase database(file_);
-    ASSERT_TRUE(database.fileExists());
     database.connect();
     EXPECT_THROW(database.select({"DELETE FROM Tracking", {}})->AfterLastRow(), DatabaseException);
 }

@@ -123,7 +123,8 @@ TEST_F(MainWindowBackupTest, FailuresNameTheReasonAndLeaveTheTargetAsItWas) {
     QFile::remove(home.dataFile());
     backUpTo(target);
     ASSERT_EQ(ui->messages.size(), 1);
-    EXPECT_TRUE(ui->messages[0].contains("does not exist")) << ui->messages[0].toStdString();
+    EXPECT_EQ(ui->messages[0], "Error: The data could not be backed up. The data file " + home.dataFile() +
+                                   " is gone: it was deleted or moved away.");
     EXPECT_EQ(TempHome::readFile(target), "the old backup");
     EXPECT_TRUE(leftovers(home.home()).isEmpty());
 }

@@ -122,7 +122,7 @@ TEST_F(MainWindowExportTest, AMissingDataFileIsReportedAndNeverCreated) {
     writeOldTarget();
     ASSERT_TRUE(QFile::remove(home.dataFile()));
     exportTo(window->btnExportToExcel(), target);
-    EXPECT_EQ(ui->messages, QStringList{"Could not connect to database"});
+    EXPECT_EQ(ui->messages, QStringList{"The data file " + home.dataFile() + " is gone: it was deleted or moved away."});
     EXPECT_FALSE(QFileInfo::exists(home.dataFile()));
     expectOldTargetAlone();
 }

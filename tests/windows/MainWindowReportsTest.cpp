@@ -101,7 +101,9 @@ TEST_F(MainWindowReportsTest, AMissingDataFileIsReportedAndNeverCreated) {
     ASSERT_TRUE(QFile::rename(home.dataFile(), home.dataFile() + ".away"));
     for (const char* button : {"btnReportToPDF", "btnPrintReportFilter"}) {
         press(button);
-        EXPECT_EQ(ui->events, QStringList({"message: Database not found."})) << button;
+        EXPECT_EQ(ui->events, QStringList({"message: The data file " + home.dataFile() +
+                                           " is gone: it was deleted or moved away."}))
+            << button;
         EXPECT_FALSE(overlayShown());
     }
     EXPECT_FALSE(QFileInfo::exists(home.dataFile()));
