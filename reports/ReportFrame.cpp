@@ -7,6 +7,9 @@
 #include "reports/ReportFitness.h"
 #include "reports/TrackingWorkbook.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 ReportFrame::ReportFrame(ReportRequest request)
     : request_(std::move(request)), query_(buildReportQuery(request_.selection, request_.now)),
       database_(request_.dataFile) {}
@@ -36,19 +39,28 @@ void ReportFrame::print(QPrinter& printer) {
 }
 
 std::optional<QString> ReportFrame::exportWorkbook(const QString& target) {
+    // A failed export leaves the workbook at the target as it was: the user hears so.
+    const QString kept = QFileInfo::exists(target)
+                             ? QStringLiteral(" The workbook already at %1 is kept as it was.").arg(QDir::toNativeSeparators(target))
+                             : QString();
     try {
         database_.connect();
     } catch (const DatabaseFileGone& e) {
-        return e.Message();
+        return e.Message() + kept;
     } catch (const DatabaseException&) {
-        return QStringLiteral("Could not connect to database");
+        return QStringLiteral("Could not connect to database") + (kept.isEmpty() ? kept : QLatin1Char('.') + kept);
     }
-    // The header row is written before the query runs.
-    TrackingWorkbook workbook(target, request_.userName);
-    // A local read: its statement closes when the export ends, not with the whole press.
-    const std::unique_ptr<RowSet> rows = database_.select(query_);
-    workbook.addReadings(*rows);
-    workbook.save();
+    try {
+        // The header row is written before the query runs.
+        TrackingWorkbook workbook(target, request_.userName);
+        // A local read: its statement closes when the export ends, not with the whole press.
+        const std::unique_ptr<RowSet> rows = database_.select(query_);
+        workbook.addReadings(*rows);
+        workbook.save();
+    } catch (...) {
+        if (kept.isEmpty()) throw;
+        throw IOException(failureMessage(std::current_exception()) + kept);
+    }
     return std::nullopt;
 }
 

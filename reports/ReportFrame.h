@@ -50,7 +50,7 @@ public:
     // header row, run the query, write the readings and put the file in the target's place.
     // Nothing when written; that the data file is gone, or "Could not connect to database", when
     // it cannot be connected (nothing is written). Every other failure is an exception, and the
-    // target is as it was.
+    // target is as it was. Each failure's message ends by saying so when a workbook was there.
     std::optional<QString> exportWorkbook(const QString& target);
 
 private:

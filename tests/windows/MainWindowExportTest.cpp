@@ -43,6 +43,8 @@ protected:
         window->cmbMeasureTypeFilter()->setCurrentText(measureType);
     }
     void writeOldTarget() const { ASSERT_TRUE(TempHome::writeFile(target, "the old export")); }
+    // How a failed export ends when a workbook was there.
+    QString keptNote() const { return " The workbook already at " + target + " is kept as it was."; }
     // The old target as it was and no other file beside it.
     void expectOldTargetAlone() const {
         EXPECT_EQ(TempHome::readFile(target), "the old export");
@@ -122,7 +124,8 @@ TEST_F(MainWindowExportTest, AMissingDataFileIsReportedAndNeverCreated) {
     writeOldTarget();
     ASSERT_TRUE(QFile::remove(home.dataFile()));
     exportTo(window->btnExportToExcel(), target);
-    EXPECT_EQ(ui->messages, QStringList{"The data file " + home.dataFile() + " is gone: it was deleted or moved away."});
+    EXPECT_EQ(ui->messages, QStringList{"The data file " + home.dataFile() + " is gone: it was deleted or moved away." +
+                                        keptNote()});
     EXPECT_FALSE(QFileInfo::exists(home.dataFile()));
     expectOldTargetAlone();
 }
@@ -139,6 +142,7 @@ TEST_F(MainWindowExportTest, AFailureShowsItsReasonAndLeavesTheOldTarget) {
     ASSERT_EQ(ui->messages.size(), 1);
     EXPECT_TRUE(ui->messages[0].startsWith("Error: ")) << ui->messages[0].toStdString();
     EXPECT_TRUE(ui->messages[0].contains("Tracking")) << ui->messages[0].toStdString();
+    EXPECT_TRUE(ui->messages[0].endsWith(keptNote())) << ui->messages[0].toStdString();
     expectOldTargetAlone();
 
     // A name longer than a cell holds.
@@ -147,8 +151,16 @@ TEST_F(MainWindowExportTest, AFailureShowsItsReasonAndLeavesTheOldTarget) {
     ASSERT_EQ(ui->messages.size(), 1);
     EXPECT_EQ(ui->messages[0], "Error: The workbook " + QDir::toNativeSeparators(target) +
                                    " was not written: the name is too long: its cell holds at most 32,767 "
-                                   "characters, \"Name: \" included.");
+                                   "characters, \"Name: \" included." +
+                                   keptNote());
     expectOldTargetAlone();
+
+    // With no workbook there before, there is none to speak of.
+    ASSERT_TRUE(QFile::remove(target));
+    exportTo(window->btnExportToExcel(), target);
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages[0].endsWith("\"Name: \" included.")) << ui->messages[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST_F(MainWindowExportTest, TheDataFileItselfIsNeverTheTarget) {
