@@ -21,29 +21,31 @@ QPageSize paperNamed(const QString& name) {
     return {};
 }
 
-// Sets one setting other than the printer; false when the key or the value is not known.
-bool apply(QPrinter& printer, const QString& key, const QString& value) {
+enum class Fault { None, Unknown, Copies };
+
+// Sets one setting other than the printer; otherwise what is wrong with it.
+Fault apply(QPrinter& printer, const QString& key, const QString& value) {
     const QString v = value.toLower();
     if (key == QLatin1String("paper")) {
         const QPageSize paper = paperNamed(value);
-        if (!paper.isValid()) return false;
+        if (!paper.isValid()) return Fault::Unknown;
         printer.setPageSize(paper);
     } else if (key == QLatin1String("orientation")) {
-        if (v != QLatin1String("portrait") && v != QLatin1String("landscape")) return false;
+        if (v != QLatin1String("portrait") && v != QLatin1String("landscape")) return Fault::Unknown;
         printer.setPageOrientation(v == QLatin1String("portrait") ? QPageLayout::Portrait : QPageLayout::Landscape);
     } else if (key == QLatin1String("copies")) {
         bool number = false;
         const int copies = value.toInt(&number);
         // The dialog would quietly print fewer copies than the set-up asks for.
-        if (!number || copies < 1 || copies > MostCopies) return false;
+        if (!number || copies < 1 || copies > MostCopies) return Fault::Copies;
         printer.setCopyCount(copies);
     } else if (key == QLatin1String("color")) {
-        if (v != QLatin1String("color") && v != QLatin1String("grayscale")) return false;
+        if (v != QLatin1String("color") && v != QLatin1String("grayscale")) return Fault::Unknown;
         printer.setColorMode(v == QLatin1String("color") ? QPrinter::Color : QPrinter::GrayScale);
     } else {
-        return false;
+        return Fault::Unknown;
     }
-    return true;
+    return Fault::None;
 }
 
 }  // namespace
@@ -75,11 +77,17 @@ std::optional<QString> applyTo(QPrinter& printer, const QString& file) {
                                      .arg(value);
             else
                 printer.setPrinterName(value);
-        } else if (equals < 0 || !apply(printer, key, value)) {
-            throw IOException(QStringLiteral("The printer set-up %1 has a setting it does not know on line %2: %3")
-                                  .arg(QDir::toNativeSeparators(file))
-                                  .arg(number)
-                                  .arg(line));
+        } else if (const Fault fault = equals < 0 ? Fault::Unknown : apply(printer, key, value); fault != Fault::None) {
+            // In one pass: a "%" in the path or the line stays as it is.
+            const QString where = QDir::toNativeSeparators(file);
+            const QString lineNumber = QString::number(number);
+            throw IOException(
+                fault == Fault::Copies
+                    ? QStringLiteral("The printer set-up %1 asks for copies the printer dialog cannot take on line "
+                                     "%2: %3. Copies go from 1 to %4.")
+                          .arg(where, lineNumber, line, QString::number(MostCopies))
+                    : QStringLiteral("The printer set-up %1 has a setting it does not know on line %2: %3")
+                          .arg(where, lineNumber, line));
         }
     }
     return missingPrinter;

@@ -17,8 +17,8 @@ constexpr int MostCopies = 999;
 
 QString path();
 // Applies the file's settings to `printer`; a missing or empty file leaves the defaults.
-// Throws IOException naming the line of a setting it does not know or of a value the printer
-// dialog cannot take. A printer the system does not have is not set, so the dialog opens on
+// Throws IOException naming the line of a setting it does not know, or of copies the printer
+// dialog cannot take, with their range. A printer the system does not have is not set, so the dialog opens on
 // the default printer; the answer is then the message that says so, to be shown first.
 std::optional<QString> applyTo(QPrinter& printer, const QString& file = path());
 

@@ -38,7 +38,7 @@ TEST(PrinterSetupFile, MapsItsSettingsOntoThePrinter) {
     EXPECT_EQ(printer.colorMode(), QPrinter::GrayScale);
 }
 
-TEST(PrinterSetupFile, AMissingOrEmptyFileKeepsTheDefaultsAndAnUnknownSettingIsNamed) {
+TEST(PrinterSetupFile, AMissingOrEmptyFileKeepsTheDefaultsAndABadSettingIsNamedWithItsFault) {
     QTemporaryDir folder;
     QPrinter defaults, printer;
     PrinterSetupFile::applyTo(printer, folder.filePath("PrinterSetup.txt"));
@@ -47,17 +47,21 @@ TEST(PrinterSetupFile, AMissingOrEmptyFileKeepsTheDefaultsAndAnUnknownSettingIsN
     EXPECT_EQ(printer.pageLayout().pageSize().id(), defaults.pageLayout().pageSize().id());
     EXPECT_EQ(printer.copyCount(), defaults.copyCount());
 
-    // Values the printer dialog cannot take are refused as unknown ones are.
-    for (const char* bad : {"paper = Napkin", "copies = 0", "copies = 1000", "copies = 1000000", "copies = 99999999999",
-                            "copies = two", "tray = 3"}) {
-        writeFile(folder.filePath("bad.txt"), QByteArray("paper = A4\n") + bad + "\n");
+    // Values the printer dialog cannot take are refused: copies with their range, the rest as unknown.
+    const QString bad = QDir::toNativeSeparators(folder.filePath("bad.txt"));
+    const QString unknown = "The printer set-up " + bad + " has a setting it does not know on line 2: %1";
+    const QString copies =
+        "The printer set-up " + bad + " asks for copies the printer dialog cannot take on line 2: %1. Copies go from 1 to 999.";
+    for (const auto& [line, message] : std::initializer_list<std::pair<QString, QString>>{
+             {"paper = Napkin", unknown}, {"tray = 3", unknown}, {"copies = 0", copies}, {"copies = 1000", copies},
+             {"copies = 1000000", copies}, {"copies = 99999999999", copies}, {"copies = two", copies},
+             {"copies = 50%", copies}}) {
+        writeFile(folder.filePath("bad.txt"), "paper = A4\n" + line.toUtf8() + "\n");
         try {
             PrinterSetupFile::applyTo(printer, folder.filePath("bad.txt"));
-            ADD_FAILURE() << bad << " was taken";
+            ADD_FAILURE() << line.toStdString() << " was taken";
         } catch (const IOException& e) {
-            EXPECT_EQ(e.Message().toStdString(), "The printer set-up " +
-                                                     QDir::toNativeSeparators(folder.filePath("bad.txt")).toStdString() +
-                                                     " has a setting it does not know on line 2: " + bad);
+            EXPECT_EQ(e.Message().toStdString(), message.arg(line).toStdString());
         }
     }
     writeFile(folder.filePath("most.txt"), "copies = 999\n");
