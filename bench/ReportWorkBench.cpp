@@ -42,7 +42,7 @@ public:
     void beep() override {}
     ui::Answer ask(const ui::Question&) override { return ui::Answer::Action; }
     QString saveFile(const ui::SaveFileRequest&) override { return target; }
-    bool openExternally(const QString&) override { return true; }
+    bool openWebPage(const QString&) override { return true; }
     bool openInPdfViewer(const QString&) override { return true; }
     bool showPrinterDialog(QPrinter&) override { return true; }
     void setClipboardText(const QString&) override {}

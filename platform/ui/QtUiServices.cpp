@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace ui {
 
@@ -126,24 +124,25 @@ QString QtUiServices::saveFile(const SaveFileRequest& request) {
     return dialog.selectedFiles().constFirst();
 }
 
-bool QtUiServices::openExternally(const QString& fileOrUrl) {
-    // Qt hands the address to the desktop's opener with an argument list; no shell is involved.
-    const QUrl url = QFileInfo::exists(fileOrUrl) ? QUrl::fromLocalFile(fileOrUrl) : QUrl(fileOrUrl);
-    return QDesktopServices::openUrl(url);
+bool QtUiServices::openWebPage(const QString& url) {
+    // Not QDesktopServices, which counts the opener's start as success and says nothing when it
+    // then finds no browser.
+    return startOpener(url, QStringLiteral("No web browser could be started to show %1.").arg(url));
 }
 
 bool QtUiServices::openInPdfViewer(const QString& file) {
-    // xdg-open hands the file to the desktop's default application for PDF documents. Without
-    // a desktop it may wait for the viewer, so it is not waited for: when it finds no viewer it
-    // ends with a failure, which is then told.
-    auto* opener = new QProcess(QApplication::instance());
     const QString path = QFileInfo(file).absoluteFilePath();
-    QObject::connect(opener, &QProcess::finished, opener, [this, opener, path](int exitCode, QProcess::ExitStatus status) {
+    return startOpener(path,
+                       QStringLiteral("No PDF viewer could be started to show %1.").arg(QDir::toNativeSeparators(path)));
+}
+
+bool QtUiServices::startOpener(const QString& target, const QString& failure) {
+    auto* opener = new QProcess(QApplication::instance());
+    QObject::connect(opener, &QProcess::finished, opener, [this, opener, failure](int exitCode, QProcess::ExitStatus status) {
         opener->deleteLater();
-        if (status != QProcess::NormalExit || exitCode != 0)
-            messageBox(QStringLiteral("No PDF viewer could be started to show %1.").arg(QDir::toNativeSeparators(path)));
+        if (status != QProcess::NormalExit || exitCode != 0) messageBox(failure);
     });
-    opener->start(QStringLiteral("xdg-open"), {path});
+    opener->start(QStringLiteral("xdg-open"), {target});
     if (opener->waitForStarted()) return true;
     opener->deleteLater();
     return false;

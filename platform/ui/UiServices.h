@@ -43,10 +43,10 @@ public:
     virtual Answer ask(const Question& question) = 0;
     // The chosen path, or an empty text when the user cancelled.
     virtual QString saveFile(const SaveFileRequest& request) = 0;
-    // Opens a local file or a web address in the desktop's default application.
-    virtual bool openExternally(const QString& fileOrUrl) = 0;
-    // Starts the desktop's PDF viewer on a local file, with an argument list and never a
-    // shell; false when no viewer could be started.
+    // Start the desktop's web browser on a web address, or its PDF viewer on a local file, with an
+    // argument list and never a shell; false when none could be started. One that was started
+    // but finds no browser or viewer to show the page or file is told to the user here.
+    virtual bool openWebPage(const QString& url) = 0;
     virtual bool openInPdfViewer(const QString& file) = 0;
     // The printer dialog for `printer`: it shows the printer's settings, and the printer takes the
     // user's choices and keeps every setting the user leaves alone; false when cancelled.

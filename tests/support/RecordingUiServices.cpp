@@ -56,10 +56,10 @@ QString RecordingUiServices::saveFile(const ui::SaveFileRequest& request) {
     return savePaths.isEmpty() ? QString() : savePaths.dequeue();
 }
 
-bool RecordingUiServices::openExternally(const QString& fileOrUrl) {
-    opened << fileOrUrl;
-    events << QStringLiteral("open: ") + fileOrUrl;
-    return opensSucceed;
+bool RecordingUiServices::openWebPage(const QString& url) {
+    browsed << url;
+    events << QStringLiteral("browser: ") + url;
+    return browserStarts;
 }
 
 bool RecordingUiServices::openInPdfViewer(const QString& file) {

@@ -12,14 +12,14 @@
 // shown to the user is recorded in the order it happened.
 class RecordingUiServices : public ui::UiServices {
 public:
-    // What happened, in order: "message: <text>", "beep", "question: <message>", "save: <title>", "open: <target>",
+    // What happened, in order: "message: <text>", "beep", "question: <message>", "save: <title>", "browser: <url>",
     // "viewer: <file>", "printer dialog".
     QStringList events;
     QStringList messages;
     int beeps = 0;
     QVector<ui::Question> questions;
     QVector<ui::SaveFileRequest> saveRequests;
-    QStringList opened;
+    QStringList browsed;  // web pages handed to the browser
     QStringList viewed;  // files handed to the PDF viewer
     int printerDialogs = 0;
     QStringList debugLines;
@@ -33,7 +33,7 @@ public:
 
     QQueue<ui::Answer> answers;     // empty: Cancel
     QQueue<QString> savePaths;      // empty: the user cancels
-    bool opensSucceed = true;       // false: the desktop has nothing to open a file or page with
+    bool browserStarts = true;
     bool viewerStarts = true;
     QQueue<bool> printerAnswers;    // empty: the user cancels
     QDateTime clock = QDateTime(QDate(2026, 12, 12), QTime(9, 30, 0));
@@ -42,7 +42,7 @@ public:
     void beep() override;
     ui::Answer ask(const ui::Question& question) override;
     QString saveFile(const ui::SaveFileRequest& request) override;
-    bool openExternally(const QString& fileOrUrl) override;
+    bool openWebPage(const QString& url) override;
     bool openInPdfViewer(const QString& file) override;
     bool showPrinterDialog(QPrinter& printer) override;
     void setClipboardText(const QString& text) override { clipboard = text; }

@@ -81,17 +81,17 @@ TEST_F(AboutWindowTest, EachPressOnTheLinkOrThePictureOpensItsPageOnce) {
     pressMouse(about->lblLink(), {1, 1});
     pressMouse(about->lblLink(), {190, 15});
     pressMouse(about->imgDonate(), {100, 50});
-    EXPECT_EQ(ui->opened, QStringList({"https://vantrel.example.org", "https://vantrel.example.org",
+    EXPECT_EQ(ui->browsed, QStringList({"https://vantrel.example.org", "https://vantrel.example.org",
                                        "https://vantrel.example.org/donate"}));
     EXPECT_EQ(MakerAddresses::donationUrl(), "https://vantrel.example.org/donate");
     EXPECT_FALSE(about->lblLink()->MouseDown(0, 0));
     EXPECT_FALSE(about->imgDonate()->MouseDown(0, 0));
     EXPECT_TRUE(ui->messages.isEmpty());
 
-    ui->opensSucceed = false;
+    ui->browserStarts = false;
     pressMouse(about->imgDonate(), {100, 50});
     EXPECT_EQ(ui->messages,
-              QStringList({"Error: The web page could not be opened: https://vantrel.example.org/donate"}));
+              QStringList({"No web browser could be started to show https://vantrel.example.org/donate."}));
 }
 
 TEST_F(AboutWindowTest, LicenseAgreementShowsOneLicenceWindowAndANewOneAfterItsOk) {

@@ -26,10 +26,11 @@ QLabel* addLabel(QWidget* window, const char* name, const QRect& rect, int fontS
     return label;
 }
 
-// A press opens the page; a desktop with no browser to take it is told so rather than ignored.
+// A press opens the page; a desktop with no browser to take it is told so rather than ignored,
+// as a PDF viewer that cannot be started is.
 void openPage(const QString& url) {
-    if (!ui::services().openExternally(url))
-        ui::services().messageBox(QStringLiteral("Error: The web page could not be opened: ") + url);
+    if (!ui::services().openWebPage(url))
+        ui::services().messageBox(QStringLiteral("No web browser could be started to show %1.").arg(url));
 }
 
 }  // namespace
