@@ -20,6 +20,9 @@ QString TableSchema::PrimaryKeyColumn() {
                 return PrimaryKeyColumnName;
             }
         }
+    } catch (const DatabaseFileGone&) {
+        // Not a fault of the table: the action that asked tells what happened.
+        throw;
     } catch (const DatabaseException&) {
     }
     ShowError(QStringLiteral("Error: The primary key for ") + table_ + QStringLiteral(" could not be determined."));

@@ -499,6 +499,23 @@ TEST_F(EditingOnSQLiteTest, ASaveIntoADeletedDataFileKeepsTheEditUntilTheFileIsB
     EXPECT_EQ(ui->messages, QStringList{"Database Error: " + gone});
 }
 
+// An empty table is never read for its key until a save: a file gone by then is told as gone,
+// once, not as a table without a key.
+TEST_F(EditingOnSQLiteTest, ADataFileGoneBeforeTheKeyWasLookedUpIsToldAsGone) {
+    TrackingDatabase db(TrackingDatabase::SQLite, {});
+    BoundTestWindow window(std::make_shared<SQLiteDatabase>(db.file));
+    ASSERT_TRUE(window.waitForOpening());
+    window.press("New");
+    window.numAmount->setText("3");
+    window.cmbMeasureType->setText("Steps");
+    ASSERT_TRUE(QFile::remove(db.file));
+    window.press("Edit");
+    ASSERT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
+    EXPECT_TRUE(ui->messages[0].startsWith("Error: The data file " + db.file + " is gone"))
+        << ui->messages[0].toStdString();
+    EXPECT_TRUE(window.connection->IsEditingRow());
+}
+
 TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {
     TrackingDatabase db(TrackingDatabase::SQLite, {});
     BoundTestWindow window(db.database);
