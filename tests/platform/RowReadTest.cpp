@@ -163,6 +163,25 @@ protected:
         const std::vector<qint64> taken = keysOf(read.takeBatches());
         keys.insert(keys.end(), taken.begin(), taken.end());
     }
+    // Lets a paused read go on and takes what it hands over until its end.
+    static void resumeToTheEnd(RowRead& read, std::vector<qint64>& keys) {
+        read.resume();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const bool ended = read.ended();
+                takeInto(keys, read);
+                return ended && !read.hasBatches();
+            },
+            60000));
+        EXPECT_FALSE(read.failure());
+    }
+    // The first column of the statement's rows, -1 for a NULL.
+    std::vector<qint64> keysSelectedBy(const QString& sql) const {
+        std::vector<qint64> keys;
+        for (auto rows = db->SelectSQL(sql); !rows->AfterLastRow(); rows->MoveToNextRow())
+            keys.push_back(rows->ColumnAt(0).IsNull() ? -1 : rows->ColumnAt(0).IntegerValue());
+        return keys;
+    }
 
     QTemporaryDir folder;
     QString file;
@@ -182,10 +201,7 @@ TEST_F(RowReadTest, APausedReadLetsTheFileGoAndGoesOnAfterTheRowsItHandedOver) {
     for (const auto& order : orders) {
         SCOPED_TRACE(order.what);
         count.reset();
-        std::vector<qint64> expected;
-        for (auto rows = db->SelectSQL(order.sql); !rows->AfterLastRow(); rows->MoveToNextRow())
-            expected.push_back(rows->ColumnAt(0).IsNull() ? -1 : rows->ColumnAt(0).IntegerValue());
-
+        const std::vector<qint64> expected = keysSelectedBy(order.sql);
         std::unique_ptr<SQLiteFileRead> read = startWaitingRead(order.sql);
         EXPECT_FALSE(fileIsFree());
         read->pause();
@@ -195,15 +211,7 @@ TEST_F(RowReadTest, APausedReadLetsTheFileGoAndGoesOnAfterTheRowsItHandedOver) {
         EXPECT_GE(keys.size(), size_t(kWaitingBatches));
         EXPECT_FALSE(read->ended());
 
-        read->resume();
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const bool ended = read->ended();
-                takeInto(keys, *read);
-                return ended && !read->hasBatches();
-            },
-            60000));
-        EXPECT_FALSE(read->failure());
+        resumeToTheEnd(*read, keys);
         EXPECT_EQ(keys, expected);  // every row once, in the statement's order
     }
 }
@@ -222,12 +230,6 @@ TEST_F(RowReadTest, APausedReadHandsEveryRowOverOnceWhateverTheOrderAndTheWriteD
          "INSERT INTO t (id, up, down) VALUES (6000, 'z', '')"},
         {"keys falling, a row handed over deleted", "SELECT id FROM t ORDER BY down", "DELETE FROM t WHERE id = 5000"},
     };
-    const auto keysOfTable = [&] {
-        std::vector<qint64> keys;
-        for (auto rows = db->SelectSQL("SELECT id FROM t"); !rows->AfterLastRow(); rows->MoveToNextRow())
-            keys.push_back(rows->ColumnAt(0).IntegerValue());
-        return keys;
-    };
     for (const auto& change : cases) {
         SCOPED_TRACE(change.what);
         // Rows in one order by `up`, in the other by `down`, each through an index.
@@ -244,17 +246,9 @@ TEST_F(RowReadTest, APausedReadHandsEveryRowOverOnceWhateverTheOrderAndTheWriteD
         takeInto(keys, *read);
         const std::vector<qint64> handedBefore = keys;
         db->ExecuteSQL(change.write);
-        read->resume();
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const bool ended = read->ended();
-                takeInto(keys, *read);
-                return ended && !read->hasBatches();
-            },
-            60000));
-        EXPECT_FALSE(read->failure());
+        resumeToTheEnd(*read, keys);
         // The rows handed over before the write, and every row stored after it that was not; each once.
-        std::vector<qint64> expected = keysOfTable();
+        std::vector<qint64> expected = keysSelectedBy("SELECT id FROM t");
         expected.insert(expected.end(), handedBefore.begin(), handedBefore.end());
         std::sort(expected.begin(), expected.end());
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
