@@ -271,6 +271,12 @@ TEST(NumberFieldStorable, ATextThatIsNoNumberOrHasTooManyDigitsIsRefusedByName) 
         {"1.2.3", notANumber},
         {"-", notANumber},
         {"abc", notANumber},
+        // Pasted letters are no layout of the field: dropping them would store another number.
+        {"1e5", notANumber},
+        {"12abc", notANumber},
+        {QString::fromUtf8("1\u0663"), notANumber},  // a digit of another script
+        {"12 345", ""},
+        {"12%", ""},
         {QString(400, '9'), tooManyDigits},
         {"-" + QString(400, '9'), tooManyDigits},
         {"0." + QString(400, '0') + "1", tooManyDigits},
@@ -279,6 +285,12 @@ TEST(NumberFieldStorable, ATextThatIsNoNumberOrHasTooManyDigitsIsRefusedByName) 
         field.setText(c.text);
         EXPECT_EQ(field.UnstorableValueMessage(), c.refusal) << c.text.left(20).toStdString();
     }
+    // A literal of the field's own pattern is part of its layout.
+    field.Format = "0.0 kg";
+    field.setText("12.5 kg");
+    EXPECT_EQ(field.UnstorableValueMessage(), "");
+    field.Format.clear();
+    EXPECT_EQ(field.UnstorableValueMessage(), notANumber);
     // The refusal names the field as every message of the field does.
     field.DisplayName = "Amount";
     field.setText("--5");
