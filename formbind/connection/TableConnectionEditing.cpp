@@ -6,6 +6,8 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 
+#include <QScopedValueRollback>
+
 namespace FormBind {
 
 // --- Questions -----------------------------------------------------------------
@@ -58,19 +60,33 @@ void TableConnection::NewRowContinue() {
 
 void TableConnection::EditRow() {
     if (session_.editingRow()) {
+        const QScopedValueRollback<bool> step(writeStepRunning_, true);
         AllowCheckForRowChange = false;
-        SaveRow();
-        if (session_.editingRow()) {
-            // Nothing was saved: the form is still being edited, and every button says so.
-            buttons_.SetButtonEnabledState(CommandButtons::New, false);
-            buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
-            buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
-        } else {
-            buttons_.showEditIcon();
-            buttons_.SetButtonEnabledState(CommandButtons::New, true);
+        // The buttons say how the save ended before anything is told, also when it threw.
+        const auto settle = [this] {
+            if (session_.editingRow()) {
+                // Nothing was saved: the form is still being edited, and every button says so.
+                buttons_.SetButtonEnabledState(CommandButtons::New, false);
+                buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
+                buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
+            } else {
+                buttons_.SetEditButtonCaption(EditButtonEditCaption);
+                buttons_.showEditIcon();
+                buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
+                buttons_.SetButtonEnabledState(CommandButtons::New, true);
+            }
+            emit ControlsStateChanged(true);
+            AllowCheckForRowChange = true;
+        };
+        Telling told;
+        try {
+            told = SaveRow();
+        } catch (...) {
+            settle();
+            throw;
         }
-        emit ControlsStateChanged(true);
-        AllowCheckForRowChange = true;
+        settle();
+        if (told) told();
         return;
     }
     // With no row shown there is nothing to edit.
@@ -138,32 +154,41 @@ void TableConnection::RemoveSelectedRow() {
     // Nothing shown, nothing to delete.
     if (!session_.currentRow()) return;
     bindParentWindow();
+    const QScopedValueRollback<bool> step(writeStepRunning_, true);
+    const Telling told = deleteShownRow();
+    if (told) told();
+}
+
+TableConnection::Telling TableConnection::deleteShownRow() {
+    // A delete during an edit ends the edit: what was typed is not saved.
+    if (session_.editingRow()) session_.endEditInProgress();
+    const ListRowFeed::Pause pause(listRows_);
+    const QVariant key = session_.primaryKeyValue();
+    RowStore::Result result;
     try {
-        // A delete during an edit ends the edit: what was typed is not saved.
-        if (session_.editingRow()) session_.endEditInProgress();
-        const ListRowFeed::Pause pause(listRows_);
-        const QVariant key = session_.primaryKeyValue();
-        RowStore::Result result = databaseWork_.run(
+        result = databaseWork_.run(
             [store = schema_.rowStore(), key, shown = session_.shownRow()]() mutable { return store.remove(key, shown); });
-        switch (result.outcome) {
-        case RowStore::Outcome::Vanished:
-            dropVanishedRow(key);
-            break;
-        case RowStore::Outcome::ChangedMeanwhile:
-            showStoredNow(std::move(result.storedNow));
+    } catch (const DatabaseException&) {
+        return [this] { reportError(5, QStringLiteral("Error: The selected row could not be removed. Table: ") + Table); };
+    }
+    switch (result.outcome) {
+    case RowStore::Outcome::Vanished: {
+        const QString message = forgetVanishedRow(key);
+        return [message] { ShowError(message); };
+    }
+    case RowStore::Outcome::ChangedMeanwhile:
+        showStoredNow(std::move(result.storedNow));
+        return [] {
             ShowError(QStringLiteral("Error: Another program changed this record since it was shown; it was not "
                                      "deleted. The record is shown as it is stored now."));
-            break;
-        case RowStore::Outcome::Written: {
-            const int listRow = RowWithPrimaryKey();
-            if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
-            NoRowSelected();
-            break;
-        }
-        }
-    } catch (const DatabaseException&) {
-        reportError(5, QStringLiteral("Error: The selected row could not be removed. Table: ") + Table);
+        };
+    case RowStore::Outcome::Written:
+        break;
     }
+    const int listRow = RowWithPrimaryKey();
+    if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
+    NoRowSelected();
+    return {};
 }
 
 void TableConnection::Close() {
@@ -219,7 +244,9 @@ void TableConnection::LoadSelectedRowContinue() {
     }
 }
 
-void TableConnection::dropVanishedRow(QVariant key) {
+void TableConnection::dropVanishedRow(QVariant key) { ShowError(forgetVanishedRow(std::move(key))); }
+
+QString TableConnection::forgetVanishedRow(QVariant key) {
     // Another program deleted the row while it was listed: there is nothing left to show or store.
     session_.setPrimaryKeyValue(QVariant());
     session_.dropNewRow();
@@ -228,7 +255,7 @@ void TableConnection::dropVanishedRow(QVariant key) {
         const int listRow = BoundListBoxControl->RowWithTag(key);
         if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
     }
-    ShowError(QStringLiteral("Error: The selected record no longer exists; another program may have deleted it."));
+    return QStringLiteral("Error: The selected record no longer exists; another program may have deleted it.");
 }
 
 void TableConnection::LoadSelectedRowCancel() {

@@ -6,6 +6,7 @@
 
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/ComboBox.h"
+#include "formbind/controls/DateTimePicker.h"
 #include "formbind/controls/EditingButton.h"
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/QueryRowsListBox.h"
@@ -13,6 +14,7 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/Canvas.h"
 #include "tests/support/DataFileWriteLock.h"
+#include "tests/support/LockAfterCommit.h"
 #include "tests/support/PaintCounter.h"
 
 #include <QLineEdit>
@@ -189,6 +191,56 @@ TEST_F(MainWindowLockWaitTest, AWaitThatGivesUpSaysSoOnceAndLeavesTheEditOrTheRe
     press(window, "Delete");
     EXPECT_EQ(ui->events, (QStringList{"beep", kDeleteQuestion}));
     EXPECT_EQ(storedCount(home.dataFile()), 3);
+}
+
+// Another program takes the data file between a save's commit and its read of the saved row:
+// the reading is stored once, the edit is over, and the message says it was saved.
+TEST_F(MainWindowLockWaitTest, ASaveWhoseReadBackFailsAfterItsCommitIsStoredOnceAndItsEditIsOver) {
+    sqlite3* connection = dynamic_cast<SQLiteDatabase&>(*window->TrackingConnection()->Connection).handle();
+    sqlite3_busy_timeout(connection, 0);
+    const struct {
+        const char* what;
+        std::function<void()> enter;
+        qint64 storedAfter;
+    } cases[] = {
+        {"a new reading",
+         [&] {
+             press(window, "New");
+             window->dtpDate()->setSelectedDate(QDateTime(QDate(2026, 4, 1), QTime(6, 30)));
+             window->numAmount()->setText("42");
+             window->cmbMeasureType()->setCurrentText("Laps");
+             window->cmbActivity()->setCurrentText("Swimming");
+             window->cmbIntensity()->setCurrentText("High");
+         },
+         5},
+        {"an edit",
+         [&] {
+             window->SearchResults()->setSelectedRowIndex(0);
+             press(window, "Edit");
+             window->numAmount()->setText("43");
+         },
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->events.clear();
+        c.enter();
+        LockAfterCommit lock(connection, home.dataFile());
+        press(window, "Done");
+        ASSERT_TRUE(lock.taken());
+        EXPECT_EQ(ui->events, QStringList{"message: The record was saved, but it could not be read back to be shown: "
+                                          "database is locked. Refreshing the list shows it."});
+        lock.release();
+        EXPECT_EQ(storedCount(home.dataFile()), c.storedAfter);
+        // The edit is over: no Done is offered that could store it again.
+        EXPECT_FALSE(window->TrackingConnection()->IsEditingRow());
+        EXPECT_EQ(editCaption(), "Edit");
+        EXPECT_FALSE(window->EditingButton1()->SegmentEnabled(window->EditingButton1()->ButtonIndex("Edit")));
+        EXPECT_FALSE(window->cmbMeasureType()->isEnabled());
+    }
+    SQLiteDatabase stored(home.dataFile());
+    EXPECT_EQ(stored.SelectSQL("SELECT Amount FROM Tracking WHERE DateTime = '2026-04-01 06:30:00'")->ColumnAt(0).DoubleValue(), 42);
+    EXPECT_EQ(storedAmount("2026-03-01 07:15:00"), 43);
 }
 
 }  // namespace
