@@ -4,6 +4,7 @@
 
 #include "formbind/ErrorRule.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/FocusReturn.h"
 #include "platform/ui/UiServices.h"
 
 namespace FormBind {
@@ -58,6 +59,10 @@ void TableConnection::NewRowContinue() {
 
 void TableConnection::EditRow() {
     if (session_.editingRow()) {
+        // The save turns each control off while it reads it, which passes the focus on along the
+        // tab chain: the keys go back where the user was, or to the list when that control stays off.
+        QWidget* list = BoundListBoxControl ? qobject_cast<QWidget*>(BoundListBoxControl->listObject()) : nullptr;
+        const FocusReturn keys(ParentWindow(), list);
         AllowCheckForRowChange = false;
         SaveRow();
         if (session_.editingRow()) {
