@@ -4,9 +4,11 @@
 
 #include "formbind/ErrorRule.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/FocusReturn.h"
 #include "platform/ui/UiServices.h"
 
 #include <QScopedValueRollback>
+#include <optional>
 
 namespace FormBind {
 
@@ -61,6 +63,11 @@ void TableConnection::NewRowContinue() {
 void TableConnection::EditRow() {
     if (session_.editingRow()) {
         const QScopedValueRollback<bool> step(writeStepRunning_, true);
+        // The save turns each control off while it reads it, which passes the focus on along the
+        // tab chain: the keys go back where the user was, or to the list when that control stays
+        // off, before anything is told.
+        QWidget* list = BoundListBoxControl ? qobject_cast<QWidget*>(BoundListBoxControl->listObject()) : nullptr;
+        auto keys = std::make_optional<FocusReturn>(ParentWindow(), list);
         AllowCheckForRowChange = false;
         // The buttons say how the save ended before anything is told, also when it threw.
         const auto settle = [this] {
@@ -86,6 +93,7 @@ void TableConnection::EditRow() {
             throw;
         }
         settle();
+        keys.reset();
         if (told) told();
         return;
     }
