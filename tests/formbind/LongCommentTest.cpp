@@ -5,6 +5,7 @@
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/Wait.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -78,5 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Comment{"OneLineOfTwoMillionCharacters", repeated(u"abcdefghij", 2000000)},
                       Comment{"ManyLinesOfAMillionCharacters", repeated(u"walked along the river at an easy pace\n", 1000000)}),
     [](const ::testing::TestParamInfo<Comment>& info) { return std::string(info.param.what); });
+
+// A list that shows the comment paints, and puts in its tool tip, no more of it than a line of
+// a cell holds; the list's text of the cell stays whole.
+TEST(LongCommentInAList, IsShownAsFarAsALineHoldsAndKeptWhole) {
+    const QString comment = repeated(u"abcdefghij", 1000000);
+    FormBind::QueryRowsListBox list;
+    list.setColumnCount(2);
+    list.AddRow({"2026-01-05 07:30:00", comment});
+    const QModelIndex cell = list.model()->index(0, 1);
+    for (const int role : {Qt::DisplayRole, Qt::ToolTipRole}) {
+        const QString shown = list.model()->data(cell, role).toString();
+        EXPECT_LE(shown.size(), 1001);
+        EXPECT_TRUE(comment.startsWith(shown.chopped(1)));
+        EXPECT_EQ(shown.back(), QChar(0x2026));
+    }
+    EXPECT_EQ(list.model()->data(list.model()->index(0, 0)).toString(), "2026-01-05 07:30:00");
+    EXPECT_TRUE(list.CellTextAt(0, 1) == comment);
+}
 
 }  // namespace
