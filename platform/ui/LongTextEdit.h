@@ -29,6 +29,12 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // QPlainTextEdit's own: they would lay a long line out whole and read it back otherwise.
+    using QPlainTextEdit::appendPlainText;
+    using QPlainTextEdit::insertPlainText;
+    using QPlainTextEdit::setPlainText;
+    using QPlainTextEdit::toPlainText;
+
     // The text from one position of the document to another.
     QString textBetween(int from, int to) const;
     void insertText(QTextCursor& cursor, QStringView text);
