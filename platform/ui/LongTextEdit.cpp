@@ -80,10 +80,29 @@ QString LongTextEdit::textBetween(int from, int to) const {
 
 void LongTextEdit::insertText(QTextCursor& cursor, QStringView text) {
     cursor.removeSelectedText();
+    // In one insertion, with every break between blocks as a "\n", which is the quickest: the text
+    // itself when it has no other breaks. Each new block takes the format of the block it was
+    // inserted into; those whose break is another get theirs afterwards.
     const QList<DocumentBlocks::Span> spans = DocumentBlocks::of(text, MaxBlockLength);
-    for (qsizetype i = 0; i < spans.size(); ++i) {
-        if (i > 0) cursor.insertBlock(formatAfter(spans[i].breakBefore));
-        cursor.insertText(text.sliced(spans[i].start, spans[i].length).toString());
+    QString joined;
+    const bool asItIs = std::all_of(spans.begin() + 1, spans.end(),
+                                    [](const DocumentBlocks::Span& span) { return span.breakBefore == u"\n"; });
+    if (asItIs) {
+        joined = text.toString();
+    } else {
+        joined.reserve(text.size() + spans.size());
+        for (qsizetype i = 0; i < spans.size(); ++i) {
+            if (i > 0) joined += u'\n';
+            joined += text.sliced(spans[i].start, spans[i].length);
+        }
+    }
+    const int firstBlock = cursor.blockNumber();
+    const QString inheritedBreak = breakBefore(cursor.block());
+    cursor.insertText(joined);
+    for (qsizetype i = 1; i < spans.size(); ++i) {
+        if (spans[i].breakBefore == inheritedBreak) continue;
+        QTextCursor block(document()->findBlockByNumber(firstBlock + int(i)));
+        block.setBlockFormat(formatAfter(spans[i].breakBefore));
     }
 }
 

@@ -179,6 +179,14 @@ TEST(LongTextEdit, CopiesAndPastesExactly) {
     ASSERT_TRUE(handlePostedEvents());
     EXPECT_LE(longestBlock(edit), Max);
 
+    // Lines pasted where a line goes on after a break only for display.
+    edit.setText(kNoSpace);
+    putCursorAtBlock(edit, 1);
+    QApplication::clipboard()->setText("x\ny\r\nz");
+    edit.paste();
+    EXPECT_EQ(edit.text(), QString(kNoSpace).insert(Max, "x\ny\r\nz"));
+    edit.setText("[" + text + "]");
+
     // A part of it, from the line after "\r\n" across a break only for display.
     const QTextBlock line = edit.document()->findBlockByNumber(1);
     ASSERT_EQ(line.length() - 1, Max);  // a whole piece of the line: the next block goes on with it
