@@ -14,7 +14,7 @@ class QTextBlock;
 class LongTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
-    // The longest block; laying out one of a line without white space takes about 5 ms.
+    // The longest block: one of a line without white space is laid out in a few milliseconds.
     static constexpr qsizetype MaxBlockLength = 8192;
 
     explicit LongTextEdit(QWidget* parent = nullptr);
