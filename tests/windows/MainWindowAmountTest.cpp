@@ -91,7 +91,7 @@ TEST_F(MainWindowAmountTest, AStoredInfinityShowsAsAWordAndAnEditOfAnotherValueK
     EXPECT_EQ(window->numAmount()->text(), "Infinity");
 
     press(window, "Edit");
-    window->txtComments()->setPlainText("Checked");
+    window->txtComments()->setText("Checked");
     press(window, "Done");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
     EXPECT_FALSE(window->cmbMeasureType()->isEnabled());

@@ -38,7 +38,7 @@ TEST_F(MainWindowCommandsTest, OpeningFillsTheListAndShowsRowZero) {
     EXPECT_EQ(window->cmbMeasureType()->currentText(), "Distance Kilometers");
     EXPECT_EQ(window->cmbActivity()->currentText(), "Running");
     EXPECT_EQ(window->cmbIntensity()->currentText(), "High");
-    EXPECT_EQ(window->txtComments()->toPlainText(), "Park loop");
+    EXPECT_EQ(window->txtComments()->text(), "Park loop");
     // Browsing: the form shows the reading but does not take edits.
     EXPECT_FALSE(window->cmbMeasureType()->isEnabled());
     EXPECT_TRUE(window->numAmount()->isReadOnly());
@@ -46,14 +46,14 @@ TEST_F(MainWindowCommandsTest, OpeningFillsTheListAndShowsRowZero) {
 
     window->SearchResults()->setSelectedRowIndex(3);
     EXPECT_EQ(window->numAmount()->text(), "12000");
-    EXPECT_EQ(window->txtComments()->toPlainText(), "Lunch walk");
+    EXPECT_EQ(window->txtComments()->text(), "Lunch walk");
 
     // Typing in the search field finds readings by the start of their date.
     window->SearchTracking()->setText("2026-03-0");
     EXPECT_EQ(listRows(window).size(), 4);
     window->SearchTracking()->setText("2026-03-04");
     EXPECT_EQ(listRows(window), QStringList({"2026-03-04 06:05:00 | 45 | Duration Minutes"}));
-    EXPECT_EQ(window->txtComments()->toPlainText(), "Before work");
+    EXPECT_EQ(window->txtComments()->text(), "Before work");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
@@ -94,7 +94,7 @@ TEST_F(MainWindowCommandsTest, ANewReadingIsSavedAndShownAfterRefresh) {
     window->cmbMeasureType()->setCurrentText("Laps");
     window->cmbActivity()->setCurrentText("Swimming");
     window->cmbIntensity()->setCurrentText("Very High");
-    window->txtComments()->setPlainText("Pool");
+    window->txtComments()->setText("Pool");
     press(window, "Done");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
     EXPECT_FALSE(window->cmbMeasureType()->isEnabled());
@@ -198,7 +198,7 @@ TEST_F(MainWindowCommandsTest, ClickingAHeaderSortsBothWaysKeepsKeysAndSelection
     // Each row still loads its own reading.
     clickListRow(window, 1);
     EXPECT_EQ(window->numAmount()->text(), "45");
-    EXPECT_EQ(window->txtComments()->toPlainText(), "Before work");
+    EXPECT_EQ(window->txtComments()->text(), "Before work");
 }
 
 TEST_F(MainWindowCommandsTest, AMissingMandatoryValueIsNamedByTheControl) {
