@@ -13,6 +13,7 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Canvas.h"
+#include "tests/support/FailingAllocation.h"
 #include "tests/support/Wait.h"
 
 #include <QHeaderView>
@@ -208,6 +209,34 @@ TEST_F(MainWindowCommandsTest, AMissingMandatoryValueIsNamedByTheControl) {
     press(window, "Done");
     EXPECT_EQ(ui->messages, QStringList({"To continue numAmount must have a value."}));
     EXPECT_EQ(storedCount(home.dataFile()), 4);
+}
+
+// A save that fails for something other than the database (memory running out) is told once,
+// after the form is editable again with what was typed; the next Done stores it.
+TEST_F(MainWindowCommandsTest, ASaveThatRunsOutOfMemoryLeavesTheEditAsTyped) {
+    if (!FailingAllocation::available()) GTEST_SKIP() << "memory cannot be made to run out in this build";
+    Window1* window = open();
+    press(window, "Edit");
+    window->numAmount()->setText("11");
+    bool editableWhenTold = false;
+    ui->whenShown = [&](const QString&) {
+        editableWhenTold = window->cmbMeasureType()->isEnabled() && !window->numAmount()->isReadOnly();
+    };
+    FailingAllocation::armForNextJobAllocation();
+    press(window, "Done");
+    ui->whenShown = nullptr;
+    EXPECT_FALSE(FailingAllocation::armed());
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages.first().contains("bad_alloc")) << ui->messages.first().toStdString();
+    EXPECT_TRUE(editableWhenTold);
+    EXPECT_TRUE(window->TrackingConnection()->IsEditingRow());
+    EXPECT_EQ(window->EditingButton1()->SegmentCaption(3), "Done");
+    EXPECT_EQ(window->numAmount()->text(), "11");
+    EXPECT_EQ(listRows(window)[0], "2026-03-01 07:15:00 | 5 | Distance Kilometers");
+
+    press(window, "Done");
+    EXPECT_EQ(ui->messages.size(), 1);
+    EXPECT_EQ(listRows(window)[0], "2026-03-01 07:15:00 | 11 | Distance Kilometers");
 }
 
 TEST_F(MainWindowCommandsTest, RefreshAndBackupRefuseWhileAReadingIsEditedOrCreated) {

@@ -16,8 +16,11 @@
 #include "tests/support/DataFileWriteLock.h"
 #include "tests/support/LockAfterCommit.h"
 #include "tests/support/PaintCounter.h"
+#include "tests/support/Wait.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <sqlite3.h>
@@ -67,6 +70,9 @@ protected:
             watch.stop();
             seen.repainted = true;
             seen.closeRefused = !window->close();
+            // A window that closed anyway would go inside the wait, which would then never end: the
+            // test fails on the refusal instead.
+            if (!seen.closeRefused) QCoreApplication::removePostedEvents(window, QEvent::DeferredDelete);
             seen.editing = window->TrackingConnection()->IsEditingRow();
             typeKey(window->txtName(), Qt::Key_X, "X");
             QWidget* newSegment = window->EditingButton1()->segmentWidget(window->EditingButton1()->ButtonIndex("New"));
@@ -191,6 +197,50 @@ TEST_F(MainWindowLockWaitTest, AWaitThatGivesUpSaysSoOnceAndLeavesTheEditOrTheRe
     press(window, "Delete");
     EXPECT_EQ(ui->events, (QStringList{"beep", kDeleteQuestion}));
     EXPECT_EQ(storedCount(home.dataFile()), 3);
+}
+
+// The session ending, or anything else that closes every window, while a save waits for the
+// data file or while its message is shown: the window stays, and so does the edit.
+TEST_F(MainWindowLockWaitTest, ClosingEveryWindowDuringASaveOrItsMessageKeepsTheWindowAndTheEdit) {
+    QPointer<Window1> alive(window);
+    press(window, "Edit");
+    window->numAmount()->setText("8");
+    {
+        DataFileWriteLock lock(home.dataFile(), Stage::Writing);
+        bool refusedWhileWaiting = false;
+        QTimer::singleShot(0, [&] {
+            QApplication::closeAllWindows();
+            refusedWhileWaiting = alive && alive->isVisible() && alive->TrackingConnection()->IsEditingRow();
+            lock.release();
+        });
+        press(window, "Done");
+        EXPECT_TRUE(refusedWhileWaiting);
+    }
+    EXPECT_EQ(storedAmount("2026-03-01 07:15:00"), 8);
+
+    // A save that fails for the lock: its message is up when every window is asked to close.
+    sqlite3_busy_timeout(dynamic_cast<SQLiteDatabase&>(*window->TrackingConnection()->Connection).handle(), 0);
+    press(window, "Edit");
+    window->numAmount()->setText("9");
+    DataFileWriteLock lock(home.dataFile(), Stage::Writing);
+    bool refusedDuringMessage = false;
+    ui->whenShown = [&](const QString&) {
+        QApplication::closeAllWindows();
+        refusedDuringMessage = alive && alive->isVisible();
+    };
+    press(window, "Done");
+    ui->whenShown = nullptr;
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_TRUE(refusedDuringMessage);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ui->messages, QStringList{"Error: database is locked"});
+    // The edit goes on for another Done once the lock is gone.
+    EXPECT_TRUE(window->TrackingConnection()->IsEditingRow());
+    EXPECT_EQ(window->numAmount()->text(), "9");
+    lock.release();
+    press(window, "Done");
+    EXPECT_EQ(storedAmount("2026-03-01 07:15:00"), 9);
 }
 
 // Another program takes the data file between a save's commit and its read of the saved row:
