@@ -176,6 +176,8 @@ QString NumberField::NumericTypeFormat() const {
 void NumberField::ApplyFormat() {
     // A stored value shown as stored stays as it is, so that a save still knows it untouched.
     if (HoldsStoredValueAsShown()) return;
+    // A text that is no number stays as typed, for Done to refuse: laid out, "1e5" would read 15.
+    if (!UnstorableValueMessage().isEmpty()) return;
     const QString plain = PlainNumber();
     if (plain.isEmpty()) return;
     // The pattern only lays the digits out; the number shown stays the number held.

@@ -215,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{{"en_US", NumberField::Percent, false, 1}, "12", "12.0%", 12},
         ShownCase{{"de_DE", NumberField::Currency, true, 2}, "1234,5", "€1.234,50", 1234.5},
         ShownCase{{"de_DE", NumberField::Standard, true, 0}, "1234567,25", "1.234.567,25", 1234567.25},
-        ShownCase{{"de_DE", NumberField::Custom, false, 0}, "12,5", "12,5", 12.5}));
+        ShownCase{{"de_DE", NumberField::Custom, false, 0}, "12,5", "12,5", 12.5},
+        // A text that is no number stays as typed, for Done to refuse, not laid out as another number.
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "1e5", "1e5", 15},
+        ShownCase{{"en_US", NumberField::Currency, true, 2}, "12abc", "12abc", 12},
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "--5", "--5", 0}));
 
 TEST(NumberFormat, ANegativeNumberTakesTheNegativePartOrAMinusSign) {
     const QLocale us("en_US");
