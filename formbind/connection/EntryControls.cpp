@@ -30,10 +30,11 @@ void EntryControls::SetFocusToFirstControl() {
 
 QVector<EntryControls::UnshownValue> EntryControls::show(RowSet* row, bool editable) {
     QVector<UnshownValue> unshown;
-    for (const BoundControl& bound : BoundControls) {
+    for (BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         SetEntryControlState(bound, editable);
         SetControlValue(bound, row);
+        bound.shown = readShown(bound, row);
         const QString stored = bound.entry->UnshownStoredText();
         if (row && !stored.isEmpty()) unshown << UnshownValue{row->ColumnName(row->ColumnIndex(bound.Column)), stored};
     }
@@ -46,10 +47,11 @@ void EntryControls::setEditable(bool editable) {
 }
 
 void EntryControls::clear() {
-    for (const BoundControl& bound : BoundControls) {
+    for (BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         bound.control->setEnabled(false);
         SetControlValue(bound, nullptr);
+        bound.shown = {};
     }
 }
 
@@ -70,6 +72,39 @@ void EntryControls::SetControlValue(const BoundControl& bound, RowSet* row) {
         ShowError(QStringLiteral("Error: The value of the control ") + bound.control->objectName() +
                   QStringLiteral(" could not be set. Message: ") + e.Message());
     }
+}
+
+ControlValue EntryControls::readShown(const BoundControl& bound, RowSet* row) {
+    if (!row) return {};
+    try {
+        return bound.entry->ReadValue([&] { return row->Column(bound.Column).Type(); });
+    } catch (const DatabaseException&) {
+        // A column the row lacks was told of as it was shown; any value the control reads is the user's.
+        return {};
+    }
+}
+
+void EntryControls::rememberShown(RowSet& row) {
+    for (BoundControl& bound : BoundControls)
+        if (bound.control) bound.shown = readShown(bound, &row);
+}
+
+bool EntryControls::sameControlValue(const ControlValue& a, const ControlValue& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case ControlValue::None:
+        return true;
+    case ControlValue::PictureValue:
+        return a.picture == b.picture || (!a.picture && !b.picture) || ArePicturesIdentical(a.picture, b.picture);
+    case ControlValue::Plain:
+        break;
+    }
+    // Read by the same control each time, so of the same type; a number that is no number equals itself.
+    if (a.value.typeId() == QMetaType::Double && b.value.typeId() == QMetaType::Double) {
+        const double x = a.value.toDouble(), y = b.value.toDouble();
+        return x == y || (std::isnan(x) && std::isnan(y));
+    }
+    return a.value.typeId() == b.value.typeId() && a.value == b.value;
 }
 
 QWidget* EntryControls::ControlForColumnDesktop(const QString& column) const {
@@ -112,14 +147,16 @@ int EntryControls::columnType(TableSchema& schema, const QString& column) {
     }
 }
 
-void EntryControls::writeInto(ColumnValues& row, TableSchema& schema) {
+void EntryControls::writeInto(ColumnValues& row, TableSchema& schema, bool onlySetValues) {
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         const QString column = bound.Column;
         bound.control->setEnabled(false);
         // A radio group writes its index or caption by the column's kind, known from the table.
         const ControlValue value = bound.entry->ReadValue([&] { return columnType(schema, column); });
-        if (value.kind == ControlValue::PictureValue)
+        if (onlySetValues && sameControlValue(value, bound.shown)) {
+            // Untouched: the column keeps its stored bytes, however the control would spell them.
+        } else if (value.kind == ControlValue::PictureValue)
             SetColumnPicture(row, column, value.picture);
         else if (value.kind == ControlValue::Plain)
             SetColumnValue(row, column, value.value);
@@ -158,7 +195,8 @@ bool EntryControls::differFrom(const EditSession& session) {
         if (!bound.control || !session.currentRow()) continue;
         const QString column = bound.Column;
         const ControlValue value = bound.entry->ReadValue([&] { return session.currentRow()->Column(column).Type(); });
-        if (value.kind == ControlValue::None) continue;
+        // A control reading as it did when the row was shown holds no value the user set.
+        if (value.kind == ControlValue::None || sameControlValue(value, bound.shown)) continue;
         if (ColumnValueChanged(session, column, value.kind == ControlValue::PictureValue
                                                     ? QVariant::fromValue(value.picture)
                                                     : value.value))

@@ -2,6 +2,7 @@
 
 #include "formbind/connection/EditSession.h"
 #include "formbind/connection/TableSchema.h"
+#include "formbind/ControlValue.h"
 #include "platform/db/RowSet.h"
 #include "platform/ui/PictureCache.h"
 
@@ -28,6 +29,10 @@ public:
         QPointer<QWidget> control;
         QString Column;
         BindableWithData* entry = nullptr;
+        // What the control read right after the shown row was put in it. The user set a value
+        // only when the control reads otherwise; until then the column stays as stored, even
+        // where the control spells the value its own way (a date's offset, a fraction of a second).
+        ControlValue shown;
     };
 
     // The owner's error event of the connection, read each time a failure is reported.
@@ -53,9 +58,12 @@ public:
     bool mandatoryValuesPresent();
     // Whether every control holds a value its column can take; the first that does not is reported.
     bool valuesStorable();
-    // The controls' values into the row; they stay read-only afterwards.
-    void writeInto(ColumnValues& row, TableSchema& schema);
-    // Whether a control shows another value than the session's row holds.
+    // The controls' values into the row; they stay read-only afterwards. A shown row gets only
+    // the values the user set; a new row gets every control's value.
+    void writeInto(ColumnValues& row, TableSchema& schema, bool onlySetValues);
+    // The row was stored as the controls hold it: what they read now is what they show of it.
+    void rememberShown(RowSet& row);
+    // Whether the user set a value in a control that differs from what the session's row holds.
     bool differFrom(const EditSession& session);
 
 private:
@@ -64,6 +72,9 @@ private:
     int columnType(TableSchema& schema, const QString& column);
     void SetEntryControlState(const BoundControl& bound, bool editable);
     void SetControlValue(const BoundControl& bound, RowSet* row);
+    // What the control reads now, right after `row` was shown in it; nothing for no row.
+    static ControlValue readShown(const BoundControl& bound, RowSet* row);
+    static bool sameControlValue(const ControlValue& a, const ControlValue& b);
     QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
     void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);
     void SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture);

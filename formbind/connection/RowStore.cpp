@@ -86,13 +86,11 @@ RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow&
 }
 
 RowStore::Result RowStore::update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits) {
-    Result result = keepingTheEdit([&] {
+    return keepingTheEdit([&] {
         return writeIfUnchanged(key, shown, [&] {
             if (!edits.columns.isEmpty()) database_.UpdateRow(table_, edits.columns, edits.values, keyColumn_, key);
         });
     });
-    if (result.outcome == Outcome::Written) result.storedNow = select(key);
-    return result;
 }
 
 RowStore::Result RowStore::remove(const QVariant& key, const ShownRow& shown) {

@@ -25,8 +25,7 @@ public:
     enum class Outcome { Written, ChangedMeanwhile, Vanished };
     struct Result {
         Outcome outcome = Outcome::Written;
-        // The row as it is stored now: after the write (Written; no row when another program
-        // deleted it right after), or in place of it (ChangedMeanwhile).
+        // The row as it is stored now, in place of the write (ChangedMeanwhile).
         std::unique_ptr<RowSet> storedNow;
     };
 
@@ -38,7 +37,7 @@ public:
     // Adds the row in a transaction of its own and gives its new key (0 where the engine cannot tell).
     qint64 insert(DatabaseRow& row);
     // Writes the values into the columns of the row with that key, if it still holds what was
-    // shown, and reads the row back.
+    // shown. Reading it back is the caller's: the write has committed whether or not that read fails.
     Result update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits);
     // Deletes the row with that key, if it still holds what was shown.
     Result remove(const QVariant& key, const ShownRow& shown);

@@ -39,6 +39,9 @@ public:
     enum DatabaseServer { MySQL = 0, PostgreSQL = 1 };
     enum MoveLocations { First = 1, Previous = 2, Next = 3, Last = 4 };
     using NoParameters = void (TableConnection::*)();
+    // What a step tells the user once it has settled: the form editable or browsing again, the
+    // list's read going on. Empty tells nothing.
+    using Telling = std::function<void()>;
 
     using BoundControl = EntryControls::BoundControl;
 
@@ -140,8 +143,9 @@ public:
     bool IsNewRowPending() const { return session_.newRow() != nullptr; }
     // Whether the connection's database is inside a transaction: only while a save or delete runs.
     bool IsTransactionActive() const { return IsDatabaseWorkRunning() || (Connection && Connection->InTransaction()); }
-    // Whether a save or delete runs its database work: its window must not close meanwhile.
-    bool IsDatabaseWorkRunning() const { return databaseWork_.busy(); }
+    // Whether a save or delete runs, from its start to the end of its message: its window must not
+    // close meanwhile.
+    bool IsDatabaseWorkRunning() const { return databaseWork_.busy() || writeStepRunning_; }
     bool ChecksRowChanges() const { return AllowCheckForRowChange; }
     const QVariant& CurrentPrimaryKeyValue() const { return session_.primaryKeyValue(); }
     RowSet* CurrentRowSet() const { return session_.currentRow(); }
@@ -180,12 +184,14 @@ private:
     void showStoredNow(std::unique_ptr<RowSet> row);
 
     // Saving a row.
-    void SaveRow();
-    // Shows the edited row after its save, as stored now; gives the message to show when the
-    // save was refused because another program changed the row.
-    QString showSavedRow(const QVariant& key, RowStore::Result result);
+    Telling SaveRow();
+    Telling insertNewRow();
+    Telling updateShownRow();
+    // The row's write has committed: the edit ends, and the row is read back to be shown.
+    Telling endSavedEdit(RowStore& store, const QVariant& key);
     void refreshListRow(RowSet& row);
-    void returnToEditingAfterFailure();
+    // A row that was stored but cannot be read now is shown nowhere: the form and the list's selection are cleared.
+    void forgetUnreadRow();
 
     // Change detection.
     bool CurrentRowChanged();
@@ -199,6 +205,10 @@ private:
     void LoadSelectedRowContinue();
     void LoadSelectedRowCancel();
     void dropVanishedRow(QVariant key);  // by value: the key may be the one this clears
+    // The same without its message, which it gives for the caller to tell once its step has settled.
+    QString forgetVanishedRow(QVariant key);
+    // Deletes the shown row; gives what to tell afterwards.
+    Telling deleteShownRow();
 
     // Row navigation.
     void moveTo(MoveLocations location);
@@ -237,6 +247,8 @@ private:
     // (a listed row could be selected and loaded), the opening waits for the work's end, a close
     // is refused and leaves the edit alone, and a sort's end moves list rows without changing
     // the selection.
+    // Set from the start of a save or delete to the end of its message.
+    bool writeStepRunning_ = false;
     // Last, so that it goes first: a work still running is waited for before what it uses goes.
     ResponsiveWait databaseWork_;
 };

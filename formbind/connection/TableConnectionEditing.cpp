@@ -4,7 +4,11 @@
 
 #include "formbind/ErrorRule.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/FocusReturn.h"
 #include "platform/ui/UiServices.h"
+
+#include <QScopedValueRollback>
+#include <optional>
 
 namespace FormBind {
 
@@ -58,19 +62,39 @@ void TableConnection::NewRowContinue() {
 
 void TableConnection::EditRow() {
     if (session_.editingRow()) {
+        const QScopedValueRollback<bool> step(writeStepRunning_, true);
+        // The save turns each control off while it reads it, which passes the focus on along the
+        // tab chain: the keys go back where the user was, or to the list when that control stays
+        // off, before anything is told.
+        QWidget* list = BoundListBoxControl ? qobject_cast<QWidget*>(BoundListBoxControl->listObject()) : nullptr;
+        auto keys = std::make_optional<FocusReturn>(ParentWindow(), list);
         AllowCheckForRowChange = false;
-        SaveRow();
-        if (session_.editingRow()) {
-            // Nothing was saved: the form is still being edited, and every button says so.
-            buttons_.SetButtonEnabledState(CommandButtons::New, false);
-            buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
-            buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
-        } else {
-            buttons_.showEditIcon();
-            buttons_.SetButtonEnabledState(CommandButtons::New, true);
+        // The buttons say how the save ended before anything is told, also when it threw.
+        const auto settle = [this] {
+            if (session_.editingRow()) {
+                // Nothing was saved: the form is still being edited, and every button says so.
+                buttons_.SetButtonEnabledState(CommandButtons::New, false);
+                buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
+                buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
+            } else {
+                buttons_.SetEditButtonCaption(EditButtonEditCaption);
+                buttons_.showEditIcon();
+                buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
+                buttons_.SetButtonEnabledState(CommandButtons::New, true);
+            }
+            emit ControlsStateChanged(true);
+            AllowCheckForRowChange = true;
+        };
+        Telling told;
+        try {
+            told = SaveRow();
+        } catch (...) {
+            settle();
+            throw;
         }
-        emit ControlsStateChanged(true);
-        AllowCheckForRowChange = true;
+        settle();
+        keys.reset();
+        if (told) told();
         return;
     }
     // With no row shown there is nothing to edit.
@@ -138,32 +162,41 @@ void TableConnection::RemoveSelectedRow() {
     // Nothing shown, nothing to delete.
     if (!session_.currentRow()) return;
     bindParentWindow();
+    const QScopedValueRollback<bool> step(writeStepRunning_, true);
+    const Telling told = deleteShownRow();
+    if (told) told();
+}
+
+TableConnection::Telling TableConnection::deleteShownRow() {
+    // A delete during an edit ends the edit: what was typed is not saved.
+    if (session_.editingRow()) session_.endEditInProgress();
+    const ListRowFeed::Pause pause(listRows_);
+    const QVariant key = session_.primaryKeyValue();
+    RowStore::Result result;
     try {
-        // A delete during an edit ends the edit: what was typed is not saved.
-        if (session_.editingRow()) session_.endEditInProgress();
-        const ListRowFeed::Pause pause(listRows_);
-        const QVariant key = session_.primaryKeyValue();
-        RowStore::Result result = databaseWork_.run(
+        result = databaseWork_.run(
             [store = schema_.rowStore(), key, shown = session_.shownRow()]() mutable { return store.remove(key, shown); });
-        switch (result.outcome) {
-        case RowStore::Outcome::Vanished:
-            dropVanishedRow(key);
-            break;
-        case RowStore::Outcome::ChangedMeanwhile:
-            showStoredNow(std::move(result.storedNow));
+    } catch (const DatabaseException&) {
+        return [this] { reportError(5, QStringLiteral("Error: The selected row could not be removed. Table: ") + Table); };
+    }
+    switch (result.outcome) {
+    case RowStore::Outcome::Vanished: {
+        const QString message = forgetVanishedRow(key);
+        return [message] { ShowError(message); };
+    }
+    case RowStore::Outcome::ChangedMeanwhile:
+        showStoredNow(std::move(result.storedNow));
+        return [] {
             ShowError(QStringLiteral("Error: Another program changed this record since it was shown; it was not "
                                      "deleted. The record is shown as it is stored now."));
-            break;
-        case RowStore::Outcome::Written: {
-            const int listRow = RowWithPrimaryKey();
-            if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
-            NoRowSelected();
-            break;
-        }
-        }
-    } catch (const DatabaseException&) {
-        reportError(5, QStringLiteral("Error: The selected row could not be removed. Table: ") + Table);
+        };
+    case RowStore::Outcome::Written:
+        break;
     }
+    const int listRow = RowWithPrimaryKey();
+    if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
+    NoRowSelected();
+    return {};
 }
 
 void TableConnection::Close() {
@@ -219,7 +252,9 @@ void TableConnection::LoadSelectedRowContinue() {
     }
 }
 
-void TableConnection::dropVanishedRow(QVariant key) {
+void TableConnection::dropVanishedRow(QVariant key) { ShowError(forgetVanishedRow(std::move(key))); }
+
+QString TableConnection::forgetVanishedRow(QVariant key) {
     // Another program deleted the row while it was listed: there is nothing left to show or store.
     session_.setPrimaryKeyValue(QVariant());
     session_.dropNewRow();
@@ -228,7 +263,7 @@ void TableConnection::dropVanishedRow(QVariant key) {
         const int listRow = BoundListBoxControl->RowWithTag(key);
         if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
     }
-    ShowError(QStringLiteral("Error: The selected record no longer exists; another program may have deleted it."));
+    return QStringLiteral("Error: The selected record no longer exists; another program may have deleted it.");
 }
 
 void TableConnection::LoadSelectedRowCancel() {

@@ -5,6 +5,8 @@
 #include "formbind/ErrorRule.h"
 #include "platform/Exceptions.h"
 
+#include <QScopeGuard>
+
 namespace FormBind {
 
 // --- Showing a row ---------------------------------------------------------------
@@ -59,86 +61,110 @@ void TableConnection::NoRowSelected() {
 
 // --- Saving a row ----------------------------------------------------------------
 
-void TableConnection::SaveRow() {
+namespace {
+
+TableConnection::Telling tellError(const QString& text) {
+    return [text] { ShowError(text); };
+}
+
+const QString kChangedMeanwhile = QStringLiteral(
+    "Error: Another program changed this record since it was shown; your changes were not saved. The record is "
+    "shown as it is stored now.");
+
+}  // namespace
+
+TableConnection::Telling TableConnection::SaveRow() {
     const bool isNew = bool(session_.newRow());
-    if (!isNew && !session_.currentRow()) return;
+    if (!isNew && !session_.currentRow()) return {};
     bindParentWindow();
-    if (!controls_.mandatoryValuesPresent()) return;
-    if (!controls_.valuesStorable()) return;
-    controls_.writeInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow(), schema_);
+    if (!controls_.mandatoryValuesPresent()) return {};
+    if (!controls_.valuesStorable()) return {};
+    // However the save ends before its write committed (refused, failed, or thrown at by anything),
+    // the user's values stay editable for another Done or Undo.
+    const auto keepEditing = qScopeGuard([this] {
+        if (session_.editingRow()) controls_.setEditable(true);
+    });
+    controls_.writeInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow(), schema_,
+                        /*onlySetValues=*/!isNew);
 
     if (SavingRow && !SavingRow(session_.currentRow())) {
-        // A refused new row is kept as after a failed insert: its values stay editable for another Done or Undo.
-        if (isNew) {
-            returnToEditingAfterFailure();
-            return;
-        }
+        if (isNew) return {};
         // A refused edit stores nothing: the stored row is shown again.
         session_.setCurrentRow(schema_.selectByKey(session_.primaryKeyValue()));
         LoadRow();
         session_.endEdit();
-        return;
+        return {};
     }
-
-    // Set once the database took the row, or refused it for what another program did: the edit is over then.
-    bool stored = false;
-    QString refused;
-    const ListRowFeed::Pause pause(listRows_);
-    try {
-        RowStore store = schema_.rowStore();
-        if (isNew) {
-            DatabaseRow& row = *session_.newRow();
-            auto [key, saved] = databaseWork_.run([store, &row]() mutable {
-                const qint64 key = store.insert(row);
-                return std::pair(key, store.select(key));
-            });
-            stored = true;
-            session_.setPrimaryKeyValue(key);
-            session_.dropNewRow();
-            session_.setCurrentRow(std::move(saved));
-        } else {
-            const QVariant key = session_.primaryKeyValue();
-            RowStore::Result result = databaseWork_.run(
-                [store, key, shown = session_.shownRow(), edits = session_.currentRow()->PendingEdits()]() mutable {
-                    return store.update(key, shown, edits);
-                });
-            stored = true;
-            refused = showSavedRow(key, std::move(result));
-        }
-        buttons_.SetEditButtonCaption(EditButtonEditCaption);
-        buttons_.showEditIcon();
-        buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
-    } catch (const DatabaseException& e) {
-        ShowError(QStringLiteral("Error: ") + e.Message());
-        if (!stored) {
-            returnToEditingAfterFailure();
-            return;
-        }
-    }
-    session_.endEdit();
-    ShowError(refused);
+    return isNew ? insertNewRow() : updateShownRow();
 }
 
-QString TableConnection::showSavedRow(const QVariant& key, RowStore::Result result) {
+TableConnection::Telling TableConnection::insertNewRow() {
+    RowStore store = schema_.rowStore();
+    DatabaseRow& row = *session_.newRow();
+    const ListRowFeed::Pause pause(listRows_);
+    qint64 key = 0;
+    try {
+        key = databaseWork_.run([store, &row]() mutable { return store.insert(row); });
+    } catch (const DatabaseException& e) {
+        return tellError(QStringLiteral("Error: ") + e.Message());
+    }
+    session_.setPrimaryKeyValue(key);
+    session_.dropNewRow();
+    return endSavedEdit(store, key);
+}
+
+TableConnection::Telling TableConnection::updateShownRow() {
+    RowStore store = schema_.rowStore();
+    const QVariant key = session_.primaryKeyValue();
+    const ListRowFeed::Pause pause(listRows_);
+    RowStore::Result result;
+    try {
+        result = databaseWork_.run(
+            [store, key, shown = session_.shownRow(), edits = session_.currentRow()->PendingEdits()]() mutable {
+                return store.update(key, shown, edits);
+            });
+    } catch (const DatabaseException& e) {
+        return tellError(QStringLiteral("Error: ") + e.Message());
+    }
     switch (result.outcome) {
     case RowStore::Outcome::Vanished:
-        dropVanishedRow(key);
-        return {};
+        session_.endEdit();
+        return tellError(forgetVanishedRow(key));
     case RowStore::Outcome::ChangedMeanwhile:
+        // What another program stored is shown in place of the edit, which is over: nothing was written.
+        session_.endEdit();
         showStoredNow(std::move(result.storedNow));
-        return QStringLiteral("Error: Another program changed this record since it was shown; your changes were not "
-                              "saved. The record is shown as it is stored now.");
+        return tellError(kChangedMeanwhile);
     case RowStore::Outcome::Written:
         break;
     }
-    session_.setCurrentRow(std::move(result.storedNow));
-    // Deleted by another program right after the save: there is nothing left to show.
-    if (session_.currentRow()->AfterLastRow()) {
-        dropVanishedRow(key);
-        return {};
+    return endSavedEdit(store, key);
+}
+
+TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QVariant& key) {
+    // The database holds the row now: the edit is over, whatever fails from here on, so that no
+    // second Done can store it again.
+    session_.endEdit();
+    std::unique_ptr<RowSet> saved;
+    try {
+        saved = databaseWork_.run([store, key]() mutable { return store.select(key); });
+    } catch (const DatabaseException& e) {
+        forgetUnreadRow();
+        return tellError(QStringLiteral("The record was saved, but it could not be read back to be shown: ") +
+                         e.Message() + QStringLiteral(". Refreshing the list shows it."));
     }
+    // Deleted by another program right after the save: there is nothing left to show.
+    if (saved->AfterLastRow()) return tellError(forgetVanishedRow(key));
+    session_.setCurrentRow(std::move(saved));
     refreshListRow(*session_.currentRow());
+    // The controls show what is stored now, each as it spells it.
+    controls_.rememberShown(*session_.currentRow());
     return {};
+}
+
+void TableConnection::forgetUnreadRow() {
+    NoRowSelected();
+    if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
 }
 
 void TableConnection::refreshListRow(RowSet& row) {
@@ -150,11 +176,6 @@ void TableConnection::refreshListRow(RowSet& row) {
         const QString tag = BoundListBoxControl->ColumnTagAt(column).toString();
         if (!tag.isEmpty()) BoundListBoxControl->setCellTextAt(listRow, column, BoundListBoxControl->ColumnValue(tag, row));
     }
-}
-
-void TableConnection::returnToEditingAfterFailure() {
-    // Nothing was stored: the user's values stay editable for another try.
-    controls_.setEditable(true);
 }
 
 // --- Change detection --------------------------------------------------------------

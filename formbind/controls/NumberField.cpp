@@ -102,15 +102,31 @@ QString NumberField::PlainNumber() const {
     return digits ? plain : QString();
 }
 
+bool NumberField::IsLaidOutByFormat(QChar c) const {
+    const QLocale locale;
+    if (c.isSpace() || c == QLatin1Char('%') || locale.groupSeparator().contains(c) ||
+        locale.currencySymbol().contains(c))
+        return true;
+    // What a pattern shows besides its digit places ("0.0 kg"); its symbols are no such characters.
+    return !QStringLiteral("#0;\\").contains(c) && Format.contains(c);
+}
+
 QString NumberField::UnstorableValueMessage() const {
     // An empty text is the mandatory check's to refuse; a stored value left as shown stays as stored.
     if (text().isEmpty() || HoldsStoredValueAsShown()) return {};
+    const QString notANumber =
+        LocalizedMessage(QStringLiteral("The value of <$1> is not a number."), {DisplayNameValue()});
+    // Number drops what the field's own layout adds ("$1,234.50"); any other character was pasted,
+    // and dropping it would store a number nobody typed ("1e5" as 15).
+    const QString decimal = QLocale().decimalPoint();
+    for (const QChar c : text())
+        if (!QStringLiteral("-0123456789").contains(c) && !decimal.contains(c) && !IsLaidOutByFormat(c))
+            return notANumber;
     const QString plain = PlainNumber();
     QString plainLocal = plain;
-    plainLocal.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    plainLocal.replace(QLatin1Char('.'), decimal);
     // Number reads the number the text begins with; a save takes it only when that is all the text holds.
-    if (plain.isEmpty() || plainLocal != NumberCharacters())
-        return LocalizedMessage(QStringLiteral("The value of <$1> is not a number."), {DisplayNameValue()});
+    if (plain.isEmpty() || plainLocal != NumberCharacters()) return notANumber;
     // Typed without an exponent, a number beyond a double's range has some 300 digits or more.
     bool inRange = false;
     const double number = plain.toDouble(&inRange);
@@ -160,6 +176,8 @@ QString NumberField::NumericTypeFormat() const {
 void NumberField::ApplyFormat() {
     // A stored value shown as stored stays as it is, so that a save still knows it untouched.
     if (HoldsStoredValueAsShown()) return;
+    // A text that is no number stays as typed, for Done to refuse: laid out, "1e5" would read 15.
+    if (!UnstorableValueMessage().isEmpty()) return;
     const QString plain = PlainNumber();
     if (plain.isEmpty()) return;
     // The pattern only lays the digits out; the number shown stays the number held.

@@ -64,6 +64,9 @@ private:
     QString NumberCharacters() const;
     // The number of the text as plain digits ("-12.5"), or an empty text when it holds none.
     QString PlainNumber() const;
+    // A character that the field's display layout may show beside the number: blanks, the
+    // grouping separator, the currency symbol, the percent sign, a literal of its pattern.
+    bool IsLaidOutByFormat(QChar c) const;
     bool HoldsStoredValueAsShown() const { return storedAsShown_ && text() == *storedAsShown_; }
     void ApplyFormat();
     void Event_FocusLost();

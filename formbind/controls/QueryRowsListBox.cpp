@@ -12,6 +12,9 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
+
+#include <utility>
 
 namespace FormBind {
 
@@ -175,8 +178,50 @@ void QueryRowsListBox::Bind(const TableConnections& connections) {
 
 void QueryRowsListBox::Event_SelectionChanged() {
     if (selectingFirstRow_) return;
+    if (inUserAction_) {
+        selectionMovedInAction_ = true;
+        return;
+    }
+    tellSelectionChanged();
+}
+
+void QueryRowsListBox::tellSelectionChanged() {
     emit SelectionChanged();
     if (Connector) Connector->LoadSelectedRow();
+}
+
+template <typename Handling>
+void QueryRowsListBox::asOneMove(Handling handling) {
+    // A double click handles its press as a press: still the same action.
+    if (inUserAction_) return handling();
+    {
+        const QScopedValueRollback<bool> during(inUserAction_, true);
+        handling();
+    }
+    if (std::exchange(selectionMovedInAction_, false)) ui::atHandlerBoundary([this] { tellSelectionChanged(); });
+}
+
+void QueryRowsListBox::keyPressEvent(QKeyEvent* event) {
+    asOneMove([&] { QTableView::keyPressEvent(event); });
+}
+void QueryRowsListBox::mousePressEvent(QMouseEvent* event) {
+    asOneMove([&] { QTableView::mousePressEvent(event); });
+}
+void QueryRowsListBox::mouseMoveEvent(QMouseEvent* event) {
+    asOneMove([&] { QTableView::mouseMoveEvent(event); });
+}
+void QueryRowsListBox::mouseReleaseEvent(QMouseEvent* event) {
+    asOneMove([&] { QTableView::mouseReleaseEvent(event); });
+}
+void QueryRowsListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    asOneMove([&] { QTableView::mouseDoubleClickEvent(event); });
+}
+
+QModelIndex QueryRowsListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // A table view's Home and End go to the first and last cell of the row; with Control, to the
+    // first and last row.
+    if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
 }
 
 int QueryRowsListBox::RowCount() const { return model_->rowCount(); }

@@ -81,6 +81,17 @@ public:
     // Shows another header in place of the list's own; clicking it sorts as before.
     void replaceHeader(QHeaderView* header);
 
+protected:
+    // A key or a click is one move, told to the connection once when it is over: on its way Qt
+    // may select the new row twice, and each selection told would ask about unsaved changes.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The list's rows are whole: Home and End go to its first and last row.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
 signals:
     void SelectionChanged();
     void Opening();
@@ -91,6 +102,11 @@ signals:
 
 private:
     void Event_SelectionChanged();
+    // The owner's event, then the connection loads the selected row.
+    void tellSelectionChanged();
+    // Runs the view's handling of one user action, and tells a selection it moved once, at its end.
+    template <typename Handling>
+    void asOneMove(Handling handling);
     void sortOnClicksOf(QHeaderView* header);
     // Sorts the rows by a column's texts, the other way round on a second click.
     void sortByColumn(int column);
@@ -110,6 +126,8 @@ private:
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     bool selectingFirstRow_ = false;
+    bool inUserAction_ = false;
+    bool selectionMovedInAction_ = false;
 };
 
 }  // namespace FormBind

@@ -3,7 +3,7 @@
 
 namespace FormBind {
 
-TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
+TextArea::TextArea(QWidget* parent) : LongTextEdit(parent) {
     connect(this, &QPlainTextEdit::textChanged, this, ui::guarded(this, &TextArea::Event_TextChanged));
 }
 

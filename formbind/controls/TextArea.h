@@ -2,21 +2,18 @@
 
 #include "formbind/controls/BoundEntryControl.h"
 #include "formbind/OpeningHandler.h"
-
-#include <QPlainTextEdit>
+#include "platform/ui/LongTextEdit.h"
 
 namespace FormBind {
 
-// A multi-line text entry bound to a column; it starts disabled.
-class TextArea : public QPlainTextEdit, public BoundEntryControl, public OpeningHandler {
+// A multi-line text entry bound to a column; it starts disabled. It shows and reads the column's
+// text exactly, of any length (LongTextEdit).
+class TextArea : public LongTextEdit, public BoundEntryControl, public OpeningHandler {
     Q_OBJECT
 public:
     explicit TextArea(QWidget* parent = nullptr);
 
-    QString text() const { return toPlainText(); }
-    void setText(const QString& text) { setPlainText(text); }
-
-    bool HasValue() const override { return !toPlainText().isEmpty(); }
+    bool HasValue() const override { return !document()->isEmpty(); }
     QWidget* widget() override { return this; }
     void ShowColumnValue(const DatabaseColumn* value) override;
     ControlValue ReadValue(const std::function<int()>& columnType) const override;

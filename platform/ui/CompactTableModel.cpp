@@ -22,7 +22,16 @@ int CompactTableModel::columnCount(const QModelIndex& parent) const { return par
 QVariant CompactTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows().size()) || index.column() >= columns_) return {};
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    return cell(index.row(), index.column());
+    return shownText(cell(index.row(), index.column()));
+}
+
+QString CompactTableModel::shownText(QString text) {
+    // A cell shows one line as wide as its column; laying out a whole text of a million
+    // characters each time it is painted, or in its tool tip, would take seconds.
+    constexpr qsizetype Longest = 1000;
+    if (text.size() <= Longest) return text;
+    text.truncate(text[Longest - 1].isHighSurrogate() ? Longest - 1 : Longest);
+    return text + QChar(0x2026);
 }
 
 QVariant CompactTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

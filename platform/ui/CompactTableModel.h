@@ -84,6 +84,8 @@ private:
     // order), through byTag_, or not at all until it is built again.
     enum class TagOrder { Rows, Index, Unknown };
 
+    // What the views get of a cell's text to show: as much as a line of a cell can hold.
+    static QString shownText(QString text);
     const Rows& rows() const { return *rows_; }
     Rows& editRows();
     void checkRow(int row) const;

@@ -46,8 +46,10 @@ public:
     bool hasBatches() const override { return !batches_.empty(); }
     bool ended() const override { return ended_; }
     std::exception_ptr failure() const override { return {}; }
-    void pause() override {}
-    void resume() override {}
+    void pause() override { paused = true; }
+    void resume() override { paused = false; }
+
+    bool paused = false;
 
 private:
     std::deque<PackedRows> batches_;
@@ -235,6 +237,31 @@ TEST_F(LongFillTest, AReadInStepsListsNothingWhileASavesWorkRunsAndGoesOnAfterIt
     for (int row = 0; row < window.list->RowCount(); ++row)
         ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), row + 1);
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+// A save refused for another program's change tells so once the list's read goes on again and
+// the form shows the reading as stored.
+TEST_F(LongFillTest, ASavesMessageComesAfterTheListsReadWentOnAgain) {
+    HandedRead* running = handedRead();
+    running->handOver(10);
+    ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() == 10; }));
+    window.list->setSelectedRowIndex(0);
+    window.press("Edit");
+    window.txtComments->setText("Mine");
+    db.secondConnection()->ExecuteSQL("UPDATE tracking SET comment = 'Theirs' WHERE id = 1");
+    bool pausedWhenTold = true;
+    QString commentWhenTold;
+    ui->whenShown = [&](const QString&) {
+        pausedWhenTold = running->paused;
+        commentWhenTold = window.txtComments->text();
+    };
+    window.press("Edit");
+    ui->whenShown = nullptr;
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_FALSE(pausedWhenTold);
+    EXPECT_EQ(commentWhenTold, "Theirs");
+    running->handOver(5);
+    EXPECT_TRUE(waitUntil([this] { return window.list->RowCount() == 15; }));
 }
 
 TEST_F(LongFillTest, AWriteAfterTheListWentLetsTheFileGo) {

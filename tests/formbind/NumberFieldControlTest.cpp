@@ -215,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{{"en_US", NumberField::Percent, false, 1}, "12", "12.0%", 12},
         ShownCase{{"de_DE", NumberField::Currency, true, 2}, "1234,5", "€1.234,50", 1234.5},
         ShownCase{{"de_DE", NumberField::Standard, true, 0}, "1234567,25", "1.234.567,25", 1234567.25},
-        ShownCase{{"de_DE", NumberField::Custom, false, 0}, "12,5", "12,5", 12.5}));
+        ShownCase{{"de_DE", NumberField::Custom, false, 0}, "12,5", "12,5", 12.5},
+        // A text that is no number stays as typed, for Done to refuse, not laid out as another number.
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "1e5", "1e5", 15},
+        ShownCase{{"en_US", NumberField::Currency, true, 2}, "12abc", "12abc", 12},
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "--5", "--5", 0}));
 
 TEST(NumberFormat, ANegativeNumberTakesTheNegativePartOrAMinusSign) {
     const QLocale us("en_US");
@@ -271,6 +275,12 @@ TEST(NumberFieldStorable, ATextThatIsNoNumberOrHasTooManyDigitsIsRefusedByName) 
         {"1.2.3", notANumber},
         {"-", notANumber},
         {"abc", notANumber},
+        // Pasted letters are no layout of the field: dropping them would store another number.
+        {"1e5", notANumber},
+        {"12abc", notANumber},
+        {QString::fromUtf8("1\u0663"), notANumber},  // a digit of another script
+        {"12 345", ""},
+        {"12%", ""},
         {QString(400, '9'), tooManyDigits},
         {"-" + QString(400, '9'), tooManyDigits},
         {"0." + QString(400, '0') + "1", tooManyDigits},
@@ -279,6 +289,12 @@ TEST(NumberFieldStorable, ATextThatIsNoNumberOrHasTooManyDigitsIsRefusedByName) 
         field.setText(c.text);
         EXPECT_EQ(field.UnstorableValueMessage(), c.refusal) << c.text.left(20).toStdString();
     }
+    // A literal of the field's own pattern is part of its layout.
+    field.Format = "0.0 kg";
+    field.setText("12.5 kg");
+    EXPECT_EQ(field.UnstorableValueMessage(), "");
+    field.Format.clear();
+    EXPECT_EQ(field.UnstorableValueMessage(), notANumber);
     // The refusal names the field as every message of the field does.
     field.DisplayName = "Amount";
     field.setText("--5");

@@ -57,6 +57,11 @@ TEST_F(MainWindowAmountTest, AnAmountThatIsNoNumberOrHasTooManyDigitsIsRefusedBy
              }
          },
          "--5", "The value of numAmount is not a number."},
+        // Letters come only from a paste; dropping them would store 15 and 12.
+        {"1e5 pasted", [&] { amount->selectAll(); amount->insert("1e5"); }, "1e5",
+         "The value of numAmount is not a number."},
+        {"12abc pasted", [&] { amount->selectAll(); amount->insert("12abc"); }, "12abc",
+         "The value of numAmount is not a number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,7 +91,7 @@ TEST_F(MainWindowAmountTest, AStoredInfinityShowsAsAWordAndAnEditOfAnotherValueK
     EXPECT_EQ(window->numAmount()->text(), "Infinity");
 
     press(window, "Edit");
-    window->txtComments()->setPlainText("Checked");
+    window->txtComments()->setText("Checked");
     press(window, "Done");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
     EXPECT_FALSE(window->cmbMeasureType()->isEnabled());

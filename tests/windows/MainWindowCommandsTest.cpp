@@ -13,6 +13,7 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Canvas.h"
+#include "tests/support/FailingAllocation.h"
 #include "tests/support/Wait.h"
 
 #include <QHeaderView>
@@ -38,7 +39,7 @@ TEST_F(MainWindowCommandsTest, OpeningFillsTheListAndShowsRowZero) {
     EXPECT_EQ(window->cmbMeasureType()->currentText(), "Distance Kilometers");
     EXPECT_EQ(window->cmbActivity()->currentText(), "Running");
     EXPECT_EQ(window->cmbIntensity()->currentText(), "High");
-    EXPECT_EQ(window->txtComments()->toPlainText(), "Park loop");
+    EXPECT_EQ(window->txtComments()->text(), "Park loop");
     // Browsing: the form shows the reading but does not take edits.
     EXPECT_FALSE(window->cmbMeasureType()->isEnabled());
     EXPECT_TRUE(window->numAmount()->isReadOnly());
@@ -46,14 +47,14 @@ TEST_F(MainWindowCommandsTest, OpeningFillsTheListAndShowsRowZero) {
 
     window->SearchResults()->setSelectedRowIndex(3);
     EXPECT_EQ(window->numAmount()->text(), "12000");
-    EXPECT_EQ(window->txtComments()->toPlainText(), "Lunch walk");
+    EXPECT_EQ(window->txtComments()->text(), "Lunch walk");
 
     // Typing in the search field finds readings by the start of their date.
     window->SearchTracking()->setText("2026-03-0");
     EXPECT_EQ(listRows(window).size(), 4);
     window->SearchTracking()->setText("2026-03-04");
     EXPECT_EQ(listRows(window), QStringList({"2026-03-04 06:05:00 | 45 | Duration Minutes"}));
-    EXPECT_EQ(window->txtComments()->toPlainText(), "Before work");
+    EXPECT_EQ(window->txtComments()->text(), "Before work");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
@@ -94,7 +95,7 @@ TEST_F(MainWindowCommandsTest, ANewReadingIsSavedAndShownAfterRefresh) {
     window->cmbMeasureType()->setCurrentText("Laps");
     window->cmbActivity()->setCurrentText("Swimming");
     window->cmbIntensity()->setCurrentText("Very High");
-    window->txtComments()->setPlainText("Pool");
+    window->txtComments()->setText("Pool");
     press(window, "Done");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
     EXPECT_FALSE(window->cmbMeasureType()->isEnabled());
@@ -198,7 +199,7 @@ TEST_F(MainWindowCommandsTest, ClickingAHeaderSortsBothWaysKeepsKeysAndSelection
     // Each row still loads its own reading.
     clickListRow(window, 1);
     EXPECT_EQ(window->numAmount()->text(), "45");
-    EXPECT_EQ(window->txtComments()->toPlainText(), "Before work");
+    EXPECT_EQ(window->txtComments()->text(), "Before work");
 }
 
 TEST_F(MainWindowCommandsTest, AMissingMandatoryValueIsNamedByTheControl) {
@@ -208,6 +209,34 @@ TEST_F(MainWindowCommandsTest, AMissingMandatoryValueIsNamedByTheControl) {
     press(window, "Done");
     EXPECT_EQ(ui->messages, QStringList({"To continue numAmount must have a value."}));
     EXPECT_EQ(storedCount(home.dataFile()), 4);
+}
+
+// A save that fails for something other than the database (memory running out) is told once,
+// after the form is editable again with what was typed; the next Done stores it.
+TEST_F(MainWindowCommandsTest, ASaveThatRunsOutOfMemoryLeavesTheEditAsTyped) {
+    if (!FailingAllocation::available()) GTEST_SKIP() << "memory cannot be made to run out in this build";
+    Window1* window = open();
+    press(window, "Edit");
+    window->numAmount()->setText("11");
+    bool editableWhenTold = false;
+    ui->whenShown = [&](const QString&) {
+        editableWhenTold = window->cmbMeasureType()->isEnabled() && !window->numAmount()->isReadOnly();
+    };
+    FailingAllocation::armForNextJobAllocation();
+    press(window, "Done");
+    ui->whenShown = nullptr;
+    EXPECT_FALSE(FailingAllocation::armed());
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages.first().contains("bad_alloc")) << ui->messages.first().toStdString();
+    EXPECT_TRUE(editableWhenTold);
+    EXPECT_TRUE(window->TrackingConnection()->IsEditingRow());
+    EXPECT_EQ(window->EditingButton1()->SegmentCaption(3), "Done");
+    EXPECT_EQ(window->numAmount()->text(), "11");
+    EXPECT_EQ(listRows(window)[0], "2026-03-01 07:15:00 | 5 | Distance Kilometers");
+
+    press(window, "Done");
+    EXPECT_EQ(ui->messages.size(), 1);
+    EXPECT_EQ(listRows(window)[0], "2026-03-01 07:15:00 | 11 | Distance Kilometers");
 }
 
 TEST_F(MainWindowCommandsTest, RefreshAndBackupRefuseWhileAReadingIsEditedOrCreated) {

@@ -6,6 +6,7 @@
 
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/ComboBox.h"
+#include "formbind/controls/DateTimePicker.h"
 #include "formbind/controls/EditingButton.h"
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/QueryRowsListBox.h"
@@ -13,9 +14,13 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/ui/Canvas.h"
 #include "tests/support/DataFileWriteLock.h"
+#include "tests/support/LockAfterCommit.h"
 #include "tests/support/PaintCounter.h"
+#include "tests/support/Wait.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <sqlite3.h>
@@ -65,6 +70,9 @@ protected:
             watch.stop();
             seen.repainted = true;
             seen.closeRefused = !window->close();
+            // A window that closed anyway would go inside the wait, which would then never end: the
+            // test fails on the refusal instead.
+            if (!seen.closeRefused) QCoreApplication::removePostedEvents(window, QEvent::DeferredDelete);
             seen.editing = window->TrackingConnection()->IsEditingRow();
             typeKey(window->txtName(), Qt::Key_X, "X");
             QWidget* newSegment = window->EditingButton1()->segmentWidget(window->EditingButton1()->ButtonIndex("New"));
@@ -189,6 +197,100 @@ TEST_F(MainWindowLockWaitTest, AWaitThatGivesUpSaysSoOnceAndLeavesTheEditOrTheRe
     press(window, "Delete");
     EXPECT_EQ(ui->events, (QStringList{"beep", kDeleteQuestion}));
     EXPECT_EQ(storedCount(home.dataFile()), 3);
+}
+
+// The session ending, or anything else that closes every window, while a save waits for the
+// data file or while its message is shown: the window stays, and so does the edit.
+TEST_F(MainWindowLockWaitTest, ClosingEveryWindowDuringASaveOrItsMessageKeepsTheWindowAndTheEdit) {
+    QPointer<Window1> alive(window);
+    press(window, "Edit");
+    window->numAmount()->setText("8");
+    {
+        DataFileWriteLock lock(home.dataFile(), Stage::Writing);
+        bool refusedWhileWaiting = false;
+        QTimer::singleShot(0, [&] {
+            QApplication::closeAllWindows();
+            refusedWhileWaiting = alive && alive->isVisible() && alive->TrackingConnection()->IsEditingRow();
+            lock.release();
+        });
+        press(window, "Done");
+        EXPECT_TRUE(refusedWhileWaiting);
+    }
+    EXPECT_EQ(storedAmount("2026-03-01 07:15:00"), 8);
+
+    // A save that fails for the lock: its message is up when every window is asked to close.
+    sqlite3_busy_timeout(dynamic_cast<SQLiteDatabase&>(*window->TrackingConnection()->Connection).handle(), 0);
+    press(window, "Edit");
+    window->numAmount()->setText("9");
+    DataFileWriteLock lock(home.dataFile(), Stage::Writing);
+    bool refusedDuringMessage = false;
+    ui->whenShown = [&](const QString&) {
+        QApplication::closeAllWindows();
+        refusedDuringMessage = alive && alive->isVisible();
+    };
+    press(window, "Done");
+    ui->whenShown = nullptr;
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_TRUE(refusedDuringMessage);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ui->messages, QStringList{"Error: database is locked"});
+    // The edit goes on for another Done once the lock is gone.
+    EXPECT_TRUE(window->TrackingConnection()->IsEditingRow());
+    EXPECT_EQ(window->numAmount()->text(), "9");
+    lock.release();
+    press(window, "Done");
+    EXPECT_EQ(storedAmount("2026-03-01 07:15:00"), 9);
+}
+
+// Another program takes the data file between a save's commit and its read of the saved row:
+// the reading is stored once, the edit is over, and the message says it was saved.
+TEST_F(MainWindowLockWaitTest, ASaveWhoseReadBackFailsAfterItsCommitIsStoredOnceAndItsEditIsOver) {
+    sqlite3* connection = dynamic_cast<SQLiteDatabase&>(*window->TrackingConnection()->Connection).handle();
+    sqlite3_busy_timeout(connection, 0);
+    const struct {
+        const char* what;
+        std::function<void()> enter;
+        qint64 storedAfter;
+    } cases[] = {
+        {"a new reading",
+         [&] {
+             press(window, "New");
+             window->dtpDate()->setSelectedDate(QDateTime(QDate(2026, 4, 1), QTime(6, 30)));
+             window->numAmount()->setText("42");
+             window->cmbMeasureType()->setCurrentText("Laps");
+             window->cmbActivity()->setCurrentText("Swimming");
+             window->cmbIntensity()->setCurrentText("High");
+         },
+         5},
+        {"an edit",
+         [&] {
+             window->SearchResults()->setSelectedRowIndex(0);
+             press(window, "Edit");
+             window->numAmount()->setText("43");
+         },
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->events.clear();
+        c.enter();
+        LockAfterCommit lock(connection, home.dataFile());
+        press(window, "Done");
+        ASSERT_TRUE(lock.taken());
+        EXPECT_EQ(ui->events, QStringList{"message: The record was saved, but it could not be read back to be shown: "
+                                          "database is locked. Refreshing the list shows it."});
+        lock.release();
+        EXPECT_EQ(storedCount(home.dataFile()), c.storedAfter);
+        // The edit is over: no Done is offered that could store it again.
+        EXPECT_FALSE(window->TrackingConnection()->IsEditingRow());
+        EXPECT_EQ(editCaption(), "Edit");
+        EXPECT_FALSE(window->EditingButton1()->SegmentEnabled(window->EditingButton1()->ButtonIndex("Edit")));
+        EXPECT_FALSE(window->cmbMeasureType()->isEnabled());
+    }
+    SQLiteDatabase stored(home.dataFile());
+    EXPECT_EQ(stored.SelectSQL("SELECT Amount FROM Tracking WHERE DateTime = '2026-04-01 06:30:00'")->ColumnAt(0).DoubleValue(), 42);
+    EXPECT_EQ(storedAmount("2026-03-01 07:15:00"), 43);
 }
 
 }  // namespace

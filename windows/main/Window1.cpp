@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/CustomButton.h"
+#include "platform/ui/FocusReturn.h"
 #include "platform/ui/UiServices.h"
 #include "windows/main/DataBackup.h"
 
@@ -101,6 +102,16 @@ void Window1::Event_Closing() {
 
 bool Window1::commandRunning() const {
     return work_.busy() || (backup_ && backup_->busy()) || TrackingConnection()->IsDatabaseWorkRunning();
+}
+
+bool Window1::focusNextPrevChild(bool next) {
+    QWidget* focused = focusWidget();
+    QWidget* list = SearchResults();
+    if (focused && focused != list && !canHoldFocus(focused) && canHoldFocus(list)) {
+        list->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void Window1::closeEvent(QCloseEvent* event) {

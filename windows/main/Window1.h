@@ -120,6 +120,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A control turned off or hidden while it has the keys hands them to the readings list, not to
+    // the next control of the tab chain (the report's filter, whose selected text the next keys
+    // would replace). The tab key moves them on as usual.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     Window1();

@@ -107,7 +107,8 @@ QPushButton* Window1::addBevelButton(const char* name, const Placement& placemen
     button->setPalette(palette);
     button->setFont(ControlLook::systemFont(12, true));
     button->setAutoDefault(false);
-    button->setFocusPolicy(allowFocus ? Qt::StrongFocus : Qt::NoFocus);
+    // A click leaves the keys where the user was; a button that allows the focus takes it by the tab key.
+    button->setFocusPolicy(allowFocus ? Qt::TabFocus : Qt::NoFocus);
     place(button, name, placement);
     return button;
 }
@@ -116,6 +117,8 @@ QPushButton* Window1::addPushButton(const char* name, const Placement& placement
     auto* button = new QPushButton(caption, content_);
     button->setFont(ControlLook::systemFont(12, true));
     button->setAutoDefault(false);
+    // A click leaves the keys where the user was; the tab key may still reach the button.
+    button->setFocusPolicy(Qt::TabFocus);
     place(button, name, placement);
     return button;
 }

@@ -1,0 +1,75 @@
+// Done leaves the keys where the user was: in the control that had them when it
+// can still take them, else in the results list; never in the next control of
+// the tab chain, which the save's turning the controls off would pass them to.
+#include "tests/formbind/BoundTestWindow.h"
+#include "tests/formbind/TrackingDatabase.h"
+#include "tests/support/RecordingUiServices.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace FormBind;
+
+namespace {
+
+class KeysAfterDoneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.waitForOpening());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // Edits the shown reading from `control`, typing a key there, and clicks Done.
+    void editInAndDone(QWidget* control, Qt::Key typed) {
+        window.press("Edit");
+        control->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        QTest::keyClick(control, typed);
+        clickDone();
+    }
+    void clickDone() {
+        QTest::mouseClick(window.editing->segmentWidget(window.editing->ButtonIndex("Edit")), Qt::LeftButton);
+    }
+
+    TrackingDatabase db{TrackingDatabase::SQLite, TrackingDatabase::sampleReadings()};
+    ScopedRecordingUi ui;
+    BoundTestWindow window{db.database};
+};
+
+TEST_F(KeysAfterDoneTest, TheKeysStayInTheControlOrGoToTheList) {
+    const struct {
+        const char* name;
+        QWidget* control;
+        Qt::Key typed;
+        QWidget* keysAfter;
+    } cases[] = {
+        {"a text field stays on, read-only", window.numAmount, Qt::Key_7, window.numAmount},
+        {"a text area stays on, read-only", window.txtComments, Qt::Key_X, window.txtComments},
+        {"a combo box is turned off", window.cmbActivity, Qt::Key_Y, window.list},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editInAndDone(c.control, c.typed);
+        EXPECT_FALSE(window.connection->IsEditingRow());
+        EXPECT_EQ(QApplication::focusWidget(), c.keysAfter);
+    }
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+TEST_F(KeysAfterDoneTest, AFailedSaveLeavesTheKeysInTheControlToTypeOn) {
+    window.database()->ExecuteSQL("CREATE UNIQUE INDEX tracking_comment ON tracking (comment)");
+    window.press("Edit");
+    window.txtComments->setFocus();
+    window.txtComments->setText("Pool");  // which another reading holds
+    clickDone();
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(window.connection->IsEditingRow());
+    EXPECT_EQ(QApplication::focusWidget(), window.txtComments);
+    QTest::keyClick(window.txtComments, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(window.txtComments, Qt::Key_S);
+    EXPECT_EQ(window.txtComments->text(), "Pools");
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Every way of moving away from an edited reading asks about its unsaved changes
+// once; Cancel leaves the edit, what was typed, and the list's selection and
+// current row as they were, and Continue moves once.
+#include "formbind/controls/NavigationButton.h"
+#include "tests/formbind/BoundTestWindow.h"
+#include "tests/formbind/TrackingDatabase.h"
+#include "tests/support/RecordingUiServices.h"
+#include "tests/support/Wait.h"
+
+#include <QApplication>
+#include <QToolButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace FormBind;
+
+namespace {
+
+// A way of moving the list's selection to another row, as the user does it.
+struct ListMove {
+    const char* name;
+    std::function<void(BoundTestWindow&)> act;
+};
+
+void PrintTo(const ListMove& move, std::ostream* out) { *out << move.name; }
+
+void key(BoundTestWindow& window, Qt::Key pressed) { QTest::keyClick(window.list, pressed); }
+
+void clickRow(BoundTestWindow& window, int row) {
+    QTableView* list = window.list;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+}
+
+const ListMove kListMoves[] = {
+    {"Down", [](BoundTestWindow& w) { key(w, Qt::Key_Down); }},
+    {"Up", [](BoundTestWindow& w) { key(w, Qt::Key_Up); }},
+    {"PageDown", [](BoundTestWindow& w) { key(w, Qt::Key_PageDown); }},
+    {"PageUp", [](BoundTestWindow& w) { key(w, Qt::Key_PageUp); }},
+    {"Home", [](BoundTestWindow& w) { key(w, Qt::Key_Home); }},
+    {"End", [](BoundTestWindow& w) { key(w, Qt::Key_End); }},
+    {"ClickOnAnotherRow", [](BoundTestWindow& w) { clickRow(w, 2); }},
+    // Every reading's date begins with "2": the list is filled again and its first row selected.
+    {"SearchTyped",
+     [](BoundTestWindow& w) {
+         QTest::keyClick(w.search, Qt::Key_2);
+         ASSERT_TRUE(waitUntil([&] { return !w.list->IsFilling(); }));
+     }},
+};
+
+class OneQuestionPerMoveTest : public ::testing::TestWithParam<ListMove> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.waitForOpening());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The middle reading is edited, so that every key has a row to move to.
+        clickRow(window, kEdited);
+        ASSERT_EQ(window.list->SelectedRowIndex(), kEdited);
+        window.press("Edit");
+        window.txtComments->setText("Changed");
+        window.list->setFocus();
+    }
+    int currentListRow() const { return window.list->currentIndex().row(); }
+
+    static constexpr int kEdited = 1;
+    TrackingDatabase db{TrackingDatabase::SQLite, TrackingDatabase::sampleReadings()};
+    ScopedRecordingUi ui;
+    BoundTestWindow window{db.database};
+};
+
+TEST_P(OneQuestionPerMoveTest, CancelAsksOnceAndKeepsTheEditAndTheRow) {
+    GetParam().act(window);
+    EXPECT_EQ(ui->questions.size(), 1);
+    EXPECT_EQ(ui->beeps, 1);
+    EXPECT_TRUE(window.connection->IsEditingRow());
+    EXPECT_EQ(window.txtComments->text(), "Changed");
+    EXPECT_EQ(window.connection->CurrentPrimaryKeyValue().toLongLong(), 2);
+    EXPECT_EQ(window.list->SelectedRowIndex(), kEdited);
+    EXPECT_EQ(currentListRow(), kEdited);
+}
+
+TEST_P(OneQuestionPerMoveTest, ContinueAsksOnceAndShowsTheRowMovedTo) {
+    ui->answers.enqueue(ui::Answer::Action);
+    GetParam().act(window);
+    EXPECT_EQ(ui->questions.size(), 1);
+    EXPECT_FALSE(window.connection->IsEditingRow());
+    const int selected = window.list->SelectedRowIndex();
+    EXPECT_NE(selected, kEdited);
+    EXPECT_EQ(currentListRow(), selected);
+    EXPECT_EQ(window.connection->CurrentPrimaryKeyValue(), window.list->RowTagAt(selected));
+    EXPECT_EQ(db.stored(2, "comment").toString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, OneQuestionPerMoveTest, ::testing::ValuesIn(kListMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// The navigation button's Next and the editing button's New, clicked while the edited reading
+// differs from its row: one question each, and Cancel leaves the edit and the list alone.
+TEST(OneQuestionPerButtonTest, NextAndNewAskOnceAndCancelKeepsTheEdit) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    ScopedRecordingUi ui;
+    BoundTestWindow window(db.database);
+    auto* navigation = new NavigationButton(&window);
+    navigation->FirstRow = navigation->PreviousRow = navigation->NextRow = navigation->LastRow = true;
+    for (const char* caption : {"First", "Previous", "Next", "Last"}) navigation->AddSegment(caption);
+    navigation->Event_Opening();
+    navigation->show();
+    window.connection->BindAllControls(&window);
+    ASSERT_TRUE(window.waitForOpening());
+    window.connection->setQueryRows(db.database->SelectSQL("SELECT * FROM tracking ORDER BY id").get());
+
+    const struct {
+        const char* name;
+        QWidget* segment;
+    } buttons[] = {{"Next", navigation->segmentWidget(2)}, {"New", window.editing->segmentWidget(1)}};
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.name);
+        window.press("Edit");
+        window.txtComments->setText("Changed");
+        const QVariant edited = window.connection->CurrentPrimaryKeyValue();
+        ui->questions.clear();
+        QTest::mouseClick(button.segment, Qt::LeftButton);
+        EXPECT_EQ(ui->questions.size(), 1);
+        EXPECT_TRUE(window.connection->IsEditingRow());
+        EXPECT_FALSE(window.connection->IsNewRowPending());
+        EXPECT_EQ(window.txtComments->text(), "Changed");
+        EXPECT_EQ(window.connection->CurrentPrimaryKeyValue(), edited);
+        EXPECT_EQ(window.list->SelectedRowIndex(), 0);
+
+        ui->questions.clear();
+        ui->answers.enqueue(ui::Answer::Action);
+        QTest::mouseClick(button.segment, Qt::LeftButton);
+        EXPECT_EQ(ui->questions.size(), 1);
+        window.press("Undo");
+    }
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
+    EXPECT_EQ(db.stored(2, "comment").toString(), "");
+}
