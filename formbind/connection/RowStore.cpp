@@ -2,7 +2,6 @@
 
 #include "platform/db/MemoryRowSet.h"
 #include "platform/db/SelectAll.h"
-#include "platform/Exceptions.h"
 
 namespace FormBind {
 
@@ -24,9 +23,20 @@ auto keepingTheEdit(Write&& write) {
 RowStore::RowStore(Database& database, QString table, QString keyColumn)
     : database_(database), table_(std::move(table)), keyColumn_(std::move(keyColumn)) {}
 
+RowStore RowStore::onGoneFile(Database& database, QString table, const DatabaseFileGone& gone) {
+    RowStore store(database, std::move(table), QString());
+    store.gone_ = gone;
+    return store;
+}
+
+void RowStore::requireFile() const {
+    if (gone_) throw *gone_;
+}
+
 std::unique_ptr<RowSet> RowStore::select(const QVariant& key) const { return select(key, QString()); }
 
 std::unique_ptr<RowSet> RowStore::select(const QVariant& key, const QString& lock) const {
+    requireFile();
     // The key is always a bound value, never text in the statement.
     const QString sql = selectAllFrom(database_.QuoteIdentifier(table_)) +
                         QStringLiteral(" WHERE %1 = %2").arg(database_.QuoteIdentifier(keyColumn_), database_.Placeholder(1)) +
@@ -36,6 +46,7 @@ std::unique_ptr<RowSet> RowStore::select(const QVariant& key, const QString& loc
 }
 
 void RowStore::inWriteTransaction(const std::function<bool()>& work) {
+    requireFile();
     database_.BeginWriteTransaction();
     try {
         if (work()) {

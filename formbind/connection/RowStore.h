@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseRow.h"
 #include "platform/db/RowSet.h"
+#include "platform/Exceptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace FormBind {
 
@@ -31,6 +33,9 @@ public:
 
     // `table` and `keyColumn` as the table names them; they are quoted here.
     RowStore(Database& database, QString table, QString keyColumn);
+    // A store whose table's key could not be looked up, since the data file is gone: each of its
+    // operations fails as its statements would, saying that the file is gone.
+    static RowStore onGoneFile(Database& database, QString table, const DatabaseFileGone& gone);
 
     // The row with that key, copied into memory; no row when none has it.
     std::unique_ptr<RowSet> select(const QVariant& key) const;
@@ -43,6 +48,8 @@ public:
     Result remove(const QVariant& key, const ShownRow& shown);
 
 private:
+    // Throws the failure of a store made on a file that is gone.
+    void requireFile() const;
     std::unique_ptr<RowSet> select(const QVariant& key, const QString& lock) const;
     // Runs `write` in a write transaction when the row is still stored as shown; rolls back otherwise.
     Result writeIfUnchanged(const QVariant& key, const ShownRow& shown, const std::function<void()>& write);
@@ -53,6 +60,7 @@ private:
     Database& database_;
     QString table_;
     QString keyColumn_;
+    std::optional<DatabaseFileGone> gone_;
 };
 
 }  // namespace FormBind

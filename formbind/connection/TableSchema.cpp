@@ -73,7 +73,12 @@ void TableSchema::SetPostgreSQLSchema() {
 
 RowStore TableSchema::rowStore() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    return RowStore(*connection_, table_, PrimaryKeyColumn());
+    try {
+        return RowStore(*connection_, table_, PrimaryKeyColumn());
+    } catch (const DatabaseFileGone& gone) {
+        // Told where the store's work is told, as the failure of any of its statements would be.
+        return RowStore::onGoneFile(*connection_, table_, gone);
+    }
 }
 
 }  // namespace FormBind

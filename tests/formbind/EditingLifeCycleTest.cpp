@@ -499,21 +499,26 @@ TEST_F(EditingOnSQLiteTest, ASaveIntoADeletedDataFileKeepsTheEditUntilTheFileIsB
     EXPECT_EQ(ui->messages, QStringList{"Database Error: " + gone});
 }
 
-// An empty table is never read for its key until a save: a file gone by then is told as gone,
-// once, not as a table without a key.
-TEST_F(EditingOnSQLiteTest, ADataFileGoneBeforeTheKeyWasLookedUpIsToldAsGone) {
+// An empty table is never read for its key until a save: a file gone by then is told as for
+// any save, once, not as a table without a key.
+TEST_F(EditingOnSQLiteTest, ADataFileGoneBeforeTheKeyWasLookedUpIsToldAsForAnySave) {
     TrackingDatabase db(TrackingDatabase::SQLite, {});
     BoundTestWindow window(std::make_shared<SQLiteDatabase>(db.file));
     ASSERT_TRUE(window.waitForOpening());
     window.press("New");
     window.numAmount->setText("3");
     window.cmbMeasureType->setText("Steps");
-    ASSERT_TRUE(QFile::remove(db.file));
+    const QString away = db.file + ".away";
+    ASSERT_TRUE(QFile::rename(db.file, away));
     window.press("Edit");
-    ASSERT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
-    EXPECT_TRUE(ui->messages[0].startsWith("Error: The data file " + db.file + " is gone"))
-        << ui->messages[0].toStdString();
+    EXPECT_EQ(ui->messages, QStringList{"Error: The data file " + db.file +
+                                        " is gone: it was deleted or moved away. Your edit is kept until the file is back."});
     EXPECT_TRUE(window.connection->IsEditingRow());
+
+    ASSERT_TRUE(QFile::rename(away, db.file));
+    window.press("Edit");
+    EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
+    EXPECT_EQ(db.storedCount(), 1);
 }
 
 TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {
