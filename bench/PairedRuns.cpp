@@ -16,7 +16,8 @@ double PairedRuns::medianRatio() const { return median(ratios_); }
 
 QString PairedRuns::ratioText() const { return medianAndRange(ratios_, 2) + QStringLiteral(" x"); }
 
-PairedRuns runInTurns(int rounds, const std::function<double()>& ours, const std::function<double()>& baseline) {
+PairedRuns runInTurns(int rounds, const std::function<double()>& ours, const std::function<double()>& baseline,
+                      const std::function<void()>& afterPair) {
     PairedRuns runs;
     for (int round = 0; round < rounds; ++round) {
         double o, b;
@@ -28,6 +29,7 @@ PairedRuns runInTurns(int rounds, const std::function<double()>& ours, const std
             o = ours();
         }
         runs.add(o, b);
+        if (afterPair) afterPair();
     }
     return runs;
 }

@@ -27,8 +27,10 @@ private:
     std::vector<double> ours_, baseline_, ratios_;
 };
 
-// `rounds` rounds of the two sides, each a call that runs one process and answers its measure.
-PairedRuns runInTurns(int rounds, const std::function<double()>& ours, const std::function<double()>& baseline);
+// `rounds` rounds of the two sides, each a call that runs one process and answers its measure;
+// `afterPair` (if any) checks each pair's work and clears it away.
+PairedRuns runInTurns(int rounds, const std::function<double()>& ours, const std::function<double()>& baseline,
+                      const std::function<void()>& afterPair = {});
 
 // The median of the ratios as a target; beside it their spread and `sides`, what the two sides took.
 void printRatioTarget(const QString& what, int readings, const PairedRuns& runs, double bound, const QString& sides);
