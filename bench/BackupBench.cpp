@@ -5,9 +5,12 @@
 // then by itself, the more the busier it is). Its whole time against a bare
 // sqlite3_backup of the same file that does the same work in one call: every page
 // copied into a copy without journal or syncs, the copy's integrity checked and the copy
-// put on the disk once on a thread of its own, then renamed over the target. Medians of
-// alternating runs, each into a fresh target.
+// put on the disk once on a thread of its own, then renamed over the target. Each backup
+// runs in a process of its own, into a fresh target, the two sides in pairs whose order
+// alternates (bench/PairedRuns.h); medians.
 #include "bench/BenchSupport.h"
+#include "bench/PairedRuns.h"
+#include "bench/SideProcess.h"
 #include "bench/TrackingData.h"
 #include "bench/UserWait.h"
 #include "platform/db/SQLiteDatabase.h"
@@ -91,45 +94,72 @@ bench::UserWait::Result ourBackup(SQLiteDatabase& data, const QString& target) {
     return result;
 }
 
+constexpr const char* kBackupSide = "backup";
+
+// Our side, in a process of its own: the window's backup from the event loop, then an idle loop
+// as long while a bare backup of the same file runs on another thread.
+int runOurSide(const QString& dataFile, const QString& target) {
+    SQLiteDatabase data(dataFile);
+    data.Connect();
+    const bench::UserWait::Result result = ourBackup(data, target);
+    const QString load = target + QStringLiteral(".load");
+    const double idle = bench::UserWait::idleLongestPauseMs(
+        result.doneMs, [&](const std::atomic<bool>&) { bareBackup(dataFile, load); });
+    QFile::remove(load);
+    bench::SideProcess::tell("seconds", result.doneMs / 1000);
+    bench::SideProcess::tell("pause", result.longestPauseMs);
+    bench::SideProcess::tell("idle", idle);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // "ours|bare DATA TARGET": one backup of DATA into TARGET.
+    if (bench::SideProcess::isSide(argc, argv, kBackupSide) && argc == 6) {
+        const QString dataFile = QString::fromUtf8(argv[4]), target = QString::fromUtf8(argv[5]);
+        if (QByteArray(argv[3]) == "bare") {
+            bench::SideProcess::tell("seconds", bench::secondsOf([&] { bareBackup(dataFile, target); }));
+            return 0;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return runOurSide(dataFile, target);
+    }
+    QCoreApplication app(argc, argv);
     const int readings = argc > 1 ? QString(argv[1]).toInt() : 1000000;
     const int rounds = argc > 2 ? QString(argv[2]).toInt() : 5;
     QTemporaryDir folder;
     const QString dataFile = QDir(folder.path()).filePath("data.sqlite");
     bench::copyTrackingDatabase(readings, dataFile);
-    SQLiteDatabase data(dataFile);
-    data.Connect();
 
-    std::vector<double> ours, bare, pauses, idlePauses;
-    for (int round = 0; round < rounds; ++round) {
-        const QString ourTarget = QDir(folder.path()).filePath(QStringLiteral("ours-%1.sqlite").arg(round));
-        const QString bareTarget = QDir(folder.path()).filePath(QStringLiteral("bare-%1.sqlite").arg(round));
-        const auto runBare = [&] { bare.push_back(bench::secondsOf([&] { bareBackup(dataFile, bareTarget); })); };
-        if (round % 2 == 0) runBare();
-        const bench::UserWait::Result result = ourBackup(data, ourTarget);
-        if (round % 2 == 1) runBare();
-        ours.push_back(result.doneMs / 1000);
-        pauses.push_back(result.longestPauseMs);
-        // The idle loop while a bare backup of the same file runs on another thread.
-        idlePauses.push_back(bench::UserWait::idleLongestPauseMs(result.doneMs, [&](const std::atomic<bool>&) {
-            bareBackup(dataFile, QDir(folder.path()).filePath(QStringLiteral("load.sqlite")));
-        }));
-        if (QFileInfo(ourTarget).size() != QFileInfo(bareTarget).size())
-            throw std::runtime_error("the two copies differ in size");
-        QFile::remove(ourTarget);
-        QFile::remove(bareTarget);
-    }
+    // Each backup goes into a fresh target.
+    const QString ourTarget = QDir(folder.path()).filePath(QStringLiteral("ours.sqlite"));
+    const QString bareTarget = QDir(folder.path()).filePath(QStringLiteral("bare.sqlite"));
+    std::vector<double> pauses, idlePauses;
+    const bench::PairedRuns runs = bench::runInTurns(
+        rounds,
+        [&] {
+            const bench::SideProcess ours = bench::SideProcess::run(kBackupSide, {"ours", dataFile, ourTarget});
+            pauses.push_back(ours.number("pause"));
+            idlePauses.push_back(ours.number("idle"));
+            return ours.number("seconds");
+        },
+        [&] { return bench::SideProcess::run(kBackupSide, {"bare", dataFile, bareTarget}).number("seconds"); },
+        [&] {
+            if (QFileInfo(ourTarget).size() != QFileInfo(bareTarget).size())
+                throw std::runtime_error("the two copies differ in size");
+            QFile::remove(ourTarget);
+            QFile::remove(bareTarget);
+        });
     using bench::median;
     QTextStream(stdout) << "The backup of " << bench::readingsText(readings) << " readings ("
                         << QFileInfo(dataFile).size() / 1000000 << " MB; medians of " << rounds << " runs)" << Qt::endl;
     bench::printFigure("backup, bare sqlite3_backup in one call, check and sync",
-                       QString::number(median(bare), 'f', 2) + " s");
-    bench::printFigure("backup from the event loop (the window's command)", QString::number(median(ours), 'f', 2) + " s");
-    bench::printFigure("  against the bare backup", QString::asprintf("%.2f x", median(ours) / median(bare)));
+                       QString::number(median(runs.baseline()), 'f', 2) + " s");
+    bench::printFigure("backup from the event loop (the window's command)",
+                       QString::number(median(runs.ours()), 'f', 2) + " s");
+    bench::printFigure("  against the bare backup, pair by pair", runs.ratioText());
     const double idle = median(idlePauses);
     bench::printTarget("longest event-loop pause, backup (bound: 50 ms or idle + 15)", readings, median(pauses),
                        std::max(50.0, idle + 15), "ms", QString::asprintf("idle loop %.1f ms", idle));

@@ -37,15 +37,26 @@ double processCpuMs() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-long long peakResidentBytes() {
-    // VmHWM, not getrusage: Linux carries ru_maxrss over an exec, so a child started by a
-    // large benchmark would report its parent's peak.
+namespace {
+
+// A figure of /proc/self/status given in kB, such as "VmHWM:", in bytes.
+long long statusBytes(const QByteArray& field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
     return 0;
 }
+
+}  // namespace
+
+long long peakResidentBytes() {
+    // VmHWM, not getrusage: Linux carries ru_maxrss over an exec, so a child started by a
+    // large benchmark would report its parent's peak.
+    return statusBytes("VmHWM:");
+}
+
+long long residentBytes() { return statusBytes("VmRSS:"); }
 
 QString readingsText(int readings) { return QLocale(QLocale::English).toString(readings); }
 

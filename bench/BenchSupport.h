@@ -20,6 +20,8 @@ double processCpuMs();
 
 // Peak resident memory of this process so far (VmHWM), in bytes.
 long long peakResidentBytes();
+// Resident memory of this process now (VmRSS), in bytes.
+long long residentBytes();
 
 // "1,000,000"
 QString readingsText(int readings);

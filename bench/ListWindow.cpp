@@ -32,6 +32,7 @@ ListWindow::ListWindow(const QString& file) {
     search = new FormBind::SearchField(&window);
     search->Table = "Tracking";
     search->Columns = kColumns;
+    search->ShowAllRowsByDefault = true;  // as the main window opens: every reading listed
     search->setGeometry(10, 10, 300, 24);
     amount = new FormBind::NumberField(&window);
     amount->Column = "Amount";
@@ -39,9 +40,14 @@ ListWindow::ListWindow(const QString& file) {
     comment->Column = "Comment";
     FormBind::OpenControls(&window);
     connection->Connection = std::make_shared<SQLiteDatabase>(file);
+    // The connection opens a moment later and starts the first fill: a measured action started
+    // before then would meet it.
+    bool opened = false;
+    const auto opening = QObject::connect(connection, &FormBind::TableConnection::Opening, [&] { opened = true; });
     connection->BindAllControls(&window);
     window.show();
-    while (list->IsFilling()) QCoreApplication::processEvents();
+    while (!opened || list->IsFilling()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(opening);
 }
 
 UserWait::Result ListWindow::fill(const std::function<void()>& start) {

@@ -19,7 +19,8 @@ namespace bench {
 
 // The readings part of the main window, bound as the window binds it: the
 // results list (date, amount, measurement type), the search field over the
-// columns the window searches, and two entry controls; shown offscreen.
+// columns the window searches, and two entry controls; shown offscreen, once
+// it has opened and listed every reading.
 class ListWindow {
 public:
     explicit ListWindow(const QString& file);

@@ -3,11 +3,13 @@
 // report's statement, the press's name and date), against bare QPdfWriter/QPainter calls
 // that draw the same texts and lines on the same pages from a bare sqlite3 loop over the
 // same statement, in the same run. Every report is made in a process of its own that
-// times the report alone and reports its own peak memory; the two sides take turns, and
-// their last files must have as many pages and the same text. Then the peak memory of
-// both at smaller sizes.
+// times the report alone and reports its own peak memory; the two sides take turns in
+// pairs, the ratio taken pair by pair (bench/PairedRuns.h), and their last files must
+// have as many pages and the same text. Then the peak memory of both at smaller sizes.
 #include "app/App.h"
 #include "bench/BenchSupport.h"
+#include "bench/PairedRuns.h"
+#include "bench/SideProcess.h"
 #include "bench/TrackingData.h"
 #include "reports/ReportFrame.h"
 
@@ -44,95 +46,102 @@ void ourReport(const QString& database, const QString& pdf, const QDateTime& now
     frame.writePdf(pdf);
 }
 
-// The report's page drawn by hand: the same fonts, texts, places and lines.
+// The report's page drawn by hand, the same fonts, texts, places and lines, as tightly as a
+// careful hand draws it: each font set only where it changes, the pen set once for the whole
+// report, each text's baseline found once per font, and a page's rules drawn together in one
+// call as the page ends.
 class BarePage {
 public:
     explicit BarePage(QPdfWriter& writer)
-        : dpi_(writer.logicalDpiX()), title_(font(16, true, false)), underlined_(font(16, true, true)),
-          caption_(font(12, true, false)), value_(font(12, false, false)), valueMetrics_(value_, &writer),
-          captionMetrics_(caption_, &writer), titleMetrics_(title_, &writer),
-          pen_(Qt::black, dpi_ / 72.0, Qt::SolidLine, Qt::FlatCap) {
-        ascentOffset_ = [&](const QFontMetricsF& m, double height) {
-            return (height * dpi_ - (m.ascent() + m.descent())) / 2 + m.ascent();
-        };
+        : dpi_(writer.logicalDpiX()), title_(face(writer, 16, true, false)), underlined_(face(writer, 16, true, true)),
+          caption_(face(writer, 12, true, false)), value_(face(writer, 12, false, false)) {
+        rules_.reserve(512);
     }
 
+    // The header; the values' font stays set after it for the rows and the footer.
     void header(QPainter& p, const QString& date, const QString& name) {
-        p.setFont(title_);
-        text(p, titleMetrics_, 0.8, 0.3, 1.09, 0.14, "Vantrel Report:", 0, 0);
-        text(p, titleMetrics_, 2.83, 0.3, 0.56, 0.14, "Name:", 2, 0);
-        p.setFont(underlined_);
-        text(p, titleMetrics_, 3.42, 0.29, 1.26, 0.15, name, 0, 0);
-        text(p, titleMetrics_, 1.93, 0.29, 0.76, 0.15, date, 0, 0);
-        p.setPen(pen_);
-        for (double x : {7.25, 5.8, 5.0, 3.9, 2.79, 1.9, 0.74}) line(p, x, 0.56, x, 0.76, 0);
-        line(p, 0.74, 0.56, 7.25, 0.56, 0);
-        p.setFont(caption_);
-        text(p, captionMetrics_, 5.9, 0.59, 1.25, 0.14, "Comment", 1, 0);
-        text(p, captionMetrics_, 5.1, 0.59, 0.5, 0.14, "Intensity", 1, 0);
-        text(p, captionMetrics_, 4.0, 0.59, 0.9, 0.14, "Activity", 1, 0);
-        text(p, captionMetrics_, 2.9, 0.59, 0.9, 0.14, "Measurement Type", 1, 0);
-        text(p, captionMetrics_, 1.94, 0.59, 0.75, 0.14, "Amount", 1, 0);
-        text(p, captionMetrics_, 0.78, 0.59, 0.62, 0.14, "Date and Time", 0, 0);
+        p.setFont(title_.font);
+        text(p, title_, 0.8, 0.3, 1.09, 0.14, "Vantrel Report:", 0, 0);
+        text(p, title_, 2.83, 0.3, 0.56, 0.14, "Name:", 2, 0);
+        p.setFont(underlined_.font);
+        text(p, underlined_, 3.42, 0.29, 1.26, 0.15, name, 0, 0);
+        text(p, underlined_, 1.93, 0.29, 0.76, 0.15, date, 0, 0);
+        for (double x : {7.25, 5.8, 5.0, 3.9, 2.79, 1.9, 0.74}) rule(x, 0.56, x, 0.76, 0);
+        rule(0.74, 0.56, 7.25, 0.56, 0);
+        p.setFont(caption_.font);
+        text(p, caption_, 5.9, 0.59, 1.25, 0.14, "Comment", 1, 0);
+        text(p, caption_, 5.1, 0.59, 0.5, 0.14, "Intensity", 1, 0);
+        text(p, caption_, 4.0, 0.59, 0.9, 0.14, "Activity", 1, 0);
+        text(p, caption_, 2.9, 0.59, 0.9, 0.14, "Measurement Type", 1, 0);
+        text(p, caption_, 1.94, 0.59, 0.75, 0.14, "Amount", 1, 0);
+        text(p, caption_, 0.78, 0.59, 0.62, 0.14, "Date and Time", 0, 0);
+        p.setFont(value_.font);
     }
 
     void row(QPainter& p, double top, const QString (&values)[6]) {
-        line(p, 0.75, 0, 7.25, 0, top);
-        line(p, 0.75, -0.01, 7.26, -0.01, top);
-        line(p, 0.74, 0.01, 0.75, 0.24, top);
-        line(p, 0.75, 0.23, 7.25, 0.23, top);
-        for (double x : {7.25, 5.8, 5.0, 3.9, 2.79}) line(p, x, 0.01, x, 0.25, top);
-        line(p, 2.79, -0.01, 2.79, 0.24, top);
-        line(p, 1.9, 0.01, 1.9, 0.25, top);
-        p.setFont(value_);
+        rule(0.75, 0, 7.25, 0, top);
+        rule(0.75, -0.01, 7.26, -0.01, top);
+        rule(0.74, 0.01, 0.75, 0.24, top);
+        rule(0.75, 0.23, 7.25, 0.23, top);
+        for (double x : {7.25, 5.8, 5.0, 3.9, 2.79}) rule(x, 0.01, x, 0.25, top);
+        rule(2.79, -0.01, 2.79, 0.24, top);
+        rule(1.9, 0.01, 1.9, 0.25, top);
         // Each value is measured and, were it wider than its column between the rules, cut there,
         // as the report does.
-        text(p, valueMetrics_, 5.9, 0.05, 1.25, 0.14, values[5], 0, top, 7.25 - 5.8);
-        text(p, valueMetrics_, 5.1, 0.05, 0.5, 0.14, values[4], 1, top, 5.8 - 5.0);
-        text(p, valueMetrics_, 4.0, 0.05, 0.9, 0.14, values[3], 1, top, 5.0 - 3.9);
-        text(p, valueMetrics_, 2.9, 0.05, 0.9, 0.14, values[2], 1, top, 3.9 - 2.79);
-        text(p, valueMetrics_, 1.94, 0.05, 0.75, 0.14, values[1], 1, top, 2.79 - 1.9);
-        text(p, valueMetrics_, 0.82, 0.05, 1.0, 0.14, values[0], 0, top, 1.9 - 0.74);
+        text(p, value_, 5.9, 0.05, 1.25, 0.14, values[5], 0, top, 7.25 - 5.8);
+        text(p, value_, 5.1, 0.05, 0.5, 0.14, values[4], 1, top, 5.8 - 5.0);
+        text(p, value_, 4.0, 0.05, 0.9, 0.14, values[3], 1, top, 5.0 - 3.9);
+        text(p, value_, 2.9, 0.05, 0.9, 0.14, values[2], 1, top, 3.9 - 2.79);
+        text(p, value_, 1.94, 0.05, 0.75, 0.14, values[1], 1, top, 2.79 - 1.9);
+        text(p, value_, 0.82, 0.05, 1.0, 0.14, values[0], 0, top, 1.9 - 0.74);
     }
 
-    void footer(QPainter& p, double top, int page) {
-        p.setFont(value_);
-        text(p, valueMetrics_, 5.99, 0.1, 0.41, 0.14, "Page #", 2, top);
-        text(p, valueMetrics_, 6.43, 0.1, 0.78, 0.14, QString::number(page), 0, top);
+    // The footer, and the page's rules.
+    void finish(QPainter& p, double top, int page) {
+        text(p, value_, 5.99, 0.1, 0.41, 0.14, "Page #", 2, top);
+        text(p, value_, 6.43, 0.1, 0.78, 0.14, QString::number(page), 0, top);
+        p.drawLines(rules_.data(), int(rules_.size()));
+        rules_.clear();
     }
 
     double dpi() const { return dpi_; }
 
 private:
-    static QFont font(double size, bool bold, bool underline) {
+    struct Face {
+        QFont font;
+        QFontMetricsF metrics;
+        double ascent, lineHeight;
+    };
+
+    static Face face(QPdfWriter& writer, double size, bool bold, bool underline) {
         QFont f("Helvetica");
         f.setPointSizeF(size * 2 / 3);
         f.setBold(bold);
         f.setUnderline(underline);
-        return f;
+        const QFontMetricsF metrics(f, &writer);
+        return {f, metrics, metrics.ascent(), metrics.ascent() + metrics.descent()};
     }
-    void line(QPainter& p, double x1, double y1, double x2, double y2, double top) {
-        p.drawLine(QLineF(x1 * dpi_, y1 * dpi_ + top, x2 * dpi_, y2 * dpi_ + top));
+    void rule(double x1, double y1, double x2, double y2, double top) {
+        rules_.emplace_back(x1 * dpi_, y1 * dpi_ + top, x2 * dpi_, y2 * dpi_ + top);
     }
-    void text(QPainter& p, const QFontMetricsF& m, double left, double y, double width, double height,
-              const QString& s, int align, double top, double column = 0) {
+    void text(QPainter& p, const Face& face, double left, double y, double width, double height, const QString& s,
+              int align, double top, double column = 0) {
         double x = left * dpi_;
-        double advance = align || column ? m.horizontalAdvance(s) : 0;
+        double advance = align || column ? face.metrics.horizontalAdvance(s) : 0;
         const bool cut = column && advance > (column - 0.03) * dpi_;
-        const QString shown = cut ? m.elidedText(s, Qt::ElideRight, (column - 0.03) * dpi_) : s;
-        if (cut) advance = m.horizontalAdvance(shown);
+        const QString shown = cut ? face.metrics.elidedText(s, Qt::ElideRight, (column - 0.03) * dpi_) : s;
+        if (cut) advance = face.metrics.horizontalAdvance(shown);
         if (align) {
             const double room = width * dpi_ - advance;
             x += align == 2 ? room : room / 2;
         }
-        p.drawText(QPointF(x, top + y * dpi_ + ascentOffset_(m, height)), shown);
+        const double baseline = (height * dpi_ - face.lineHeight) / 2 + face.ascent;
+        p.drawText(QPointF(x, top + y * dpi_ + baseline), shown);
     }
 
     double dpi_;
-    QFont title_, underlined_, caption_, value_;
-    QFontMetricsF valueMetrics_, captionMetrics_, titleMetrics_;
-    QPen pen_;
-    std::function<double(const QFontMetricsF&, double)> ascentOffset_;
+    Face title_, underlined_, caption_, value_;
+    std::vector<QLineF> rules_;
 };
 
 void bareReport(const QString& database, const QString& pdf, const QDateTime& now) {
@@ -162,7 +171,7 @@ void bareReport(const QString& database, const QString& pdf, const QDateTime& no
     QString values[6];
     while (sqlite3_step(statement) == SQLITE_ROW) {
         if (top + rowHeight > footerTop) {
-            page.footer(painter, footerTop, number++);
+            page.finish(painter, footerTop, number++);
             writer.newPage();
             page.header(painter, date, name);
             top = headerBottom;
@@ -182,7 +191,7 @@ void bareReport(const QString& database, const QString& pdf, const QDateTime& no
         page.row(painter, top, values);
         top += rowHeight;
     }
-    page.footer(painter, footerTop, number);
+    page.finish(painter, footerTop, number);
     painter.end();
     sqlite3_finalize(statement);
     sqlite3_close(db);
@@ -195,22 +204,18 @@ void bareReportOnDisk(const QString& database, const QString& pdf, const QDateTi
     if (written.open(QIODevice::ReadWrite)) ::fsync(written.handle());
 }
 
+constexpr const char* kReportSide = "report";
+
 struct Run {
     double seconds;
     double peakMB;
 };
 
-// One report of `rows` readings into `pdf`, made by a process of its own: the child times
-// the report alone, not its own start, and says "seconds peakbytes".
+// One report of `rows` readings into `pdf` by `side` ("ours" or "bare"), made by a process of
+// its own that times the report alone, not its own start, and tells its own peak memory.
 Run report(const char* side, int rows, const QString& pdf) {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"report", side, QString::number(rows), pdf});
-    child.waitForFinished(-1);
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        throw std::runtime_error("the report failed");
-    const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
-    if (figures.size() != 2) throw std::runtime_error("the report's process said no time and memory");
-    return {figures[0].toDouble(), figures[1].toLongLong() / 1e6};
+    const bench::SideProcess made = bench::SideProcess::run(kReportSide, {side, QString::number(rows), pdf});
+    return {made.number("seconds"), made.number("peak") / 1e6};
 }
 
 QByteArray output(const QString& program, const QStringList& arguments) {
@@ -242,38 +247,32 @@ QByteArray textHashOf(const QString& pdf) {
 void compare(int rows, int rounds) {
     QTemporaryDir folder;
     bench::trackingDatabase(rows);  // made before the clock runs
-    std::vector<double> ours, bare, oursPeak, barePeak;
-    QString ourPdf, barePdf;
-    // Alternating runs, each side first in every other round, so that a change in the
-    // machine's load meets both sides alike.
-    for (int round = 0; round < rounds; ++round) {
-        if (round > 0) QFile::remove(ourPdf), QFile::remove(barePdf);
-        ourPdf = QDir(folder.path()).filePath(QStringLiteral("ours-%1.pdf").arg(round));
-        barePdf = QDir(folder.path()).filePath(QStringLiteral("bare-%1.pdf").arg(round));
-        Run o, b;
-        if (round % 2 == 0) {
-            b = report("bare", rows, barePdf);
-            o = report("ours", rows, ourPdf);
-        } else {
-            o = report("ours", rows, ourPdf);
-            b = report("bare", rows, barePdf);
-        }
-        ours.push_back(o.seconds);
-        bare.push_back(b.seconds);
-        oursPeak.push_back(o.peakMB);
-        barePeak.push_back(b.peakMB);
-    }
+    std::vector<double> oursPeak, barePeak;
+    // Each run writes its file anew where none stands.
+    const QString ourPdf = QDir(folder.path()).filePath(QStringLiteral("ours.pdf"));
+    const QString barePdf = QDir(folder.path()).filePath(QStringLiteral("bare.pdf"));
+    const auto side = [rows](const char* name, const QString& pdf, std::vector<double>& peaks) {
+        return [=, &peaks] {
+            QFile::remove(pdf);
+            const Run run = report(name, rows, pdf);
+            peaks.push_back(run.peakMB);
+            return run.seconds;
+        };
+    };
+    const bench::PairedRuns runs =
+        bench::runInTurns(rounds, side("ours", ourPdf, oursPeak), side("bare", barePdf, barePeak));
     const int pages = pagesOf(ourPdf);
     if (pages != pagesOf(barePdf)) throw std::runtime_error("the two reports have other page counts");
     if (textHashOf(ourPdf) != textHashOf(barePdf)) throw std::runtime_error("the two reports show other texts");
 
     using bench::median;
+    const double ours = median(runs.ours()), bare = median(runs.baseline());
     QTextStream(stdout) << "The PDF report of " << bench::readingsText(rows) << " readings, " << pages
                         << " pages, the same text on both sides (medians of " << rounds << " runs)" << Qt::endl;
-    bench::printFigure("PDF report, bare QPdfWriter/QPainter drawing", QString::number(median(bare), 'f', 2) + " s");
-    bench::printFigure("PDF report, ReportFrame into a whole PDF file", QString::number(median(ours), 'f', 2) + " s");
-    bench::printTarget("PDF report against bare drawing", rows, median(ours) / median(bare), 1.1, "x",
-                       QString::asprintf("%.2f s against %.2f s", median(ours), median(bare)));
+    bench::printFigure("PDF report, bare QPdfWriter/QPainter drawing", QString::number(bare, 'f', 2) + " s");
+    bench::printFigure("PDF report, ReportFrame into a whole PDF file", QString::number(ours, 'f', 2) + " s");
+    bench::printRatioTarget("PDF report against bare drawing", rows, runs, 1.1,
+                            QString::asprintf("%.2f s against %.2f s", ours, bare));
     bench::printFigure("PDF report, peak memory, ours and bare",
                        QString::asprintf("%.1f MB, %.1f MB", median(oursPeak), median(barePeak)));
     if (rows >= 1000000)
@@ -286,15 +285,15 @@ void compare(int rows, int rounds) {
 int main(int argc, char** argv) {
     App app(argc, argv);
     const QStringList arguments = app.arguments();
-    // "report ours|bare N PDF": one report of N readings, then its seconds and this process's peak memory.
-    if (arguments.size() == 5 && arguments[1] == "report") {
-        const QString database = bench::trackingDatabase(arguments[3].toInt());
-        const auto side = arguments[2] == "bare" ? bareReportOnDisk : ourReport;
+    // "ours|bare N PDF": one report of N readings, then its seconds and this process's peak memory.
+    if (bench::SideProcess::isSide(argc, argv, kReportSide) && arguments.size() == 6) {
+        const QString database = bench::trackingDatabase(arguments[4].toInt());
+        const auto side = arguments[3] == "bare" ? bareReportOnDisk : ourReport;
         QElapsedTimer clock;
         clock.start();
-        side(database, arguments[4], QDateTime::currentDateTime());
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        QTextStream(stdout) << QString::number(seconds, 'f', 6) << ' ' << bench::peakResidentBytes() << Qt::endl;
+        side(database, arguments[5], QDateTime::currentDateTime());
+        bench::SideProcess::tell("seconds", clock.nsecsElapsed() / 1e9);
+        bench::SideProcess::tell("peak", double(bench::peakResidentBytes()));
         return 0;
     }
 

@@ -3,12 +3,16 @@
 // over as long in the same run while the same work runs on another thread, and the total time set against the synchronous path that
 // does the same query, drawing and writing on the user-interface thread (from a clean
 // processor state). The commands are pressed in the real window, opened offscreen over a
-// copy of the data file in a temporary HOME; the dialogs are answered at once. Figures are
-// medians of five presses of each, taken in turns, each side first in every other round.
+// copy of the data file in a temporary HOME; the dialogs are answered at once. Each press
+// and each synchronous run is made by a process of its own with a window of its own, the
+// two in pairs whose order alternates (bench/PairedRuns.h). Figures are medians of five
+// of each; the ratio is taken pair by pair.
 #include "app/App.h"
 #include "app/DataLocation.h"
 #include "app/Startup.h"
 #include "bench/BenchSupport.h"
+#include "bench/PairedRuns.h"
+#include "bench/SideProcess.h"
 #include "bench/TrackingData.h"
 #include "bench/UserWait.h"
 #include "formbind/controls/QueryRowsListBox.h"
@@ -78,57 +82,31 @@ Window1* openWindow(int readings) {
     return window;
 }
 
-struct Figures {
-    double oursPauseMs, oursMs, syncPauseMs, syncMs, idlePauseMs;
-};
-
 // The same work as a press's, into `target`, from a clean processor state as the window's
 // work thread starts.
 using Work = std::function<void(const QString& target)>;
 
-// Five presses of `button` and five runs of `work` on the window's thread into `target`, in
-// turns, each side first in every other round, with an idle loop as long as each press while
-// the same work runs on a thread of its own into `loadTarget`; the medians.
-Figures measure(Window1* window, CustomButton* button, const Work& work, const QString& target,
-                const QString& loadTarget) {
-    std::vector<double> oursPause, ours, syncPause, sync, idle;
-    for (int round = 0; round < 5; ++round) {
-        const auto runSynchronous = [&] {
-            bench::UserWait syncWait;
-            const auto syncResult = syncWait.measure([&] {
-                work(target);
-                syncWait.markDone();
-            });
-            syncPause.push_back(syncResult.longestPauseMs);
-            sync.push_back(syncResult.doneMs);
-        };
-        if (round % 2 == 0) runSynchronous();
-
-        bench::UserWait wait;
-        const OverlayHidden done(window->CanvasWorking(), wait);
-        const auto result = wait.measure([&] { button->click(); });
-        oursPause.push_back(result.longestPauseMs);
-        ours.push_back(result.doneMs);
-
-        if (round % 2 == 1) runSynchronous();
-        idle.push_back(bench::UserWait::idleLongestPauseMs(
-            result.doneMs, [&](const std::atomic<bool>&) { work(loadTarget); }));
-    }
-    return {bench::median(oursPause), bench::median(ours), bench::median(syncPause), bench::median(sync),
-            bench::median(idle)};
+// One press of `button` until the window's overlay goes, then an idle loop as long while the
+// same work runs on a thread of its own into `loadTarget`.
+void pressOnce(Window1* window, CustomButton* button, const Work& work, const QString& loadTarget) {
+    bench::UserWait wait;
+    const OverlayHidden done(window->CanvasWorking(), wait);
+    const auto result = wait.measure([&] { button->click(); });
+    bench::SideProcess::tell("ms", result.doneMs);
+    bench::SideProcess::tell("pause", result.longestPauseMs);
+    bench::SideProcess::tell(
+        "idle", bench::UserWait::idleLongestPauseMs(result.doneMs, [&](const std::atomic<bool>&) { work(loadTarget); }));
 }
 
-void report(const QString& command, int readings, const Figures& f) {
-    bench::printFigure(command + ", idle loop under the same work: longest pause",
-                       QString::number(f.idlePauseMs, 'f', 1) + " ms");
-    bench::printFigure(command + ", synchronous: longest pause",
-                       QString::number(f.syncPauseMs, 'f', 1) + " ms, done in " + QString::number(f.syncMs / 1000, 'f', 2) + " s");
-    bench::printFigure(command + ", the window: longest pause",
-                       QString::number(f.oursPauseMs, 'f', 1) + " ms, done in " + QString::number(f.oursMs / 1000, 'f', 2) + " s");
-    bench::printTarget(command + ": longest pause of the window", readings, f.oursPauseMs,
-                       std::max(50.0, f.idlePauseMs + 15), "ms", QString::asprintf("idle loop %.1f ms", f.idlePauseMs));
-    bench::printTarget(command + ": time against the synchronous path", readings, f.oursMs / f.syncMs, 1.05, "x",
-                       QString::asprintf("%.2f s against %.2f s", f.oursMs / 1000, f.syncMs / 1000));
+// The same work done on the window's thread, as it once was.
+void synchronousOnce(const Work& work, const QString& target) {
+    bench::UserWait wait;
+    const auto result = wait.measure([&] {
+        work(target);
+        wait.markDone();
+    });
+    bench::SideProcess::tell("ms", result.doneMs);
+    bench::SideProcess::tell("pause", result.longestPauseMs);
 }
 
 void requireOnly(InstantUi& services, const QStringList& allowed) {
@@ -137,59 +115,96 @@ void requireOnly(InstantUi& services, const QStringList& allowed) {
     services.messages.clear();
 }
 
-}  // namespace
+constexpr const char* kPressSide = "press";
 
-int main(int argc, char** argv) {
+// "pdf|export ours|sync N": one press of the command, or its work on the window's thread, in
+// a window of its own over a copy of a data file of N readings, in a HOME of its own.
+int runPressSide(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qunsetenv("XDG_CONFIG_HOME");
     QDir(home.path()).mkdir(QStringLiteral("Documents"));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     Startup::InitFileTypes();
     App* app = Startup::NewAppInstance(argc, argv);
     const QStringList arguments = app->arguments();
-    const int pdfReadings = arguments.size() > 1 ? arguments[1].toInt() : 100000;
-    const int exportReadings = arguments.size() > 2 ? arguments[2].toInt() : 1000000;
+    const bool pdf = arguments[3] == QStringLiteral("pdf");
+    const bool ours = arguments[4] == QStringLiteral("ours");
 
     auto owned = std::make_unique<InstantUi>();
     InstantUi& services = *owned;
     ui::install(std::move(owned));
     QTemporaryDir targets;
-    const auto request = [](Window1* window) {
-        return ReportRequest{{5, std::nullopt}, QDateTime::currentDateTime(), window->txtName()->text(),
-                             DataLocation::dataFile()};
-    };
-
-    const QString loadTarget = QDir(targets.path()).filePath(QStringLiteral("load"));
-    Window1* window = openWindow(pdfReadings);
+    Window1* window = openWindow(arguments[5].toInt());
     window->txtName()->setText(QStringLiteral("Robin Example"));
-    services.target = QDir(targets.path()).filePath(QStringLiteral("report.pdf"));
-    const Figures pdf = measure(
-        window, window->btnReportToPDF(),
-        [pressed = request(window)](const QString& target) {
-            // The user-interface thread is as Qt left it: the work starts from a clean processor state.
-            CpuState::clearUpperVectorState();
-            ReportFrame frame(pressed);
+    services.target = QDir(targets.path()).filePath(pdf ? QStringLiteral("report.pdf") : QStringLiteral("export.xlsx"));
+    const ReportRequest pressed{{5, std::nullopt}, QDateTime::currentDateTime(), window->txtName()->text(),
+                                DataLocation::dataFile()};
+    const Work work = [pressed, pdf](const QString& target) {
+        // The user-interface thread is as Qt left it: the work starts from a clean processor state.
+        CpuState::clearUpperVectorState();
+        ReportFrame frame(pressed);
+        if (pdf) {
             if (frame.selectReadings()) throw std::runtime_error("the data file could not be read");
             frame.writePdf(target);
-        },
-        services.target, loadTarget + QStringLiteral(".pdf"));
-    requireOnly(services, {});
-    report(QStringLiteral("PDF report"), pdfReadings, pdf);
+        } else if (frame.exportWorkbook(target)) {
+            throw std::runtime_error("the data file could not be read");
+        }
+    };
+    if (ours)
+        pressOnce(window, pdf ? window->btnReportToPDF() : window->btnExportToExcel(), work,
+                  QDir(targets.path()).filePath(QStringLiteral("load")));
+    else
+        synchronousOnce(work, services.target);
+    // The press of the export tells its end; nothing else may be told.
+    const bool exportPressed = ours && !pdf;
+    requireOnly(services, exportPressed ? QStringList{QStringLiteral("Export completed successfully")} : QStringList());
     delete window;
+    return 0;
+}
 
-    window = openWindow(exportReadings);
-    window->txtName()->setText(QStringLiteral("Robin Example"));
-    services.target = QDir(targets.path()).filePath(QStringLiteral("export.xlsx"));
-    const Figures workbook = measure(
-        window, window->btnExportToExcel(),
-        [pressed = request(window)](const QString& target) {
-            CpuState::clearUpperVectorState();
-            ReportFrame frame(pressed);
-            if (frame.exportWorkbook(target)) throw std::runtime_error("the data file could not be read");
+// Five presses of a command against five runs of its work on the window's thread, each in a
+// process of its own, in pairs whose order alternates; the medians and the ratio pair by pair.
+void measure(const QString& command, const char* name, int readings) {
+    std::vector<double> oursPause, syncPause, idle;
+    const auto run = [&](const char* way) {
+        return bench::SideProcess::run(kPressSide, {name, way, QString::number(readings)});
+    };
+    const bench::PairedRuns runs = bench::runInTurns(
+        5,
+        [&] {
+            const bench::SideProcess pressed = run("ours");
+            oursPause.push_back(pressed.number("pause"));
+            idle.push_back(pressed.number("idle"));
+            return pressed.number("ms");
         },
-        services.target, loadTarget + QStringLiteral(".xlsx"));
-    requireOnly(services, {QStringLiteral("Export completed successfully")});
-    report(QStringLiteral("Export"), exportReadings, workbook);
-    delete window;
+        [&] {
+            const bench::SideProcess synchronous = run("sync");
+            syncPause.push_back(synchronous.number("pause"));
+            return synchronous.number("ms");
+        });
+    using bench::median;
+    const double idlePause = median(idle), ours = median(runs.ours()) / 1000, sync = median(runs.baseline()) / 1000;
+    bench::printFigure(command + ", idle loop under the same work: longest pause",
+                       QString::number(idlePause, 'f', 1) + " ms");
+    bench::printFigure(command + ", synchronous: longest pause",
+                       QString::number(median(syncPause), 'f', 1) + " ms, done in " + QString::number(sync, 'f', 2) + " s");
+    bench::printFigure(command + ", the window: longest pause",
+                       QString::number(median(oursPause), 'f', 1) + " ms, done in " + QString::number(ours, 'f', 2) + " s");
+    bench::printTarget(command + ": longest pause of the window", readings, median(oursPause),
+                       std::max(50.0, idlePause + 15), "ms", QString::asprintf("idle loop %.1f ms", idlePause));
+    bench::printRatioTarget(command + ": time against the synchronous path", readings, runs, 1.05,
+                            QString::asprintf("%.2f s against %.2f s", ours, sync));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (bench::SideProcess::isSide(argc, argv, kPressSide) && argc == 6) return runPressSide(argc, argv);
+    QCoreApplication app(argc, argv);
+    const int pdfReadings = argc > 1 ? QString(argv[1]).toInt() : 100000;
+    const int exportReadings = argc > 2 ? QString(argv[2]).toInt() : 1000000;
+    measure(QStringLiteral("PDF report"), "pdf", pdfReadings);
+    measure(QStringLiteral("Export"), "export", exportReadings);
     return 0;
 }

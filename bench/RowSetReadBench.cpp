@@ -1,8 +1,12 @@
 // Reading every column of every reading through RowSet, against bare sqlite3
-// loops in the same run (medians of alternating runs). Both bare loops read the same values into the same
-// types (integers, doubles and QString texts); the second hands each text out of
-// a function, as any reader that returns values must.
+// loops in the same run, each read in a process of its own: RowSet and the bare
+// loop in pairs whose order alternates, the ratio taken pair by pair
+// (bench/PairedRuns.h). Both bare loops read the same values into the same types
+// (integers, doubles and QString texts); the second hands each text out of a
+// function, as any reader that returns values must.
 #include "bench/BenchSupport.h"
+#include "bench/PairedRuns.h"
+#include "bench/SideProcess.h"
 #include "bench/TrackingData.h"
 #include "platform/db/SQLiteDatabase.h"
 
@@ -13,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -59,35 +65,74 @@ QString inlineText(sqlite3_stmt* statement, int column) {
     return checksum;
 }
 
+constexpr const char* kReadSide = "read";
+
+using Read = qint64 (*)(const QString& file);
+
+Read readNamed(const QByteArray& name) {
+    if (name == "bare") return bareInlineRead;
+    if (name == "returned") return bareReturnedRead;
+    return rowSetRead;
+}
+
+// One read in a process of its own: its time and what it read.
+struct Timed {
+    double ms;
+    qint64 checksum;
+};
+
+Timed readBy(const char* name, const QString& file) {
+    const bench::SideProcess side = bench::SideProcess::run(kReadSide, {name, file});
+    return {side.number("ms"), qint64(side.number("checksum"))};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // "bare|returned|rowset FILE": one read, its time and checksum.
+    if (bench::SideProcess::isSide(argc, argv, kReadSide) && argc == 5) {
+        qint64 checksum = 0;
+        const double seconds = bench::secondsOf([&] { checksum = readNamed(argv[3])(QString::fromUtf8(argv[4])); });
+        bench::SideProcess::tell("ms", seconds * 1000);
+        bench::SideProcess::tell("checksum", double(checksum));
+        return 0;
+    }
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? QString(argv[1]).toInt() : 1000000;
+    // "--once N": each read once in this process, for an instruction count by function (scripts/bench.sh).
+    const bool once = argc > 1 && QByteArray(argv[1]) == "--once";
+    const int rows = argc > 1 + once ? QString(argv[1 + once]).toInt() : 1000000;
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath("bench.sqlite");
     bench::copyTrackingDatabase(rows, file);
-
-    qint64 bareSum = 0, returnedSum = 0, rowSetSum = 0;
-    std::vector<double> bare, returned, rowSet;
-    // The three reads take turns, so that a busy moment of the machine falls on all of them alike.
-    for (int round = 0; round < 7; ++round) {
-        bare.push_back(bench::secondsOf([&] { bareSum = bareInlineRead(file); }));
-        returned.push_back(bench::secondsOf([&] { returnedSum = bareReturnedRead(file); }));
-        rowSet.push_back(bench::secondsOf([&] { rowSetSum = rowSetRead(file); }));
+    if (once) {
+        for (const char* name : {"bare", "returned", "rowset"}) readNamed(name)(file);
+        return 0;
     }
-    if (bareSum != rowSetSum || returnedSum != rowSetSum) {
+
+    // RowSet and the bare loop in pairs; the bare loop that returns its texts after each pair.
+    std::vector<qint64> checksums;
+    std::vector<double> returned;
+    const auto read = [&](const char* name) {
+        const Timed timed = readBy(name, file);
+        checksums.push_back(timed.checksum);
+        return timed.ms;
+    };
+    const bench::PairedRuns runs = bench::runInTurns(
+        7, [&] { return read("rowset"); }, [&] { return read("bare"); },
+        [&] { returned.push_back(read("returned")); });
+    if (std::adjacent_find(checksums.begin(), checksums.end(), std::not_equal_to<>()) != checksums.end()) {
         QTextStream(stderr) << "The reads disagree." << Qt::endl;
         return 1;
     }
-    const double bareMs = bench::median(bare) * 1000;
+    using bench::median;
+    const double bareMs = median(runs.baseline()), rowSetMs = median(runs.ours());
     QTextStream(stdout) << "Reading all columns of " << bench::readingsText(rows) << " readings (medians of 7 runs)"
                         << Qt::endl;
     bench::printFigure(QStringLiteral("bare sqlite3 loop"), QString::asprintf("%.1f ms", bareMs));
     bench::printFigure(QStringLiteral("bare loop, texts returned by a function"),
-                       QString::asprintf("%.1f ms", bench::median(returned) * 1000));
-    bench::printFigure(QStringLiteral("RowSet"), QString::asprintf("%.1f ms", bench::median(rowSet) * 1000));
-    bench::printTarget("reading every column through RowSet, against bare", rows, bench::median(rowSet) * 1000 / bareMs,
-                       1.3, "x", QString::asprintf("%.1f ms against %.1f ms", bench::median(rowSet) * 1000, bareMs));
+                       QString::asprintf("%.1f ms", median(returned)));
+    bench::printFigure(QStringLiteral("RowSet"), QString::asprintf("%.1f ms", rowSetMs));
+    bench::printRatioTarget("reading every column through RowSet, against bare", rows, runs, 1.3,
+                            QString::asprintf("%.1f ms against %.1f ms", rowSetMs, bareMs));
     return 0;
 }

@@ -5,16 +5,20 @@
 // with the same values bare and does the list's work on each row, keeping the
 // rows as the list keeps them (bench/BareListRead.h), as the program's reader
 // runs (a new thread with a clean processor state and a connection of its own),
-// and must make the same texts the list shows; its first row is the least any
-// list could wait for. The sqlite3 shell writing the same statement's key and
-// shown columns into /dev/null stands beside it; the sides take turns at going
-// first. Beside each pause stands the longest pause of an event loop that only
+// in a process of its own, and must make the same texts the list shows; its
+// first row is the least any list could wait for. The sqlite3 shell writing the
+// same statement's key and shown columns into /dev/null stands beside it; the
+// sides take turns at going first, and each ratio is taken run by run
+// (bench/PairedRuns.h). Beside each pause stands the longest pause of an event loop that only
 // ticks for as long while the key's statement runs bare on another thread: this
 // machine stalls now and then by itself, the more the busier it is.
 // Each figure is the median of several runs of the same keystroke.
 #include "bench/BareListRead.h"
+#include "bench/BareListSide.h"
 #include "bench/BenchSupport.h"
 #include "bench/ListWindow.h"
+#include "bench/PairedRuns.h"
+#include "bench/SideProcess.h"
 #include "bench/TrackingData.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
@@ -26,6 +30,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -34,23 +39,26 @@ struct Keystroke {
     QString text;  // the field's text after the key
     bench::ListWindow::Query query;  // the statement of its rows
     qint64 rows = 0;
-    std::vector<double> firstShown, lastRow, pause, idle, bare, bareFirst, shell;
+    std::vector<double> firstShown, pause, idle, bareFirst;
+    bench::PairedRuns againstBare, againstShell;  // until the last row
 };
 
-// Runs the statement of a keystroke's rows bare and in the shell, the two taking turns at going
-// first. `list` (when given) is the list the keystroke filled: the bare loop must make byte for
-// byte the texts it shows. Answers the bare loop's row count.
-qint64 runBare(Keystroke& stroke, const QString& file, bool shellFirst, const CompactTableModel* list) {
-    const auto shell = [&] { stroke.shell.push_back(bench::sqliteShellMs(file, stroke.query.sql, stroke.query.values)); };
-    if (shellFirst) shell();
-    double ms = 0;
-    const bench::PackedCells cells = bench::bareListReadOnThread(file, stroke.query.sql, stroke.query.values, &ms);
-    stroke.bare.push_back(ms);
-    stroke.bareFirst.push_back(cells.firstRowMs);
-    if (!shellFirst) shell();
-    if (list && bench::packedTextOf(*list) != cells.joinedText())
+struct BareSides {
+    qint64 rows;
+    double ms, firstRowMs, shellMs;
+};
+
+// Runs the statement of a keystroke's rows bare, in a process of its own, and in the shell, the
+// two taking turns at going first. `list` (when given) is the list the keystroke filled: the
+// bare loop must make byte for byte the texts it shows.
+BareSides runBare(const bench::ListWindow::Query& query, const QString& file, bool shellFirst,
+                  const CompactTableModel* list) {
+    double shell = shellFirst ? bench::sqliteShellMs(file, query.sql, query.values) : 0;
+    const bench::BareListRun bare = bench::bareListReadInProcess(file, query.sql, query.values);
+    if (!shellFirst) shell = bench::sqliteShellMs(file, query.sql, query.values);
+    if (list && bench::textHash(bench::packedTextOf(*list)) != bare.textHash)
         throw std::runtime_error("the list shows other texts than the bare query makes");
-    return cells.rows;
+    return {bare.rows, bare.ms, bare.firstRowMs, shell};
 }
 
 void clearSearch(bench::ListWindow& window) {
@@ -69,10 +77,10 @@ QVector<Keystroke> typeSearch(bench::ListWindow& window, const QString& file, co
         const bool shellFirst = (run + run / 2) % 2 == 1;
         for (int i = 0; i < keys.size(); ++i) {
             Keystroke& stroke = strokes[i];
-            qint64 bareRows = bareBefore ? runBare(stroke, file, shellFirst, nullptr) : 0;
+            std::optional<BareSides> bare;
+            if (bareBefore) bare = runBare(stroke.query, file, shellFirst, nullptr);
             const bench::UserWait::Result result = window.type(keys[i]);
             stroke.firstShown.push_back(result.firstShownMs);
-            stroke.lastRow.push_back(result.doneMs);
             stroke.pause.push_back(result.longestPauseMs);
             if (run == 0) {
                 stroke.text = window.search->text();
@@ -82,8 +90,11 @@ QVector<Keystroke> typeSearch(bench::ListWindow& window, const QString& file, co
             // The texts in the first run: packing a million rows' texts again each run would
             // make the benchmark long, not surer.
             if (!bareBefore)
-                bareRows = runBare(stroke, file, shellFirst, run == 0 ? window.list->rowsModel() : nullptr);
-            if (bareRows != stroke.rows) throw std::runtime_error("the list and the bare query disagree");
+                bare = runBare(stroke.query, file, shellFirst, run == 0 ? window.list->rowsModel() : nullptr);
+            if (bare->rows != stroke.rows) throw std::runtime_error("the list and the bare query disagree");
+            stroke.againstBare.add(result.doneMs, bare->ms);
+            stroke.againstShell.add(result.doneMs, bare->shellMs);
+            stroke.bareFirst.push_back(bare->firstRowMs);
             // The idle loop under the load of the key's own read.
             stroke.idle.push_back(bench::UserWait::idleLongestPauseMs(
                 result.doneMs, [&file, query = stroke.query](const std::atomic<bool>& stop) {
@@ -112,22 +123,24 @@ void run(int readings, int runs) {
         {"a range of amounts", "10...12"},
         {"a measurement type", "Ste"},
     };
-    double worstPause = 0, worstIdle = 0, worstFirst = 0, worstFirstBare = 0, allLast = 0, allBare = 0,
-           allShell = 0;
+    double worstPause = 0, worstIdle = 0, worstFirst = 0, worstFirstBare = 0;
+    // Every keystroke of a run until its last row, on each side: one pair a run.
+    std::vector<double> allLast(size_t(runs), 0.0), allBare(size_t(runs), 0.0), allShell(size_t(runs), 0.0);
     for (const auto& search : searches) {
         out << "  " << search.what << Qt::endl;
         for (const Keystroke& stroke : typeSearch(window, file, search.keys, runs)) {
-            const double first = bench::median(stroke.firstShown), last = bench::median(stroke.lastRow);
-            const double pause = bench::median(stroke.pause), bare = bench::median(stroke.bare);
-            const double idle = bench::median(stroke.idle);
-            const double bareFirst = bench::median(stroke.bareFirst);
-            const double shell = bench::median(stroke.shell);
+            using bench::median;
+            const double first = median(stroke.firstShown), last = median(stroke.againstBare.ours());
+            const double pause = median(stroke.pause), bare = median(stroke.againstBare.baseline());
+            const double idle = median(stroke.idle);
+            const double bareFirst = median(stroke.bareFirst);
+            const double shell = median(stroke.againstShell.baseline());
             out << QString::asprintf("    %-12s %8lld rows  first rows %6.1f ms (bare %6.1f)  last row %6.1f ms  "
                                      "bare %6.1f ms  ratio %4.2f  shell %6.1f ms  longest pause %5.1f ms "
                                      "(idle loop %5.1f)",
                                      qPrintable(QLatin1Char('"') + stroke.text + QLatin1Char('"')),
-                                     static_cast<long long>(stroke.rows), first, bareFirst, last, bare, last / bare,
-                                     shell, pause, idle)
+                                     static_cast<long long>(stroke.rows), first, bareFirst, last, bare,
+                                     stroke.againstBare.medianRatio(), shell, pause, idle)
                 << Qt::endl;
             worstPause = std::max(worstPause, pause);
             worstIdle = std::max(worstIdle, idle);
@@ -136,10 +149,17 @@ void run(int readings, int runs) {
                 worstFirst = first;
                 worstFirstBare = bareFirst;
             }
-            allLast += last;
-            allBare += bare;
-            allShell += shell;
+            for (size_t run = 0; run < allLast.size(); ++run) {
+                allLast[run] += stroke.againstBare.ours()[run];
+                allBare[run] += stroke.againstBare.baseline()[run];
+                allShell[run] += stroke.againstShell.baseline()[run];
+            }
         }
+    }
+    bench::PairedRuns allAgainstBare, allAgainstShell;
+    for (size_t run = 0; run < allLast.size(); ++run) {
+        allAgainstBare.add(allLast[run], allBare[run]);
+        allAgainstShell.add(allLast[run], allShell[run]);
     }
 
     // A key typed while the list still fills with every reading: the old fill gives way.
@@ -152,8 +172,8 @@ void run(int readings, int runs) {
         last.push_back(result.doneMs);
         pause.push_back(result.longestPauseMs);
         // Only the bare loop's check that the list holds the key's rows, and nothing else.
-        Keystroke check{window.search->text(), window.lastQuery()};
-        if (runBare(check, file, false, i == 0 ? window.list->rowsModel() : nullptr) != window.list->RowCount())
+        if (runBare(window.lastQuery(), file, false, i == 0 ? window.list->rowsModel() : nullptr).rows !=
+            window.list->RowCount())
             throw std::runtime_error("the list and the bare query disagree");
     }
     out << QString::asprintf("  a key typed while every reading is still being listed: first rows %.1f ms, "
@@ -167,15 +187,19 @@ void run(int readings, int runs) {
                        "ms", QString::asprintf("bare first row %.1f ms", worstFirstBare));
     bench::printTarget("first rows after a key typed during a running fill", readings, bench::median(first), 100,
                        "ms");
-    bench::printFigure(QStringLiteral("every keystroke until its last row, against bare"),
-                       QString::asprintf("%.0f ms against %.0f ms: ratio %.2f", allLast, allBare, allLast / allBare));
+    const auto together = [](const bench::PairedRuns& runs) {
+        return QString::asprintf("%.0f ms against %.0f ms: ratio %s", bench::median(runs.ours()),
+                                 bench::median(runs.baseline()), qPrintable(runs.ratioText()));
+    };
+    bench::printFigure(QStringLiteral("every keystroke until its last row, against bare"), together(allAgainstBare));
     bench::printFigure(QStringLiteral("every keystroke until its last row, against the sqlite3 shell"),
-                       QString::asprintf("%.0f ms against %.0f ms: ratio %.2f", allLast, allShell, allLast / allShell));
+                       together(allAgainstShell));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (bench::SideProcess::isSide(argc, argv, bench::kBareListSide)) return bench::runBareListSide(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::vector<int> sizes;

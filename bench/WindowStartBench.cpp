@@ -9,9 +9,11 @@
 // again with nothing to do, while the sqlite3 shell reads every reading: this
 // machine stalls now and then by itself, the more the busier it is.
 //
-// Each start then goes on as a user would: a few searches and edits. The peak
-// resident memory (VmHWM) after the start and after that use, above the empty
-// start's, is set against the text the list shows.
+// Each start then goes on as a user would: a few searches and edits, then two
+// header sorts. The peak resident memory (VmHWM) after the start, after the
+// searches and edits and after the sorts, and the resident memory (VmRSS) that
+// stays once the sorted window has nothing left to do, each above the empty
+// start's peak, are set against the text the list shows.
 #include "app/App.h"
 #include "app/DataLocation.h"
 #include "app/Startup.h"
@@ -26,9 +28,11 @@
 #include "platform/ui/CompactTableModel.h"
 #include "windows/main/Window1.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -65,6 +69,25 @@ void useTheWindow(Window1* window) {
         window->TrackingConnection()->EditRow();
     }
     std::printf("used %lld\n", bench::peakResidentBytes());
+}
+
+// A click on the amount column's header, until the list shows the rows in their new order.
+void sortByHeader(FormBind::QueryRowsListBox* list) {
+    bool sorted = false;
+    const auto finished = QObject::connect(list, &FormBind::QueryRowsListBox::SortFinished, [&] { sorted = true; });
+    emit list->horizontalHeader()->sectionClicked(1);
+    while (!sorted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(finished);
+}
+
+// Two header sorts, ascending and then descending, each of every row: the peak memory they
+// raise, and what stays once the window has nothing left to do.
+void sortTheList(Window1* window) {
+    for (int i = 0; i < 2; ++i) sortByHeader(window->SearchResults());
+    std::printf("sorted %lld\n", bench::peakResidentBytes());
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {
+    }
+    std::printf("kept %lld\n", bench::residentBytes());
 }
 
 int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
@@ -106,6 +129,7 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
         };
         std::printf("idle %.1f\n", bench::UserWait::idleLongestPauseMs(double(clock.elapsed()), load));
         useTheWindow(window);
+        sortTheList(window);
         std::fflush(stdout);
         std::_Exit(0);  // the teardown is not part of the start
     };
@@ -125,6 +149,8 @@ struct Start {
     double peakBytes = 0;
     double shownText = 0;
     double usedPeakBytes = 0;
+    double sortedPeakBytes = 0;
+    double keptBytes = 0;
     double idlePauseMs = 0;
 };
 
@@ -154,18 +180,22 @@ Start startOnce(const QString& program, const QString& home) {
                 start.shownText = parts[1].toDouble();
             } else if (parts[0] == "used") {
                 start.usedPeakBytes = parts[1].toDouble();
+            } else if (parts[0] == "sorted") {
+                start.sortedPeakBytes = parts[1].toDouble();
+            } else if (parts[0] == "kept") {
+                start.keptBytes = parts[1].toDouble();
             }
         }
     }
     child.waitForFinished();
     if (start.processMs == 0) throw std::runtime_error("the window never reported its list filled");
-    if (start.usedPeakBytes == 0) throw std::runtime_error("the window's use never finished");
+    if (start.keptBytes == 0) throw std::runtime_error("the window's use never finished");
     return start;
 }
 
 // The medians of `repetitions` starts.
 Start medianStart(const QString& program, const QString& home, int repetitions) {
-    std::vector<double> process, inProcess, pause, idlePause, peak, usedPeak;
+    std::vector<double> process, inProcess, pause, idlePause, peak, usedPeak, sortedPeak, kept;
     Start last;
     for (int i = 0; i < repetitions; ++i) {
         last = startOnce(program, home);
@@ -175,6 +205,8 @@ Start medianStart(const QString& program, const QString& home, int repetitions) 
         idlePause.push_back(last.idlePauseMs);
         peak.push_back(last.peakBytes);
         usedPeak.push_back(last.usedPeakBytes);
+        sortedPeak.push_back(last.sortedPeakBytes);
+        kept.push_back(last.keptBytes);
     }
     last.processMs = bench::median(process);
     last.inProcessMs = bench::median(inProcess);
@@ -182,6 +214,8 @@ Start medianStart(const QString& program, const QString& home, int repetitions) 
     last.idlePauseMs = bench::median(idlePause);
     last.peakBytes = bench::median(peak);
     last.usedPeakBytes = bench::median(usedPeak);
+    last.sortedPeakBytes = bench::median(sortedPeak);
+    last.keptBytes = bench::median(kept);
     return last;
 }
 
@@ -197,8 +231,12 @@ int main(int argc, char** argv) {
     const QString program = QCoreApplication::applicationFilePath();
     QTextStream out(stdout);
     out << "Main window start: process start to the window shown with its list filled (medians of starts)" << Qt::endl;
+    // The empty start first: every other is set against it.
+    std::vector<int> sizes{0};
+    for (int i = 1; i < argc; ++i) sizes.push_back(QString(argv[i]).toInt());
+    if (sizes.size() == 1) sizes.insert(sizes.end(), {100000, 1000000});
     Start empty;
-    for (const int rows : {0, 100000, 1000000}) {
+    for (const int rows : sizes) {
         QTemporaryDir home;
         const QString folder = QDir(home.path()).filePath("Documents/Vantrel");
         QDir().mkpath(folder);
@@ -211,24 +249,30 @@ int main(int argc, char** argv) {
         if (rows == 0) empty = start;
         out << QString::asprintf("%9d readings: %8.1f ms from process start (%8.1f ms in-process), +%7.1f ms over "
                                  "empty, longest event-loop pause %6.1f ms, peak memory %6.1f MB, after three "
-                                 "searches and edits %6.1f MB, shown text %5.1f MB",
+                                 "searches and edits %6.1f MB, after two header sorts %6.1f MB (%6.1f MB stays), "
+                                 "shown text %5.1f MB",
                                  rows, start.processMs, start.inProcessMs, start.processMs - empty.processMs,
                                  start.pauseMs, start.peakBytes / 1e6, start.usedPeakBytes / 1e6,
-                                 start.shownText / 1e6)
+                                 start.sortedPeakBytes / 1e6, start.keptBytes / 1e6, start.shownText / 1e6)
             << Qt::endl;
         if (rows == 0) continue;
         bench::printTarget("longest event-loop pause, window start", rows, start.pauseMs, 50, "ms",
                            QString::asprintf("idle loop %.1f ms", start.idlePauseMs));
-        const double peak = (start.peakBytes - empty.peakBytes) / start.shownText;
-        const double used = (start.usedPeakBytes - empty.peakBytes) / start.shownText;
+        // Every figure above the empty start's peak: the program's own memory without readings.
+        const auto aboveEmpty = [&](double bytes) { return (bytes - empty.peakBytes) / start.shownText; };
+        const double peak = aboveEmpty(start.peakBytes), used = aboveEmpty(start.usedPeakBytes);
+        const double sorted = aboveEmpty(start.sortedPeakBytes), kept = aboveEmpty(start.keptBytes);
         if (rows >= 1000000) {
             bench::printTarget("peak memory above an empty start, against shown text", rows, peak, 2, "x");
             bench::printTarget("the same after three searches and edits", rows, used, 2, "x");
+            bench::printTarget("the same after two header sorts", rows, sorted, 2, "x");
+            bench::printTarget("what stays after the sorts, above an empty start's peak", rows, kept, 2, "x");
         } else {
             // The bound is for a long history; below it the program's fixed memory weighs more.
             bench::printFigure(QStringLiteral("peak memory above an empty start, against shown text"),
-                               QString::asprintf("%.2f x at %s readings, %.2f x after three searches and edits",
-                                                 peak, qPrintable(bench::readingsText(rows)), used));
+                               QString::asprintf("%.2f x at %s readings, %.2f x after three searches and edits, "
+                                                 "%.2f x after two header sorts, %.2f x stays",
+                                                 peak, qPrintable(bench::readingsText(rows)), used, sorted, kept));
         }
     }
     return 0;

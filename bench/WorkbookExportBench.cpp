@@ -2,10 +2,13 @@
 // bare libxlsxwriter writing the same cells with the same formats in constant-memory mode,
 // in the same run, each put on the disk before it is renamed over its target. Each export
 // runs in a process of its own, so that its peak memory is its own, into a target of its
-// own, and times the export alone; the two take turns, each going first in every other
-// round, open the data file alike (read-only, no mutex of SQLite's own) and must write the
-// same sheet. The medians and the spread of the rounds are reported.
+// own, and times the export alone; the two take turns in pairs, each going first in every
+// other pair, open the data file alike (read-only, no mutex of SQLite's own) and must write
+// the same sheet. The ratio is taken pair by pair (bench/PairedRuns.h); the medians and the
+// spread are reported.
 #include "bench/BenchSupport.h"
+#include "bench/PairedRuns.h"
+#include "bench/SideProcess.h"
 #include "bench/TrackingData.h"
 #include "platform/CpuState.h"
 #include "platform/db/RowSet.h"
@@ -98,23 +101,19 @@ int bareExport(const char* dataFile, const char* target) {
     return synced && std::rename(part.c_str(), target) == 0 ? 0 : 1;
 }
 
+constexpr const char* kExportSide = "export";
+
 struct Run {
     double seconds;
-    long long peakBytes;
+    double peakMB;
 };
 
-// Runs this program once more with `arguments`: the child times the export alone, not its
-// own start, and reports it with its own peak memory (VmHWM), which an exec does not carry
-// over from here, as "seconds peakbytes".
-Run measure(const QString& self, const QStringList& arguments) {
-    QProcess child;
-    child.start(self, arguments);
-    child.waitForFinished(-1);
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        throw std::runtime_error("the export failed");
-    const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
-    if (figures.size() != 2) throw std::runtime_error("the export's process said no time and memory");
-    return {figures[0].toDouble(), figures[1].toLongLong()};
+// One export by `side` ("ours" or "bare") in a process of its own: it times the export alone,
+// not its own start, and tells it with its own peak memory (VmHWM), which an exec does not
+// carry over from here.
+Run exportBy(const char* side, const QString& dataFile, const QString& target) {
+    const bench::SideProcess exported = bench::SideProcess::run(kExportSide, {side, dataFile, target});
+    return {exported.number("seconds"), exported.number("peak") / 1e6};
 }
 
 // The sheet's XML as written into the workbook.
@@ -132,16 +131,16 @@ QString spread(const std::vector<double>& values, int decimals, const char* unit
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && QByteArray(argv[1]) == "--export") {
+    if (bench::SideProcess::isSide(argc, argv, kExportSide) && argc == 6) {
         int code = 0;
         QElapsedTimer clock;
         clock.start();
-        if (QByteArray(argv[2]) == "bare")
-            code = bareExport(argv[3], argv[4]);
+        if (QByteArray(argv[3]) == "bare")
+            code = bareExport(argv[4], argv[5]);
         else
-            ourExport(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        std::printf("%.6f %lld\n", seconds, bench::peakResidentBytes());
+            ourExport(QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
+        bench::SideProcess::tell("seconds", clock.nsecsElapsed() / 1e9);
+        bench::SideProcess::tell("peak", double(bench::peakResidentBytes()));
         return code;
     }
     QCoreApplication app(argc, argv);
@@ -150,35 +149,31 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const QString dataFile = bench::trackingDatabase(readings);
 
-    const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> ours, bare, ratios, oursPeak, barePeak;
-    for (int round = 0; round < rounds; ++round) {
-        const QString bareTarget = QDir(folder.path()).filePath(QStringLiteral("bare-%1.xlsx").arg(round));
-        const QString ourTarget = QDir(folder.path()).filePath(QStringLiteral("ours-%1.xlsx").arg(round));
-        Run b, o;
-        if (round % 2 == 0) {
-            b = measure(self, {"--export", "bare", dataFile, bareTarget});
-            o = measure(self, {"--export", "ours", dataFile, ourTarget});
-        } else {
-            o = measure(self, {"--export", "ours", dataFile, ourTarget});
-            b = measure(self, {"--export", "bare", dataFile, bareTarget});
-        }
-        if (sheetOf(bareTarget) != sheetOf(ourTarget)) throw std::runtime_error("the two sides wrote other sheets");
-        QFile::remove(bareTarget);
-        QFile::remove(ourTarget);
-        bare.push_back(b.seconds);
-        ours.push_back(o.seconds);
-        ratios.push_back(o.seconds / b.seconds);
-        barePeak.push_back(b.peakBytes / 1e6);
-        oursPeak.push_back(o.peakBytes / 1e6);
-    }
+    // Each export writes a target where none stands; the two sheets of a pair must agree.
+    const QString ourTarget = QDir(folder.path()).filePath(QStringLiteral("ours.xlsx"));
+    const QString bareTarget = QDir(folder.path()).filePath(QStringLiteral("bare.xlsx"));
+    std::vector<double> oursPeak, barePeak;
+    const auto side = [&](const char* name, const QString& target, std::vector<double>& peaks) {
+        return [&, name] {
+            const Run run = exportBy(name, dataFile, target);
+            peaks.push_back(run.peakMB);
+            return run.seconds;
+        };
+    };
+    const bench::PairedRuns runs = bench::runInTurns(
+        rounds, side("ours", ourTarget, oursPeak), side("bare", bareTarget, barePeak), [&] {
+            if (sheetOf(bareTarget) != sheetOf(ourTarget)) throw std::runtime_error("the two sides wrote other sheets");
+            QFile::remove(bareTarget);
+            QFile::remove(ourTarget);
+        });
+
     using bench::median;
-    bench::printFigure("workbook export, bare sqlite3 + libxlsxwriter, median (range)", spread(bare, 2, "s"));
-    bench::printFigure("workbook export, TrackingWorkbook, median (range)", spread(ours, 2, "s"));
-    bench::printFigure("workbook export, ratio of each round, median (range)", spread(ratios, 2, "x"));
+    const double ours = median(runs.ours()), bare = median(runs.baseline());
+    bench::printFigure("workbook export, bare sqlite3 + libxlsxwriter, median (range)", spread(runs.baseline(), 2, "s"));
+    bench::printFigure("workbook export, TrackingWorkbook, median (range)", spread(runs.ours(), 2, "s"));
     bench::printFigure("workbook export, peak memory of the bare export", QString::number(median(barePeak), 'f', 1) + " MB");
-    bench::printTarget("workbook export against bare libxlsxwriter", readings, median(ours) / median(bare), 1.2, "x",
-                       QString::asprintf("%.2f s against %.2f s", median(ours), median(bare)));
+    bench::printRatioTarget("workbook export against bare libxlsxwriter", readings, runs, 1.2,
+                            QString::asprintf("%.2f s against %.2f s", ours, bare));
     bench::printTarget("workbook export, peak memory", readings, median(oursPeak), 50, "MB",
                        QString::asprintf("bare %.1f MB", median(barePeak)));
     return 0;
