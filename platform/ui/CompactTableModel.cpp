@@ -342,8 +342,12 @@ CompactTableModel::Snapshot CompactTableModel::snapshot() const {
 }
 
 QByteArrayView CompactTableModel::Snapshot::cell(int row, int column) const {
+    return PackedText::cell(packedCell(row, column), 0);
+}
+
+const char* CompactTableModel::Snapshot::packedCell(int row, int column) const {
     const RowEntry& entry = (*rows_)[size_t(row)];
-    return PackedText::cell(blocks_[entry.block]->data() + entry.offset, column);
+    return PackedText::cellPlace(blocks_[entry.block]->data() + entry.offset, column);
 }
 
 std::shared_ptr<const CompactTableModel::Rows> CompactTableModel::Snapshot::reordered(

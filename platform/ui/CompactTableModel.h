@@ -63,6 +63,8 @@ public:
         using Rows = CompactTableModel::Rows;
         int rowCount() const { return int(rows_->size()); }
         QByteArrayView cell(int row, int column) const;
+        // Where a cell's packed text begins (PackedText::cell(place, 0) reads it), valid while the snapshot is held.
+        const char* packedCell(int row, int column) const;
         // The same rows in another order: order[i] is the index of the new row i.
         std::shared_ptr<const Rows> reordered(const std::vector<int>& order) const;
 
