@@ -16,27 +16,20 @@ void ColumnSort::sort(int column, bool ascending) {
     column_ = column;
     ascending_ = ascending;
     if (model_.rowCount() < kRowsSortedInPlace) {
-        model_.reorder(sortedOrder(model_.snapshot(), column, ascending));
+        const CompactTableModel::Snapshot rows = model_.snapshot();
+        model_.adoptOrder(rows, rows.reordered(sortedOrder(rows, column, ascending)));
         emit finished();
         return;
     }
-    struct Sorted {
-        std::vector<int> order;
-        std::shared_ptr<const CompactTableModel::Snapshot::Rows> rows;
-    };
     // The snapshot is the work's, and goes on this thread once the job is joined: until then the
     // model changes its rows only as a copy.
     job_.start(
         [rows = model_.snapshot(), column, ascending](const JobContext& job) {
-            Sorted sorted;
-            sorted.order = sortedOrder(rows, column, ascending, &job);
-            sorted.rows = rows.reordered(sorted.order);
-            return sorted;
+            return rows.reordered(sortedOrder(rows, column, ascending, &job));
         },
-        [this, from = model_.snapshot()](JobEnd<Sorted> end) mutable {
+        [this, from = model_.snapshot()](JobEnd<CompactTableModel::Snapshot::Reordering> end) mutable {
             ui::atHandlerBoundary([&] {
-                Sorted sorted = end.take();
-                const bool adopted = model_.adoptOrder(from, sorted.order, std::move(sorted.rows));
+                const bool adopted = model_.adoptOrder(from, end.take());
                 from = {};  // the model alone holds its rows again
                 // Rows that changed meanwhile are sorted again.
                 if (!adopted) return sort(column_, ascending_);
@@ -87,12 +80,12 @@ quint64 orderedBits(double value) {
 
 }  // namespace
 
-std::vector<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
+PageArray<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
                                          const JobContext* job) {
     if (quint32(rows.rowCount()) > kRowMask)
         throw OutOfBoundsException(QStringLiteral("The list has too many rows to sort."));
     const quint32 numbersGroup = ascending ? 0 : 1, wordsGroup = ascending ? 1 : 0;
-    std::vector<SortEntry> entries(size_t(rows.rowCount()));
+    PageArray<SortEntry> entries(size_t(rows.rowCount()));
     for (int row = 0; row < rows.rowCount(); ++row) {
         if (job && row % 65536 == 0) job->checkCancelled();
         const char* const place = rows.packedCell(row, column);
@@ -133,7 +126,7 @@ std::vector<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows
         if (order != 0) return order < 0;
         return (a.place & kRowMask) < (b.place & kRowMask);
     });
-    std::vector<int> order(entries.size());
+    PageArray<int> order(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) order[i] = int(entries[i].place & kRowMask);
     return order;
 }

@@ -4,7 +4,6 @@
 #include "platform/ui/CompactTableModel.h"
 
 #include <QObject>
-#include <vector>
 
 // Sorts a model's rows by one column. A cell that is a number as the program shows one
 // (ShownNumber) goes by its value, from -Infinity to Infinity; any other text is a word and
@@ -27,8 +26,8 @@ public:
 
     // The order on the calling thread: order[i] is the old index of the new row i. A job's sort
     // stops at its next few thousand comparisons once the job is cancelled.
-    static std::vector<int> sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
-                                        const JobContext* job = nullptr);
+    static PageArray<int> sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
+                                      const JobContext* job = nullptr);
     // QString::compare(a, b, Qt::CaseInsensitive) of two UTF-8 texts.
     static int compare(QByteArrayView a, QByteArrayView b);
 

@@ -187,7 +187,7 @@ void CompactTableModel::setRowTag(int row, const QVariant& tag) {
     const bool inOrder = entry.hasIntTag && (row == 0 || rows()[size_t(row) - 1].intTag <= entry.intTag) &&
                          (row + 1 == int(rows().size()) || entry.intTag <= rows()[size_t(row) + 1].intTag);
     if (tagOrder_ == TagOrder::Index) {
-        std::erase(byTag_, row);
+        unindexRow(row);
         indexRow(row);
     } else if (tagOrder_ == TagOrder::Rows && !inOrder) {
         tagOrder_ = TagOrder::Unknown;
@@ -201,6 +201,8 @@ void CompactTableModel::indexRow(int row) {
                                         [this](qint64 k, int indexed) { return k < rows()[size_t(indexed)].intTag; });
     byTag_.insert(place, row);
 }
+
+void CompactTableModel::unindexRow(int row) { byTag_.erase(std::remove(byTag_.begin(), byTag_.end(), row), byTag_.end()); }
 
 int CompactTableModel::rowOfTag(const QVariant& tag) const {
     if (!PackedText::isIntegerTag(tag)) {
@@ -247,7 +249,6 @@ void CompactTableModel::noteAppendedTags(int first) {
         tagOrder_ = TagOrder::Unknown;
         return;
     }
-    // Walked by iterator: indexing a deque row by row costs more than the check.
     const Rows& all = rows();
     const RowEntry* previous = first > 0 ? &all[size_t(first) - 1] : nullptr;
     for (auto entry = all.begin() + first; entry != all.end(); ++entry) {
@@ -271,7 +272,7 @@ void CompactTableModel::buildTagIndex() const {
         byTag_.push_back(int(row));
     }
     if (rowsInOrder) {
-        byTag_ = {};
+        byTag_.clear();
         tagOrder_ = TagOrder::Rows;
         return;
     }
@@ -292,7 +293,7 @@ void CompactTableModel::removeRowAt(int row) {
         otherTags_ = shifted;
     }
     if (tagOrder_ == TagOrder::Index) {
-        std::erase(byTag_, row);
+        unindexRow(row);
         for (int& indexed : byTag_)
             if (indexed > row) --indexed;
     }
@@ -311,19 +312,15 @@ void CompactTableModel::removeAllRows() {
     otherTags_.clear();
     textBytes_ = waste_ = 0;
     tagOrder_ = TagOrder::Rows;
-    byTag_ = {};
+    byTag_.clear();
     endResetModel();
 }
 
 void CompactTableModel::releaseSome() {
-    constexpr size_t kRowsAtOnce = 100000;
     constexpr size_t kBlocksAtOnce = 16;
     Released& oldest = released_.front();
-    // Rows a sort elsewhere still reads are left to it.
-    if (oldest.rows && oldest.rows.use_count() == 1 && oldest.rows->size() > kRowsAtOnce)
-        oldest.rows->erase(oldest.rows->begin(), oldest.rows->begin() + kRowsAtOnce);
-    else
-        oldest.rows.reset();
+    // The rows' pages go at once; rows a sort elsewhere still reads are left to it.
+    oldest.rows.reset();
     for (size_t i = 0; i < kBlocksAtOnce && !oldest.blocks.empty(); ++i) oldest.blocks.pop_back();
     if (!oldest.rows && oldest.blocks.empty()) released_.pop_front();
     if (!released_.empty()) QTimer::singleShot(0, this, &CompactTableModel::releaseSome);
@@ -331,7 +328,9 @@ void CompactTableModel::releaseSome() {
 
 void CompactTableModel::reorder(const std::vector<int>& order) {
     const Snapshot now = snapshot();
-    adoptOrder(now, order, now.reordered(order));
+    PageArray<int> pages(order.size());
+    std::copy(order.begin(), order.end(), pages.begin());
+    adoptOrder(now, now.reordered(std::move(pages)));
 }
 
 CompactTableModel::Snapshot CompactTableModel::snapshot() const {
@@ -350,23 +349,32 @@ const char* CompactTableModel::Snapshot::packedCell(int row, int column) const {
     return PackedText::cellPlace(blocks_[entry.block]->data() + entry.offset, column);
 }
 
-std::shared_ptr<const CompactTableModel::Rows> CompactTableModel::Snapshot::reordered(
-    const std::vector<int>& order) const {
-    if (order.size() != rows_->size())
-        throw OutOfBoundsException(QStringLiteral("A reordering must name every row."));
-    auto reordered = std::make_shared<Rows>();
-    for (const int row : order) reordered->push_back((*rows_)[size_t(row)]);
-    return reordered;
+CompactTableModel::Snapshot::Reordering CompactTableModel::Snapshot::reordered(PageArray<int> order) const {
+    const size_t count = rows_->size();
+    Reordering reordering;
+    reordering.newRowOf.resize(count);
+    std::fill(reordering.newRowOf.begin(), reordering.newRowOf.end(), -1);
+    bool named = order.size() == count;
+    for (size_t row = 0; named && row < count; ++row) {
+        const size_t old = size_t(order[row]);
+        named = old < count && reordering.newRowOf[old] < 0;
+        if (named) reordering.newRowOf[old] = int(row);
+    }
+    if (!named) throw OutOfBoundsException(QStringLiteral("A reordering must name every row once."));
+    // The order goes before the new rows come: a long list's rows are held twice, never three times.
+    order.clear();
+    auto rows = std::make_shared<Rows>(count);
+    for (size_t old = 0; old < count; ++old) (*rows)[size_t(reordering.newRowOf[old])] = (*rows_)[old];
+    reordering.rows = std::move(rows);
+    return reordering;
 }
 
-bool CompactTableModel::adoptOrder(const Snapshot& from, const std::vector<int>& order,
-                                   std::shared_ptr<const Rows> reordered) {
+bool CompactTableModel::adoptOrder(const Snapshot& from, Snapshot::Reordering&& reordering) {
     if (from.rows_ != rows_) return false;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRowOf(order.size());
-    for (size_t i = 0; i < order.size(); ++i) newRowOf[size_t(order[i])] = int(i);
+    const PageArray<int>& newRowOf = reordering.newRowOf;
     // Held by nobody else now: the snapshot's rows were these.
-    rows_ = std::const_pointer_cast<Rows>(std::move(reordered));
+    rows_ = std::const_pointer_cast<Rows>(std::move(reordering.rows));
     if (!otherTags_.isEmpty()) {
         QHash<int, QVariant> tags;
         for (auto tag = otherTags_.cbegin(); tag != otherTags_.cend(); ++tag)
@@ -378,9 +386,10 @@ bool CompactTableModel::adoptOrder(const Snapshot& from, const std::vector<int>&
     QModelIndexList after;
     for (const QModelIndex& index : before) after << this->index(newRowOf[size_t(index.row())], index.column());
     changePersistentIndexList(before, after);
-    // The index keeps its tag order: only the rows it names move.
+    // The index keeps its tag order: only the rows it names move. Rows that were in tag order
+    // stand, by tag, at their new places.
     if (tagOrder_ == TagOrder::Rows) {
-        byTag_ = std::move(newRowOf);
+        byTag_ = std::move(reordering.newRowOf);
         tagOrder_ = TagOrder::Index;
     } else if (tagOrder_ == TagOrder::Index) {
         for (int& row : byTag_) row = newRowOf[size_t(row)];

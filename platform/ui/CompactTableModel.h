@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PackedRows.h"
+#include "platform/PageArray.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -12,7 +13,8 @@
 
 // A table model for long lists of texts: the rows' cells live, as UTF-8, in
 // blocks of packed text, and each row costs a place in a block and a tag beside
-// its text. Rows carry a tag (an integer key in practice), found again through
+// its text, held in pages of their own (PageArray): rows a sort replaces go back
+// to the system at once. Rows carry a tag (an integer key in practice), found again through
 // an index of the integer tags; columns carry a tag and a header. Blocks are
 // only ever appended to, never moved: an edited row is written anew at the end,
 // so an edit costs its own row, and a block read elsewhere stays valid while it
@@ -22,7 +24,7 @@ class CompactTableModel : public QAbstractTableModel {
     // Twelve bytes a row, as the rows come packed.
     using RowEntry = PackedRows::Row;
     using Block = TextBlock;
-    using Rows = std::deque<RowEntry>;
+    using Rows = PageArray<RowEntry>;
 
 public:
     explicit CompactTableModel(QObject* parent = nullptr);
@@ -65,18 +67,25 @@ public:
         QByteArrayView cell(int row, int column) const;
         // Where a cell's packed text begins (PackedText::cell(place, 0) reads it), valid while the snapshot is held.
         const char* packedCell(int row, int column) const;
-        // The same rows in another order: order[i] is the index of the new row i.
-        std::shared_ptr<const Rows> reordered(const std::vector<int>& order) const;
+        // The same rows in another order, made of `order` (order[i] is the index of the new row i),
+        // which goes before the new rows are made.
+        struct Reordering;
+        Reordering reordered(PageArray<int> order) const;
 
     private:
         friend class CompactTableModel;
         std::shared_ptr<const Rows> rows_;
         std::vector<std::shared_ptr<Block>> blocks_;
     };
+    // Rows in a new order, and the new place of each old row (newRowOf[old] is its new index).
+    struct Snapshot::Reordering {
+        std::shared_ptr<const Rows> rows;
+        PageArray<int> newRowOf;
+    };
     Snapshot snapshot() const;
     // Puts the rows in the order a snapshot's rows were put in elsewhere (Snapshot::reordered);
     // false, and nothing changes, when the rows changed since the snapshot.
-    bool adoptOrder(const Snapshot& from, const std::vector<int>& order, std::shared_ptr<const Rows> reordered);
+    bool adoptOrder(const Snapshot& from, Snapshot::Reordering&& reordering);
 
     // Bytes held for the rows: the text blocks, places and tags, and the key index.
     qint64 memoryBytes() const;
@@ -103,6 +112,7 @@ private:
     void noteAppendedTags(int first);
     void buildTagIndex() const;
     void indexRow(int row);
+    void unindexRow(int row);
     // Frees a part of the removed rows' memory, and comes back for the rest.
     void releaseSome();
 
@@ -116,7 +126,7 @@ private:
     quint64 waste_ = 0;               // bytes of rewritten or removed rows still in the blocks
     QHash<int, QVariant> otherTags_;  // tags that are not integers, by row
     mutable TagOrder tagOrder_ = TagOrder::Rows;
-    mutable std::vector<int> byTag_;  // rows with integer tags, by tag
+    mutable PageArray<int> byTag_;  // rows with integer tags, by tag
     // Removed rows whose memory is still being given back.
     struct Released {
         std::shared_ptr<Rows> rows;
