@@ -121,7 +121,8 @@ PageArray<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, 
             order = direction * compare(word(a.key), word(b.key));
         } else if (group == numbersGroup) {
             if (a.key != b.key) return a.key < b.key;
-            if ((a.place | b.place) & kValueShared) order = direction * exactOrder(a.place & kRowMask, b.place & kRowMask);
+            if ((a.place | b.place) & kValueShared)
+                order = direction * exactOrder(a.place & kRowMask, b.place & kRowMask);
         }
         if (order != 0) return order < 0;
         return (a.place & kRowMask) < (b.place & kRowMask);

@@ -202,7 +202,9 @@ void CompactTableModel::indexRow(int row) {
     byTag_.insert(place, row);
 }
 
-void CompactTableModel::unindexRow(int row) { byTag_.erase(std::remove(byTag_.begin(), byTag_.end(), row), byTag_.end()); }
+void CompactTableModel::unindexRow(int row) {
+    byTag_.erase(std::remove(byTag_.begin(), byTag_.end(), row), byTag_.end());
+}
 
 int CompactTableModel::rowOfTag(const QVariant& tag) const {
     if (!PackedText::isIntegerTag(tag)) {

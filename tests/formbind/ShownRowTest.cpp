@@ -15,20 +15,23 @@ class ShownRowTest : public ::testing::TestWithParam<TrackingDatabase::Kind> {
 protected:
     void SetUp() override {
         const TrackingDatabase::Kind kind = GetParam();
+        // SQLite's column of no type holds any value as it is given.
         const char* types = kind == TrackingDatabase::SQLite
-                                ? "id INTEGER PRIMARY KEY, whole INTEGER, reals REAL, decimals NUMERIC, word TEXT, anything"
+                                ? "whole INTEGER, reals REAL, decimals NUMERIC, word TEXT, anything"
                             : kind == TrackingDatabase::PostgreSQL
-                                ? "id INTEGER PRIMARY KEY, whole BIGINT, reals DOUBLE PRECISION, decimals NUMERIC(40, 20), word TEXT"
-                                : "id INTEGER PRIMARY KEY, whole BIGINT, reals DOUBLE, decimals DECIMAL(40, 20), word TEXT";
+                                ? "whole BIGINT, reals DOUBLE PRECISION, decimals NUMERIC(40, 20), word TEXT"
+                                : "whole BIGINT, reals DOUBLE, decimals DECIMAL(40, 20), word TEXT";
         db.database->ExecuteSQL("DROP TABLE IF EXISTS shownvalues");
-        db.database->ExecuteSQL(QStringLiteral("CREATE TABLE shownvalues (%1)").arg(types));
+        db.database->ExecuteSQL(QStringLiteral("CREATE TABLE shownvalues (id INTEGER PRIMARY KEY, %1)").arg(types));
         db.database->ExecuteSQL("INSERT INTO shownvalues (id) VALUES (1)");
     }
     void TearDown() override { db.database->ExecuteSQL("DROP TABLE shownvalues"); }
 
     // The row as stored now, read as the form reads it.
     std::unique_ptr<RowSet> stored() { return db.database->SelectSQL("SELECT * FROM shownvalues WHERE id = 1"); }
-    void elsewhere(const QString& set) { db.secondConnection()->ExecuteSQL("UPDATE shownvalues SET " + set + " WHERE id = 1"); }
+    void elsewhere(const QString& set) {
+        db.secondConnection()->ExecuteSQL("UPDATE shownvalues SET " + set + " WHERE id = 1");
+    }
 
     TrackingDatabase db{GetParam(), {}};
 };
