@@ -27,6 +27,15 @@ protected:
     }
     void TearDown() override { db.database->ExecuteSQL("DROP TABLE shownvalues"); }
 
+    // Whether the check finds the row as the form was shown it, with `shown` set, once another
+    // program has set `change`.
+    bool sameAfter(const QString& shown, const QString& change) {
+        elsewhere(shown);
+        const ShownRow row(*stored());
+        elsewhere(change);
+        return row.sameAs(*stored());
+    }
+
     // The row as stored now, read as the form reads it.
     std::unique_ptr<RowSet> stored() { return db.database->SelectSQL("SELECT * FROM shownvalues WHERE id = 1"); }
     void elsewhere(const QString& set) {
@@ -56,13 +65,7 @@ TEST_P(ShownRowTest, AChangeIsSeenByTheValuesOwnTypeAndAnotherSpellingIsNone) {
         {"word = 'ABC'", true},
         {"word = 'abc '", true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.change.toStdString());
-        elsewhere(shown);
-        const ShownRow row(*stored());
-        elsewhere(c.change);
-        EXPECT_EQ(row.sameAs(*stored()), !c.changed);
-    }
+    for (const auto& c : cases) EXPECT_EQ(sameAfter(shown, c.change), !c.changed) << c.change.toStdString();
 }
 
 // SQLite holds any value in a column of no type, and bytes in any column: a number may come
@@ -86,13 +89,8 @@ TEST_P(ShownRowTest, ANumberSpelledAnotherWayIsTheSameUnlessItIsAnotherNumber) {
         {"anything = 'inf'", "anything = 1e999", true},
         {"anything = 'abc'", "anything = CAST('abc' AS BLOB)", false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE((c.shown + " then " + c.change).toStdString());
-        elsewhere(c.shown);
-        const ShownRow row(*stored());
-        elsewhere(c.change);
-        EXPECT_EQ(row.sameAs(*stored()), !c.changed);
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(sameAfter(c.shown, c.change), !c.changed) << (c.shown + " then " + c.change).toStdString();
 }
 
 RUN_ON_EVERY_ENGINE(ShownRowTest);
