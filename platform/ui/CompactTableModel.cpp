@@ -38,7 +38,7 @@ void CompactTableModel::setColumnCount(int count) {
     cells.reserve(rows().size());
     for (int row = 0; row < int(rows().size()); ++row) cells.push_back(rowCells(row));
     columns_ = count;
-    blocks_.clear();
+    texts_ = {};
     textBytes_ = waste_ = 0;
     for (size_t row = 0; row < rows().size(); ++row) storeCellsOf(int(row), cells[row]);
     while (headers_.size() < count) headers_ << QString();
@@ -67,13 +67,21 @@ void CompactTableModel::setColumnTag(int column, const QVariant& tag) {
     columnTags_[column] = tag;
 }
 
+quint32 CompactTableModel::Texts::add(std::shared_ptr<Block> block) {
+    const quint64 first = places.empty() ? 0 : places.back() + blocks.back()->capacity();
+    if (first + block->capacity() > PackedRows::kPlaces)
+        throw OutOfBoundsException(QStringLiteral("The list cannot hold more text."));
+    blocks.push_back(std::move(block));
+    places.push_back(quint32(first));
+    return quint32(first);
+}
+
 void CompactTableModel::storeRow(RowEntry& entry, const char* packed, size_t bytes) {
     // The last block takes the row while it has room without growing: blocks never move.
-    if (blocks_.empty() || blocks_.back()->room() < bytes)
-        blocks_.push_back(std::make_shared<Block>(std::max(kBlockBytes, bytes)));
-    Block& block = *blocks_.back();
-    entry.block = quint32(blocks_.size() - 1);
-    entry.offset = quint32(block.size());
+    if (texts_.blocks.empty() || texts_.blocks.back()->room() < bytes)
+        texts_.add(std::make_shared<Block>(std::max(kBlockBytes, bytes)));
+    Block& block = *texts_.blocks.back();
+    entry.place = texts_.places.back() + quint32(block.size());
     block.append(packed, bytes);
     textBytes_ += bytes;
 }
@@ -82,16 +90,14 @@ CompactTableModel::RowEntry CompactTableModel::storeCells(const QStringList& cel
     std::vector<char> packed;
     for (int column = 0; column < columns_; ++column)
         PackedText::put(packed, column < cells.size() ? QByteArrayView(cells[column].toUtf8()) : QByteArrayView());
-    RowEntry entry{0, 0, 0, 0};
+    RowEntry entry{0, 0, 0};
     storeRow(entry, packed.data(), packed.size());
     return entry;
 }
 
 void CompactTableModel::storeCellsOf(int row, const QStringList& cells) {
     const RowEntry stored = storeCells(cells);
-    RowEntry& entry = editRows()[size_t(row)];
-    entry.block = stored.block;
-    entry.offset = stored.offset;
+    editRows()[size_t(row)].place = stored.place;
 }
 
 void CompactTableModel::appendRows(PackedRows&& packed) {
@@ -117,11 +123,11 @@ void CompactTableModel::appendRows(std::deque<PackedRows>&& batches) {
         if (packed.isEmpty()) continue;
         const int firstOfBatch = int(target.size());
         // The packed text becomes a block of its own as it is, without a copy.
-        const quint32 block = quint32(blocks_.size());
-        textBytes_ += packed.text_.size();
-        blocks_.push_back(std::make_shared<Block>(std::move(packed.text_)));
+        const size_t bytes = packed.text_.size();
+        const quint32 place = texts_.add(std::make_shared<Block>(std::move(packed.text_)));
+        textBytes_ += bytes;
         for (RowEntry entry : packed.rows_) {
-            entry.block = block;
+            entry.place += place;
             target.push_back(entry);
         }
         for (const auto& [row, tag] : packed.otherTags_) otherTags_.insert(firstOfBatch + row, tag);
@@ -140,10 +146,7 @@ int CompactTableModel::appendRow(const QStringList& cells, const QVariant& tag) 
     return row;
 }
 
-const char* CompactTableModel::rowText(int row) const {
-    const RowEntry& entry = rows()[size_t(row)];
-    return blocks_[entry.block]->data() + entry.offset;
-}
+const char* CompactTableModel::rowText(int row) const { return texts_.at(rows()[size_t(row)].place); }
 
 QStringList CompactTableModel::rowCells(int row) const {
     checkRow(row);
@@ -307,10 +310,10 @@ void CompactTableModel::removeAllRows() {
     beginResetModel();
     // Given back a part at a time from the event loop: freeing a million rows at once holds the
     // window, and freeing them on another thread made both threads fight over the allocator's locks.
-    released_.push_back({std::move(rows_), std::move(blocks_)});
+    released_.push_back({std::move(rows_), std::move(texts_.blocks)});
     if (released_.size() == 1) QTimer::singleShot(0, this, &CompactTableModel::releaseSome);
     rows_ = std::make_shared<Rows>();
-    blocks_ = {};
+    texts_ = {};
     otherTags_.clear();
     textBytes_ = waste_ = 0;
     tagOrder_ = TagOrder::Rows;
@@ -338,7 +341,7 @@ void CompactTableModel::reorder(const std::vector<int>& order) {
 CompactTableModel::Snapshot CompactTableModel::snapshot() const {
     Snapshot snapshot;
     snapshot.rows_ = rows_;
-    snapshot.blocks_ = blocks_;
+    snapshot.texts_ = texts_;
     return snapshot;
 }
 
@@ -347,8 +350,7 @@ QByteArrayView CompactTableModel::Snapshot::cell(int row, int column) const {
 }
 
 const char* CompactTableModel::Snapshot::packedCell(int row, int column) const {
-    const RowEntry& entry = (*rows_)[size_t(row)];
-    return PackedText::cellPlace(blocks_[entry.block]->data() + entry.offset, column);
+    return PackedText::cellPlace(texts_.at((*rows_)[size_t(row)].place), column);
 }
 
 CompactTableModel::Snapshot::Reordering CompactTableModel::Snapshot::reordered(PageArray<int> order) const {
@@ -409,7 +411,7 @@ CompactTableModel::Rows& CompactTableModel::editRows() {
 qint64 CompactTableModel::memoryBytes() const {
     qint64 bytes = qint64(rows().size() * sizeof(RowEntry)) + qint64(byTag_.capacity() * sizeof(int)) +
                    qint64(otherTags_.size()) * qint64(sizeof(QVariant) + sizeof(int));
-    for (const auto& block : blocks_) bytes += qint64(block->capacity());
+    for (const auto& block : texts_.blocks) bytes += qint64(block->capacity());
     return bytes;
 }
 
@@ -425,11 +427,10 @@ void CompactTableModel::checkColumn(int column) const {
 
 void CompactTableModel::compactIfWasteful() {
     if (waste_ < kBlockBytes || waste_ * 2 < textBytes_) return;
-    std::vector<std::shared_ptr<Block>> old = std::move(blocks_);
-    blocks_.clear();
+    const Texts old = std::exchange(texts_, {});
     textBytes_ = waste_ = 0;
     for (RowEntry& entry : editRows()) {
-        const char* start = old[entry.block]->data() + entry.offset;
+        const char* start = old.at(entry.place);
         storeRow(entry, start, PackedText::rowBytes(start, columns_));
     }
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -21,10 +22,21 @@
 // is held.
 class CompactTableModel : public QAbstractTableModel {
     Q_OBJECT
-    // Twelve bytes a row, as the rows come packed.
+    // Eight bytes a row, as the rows come packed.
     using RowEntry = PackedRows::Row;
     using Block = TextBlock;
     using Rows = PageArray<RowEntry>;
+    // The blocks of text, each at places of its own: a row's place finds its block.
+    struct Texts {
+        std::vector<std::shared_ptr<Block>> blocks;
+        std::vector<quint32> places;  // where each block begins
+        // Takes a block at the places after the last one's; where it begins.
+        quint32 add(std::shared_ptr<Block> block);
+        const char* at(quint32 place) const {
+            const size_t block = size_t(std::upper_bound(places.begin(), places.end(), place) - places.begin()) - 1;
+            return blocks[block]->data() + (place - places[block]);
+        }
+    };
 
 public:
     explicit CompactTableModel(QObject* parent = nullptr);
@@ -75,7 +87,7 @@ public:
     private:
         friend class CompactTableModel;
         std::shared_ptr<const Rows> rows_;
-        std::vector<std::shared_ptr<Block>> blocks_;
+        Texts texts_;
     };
     // Rows in a new order, and the new place of each old row (newRowOf[old] is its new index).
     struct Snapshot::Reordering {
@@ -121,7 +133,7 @@ private:
     QVariantList columnTags_;
     // Shared with a sort running elsewhere, which reads the rows as they stood; a change copies them first.
     std::shared_ptr<Rows> rows_ = std::make_shared<Rows>();
-    std::vector<std::shared_ptr<Block>> blocks_;
+    Texts texts_;
     quint64 textBytes_ = 0;           // bytes in the blocks
     quint64 waste_ = 0;               // bytes of rewritten or removed rows still in the blocks
     QHash<int, QVariant> otherTags_;  // tags that are not integers, by row
