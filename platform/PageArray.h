@@ -97,6 +97,28 @@ public:
     T* erase(T* at) { return erase(at, at + 1); }
     // Empties the array and gives its pages back.
     void clear() { PageArray().swap(*this); }
+    // The same pages as an array of smaller values, each made of the value in its place by
+    // `convert`: a long array becomes another without a second one beside it. The pages past
+    // the new values go back.
+    template <typename U, typename Convert>
+    PageArray<U> convertedTo(Convert convert) && {
+        static_assert(sizeof(U) <= sizeof(T) && std::is_trivially_copyable_v<U>, "each value is made in place");
+        char* const bytes = reinterpret_cast<char*>(data_);
+        // Front to back, a new value covers only old ones already read.
+        for (size_t i = 0; i < size_; ++i) {
+            T value;
+            std::memcpy(&value, bytes + i * sizeof(T), sizeof(T));
+            const U converted = convert(value);
+            std::memcpy(bytes + i * sizeof(U), &converted, sizeof(U));
+        }
+        PageArray<U> result;
+        result.capacity_ = capacityBytes() / sizeof(U);
+        result.data_ = reinterpret_cast<U*>(std::exchange(data_, nullptr));
+        result.size_ = std::exchange(size_, 0);
+        capacity_ = 0;
+        result.shrinkToFit();
+        return result;
+    }
     // Gives back the pages past the values.
     void shrinkToFit() {
         if (size_ == 0) return clear();
@@ -107,6 +129,9 @@ public:
     }
 
 private:
+    template <typename>
+    friend class PageArray;
+
     size_t capacityBytes() const { return Pages::wholePages(capacity_ * sizeof(T)); }
     void release() {
         if (data_) Pages::unmap(data_, capacityBytes());

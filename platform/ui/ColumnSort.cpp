@@ -127,7 +127,5 @@ PageArray<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, 
         if (order != 0) return order < 0;
         return (a.place & kRowMask) < (b.place & kRowMask);
     });
-    PageArray<int> order(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) order[i] = int(entries[i].place & kRowMask);
-    return order;
+    return std::move(entries).convertedTo<int>([](const SortEntry& entry) { return int(entry.place & kRowMask); });
 }

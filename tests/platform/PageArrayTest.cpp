@@ -64,6 +64,20 @@ TEST(PageArrayTest, GivesItsPagesBackToTheSystem) {
     EXPECT_FALSE(mapped(start, page));
     EXPECT_EQ(bytes.capacity(), 0u);
 
+    // Made smaller in its own pages, it gives back those past its new values.
+    struct Pair {
+        long long key;
+        int value;
+    };
+    PageArray<Pair> pairs(8 * page / sizeof(Pair));
+    for (size_t i = 0; i < pairs.size(); ++i) pairs[i] = {static_cast<long long>(i) * 3, int(i)};
+    const char* const pairPages = reinterpret_cast<const char*>(pairs.data());
+    const PageArray<int> values = std::move(pairs).convertedTo<int>([](const Pair& pair) { return pair.value; });
+    EXPECT_TRUE(pairs.empty());
+    ASSERT_EQ(reinterpret_cast<const char*>(values.data()), pairPages);
+    for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], int(i));
+    EXPECT_FALSE(mapped(pairPages + 4 * page, 4 * page));
+
     const char* gone = nullptr;
     {
         PageArray<char> scoped(8 * page);
