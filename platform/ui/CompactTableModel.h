@@ -13,16 +13,16 @@
 #include <vector>
 
 // A table model for long lists of texts: the rows' cells live, as UTF-8, in
-// blocks of packed text, and each row costs a place in a block and a tag beside
-// its text, held in pages of their own (PageArray): rows a sort replaces go back
-// to the system at once. Rows carry a tag (an integer key in practice), found again through
-// an index of the integer tags; columns carry a tag and a header. Blocks are
-// only ever appended to, never moved: an edited row is written anew at the end,
-// so an edit costs its own row, and a block read elsewhere stays valid while it
-// is held.
+// blocks of packed text, and each row costs eight bytes beside its text, its
+// place among the blocks and its tag, held in pages of their own (PageArray):
+// rows a sort replaces go back to the system at once. Rows carry a tag (an
+// integer key in practice), found again through an index of the integer tags;
+// columns carry a tag and a header. Blocks are only ever appended to, never
+// moved: an edited row is written anew at the end, so an edit costs its own row,
+// and a block read elsewhere stays valid while it is held.
 class CompactTableModel : public QAbstractTableModel {
     Q_OBJECT
-    // Eight bytes a row, as the rows come packed.
+    // As the rows come packed.
     using RowEntry = PackedRows::Row;
     using Block = TextBlock;
     using Rows = PageArray<RowEntry>;
