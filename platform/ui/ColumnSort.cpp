@@ -86,8 +86,10 @@ PageArray<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, 
         throw OutOfBoundsException(QStringLiteral("The list has too many rows to sort."));
     const quint32 numbersGroup = ascending ? 0 : 1, wordsGroup = ascending ? 1 : 0;
     PageArray<SortEntry> entries(size_t(rows.rowCount()));
+    constexpr int kRowsAhead = 16;
     for (int row = 0; row < rows.rowCount(); ++row) {
         if (job && row % 65536 == 0) job->checkCancelled();
+        if (row + kRowsAhead < rows.rowCount()) rows.fetchAhead(row + kRowsAhead);
         const char* const place = rows.packedCell(row, column);
         const QByteArrayView cell = PackedText::cell(place, 0);
         const std::optional<ShownNumber> number = ShownNumber::read(cell);
@@ -112,7 +114,7 @@ PageArray<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, 
     const auto word = [](quint64 key) { return PackedText::cell(reinterpret_cast<const char*>(quintptr(key)), 0); };
     unsigned comparisons = 0;
     // Every two rows differ, by their places at least: the order is total, and equal cells keep theirs.
-    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+    const auto before = [&](const SortEntry& a, const SortEntry& b) {
         if (job && ++comparisons % 4096 == 0) job->checkCancelled();
         const quint32 group = a.place >> kGroupShift;
         if (group != b.place >> kGroupShift) return group < b.place >> kGroupShift;
@@ -126,6 +128,7 @@ PageArray<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, 
         }
         if (order != 0) return order < 0;
         return (a.place & kRowMask) < (b.place & kRowMask);
-    });
+    };
+    std::sort(entries.begin(), entries.end(), before);
     return std::move(entries).convertedTo<int>([](const SortEntry& entry) { return int(entry.place & kRowMask); });
 }

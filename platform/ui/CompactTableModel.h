@@ -79,6 +79,9 @@ public:
         QByteArrayView cell(int row, int column) const;
         // Where a cell's packed text begins (PackedText::cell(place, 0) reads it), valid while the snapshot is held.
         const char* packedCell(int row, int column) const;
+        // Has a row's text fetched ahead of its reading: rows in another order than their texts'
+        // (a list once sorted) are read at the pace of memory, not of its wait.
+        void fetchAhead(int row) const { __builtin_prefetch(texts_.at((*rows_)[size_t(row)].place)); }
         // The same rows in another order, made of `order` (order[i] is the index of the new row i),
         // which goes before the new rows are made.
         struct Reordering;
