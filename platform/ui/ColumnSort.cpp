@@ -129,6 +129,12 @@ PageArray<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, 
         if (order != 0) return order < 0;
         return (a.place & kRowMask) < (b.place & kRowMask);
     };
-    std::sort(entries.begin(), entries.end(), before);
+    // Rows already in this order need no sort, and rows in the very opposite one (a second click on
+    // distinct cells) only turning round: each is told in one pass.
+    const auto notReversed = [&](const SortEntry& upper, const SortEntry& lower) { return !before(lower, upper); };
+    if (std::adjacent_find(entries.begin(), entries.end(), notReversed) == entries.end())
+        std::reverse(entries.begin(), entries.end());
+    else if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::sort(entries.begin(), entries.end(), before);
     return std::move(entries).convertedTo<int>([](const SortEntry& entry) { return int(entry.place & kRowMask); });
 }

@@ -66,6 +66,20 @@ TEST(ColumnSortTest, NumbersByValueThenWordsAsTextNaNAndEmptyCellsLastBothWays) 
                            "NaN", "", "", "NaN"}));
 }
 
+// Rows already in order stay; rows in the very opposite order turn round, with their tags.
+TEST(ColumnSortTest, DistinctCellsTurnRoundOnEachClick) {
+    CompactTableModel model;
+    fill(model, {"b", "10", "a", "2", "C"});
+    const QList<qint64> ascending = {4, 2, 3, 1, 5};
+    for (const bool up : {true, false, true, true}) {
+        sortAndWait(model, up);
+        EXPECT_EQ(shown(cellsOf(model)), shown(up ? QStringList{"2", "10", "a", "b", "C"}
+                                                  : QStringList{"C", "b", "a", "10", "2"}));
+        for (int row = 0; row < model.rowCount(); ++row)
+            EXPECT_EQ(model.rowTag(row).toLongLong(), ascending[up ? row : model.rowCount() - 1 - row]) << row;
+    }
+}
+
 // Where a cell goes: 0 a number, 1 a word, 2 no value to order by.
 int groupOf(const QString& cell) {
     const std::optional<double> number = ShownNumber::valueOf(cell);
