@@ -59,7 +59,7 @@ namespace {
 #pragma pack(push, 4)
 struct SortEntry {
     quint64 key;   // a number's value as bits in order, or where a word's packed text begins
-    quint32 place;  // the group, whether a number's value is its own, and the row
+    quint32 groupAndRow;  // the group, whether a number's value is its own, and the row
 };
 #pragma pack(pop)
 static_assert(sizeof(SortEntry) == 12);
@@ -113,21 +113,21 @@ PageArray<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, 
     };
     const auto word = [](quint64 key) { return PackedText::cell(reinterpret_cast<const char*>(quintptr(key)), 0); };
     unsigned comparisons = 0;
-    // Every two rows differ, by their places at least: the order is total, and equal cells keep theirs.
+    // Every two rows differ, by their rows at least: the order is total, and equal cells keep theirs.
     const auto before = [&](const SortEntry& a, const SortEntry& b) {
         if (job && ++comparisons % 4096 == 0) job->checkCancelled();
-        const quint32 group = a.place >> kGroupShift;
-        if (group != b.place >> kGroupShift) return group < b.place >> kGroupShift;
+        const quint32 group = a.groupAndRow >> kGroupShift;
+        if (group != b.groupAndRow >> kGroupShift) return group < b.groupAndRow >> kGroupShift;
         int order = 0;
         if (group == wordsGroup) {
             order = direction * compare(word(a.key), word(b.key));
         } else if (group == numbersGroup) {
             if (a.key != b.key) return a.key < b.key;
-            if ((a.place | b.place) & kValueShared)
-                order = direction * exactOrder(a.place & kRowMask, b.place & kRowMask);
+            if ((a.groupAndRow | b.groupAndRow) & kValueShared)
+                order = direction * exactOrder(a.groupAndRow & kRowMask, b.groupAndRow & kRowMask);
         }
         if (order != 0) return order < 0;
-        return (a.place & kRowMask) < (b.place & kRowMask);
+        return (a.groupAndRow & kRowMask) < (b.groupAndRow & kRowMask);
     };
     // Rows already in this order need no sort, and rows in the very opposite one (a second click on
     // distinct cells) only turning round: each is told in one pass.
@@ -136,5 +136,6 @@ PageArray<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, 
         std::reverse(entries.begin(), entries.end());
     else if (!std::is_sorted(entries.begin(), entries.end(), before))
         std::sort(entries.begin(), entries.end(), before);
-    return std::move(entries).convertedTo<int>([](const SortEntry& entry) { return int(entry.place & kRowMask); });
+    return std::move(entries).convertedTo<int>(
+        [](const SortEntry& entry) { return int(entry.groupAndRow & kRowMask); });
 }
