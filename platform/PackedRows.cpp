@@ -1,5 +1,7 @@
 #include "platform/PackedRows.h"
 
+#include "platform/Exceptions.h"
+
 PackedRows::PackedRows(int columns, size_t reservedBytes) : columns_(columns), text_(reservedBytes) {}
 
 void PackedRows::addEmptyCells() {
@@ -15,8 +17,10 @@ void PackedRows::endRow(const QVariant& tag) {
 
 void PackedRows::addRow(const QVariant& otherTag) {
     if (otherTag.isValid()) otherTags_.emplace_back(rowCount(), otherTag);
-    rows_.push_back({0, 0, rowStart_, 0});
+    rows_.push_back({rowStart_, 0, 0});
 }
+
+void PackedRows::tooMuchText() { throw OutOfBoundsException(QStringLiteral("The list cannot hold more text.")); }
 
 void PackedRows::endOpenRow() {
     if (cellsInRow_ > 0) endRow(QVariant());

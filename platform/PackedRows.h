@@ -13,15 +13,16 @@
 // in a single step, its text as the model's block.
 class PackedRows {
 public:
-    // A row as the model keeps it, in twelve bytes: an integer key past 32 bits (none in practice)
+    // A row as the model keeps it, in eight bytes: an integer key past 32 bits (none in practice)
     // is kept as another tag.
     struct Row {
-        quint32 block : 31;  // of the model's blocks, set when it takes the rows
+        quint32 place : 31;  // where the row's cells begin: in this text, then among the model's places
         quint32 hasIntTag : 1;
-        quint32 offset;  // of the row's cells in its block
-        qint32 intTag;   // the tag when it is an integer of 32 bits
+        qint32 intTag;  // the tag when it is an integer of 32 bits
     };
     static bool fitsIntTag(qint64 key) { return key == qint32(key); }
+    // Places run below this: the text of a list's rows stays under 2 GiB.
+    static constexpr quint64 kPlaces = quint64(1) << 31;
 
     explicit PackedRows(int columns, size_t reservedBytes = 0);
 
@@ -38,7 +39,7 @@ public:
     void endRow(qint64 key) {
         closeRow();
         if (fitsIntTag(key))
-            rows_.push_back({0, 1, rowStart_, qint32(key)});
+            rows_.push_back({rowStart_, 1, qint32(key)});
         else
             addRow(QVariant(key));
         rowStart_ = quint32(text_.size());
@@ -59,7 +60,9 @@ private:
     void closeRow() {
         if (cellsInRow_ < columns_) addEmptyCells();
         cellsInRow_ = 0;
+        if (rowStart_ >= kPlaces) tooMuchText();
     }
+    [[noreturn]] static void tooMuchText();
     void addEmptyCells();
     // Adds the closed row with a tag kept apart (none when invalid).
     void addRow(const QVariant& otherTag);

@@ -38,11 +38,17 @@ inline quint64 getLength(const char*& in) {
     return length;
 }
 
+// Where the cell `column` of the row packed at `row` begins: its length, then its bytes.
+inline const char* cellPlace(const char* row, int column) {
+    for (int skipped = 0; skipped < column; ++skipped) row += getLength(row);
+    return row;
+}
+
 // The cell `column` of the row packed at `row`.
 inline QByteArrayView cell(const char* row, int column) {
-    for (int skipped = 0; skipped < column; ++skipped) row += getLength(row);
-    const quint64 length = getLength(row);
-    return QByteArrayView(row, qsizetype(length));
+    const char* place = cellPlace(row, column);
+    const quint64 length = getLength(place);
+    return QByteArrayView(place, qsizetype(length));
 }
 
 // The bytes of a row of `columns` cells packed at `row`.

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <QVariantList>
-#include <QVector>
 
 namespace FormBind {
 
@@ -17,14 +16,14 @@ public:
     // The current row's values; a row set after its last row shows nothing.
     explicit ShownRow(const RowSet& row);
 
-    // Whether `stored` holds the same value in every column shown. A value the engine spells
-    // another way is the same: a number as another kind of number or as its text, a text as
-    // its bytes.
+    // Whether `stored` holds the same value in every column shown, each compared by its own
+    // type: a whole number as a 64-bit integer, a real number bit for bit (0 and -0 alike),
+    // a text as a text. A value the engine spells another way is the same: a number as
+    // another kind of number or as its text (read by ShownNumber's rule), a text as its bytes.
     bool sameAs(const RowSet& stored) const;
 
 private:
     QStringList columns_;
-    QVector<int> types_;
     QVariantList values_;
 };
 

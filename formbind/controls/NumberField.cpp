@@ -6,6 +6,7 @@
 #include "formbind/FormBind.h"
 #include "formbind/controls/NumberPattern.h"
 #include "platform/db/ValueText.h"
+#include "platform/ShownNumber.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -265,9 +266,9 @@ void NumberField::ShowColumnValue(const DatabaseColumn* value) {
         return;
     }
     const QString stored = ShownText(value);
-    bool numeric = false;
-    const double parsed = stored.toDouble(&numeric);
-    numeric = numeric && std::isfinite(parsed);
+    // A number as the list reads one, too: what the list sorts as a word is shown as stored.
+    const std::optional<double> shownNumber = ShownNumber::valueOf(stored);
+    const bool numeric = shownNumber && std::isfinite(*shownNumber);
     const double number = Type == Percent ? value->DoubleValue() * 100 : value->DoubleValue();
     if ((numeric || Type == Percent) && std::isfinite(number)) {
         // Shown with the locale's decimal separator, so that it reads back as the same number.

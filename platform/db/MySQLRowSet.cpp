@@ -1,6 +1,7 @@
 #include "platform/db/MySQLRowSet.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
 
@@ -135,11 +136,8 @@ QVariant MySQLRowSet::fetchedValue(int index) {
     switch (kinds_[index]) {
     case MySQLTypes::Fetch::Bytes:
         return QVariant(data);
-    case MySQLTypes::Fetch::Decimal: {
-        bool ok = false;
-        const double number = data.toDouble(&ok);
-        return ok ? QVariant(number) : QVariant(QString::fromLatin1(data));
-    }
+    case MySQLTypes::Fetch::Decimal:
+        return ValueText::decimalValue(data);
     default:
         return QVariant(QString::fromUtf8(data));
     }

@@ -1,6 +1,7 @@
 #include "platform/db/PostgreSQLTypes.h"
 
 #include "platform/db/ColumnTypes.h"
+#include "platform/db/ValueText.h"
 
 #include <memory>
 
@@ -46,13 +47,14 @@ QVariant decode(Oid type, const char* text, int length) {
     case OidOid:
         return QVariant(bytes.toLongLong());
     case Float4Oid:
-    case Float8Oid:
-    case NumericOid: {
+    case Float8Oid: {
         bool ok = false;
         const double number = bytes.toDouble(&ok);
         // NaN and Infinity keep their text.
         return ok ? QVariant(number) : QVariant(QString::fromLatin1(bytes));
     }
+    case NumericOid:
+        return ValueText::decimalValue(bytes);
     case BoolOid:
         return QVariant(length > 0 && text[0] == 't');
     case ByteaOid: {

@@ -1,5 +1,7 @@
 #include "platform/db/ValueText.h"
 
+#include "platform/ShownNumber.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -182,6 +184,19 @@ QString plainNumber(double number) {
     char digits[400];  // the longest fixed text of a double is some 330 characters
     const auto end = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
     return QString::fromLatin1(digits, end.ptr - digits);
+}
+
+QVariant decimalValue(QByteArrayView text) {
+    const std::optional<ShownNumber> number = ShownNumber::read(text);
+    if (number && !number->isNaN() && std::isfinite(number->value())) {
+        if (number->ownsItsValue()) return number->value();
+        // Sixteen or seventeen digits may still be a double's own: its shortest text.
+        char shortest[32];
+        const auto written = std::to_chars(shortest, shortest + sizeof shortest, number->value());
+        const std::optional<ShownNumber> held = ShownNumber::read(QByteArrayView(shortest, written.ptr - shortest));
+        if (held && ShownNumber::same(*held, *number)) return number->value();
+    }
+    return QString::fromLatin1(text);
 }
 
 QString sqlDateTime(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }

@@ -23,6 +23,9 @@ QDateTime toDateTime(const QVariant& value);
 // that reads back as exactly the same number ("12.75", "-3", never "-0").
 // Not finite: the word toText gives.
 QString plainNumber(double number);
+// A decimal as a server gives it ("15.50", "0.12345678901234567891", "NaN"): a double when
+// one holds exactly that number, the text itself otherwise, so that no digit is lost.
+QVariant decimalValue(QByteArrayView text);
 // The SQL date-time text of a moment, "yyyy-MM-dd HH:mm:ss".
 QString sqlDateTime(const QDateTime& moment);
 

@@ -1,11 +1,13 @@
 #include "platform/ui/ColumnSort.h"
 
+#include "platform/Exceptions.h"
+#include "platform/PackedText.h"
+#include "platform/ShownNumber.h"
 #include "platform/ui/HandlerBoundary.h"
 
 #include <QString>
 #include <algorithm>
-#include <charconv>
-#include <numeric>
+#include <cstring>
 
 ColumnSort::ColumnSort(CompactTableModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
@@ -14,27 +16,20 @@ void ColumnSort::sort(int column, bool ascending) {
     column_ = column;
     ascending_ = ascending;
     if (model_.rowCount() < kRowsSortedInPlace) {
-        model_.reorder(sortedOrder(model_.snapshot(), column, ascending));
+        const CompactTableModel::Snapshot rows = model_.snapshot();
+        model_.adoptOrder(rows, rows.reordered(sortedOrder(rows, column, ascending)));
         emit finished();
         return;
     }
-    struct Sorted {
-        std::vector<int> order;
-        std::shared_ptr<const CompactTableModel::Snapshot::Rows> rows;
-    };
     // The snapshot is the work's, and goes on this thread once the job is joined: until then the
     // model changes its rows only as a copy.
     job_.start(
         [rows = model_.snapshot(), column, ascending](const JobContext& job) {
-            Sorted sorted;
-            sorted.order = sortedOrder(rows, column, ascending, &job);
-            sorted.rows = rows.reordered(sorted.order);
-            return sorted;
+            return rows.reordered(sortedOrder(rows, column, ascending, &job));
         },
-        [this, from = model_.snapshot()](JobEnd<Sorted> end) mutable {
+        [this, from = model_.snapshot()](JobEnd<CompactTableModel::Snapshot::Reordering> end) mutable {
             ui::atHandlerBoundary([&] {
-                Sorted sorted = end.take();
-                const bool adopted = model_.adoptOrder(from, sorted.order, std::move(sorted.rows));
+                const bool adopted = model_.adoptOrder(from, end.take());
                 from = {};  // the model alone holds its rows again
                 // Rows that changed meanwhile are sorted again.
                 if (!adopted) return sort(column_, ascending_);
@@ -57,42 +52,90 @@ int ColumnSort::compare(QByteArrayView a, QByteArrayView b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-std::optional<double> ColumnSort::number(QByteArrayView text) {
-    // A whole cell of plain decimal digits, with a sign and a fraction at most, as the list shows amounts.
-    if (text.isEmpty()) return std::nullopt;
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return value;
+namespace {
+
+// How a cell is ordered: its group first, then its key within the group, then its row.
+// Twelve bytes, so that a million rows sort in little memory.
+#pragma pack(push, 4)
+struct SortEntry {
+    quint64 key;   // a number's value as bits in order, or where a word's packed text begins
+    quint32 groupAndRow;  // the group, whether a number's value is its own, and the row
+};
+#pragma pack(pop)
+static_assert(sizeof(SortEntry) == 12);
+
+constexpr quint32 kRowBits = 29;
+constexpr quint32 kRowMask = (1u << kRowBits) - 1;
+constexpr quint32 kValueShared = 1u << kRowBits;  // another number may have the same value
+constexpr quint32 kGroupShift = kRowBits + 1;
+constexpr quint32 kLastGroup = 2;  // cells with no value to order by: empty ones and NaN
+
+// The bits of a double, in the order of the values: negative numbers below positive ones.
+quint64 orderedBits(double value) {
+    if (value == 0) value = 0;  // -0 is 0
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
 }
 
-std::vector<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
+}  // namespace
+
+PageArray<int> ColumnSort::sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
                                          const JobContext* job) {
-    std::vector<QByteArrayView> cells;
-    // Numbers sort by their value, before any text: 9 before 10, where text order puts "10" first.
-    std::vector<std::optional<double>> numbers;
-    cells.reserve(size_t(rows.rowCount()));
-    numbers.reserve(size_t(rows.rowCount()));
+    if (quint32(rows.rowCount()) > kRowMask)
+        throw OutOfBoundsException(QStringLiteral("The list has too many rows to sort."));
+    const quint32 numbersGroup = ascending ? 0 : 1, wordsGroup = ascending ? 1 : 0;
+    PageArray<SortEntry> entries(size_t(rows.rowCount()));
+    constexpr int kRowsAhead = 16;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        cells.push_back(rows.cell(row, column));
-        numbers.push_back(number(cells.back()));
+        if (job && row % 65536 == 0) job->checkCancelled();
+        if (row + kRowsAhead < rows.rowCount()) rows.fetchAhead(row + kRowsAhead);
+        const char* const place = rows.packedCell(row, column);
+        const QByteArrayView cell = PackedText::cell(place, 0);
+        const std::optional<ShownNumber> number = ShownNumber::read(cell);
+        SortEntry& entry = entries[size_t(row)];
+        if (cell.isEmpty() || (number && number->isNaN())) {
+            entry = {0, kLastGroup << kGroupShift | quint32(row)};
+        } else if (number) {
+            // Descending, the keys run the other way round.
+            const quint64 key = orderedBits(number->value());
+            entry = {ascending ? key : ~key,
+                     numbersGroup << kGroupShift | (number->ownsItsValue() ? 0 : kValueShared) | quint32(row)};
+        } else {
+            entry = {quint64(quintptr(place)), wordsGroup << kGroupShift | quint32(row)};
+        }
     }
-    std::vector<int> order(cells.size());
-    std::iota(order.begin(), order.end(), 0);
+    const int direction = ascending ? 1 : -1;
+    // Two numbers of the same value that may differ beyond it are read again, in full.
+    const auto exactOrder = [&](quint32 a, quint32 b) {
+        const QByteArrayView x = rows.cell(int(a), column), y = rows.cell(int(b), column);
+        return ShownNumber::compare(*ShownNumber::read(x), *ShownNumber::read(y));
+    };
+    const auto word = [](quint64 key) { return PackedText::cell(reinterpret_cast<const char*>(quintptr(key)), 0); };
     unsigned comparisons = 0;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    // Every two rows differ, by their rows at least: the order is total, and equal cells keep theirs.
+    const auto before = [&](const SortEntry& a, const SortEntry& b) {
         if (job && ++comparisons % 4096 == 0) job->checkCancelled();
-        const std::optional<double>& x = numbers[size_t(a)];
-        const std::optional<double>& y = numbers[size_t(b)];
-        int result;
-        if (x && y)
-            result = *x < *y ? -1 : *y < *x ? 1 : 0;
-        else if (x || y)
-            result = x ? -1 : 1;
-        else
-            result = compare(cells[size_t(a)], cells[size_t(b)]);
-        return ascending ? result < 0 : result > 0;
-    });
-    return order;
+        const quint32 group = a.groupAndRow >> kGroupShift;
+        if (group != b.groupAndRow >> kGroupShift) return group < b.groupAndRow >> kGroupShift;
+        int order = 0;
+        if (group == wordsGroup) {
+            order = direction * compare(word(a.key), word(b.key));
+        } else if (group == numbersGroup) {
+            if (a.key != b.key) return a.key < b.key;
+            if ((a.groupAndRow | b.groupAndRow) & kValueShared)
+                order = direction * exactOrder(a.groupAndRow & kRowMask, b.groupAndRow & kRowMask);
+        }
+        if (order != 0) return order < 0;
+        return (a.groupAndRow & kRowMask) < (b.groupAndRow & kRowMask);
+    };
+    // Rows already in this order need no sort, and rows in the very opposite one (a second click on
+    // distinct cells) only turning round: each is told in one pass.
+    const auto notReversed = [&](const SortEntry& upper, const SortEntry& lower) { return !before(lower, upper); };
+    if (std::adjacent_find(entries.begin(), entries.end(), notReversed) == entries.end())
+        std::reverse(entries.begin(), entries.end());
+    else if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::sort(entries.begin(), entries.end(), before);
+    return std::move(entries).convertedTo<int>(
+        [](const SortEntry& entry) { return int(entry.groupAndRow & kRowMask); });
 }

@@ -4,11 +4,12 @@
 #include "platform/ui/CompactTableModel.h"
 
 #include <QObject>
-#include <optional>
-#include <vector>
 
-// Sorts a model's rows by one column: cells that are numbers by their value, before the
-// texts, and texts case-insensitively as QString::compare does; equal rows keep their order;
+// Sorts a model's rows by one column. A cell that is a number as the program shows one
+// (ShownNumber) goes by its value, from -Infinity to Infinity; any other text is a word and
+// goes case-insensitively as QString::compare orders it. Ascending, the numbers come before
+// the words; descending, the words come first, each the other way round. Cells with no
+// value to order by, empty ones and NaN, come last both ways. Equal rows keep their order;
 // the rows move with their tags. A short list is sorted at once; a long one by a job over a
 // snapshot of the rows, which puts them in their new order there too; rows that changed
 // meanwhile are sorted again. `finished` tells when the rows stand in the new order.
@@ -25,12 +26,10 @@ public:
 
     // The order on the calling thread: order[i] is the old index of the new row i. A job's sort
     // stops at its next few thousand comparisons once the job is cancelled.
-    static std::vector<int> sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
-                                        const JobContext* job = nullptr);
+    static PageArray<int> sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
+                                      const JobContext* job = nullptr);
     // QString::compare(a, b, Qt::CaseInsensitive) of two UTF-8 texts.
     static int compare(QByteArrayView a, QByteArrayView b);
-    // The value of a cell that is a plain decimal number ("-12.5", "9999"); nothing otherwise.
-    static std::optional<double> number(QByteArrayView text);
 
     // Lists shorter than this are sorted at once, on the calling thread.
     static constexpr int kRowsSortedInPlace = 20000;

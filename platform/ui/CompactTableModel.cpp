@@ -47,7 +47,7 @@ void CompactTableModel::setColumnCount(int count) {
     cells.reserve(rows().size());
     for (int row = 0; row < int(rows().size()); ++row) cells.push_back(rowCells(row));
     columns_ = count;
-    blocks_.clear();
+    texts_ = {};
     textBytes_ = waste_ = 0;
     for (size_t row = 0; row < rows().size(); ++row) storeCellsOf(int(row), cells[row]);
     while (headers_.size() < count) headers_ << QString();
@@ -76,13 +76,21 @@ void CompactTableModel::setColumnTag(int column, const QVariant& tag) {
     columnTags_[column] = tag;
 }
 
+quint32 CompactTableModel::Texts::add(std::shared_ptr<Block> block) {
+    const quint64 first = places.empty() ? 0 : places.back() + blocks.back()->capacity();
+    if (first + block->capacity() > PackedRows::kPlaces)
+        throw OutOfBoundsException(QStringLiteral("The list cannot hold more text."));
+    blocks.push_back(std::move(block));
+    places.push_back(quint32(first));
+    return quint32(first);
+}
+
 void CompactTableModel::storeRow(RowEntry& entry, const char* packed, size_t bytes) {
     // The last block takes the row while it has room without growing: blocks never move.
-    if (blocks_.empty() || blocks_.back()->room() < bytes)
-        blocks_.push_back(std::make_shared<Block>(std::max(kBlockBytes, bytes)));
-    Block& block = *blocks_.back();
-    entry.block = quint32(blocks_.size() - 1);
-    entry.offset = quint32(block.size());
+    if (texts_.blocks.empty() || texts_.blocks.back()->room() < bytes)
+        texts_.add(std::make_shared<Block>(std::max(kBlockBytes, bytes)));
+    Block& block = *texts_.blocks.back();
+    entry.place = texts_.places.back() + quint32(block.size());
     block.append(packed, bytes);
     textBytes_ += bytes;
 }
@@ -91,16 +99,14 @@ CompactTableModel::RowEntry CompactTableModel::storeCells(const QStringList& cel
     std::vector<char> packed;
     for (int column = 0; column < columns_; ++column)
         PackedText::put(packed, column < cells.size() ? QByteArrayView(cells[column].toUtf8()) : QByteArrayView());
-    RowEntry entry{0, 0, 0, 0};
+    RowEntry entry{0, 0, 0};
     storeRow(entry, packed.data(), packed.size());
     return entry;
 }
 
 void CompactTableModel::storeCellsOf(int row, const QStringList& cells) {
     const RowEntry stored = storeCells(cells);
-    RowEntry& entry = editRows()[size_t(row)];
-    entry.block = stored.block;
-    entry.offset = stored.offset;
+    editRows()[size_t(row)].place = stored.place;
 }
 
 void CompactTableModel::appendRows(PackedRows&& packed) {
@@ -126,11 +132,11 @@ void CompactTableModel::appendRows(std::deque<PackedRows>&& batches) {
         if (packed.isEmpty()) continue;
         const int firstOfBatch = int(target.size());
         // The packed text becomes a block of its own as it is, without a copy.
-        const quint32 block = quint32(blocks_.size());
-        textBytes_ += packed.text_.size();
-        blocks_.push_back(std::make_shared<Block>(std::move(packed.text_)));
+        const size_t bytes = packed.text_.size();
+        const quint32 place = texts_.add(std::make_shared<Block>(std::move(packed.text_)));
+        textBytes_ += bytes;
         for (RowEntry entry : packed.rows_) {
-            entry.block = block;
+            entry.place += place;
             target.push_back(entry);
         }
         for (const auto& [row, tag] : packed.otherTags_) otherTags_.insert(firstOfBatch + row, tag);
@@ -149,10 +155,7 @@ int CompactTableModel::appendRow(const QStringList& cells, const QVariant& tag) 
     return row;
 }
 
-const char* CompactTableModel::rowText(int row) const {
-    const RowEntry& entry = rows()[size_t(row)];
-    return blocks_[entry.block]->data() + entry.offset;
-}
+const char* CompactTableModel::rowText(int row) const { return texts_.at(rows()[size_t(row)].place); }
 
 QStringList CompactTableModel::rowCells(int row) const {
     checkRow(row);
@@ -196,7 +199,7 @@ void CompactTableModel::setRowTag(int row, const QVariant& tag) {
     const bool inOrder = entry.hasIntTag && (row == 0 || rows()[size_t(row) - 1].intTag <= entry.intTag) &&
                          (row + 1 == int(rows().size()) || entry.intTag <= rows()[size_t(row) + 1].intTag);
     if (tagOrder_ == TagOrder::Index) {
-        std::erase(byTag_, row);
+        unindexRow(row);
         indexRow(row);
     } else if (tagOrder_ == TagOrder::Rows && !inOrder) {
         tagOrder_ = TagOrder::Unknown;
@@ -209,6 +212,10 @@ void CompactTableModel::indexRow(int row) {
     const auto place = std::upper_bound(byTag_.begin(), byTag_.end(), entry.intTag,
                                         [this](qint64 k, int indexed) { return k < rows()[size_t(indexed)].intTag; });
     byTag_.insert(place, row);
+}
+
+void CompactTableModel::unindexRow(int row) {
+    byTag_.erase(std::remove(byTag_.begin(), byTag_.end(), row), byTag_.end());
 }
 
 int CompactTableModel::rowOfTag(const QVariant& tag) const {
@@ -256,7 +263,6 @@ void CompactTableModel::noteAppendedTags(int first) {
         tagOrder_ = TagOrder::Unknown;
         return;
     }
-    // Walked by iterator: indexing a deque row by row costs more than the check.
     const Rows& all = rows();
     const RowEntry* previous = first > 0 ? &all[size_t(first) - 1] : nullptr;
     for (auto entry = all.begin() + first; entry != all.end(); ++entry) {
@@ -280,7 +286,7 @@ void CompactTableModel::buildTagIndex() const {
         byTag_.push_back(int(row));
     }
     if (rowsInOrder) {
-        byTag_ = {};
+        byTag_.clear();
         tagOrder_ = TagOrder::Rows;
         return;
     }
@@ -301,7 +307,7 @@ void CompactTableModel::removeRowAt(int row) {
         otherTags_ = shifted;
     }
     if (tagOrder_ == TagOrder::Index) {
-        std::erase(byTag_, row);
+        unindexRow(row);
         for (int& indexed : byTag_)
             if (indexed > row) --indexed;
     }
@@ -313,26 +319,22 @@ void CompactTableModel::removeAllRows() {
     beginResetModel();
     // Given back a part at a time from the event loop: freeing a million rows at once holds the
     // window, and freeing them on another thread made both threads fight over the allocator's locks.
-    released_.push_back({std::move(rows_), std::move(blocks_)});
+    released_.push_back({std::move(rows_), std::move(texts_.blocks)});
     if (released_.size() == 1) QTimer::singleShot(0, this, &CompactTableModel::releaseSome);
     rows_ = std::make_shared<Rows>();
-    blocks_ = {};
+    texts_ = {};
     otherTags_.clear();
     textBytes_ = waste_ = 0;
     tagOrder_ = TagOrder::Rows;
-    byTag_ = {};
+    byTag_.clear();
     endResetModel();
 }
 
 void CompactTableModel::releaseSome() {
-    constexpr size_t kRowsAtOnce = 100000;
     constexpr size_t kBlocksAtOnce = 16;
     Released& oldest = released_.front();
-    // Rows a sort elsewhere still reads are left to it.
-    if (oldest.rows && oldest.rows.use_count() == 1 && oldest.rows->size() > kRowsAtOnce)
-        oldest.rows->erase(oldest.rows->begin(), oldest.rows->begin() + kRowsAtOnce);
-    else
-        oldest.rows.reset();
+    // The rows' pages go at once; rows a sort elsewhere still reads are left to it.
+    oldest.rows.reset();
     for (size_t i = 0; i < kBlocksAtOnce && !oldest.blocks.empty(); ++i) oldest.blocks.pop_back();
     if (!oldest.rows && oldest.blocks.empty()) released_.pop_front();
     if (!released_.empty()) QTimer::singleShot(0, this, &CompactTableModel::releaseSome);
@@ -340,38 +342,52 @@ void CompactTableModel::releaseSome() {
 
 void CompactTableModel::reorder(const std::vector<int>& order) {
     const Snapshot now = snapshot();
-    adoptOrder(now, order, now.reordered(order));
+    PageArray<int> pages(order.size());
+    std::copy(order.begin(), order.end(), pages.begin());
+    adoptOrder(now, now.reordered(std::move(pages)));
 }
 
 CompactTableModel::Snapshot CompactTableModel::snapshot() const {
     Snapshot snapshot;
     snapshot.rows_ = rows_;
-    snapshot.blocks_ = blocks_;
+    snapshot.texts_ = texts_;
     return snapshot;
 }
 
 QByteArrayView CompactTableModel::Snapshot::cell(int row, int column) const {
-    const RowEntry& entry = (*rows_)[size_t(row)];
-    return PackedText::cell(blocks_[entry.block]->data() + entry.offset, column);
+    return PackedText::cell(packedCell(row, column), 0);
 }
 
-std::shared_ptr<const CompactTableModel::Rows> CompactTableModel::Snapshot::reordered(
-    const std::vector<int>& order) const {
-    if (order.size() != rows_->size())
-        throw OutOfBoundsException(QStringLiteral("A reordering must name every row."));
-    auto reordered = std::make_shared<Rows>();
-    for (const int row : order) reordered->push_back((*rows_)[size_t(row)]);
-    return reordered;
+const char* CompactTableModel::Snapshot::packedCell(int row, int column) const {
+    return PackedText::cellPlace(texts_.at((*rows_)[size_t(row)].place), column);
 }
 
-bool CompactTableModel::adoptOrder(const Snapshot& from, const std::vector<int>& order,
-                                   std::shared_ptr<const Rows> reordered) {
+CompactTableModel::Snapshot::Reordering CompactTableModel::Snapshot::reordered(PageArray<int> order) const {
+    const size_t count = rows_->size();
+    Reordering reordering;
+    reordering.newRowOf.resize(count);
+    std::fill(reordering.newRowOf.begin(), reordering.newRowOf.end(), -1);
+    bool named = order.size() == count;
+    for (size_t row = 0; named && row < count; ++row) {
+        const size_t old = size_t(order[row]);
+        named = old < count && reordering.newRowOf[old] < 0;
+        if (named) reordering.newRowOf[old] = int(row);
+    }
+    if (!named) throw OutOfBoundsException(QStringLiteral("A reordering must name every row once."));
+    // The order goes before the new rows come: a long list's rows are held twice, never three times.
+    order.clear();
+    auto rows = std::make_shared<Rows>(count);
+    for (size_t old = 0; old < count; ++old) (*rows)[size_t(reordering.newRowOf[old])] = (*rows_)[old];
+    reordering.rows = std::move(rows);
+    return reordering;
+}
+
+bool CompactTableModel::adoptOrder(const Snapshot& from, Snapshot::Reordering&& reordering) {
     if (from.rows_ != rows_) return false;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRowOf(order.size());
-    for (size_t i = 0; i < order.size(); ++i) newRowOf[size_t(order[i])] = int(i);
+    const PageArray<int>& newRowOf = reordering.newRowOf;
     // Held by nobody else now: the snapshot's rows were these.
-    rows_ = std::const_pointer_cast<Rows>(std::move(reordered));
+    rows_ = std::const_pointer_cast<Rows>(std::move(reordering.rows));
     if (!otherTags_.isEmpty()) {
         QHash<int, QVariant> tags;
         for (auto tag = otherTags_.cbegin(); tag != otherTags_.cend(); ++tag)
@@ -383,9 +399,10 @@ bool CompactTableModel::adoptOrder(const Snapshot& from, const std::vector<int>&
     QModelIndexList after;
     for (const QModelIndex& index : before) after << this->index(newRowOf[size_t(index.row())], index.column());
     changePersistentIndexList(before, after);
-    // The index keeps its tag order: only the rows it names move.
+    // The index keeps its tag order: only the rows it names move. Rows that were in tag order
+    // stand, by tag, at their new places.
     if (tagOrder_ == TagOrder::Rows) {
-        byTag_ = std::move(newRowOf);
+        byTag_ = std::move(reordering.newRowOf);
         tagOrder_ = TagOrder::Index;
     } else if (tagOrder_ == TagOrder::Index) {
         for (int& row : byTag_) row = newRowOf[size_t(row)];
@@ -403,7 +420,7 @@ CompactTableModel::Rows& CompactTableModel::editRows() {
 qint64 CompactTableModel::memoryBytes() const {
     qint64 bytes = qint64(rows().size() * sizeof(RowEntry)) + qint64(byTag_.capacity() * sizeof(int)) +
                    qint64(otherTags_.size()) * qint64(sizeof(QVariant) + sizeof(int));
-    for (const auto& block : blocks_) bytes += qint64(block->capacity());
+    for (const auto& block : texts_.blocks) bytes += qint64(block->capacity());
     return bytes;
 }
 
@@ -419,11 +436,10 @@ void CompactTableModel::checkColumn(int column) const {
 
 void CompactTableModel::compactIfWasteful() {
     if (waste_ < kBlockBytes || waste_ * 2 < textBytes_) return;
-    std::vector<std::shared_ptr<Block>> old = std::move(blocks_);
-    blocks_.clear();
+    const Texts old = std::exchange(texts_, {});
     textBytes_ = waste_ = 0;
     for (RowEntry& entry : editRows()) {
-        const char* start = old[entry.block]->data() + entry.offset;
+        const char* start = old.at(entry.place);
         storeRow(entry, start, PackedText::rowBytes(start, columns_));
     }
 }

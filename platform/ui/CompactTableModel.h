@@ -1,28 +1,42 @@
 #pragma once
 
 #include "platform/PackedRows.h"
+#include "platform/PageArray.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <vector>
 
 // A table model for long lists of texts: the rows' cells live, as UTF-8, in
-// blocks of packed text, and each row costs a place in a block and a tag beside
-// its text. Rows carry a tag (an integer key in practice), found again through
-// an index of the integer tags; columns carry a tag and a header. Blocks are
-// only ever appended to, never moved: an edited row is written anew at the end,
-// so an edit costs its own row, and a block read elsewhere stays valid while it
-// is held.
+// blocks of packed text, and each row costs eight bytes beside its text, its
+// place among the blocks and its tag, held in pages of their own (PageArray):
+// rows a sort replaces go back to the system at once. Rows carry a tag (an
+// integer key in practice), found again through an index of the integer tags;
+// columns carry a tag and a header. Blocks are only ever appended to, never
+// moved: an edited row is written anew at the end, so an edit costs its own row,
+// and a block read elsewhere stays valid while it is held.
 class CompactTableModel : public QAbstractTableModel {
     Q_OBJECT
-    // Twelve bytes a row, as the rows come packed.
+    // As the rows come packed.
     using RowEntry = PackedRows::Row;
     using Block = TextBlock;
-    using Rows = std::deque<RowEntry>;
+    using Rows = PageArray<RowEntry>;
+    // The blocks of text, each at places of its own: a row's place finds its block.
+    struct Texts {
+        std::vector<std::shared_ptr<Block>> blocks;
+        std::vector<quint32> places;  // where each block begins
+        // Takes a block at the places after the last one's; where it begins.
+        quint32 add(std::shared_ptr<Block> block);
+        const char* at(quint32 place) const {
+            const size_t block = size_t(std::upper_bound(places.begin(), places.end(), place) - places.begin()) - 1;
+            return blocks[block]->data() + (place - places[block]);
+        }
+    };
 
 public:
     explicit CompactTableModel(QObject* parent = nullptr);
@@ -63,18 +77,30 @@ public:
         using Rows = CompactTableModel::Rows;
         int rowCount() const { return int(rows_->size()); }
         QByteArrayView cell(int row, int column) const;
-        // The same rows in another order: order[i] is the index of the new row i.
-        std::shared_ptr<const Rows> reordered(const std::vector<int>& order) const;
+        // Where a cell's packed text begins (PackedText::cell(place, 0) reads it), valid while the snapshot is held.
+        const char* packedCell(int row, int column) const;
+        // Has a row's text fetched ahead of its reading: rows in another order than their texts'
+        // (a list once sorted) are read at the pace of memory, not of its wait.
+        void fetchAhead(int row) const { __builtin_prefetch(texts_.at((*rows_)[size_t(row)].place)); }
+        // The same rows in another order, made of `order` (order[i] is the index of the new row i),
+        // which goes before the new rows are made.
+        struct Reordering;
+        Reordering reordered(PageArray<int> order) const;
 
     private:
         friend class CompactTableModel;
         std::shared_ptr<const Rows> rows_;
-        std::vector<std::shared_ptr<Block>> blocks_;
+        Texts texts_;
+    };
+    // Rows in a new order, and the new place of each old row (newRowOf[old] is its new index).
+    struct Snapshot::Reordering {
+        std::shared_ptr<const Rows> rows;
+        PageArray<int> newRowOf;
     };
     Snapshot snapshot() const;
     // Puts the rows in the order a snapshot's rows were put in elsewhere (Snapshot::reordered);
     // false, and nothing changes, when the rows changed since the snapshot.
-    bool adoptOrder(const Snapshot& from, const std::vector<int>& order, std::shared_ptr<const Rows> reordered);
+    bool adoptOrder(const Snapshot& from, Snapshot::Reordering&& reordering);
 
     // Bytes held for the rows: the text blocks, places and tags, and the key index.
     qint64 memoryBytes() const;
@@ -103,6 +129,7 @@ private:
     void noteAppendedTags(int first);
     void buildTagIndex() const;
     void indexRow(int row);
+    void unindexRow(int row);
     // Frees a part of the removed rows' memory, and comes back for the rest.
     void releaseSome();
 
@@ -111,12 +138,12 @@ private:
     QVariantList columnTags_;
     // Shared with a sort running elsewhere, which reads the rows as they stood; a change copies them first.
     std::shared_ptr<Rows> rows_ = std::make_shared<Rows>();
-    std::vector<std::shared_ptr<Block>> blocks_;
+    Texts texts_;
     quint64 textBytes_ = 0;           // bytes in the blocks
     quint64 waste_ = 0;               // bytes of rewritten or removed rows still in the blocks
     QHash<int, QVariant> otherTags_;  // tags that are not integers, by row
     mutable TagOrder tagOrder_ = TagOrder::Rows;
-    mutable std::vector<int> byTag_;  // rows with integer tags, by tag
+    mutable PageArray<int> byTag_;  // rows with integer tags, by tag
     // Removed rows whose memory is still being given back.
     struct Released {
         std::shared_ptr<Rows> rows;

@@ -242,11 +242,12 @@ TEST_P(BoundValueControlTest, NumberFieldSavesANumberExactlyAsTyped) {
 
 // A stored value the field cannot give back as a finite number (an infinity another program
 // wrote, a text, NULL) once showed as "inf" or as its text, and an edit that never touched it
-// stored 0 in its place.
+// stored 0 in its place. A text is a number only as the list reads one too: "1E5" is a word there.
 TEST_P(BoundValueControlTest, NumberFieldKeepsAStoredValueItCannotGiveBackUntilAnotherIsTyped) {
     const double inf = std::numeric_limits<double>::infinity();
     db.database->ExecuteSQL("INSERT INTO tracking (id, datetime) VALUES (4, '2026-01-08 08:00:00')");
-    addColumn("price REAL", {inf, "abc", QVariant(), -inf});
+    db.database->ExecuteSQL("INSERT INTO tracking (id, datetime) VALUES (5, '2026-01-09 08:00:00')");
+    addColumn("price REAL", {inf, "abc", QVariant(), -inf, QByteArray("1E5")});
     addColumn("share REAL", {1e307});  // shown multiplied by 100: beyond a double
     auto* price = window.add<NumberField>("numPrice", "price");
     auto* share = window.add<NumberField>("numShare", "share");
@@ -257,7 +258,11 @@ TEST_P(BoundValueControlTest, NumberFieldKeepsAStoredValueItCannotGiveBackUntilA
         int row;
         QString shown;
         QVariant stored;
-    } cases[] = {{0, "Infinity", inf}, {1, "abc", "abc"}, {2, "", QVariant()}, {3, "-Infinity", -inf}};
+    } cases[] = {{0, "Infinity", inf},
+                 {1, "abc", "abc"},
+                 {2, "", QVariant()},
+                 {3, "-Infinity", -inf},
+                 {4, "1E5", QByteArray("1E5")}};
     for (const auto& c : cases) {
         window.list->setSelectedRowIndex(c.row);
         EXPECT_EQ(price->text(), c.shown) << c.row;

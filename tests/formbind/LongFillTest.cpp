@@ -362,6 +362,37 @@ TEST_F(LongFillTest, ALongListSortsWithoutHoldingTheWindowAndKeepsKeysAndSelecti
     EXPECT_EQ(window.list->RowTagAt(window.list->RowWithTag(qint64(5))).toLongLong(), 5);
 }
 
+// A click while the list still fills sorts it once its last row is in; rows that change while
+// a sort runs are sorted again, with their change.
+TEST_F(LongFillTest, ASortWaitsForTheFillAndSortsAgainWhatChangedMeanwhile) {
+    QObject::connect(window.list, &FormBind::QueryRowsListBox::SortFinished, [this] { ++sorted; });
+    const auto amountsInOrder = [this](bool ascending) {
+        for (int row = 1; row < window.list->RowCount(); ++row) {
+            const double before = window.list->CellTextAt(row - 1, 1).toDouble();
+            const double amount = window.list->CellTextAt(row, 1).toDouble();
+            if (ascending ? before > amount : before < amount) return false;
+        }
+        return true;
+    };
+    window.search->Search();
+    ASSERT_TRUE(window.list->IsFilling());
+    emit window.list->horizontalHeader()->sectionClicked(1);
+    EXPECT_TRUE(window.list->IsSorting());
+    ASSERT_TRUE(waitUntil([this] { return sorted == 1; }, 20000));
+    EXPECT_EQ(window.list->RowCount(), 60000);
+    EXPECT_TRUE(amountsInOrder(true));
+
+    emit window.list->horizontalHeader()->sectionClicked(1);
+    ASSERT_TRUE(window.list->IsSorting());
+    const QVariant changed = window.list->RowTagAt(0);
+    window.list->setCellTextAt(0, 1, "100000");
+    ASSERT_TRUE(waitUntil([this] { return sorted == 2; }, 20000));
+    EXPECT_FALSE(window.list->IsSorting());
+    EXPECT_EQ(window.list->RowWithTag(changed), 0);
+    EXPECT_TRUE(amountsInOrder(false));
+    EXPECT_EQ(window.list->RowTagAt(window.list->RowWithTag(qint64(777))).toLongLong(), 777);
+}
+
 // Memory that runs out on a read's or a sort's thread is shown once, as a handler's failure is;
 // the list keeps what it had, and the next search or sort works.
 TEST_F(LongFillTest, ASearchWhoseReadRunsOutOfMemoryIsShownOnce) {

@@ -67,3 +67,25 @@ TEST(ValueTextTest, ANumberThatIsNotFiniteReadsAsAWord) {
     EXPECT_EQ(ValueText::toInteger(-inf), std::numeric_limits<qint64>::min());
     EXPECT_EQ(ValueText::toInteger(std::numeric_limits<double>::quiet_NaN()), 0);
 }
+
+// A server's decimal keeps every digit: a double when one holds exactly that number, its text otherwise.
+TEST(ValueTextTest, ADecimalIsADoubleOnlyWhenOneHoldsItExactly) {
+    const struct {
+        const char* text;
+        QVariant value;
+    } cases[] = {
+        {"15.50000000000000000000", 15.5},
+        {"-7", -7.0},
+        {"0.30000000000000004", 0.30000000000000004},  // seventeen digits, a double's own
+        {"0.12345678901234567891", QString("0.12345678901234567891")},
+        {"12345678901234567", QString("12345678901234567")},
+        {"1e400", QString("1e400")},
+        {"NaN", QString("NaN")},
+        {"Infinity", QString("Infinity")},
+    };
+    for (const auto& c : cases) {
+        const QVariant value = ValueText::decimalValue(c.text);
+        EXPECT_EQ(value.typeId(), c.value.typeId()) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}

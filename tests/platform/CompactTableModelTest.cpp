@@ -1,0 +1,57 @@
+#include "platform/ui/CompactTableModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void expectRows(const CompactTableModel& model, const QList<QStringList>& rows, const QList<qint64>& tags) {
+    ASSERT_EQ(model.rowCount(), rows.size());
+    for (int row = 0; row < model.rowCount(); ++row) {
+        ASSERT_EQ(model.rowCells(row), rows[row]) << row;
+        ASSERT_EQ(model.rowTag(row).toLongLong(), tags[row]) << row;
+    }
+}
+
+}  // namespace
+
+// A row's text is found by its place wherever its block is: rows that came in batches or one by
+// one, rewritten until their old text is packed away, after a removal and a new column count.
+TEST(CompactTableModelTest, EveryRowKeepsItsTextThroughBatchesEditsAndCompaction) {
+    CompactTableModel model;
+    model.setColumnCount(2);
+    QList<QStringList> rows;
+    QList<qint64> tags;
+    for (int batch = 0; batch < 3; ++batch) {
+        PackedRows packed(2);
+        for (int i = 0; i < 1000; ++i) {
+            const qint64 tag = rows.size() + 1;
+            rows << QStringList{QStringLiteral("row %1").arg(tag), QString(int(tag % 7), QLatin1Char('x'))};
+            tags << tag;
+            for (const QString& cell : rows.last()) packed.addCell(cell.toUtf8());
+            packed.endRow(tag);
+        }
+        model.appendRows(std::move(packed));
+    }
+    for (int i = 0; i < 10; ++i) {
+        const qint64 tag = rows.size() + 1;
+        rows << QStringList{QStringLiteral("single %1").arg(tag), QStringLiteral("ü")};
+        tags << tag;
+        model.appendRow(rows.last(), tag);
+    }
+    expectRows(model, rows, tags);
+
+    for (int round = 0; round < 40; ++round) {
+        for (int row = 0; row < model.rowCount(); row += 3) {
+            rows[row][1] = QStringLiteral("edit %1 ").arg(round) + QString(200, QLatin1Char('e'));
+            model.setCell(row, 1, rows[row][1]);
+        }
+    }
+    expectRows(model, rows, tags);
+
+    model.removeRowAt(5);
+    rows.removeAt(5);
+    tags.removeAt(5);
+    model.setColumnCount(3);
+    for (QStringList& cells : rows) cells << QString();
+    expectRows(model, rows, tags);
+}

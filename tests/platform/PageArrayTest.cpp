@@ -1,0 +1,87 @@
+#include "platform/PageArray.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <numeric>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Whether the system still maps the pages from `address` on, `bytes` long.
+bool mapped(const void* address, size_t bytes) {
+    std::vector<unsigned char> resident((bytes + size_t(getpagesize()) - 1) / size_t(getpagesize()));
+    return mincore(const_cast<void*>(address), bytes, resident.data()) == 0 || errno != ENOMEM;
+}
+
+}  // namespace
+
+TEST(PageArrayTest, KeepsItsValuesAsItGrowsAndChanges) {
+    PageArray<int> values;
+    for (int i = 0; i < 100000; ++i) values.push_back(i);  // across many pages, moved as it grows
+    std::vector<int> expected(100000);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_TRUE(std::equal(values.begin(), values.end(), expected.begin(), expected.end()));
+
+    values.insert(values.begin() + 5, -1);
+    expected.insert(expected.begin() + 5, -1);
+    values.insert(values.end(), values[0]);  // a value of its own, inserted while it grows
+    expected.insert(expected.end(), expected[0]);
+    values.erase(values.begin() + 10, values.begin() + 20);
+    expected.erase(expected.begin() + 10, expected.begin() + 20);
+    EXPECT_TRUE(std::equal(values.begin(), values.end(), expected.begin(), expected.end()));
+
+    PageArray<int> copy = values;
+    copy[0] = 42;
+    EXPECT_EQ(values[0], 0);
+    PageArray<int> moved = std::move(copy);
+    EXPECT_TRUE(copy.empty());
+    EXPECT_EQ(moved[0], 42);
+    EXPECT_EQ(moved.size(), values.size());
+
+    moved.resize(3);
+    moved.resize(6);
+    EXPECT_EQ(std::vector<int>(moved.begin(), moved.end()), (std::vector<int>{42, 1, 2, 0, 0, 0}));
+}
+
+// Its pages are the array's alone: they go back to the system when it lets them go, not to an
+// allocator that would keep them.
+TEST(PageArrayTest, GivesItsPagesBackToTheSystem) {
+    const size_t page = size_t(getpagesize());
+    PageArray<char> bytes(64 * page);
+    const char* const start = bytes.data();
+    ASSERT_TRUE(mapped(start, 64 * page));
+
+    bytes.resize(page);
+    bytes.shrinkToFit();
+    ASSERT_EQ(bytes.data(), start);
+    EXPECT_TRUE(mapped(start, page));
+    EXPECT_FALSE(mapped(start + page, 63 * page));
+
+    bytes.clear();
+    EXPECT_FALSE(mapped(start, page));
+    EXPECT_EQ(bytes.capacity(), 0u);
+
+    // Made smaller in its own pages, it gives back those past its new values.
+    struct Pair {
+        long long key;
+        int value;
+    };
+    PageArray<Pair> pairs(8 * page / sizeof(Pair));
+    for (size_t i = 0; i < pairs.size(); ++i) pairs[i] = {static_cast<long long>(i) * 3, int(i)};
+    const char* const pairPages = reinterpret_cast<const char*>(pairs.data());
+    const PageArray<int> values = std::move(pairs).convertedTo<int>([](const Pair& pair) { return pair.value; });
+    EXPECT_TRUE(pairs.empty());
+    ASSERT_EQ(reinterpret_cast<const char*>(values.data()), pairPages);
+    for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], int(i));
+    EXPECT_FALSE(mapped(pairPages + 4 * page, 4 * page));
+
+    const char* gone = nullptr;
+    {
+        PageArray<char> scoped(8 * page);
+        gone = scoped.data();
+    }
+    EXPECT_FALSE(mapped(gone, 8 * page));
+}
