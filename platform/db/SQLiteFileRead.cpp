@@ -78,6 +78,9 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
 
     SQLiteDatabase database(query.file);
     database.setReadOnly(true);
+    // The read passes through the table once: a page cache would hold pages it never reads again,
+    // and what it held stays with the allocator of this thread once the read is over.
+    database.ExecuteSQL(QStringLiteral("PRAGMA cache_size = -256"));
     PackedRows batch(packer.columnCount(), kBatchBytes);
     QElapsedTimer clock;
     clock.start();

@@ -24,10 +24,10 @@ public:
     void stop() { job_.stop(); }
     bool busy() const { return job_.busy(); }
 
-    // The order on the calling thread: order[i] is the old index of the new row i. A job's sort
-    // stops at its next few thousand comparisons once the job is cancelled.
-    static PageArray<int> sortedOrder(const CompactTableModel::Snapshot& rows, int column, bool ascending,
-                                      const JobContext* job = nullptr);
+    // The rows in their new order, sorted on the calling thread. A job's sort stops at its next
+    // few thousand comparisons once the job is cancelled.
+    static CompactTableModel::Snapshot::Reordering sorted(const CompactTableModel::Snapshot& rows, int column,
+                                                          bool ascending, const JobContext* job = nullptr);
     // QString::compare(a, b, Qt::CaseInsensitive) of two UTF-8 texts.
     static int compare(QByteArrayView a, QByteArrayView b);
 

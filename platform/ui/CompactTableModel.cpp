@@ -198,24 +198,7 @@ void CompactTableModel::setRowTag(int row, const QVariant& tag) {
     const RowEntry& entry = rows()[size_t(row)];
     const bool inOrder = entry.hasIntTag && (row == 0 || rows()[size_t(row) - 1].intTag <= entry.intTag) &&
                          (row + 1 == int(rows().size()) || entry.intTag <= rows()[size_t(row) + 1].intTag);
-    if (tagOrder_ == TagOrder::Index) {
-        unindexRow(row);
-        indexRow(row);
-    } else if (tagOrder_ == TagOrder::Rows && !inOrder) {
-        tagOrder_ = TagOrder::Unknown;
-    }
-}
-
-void CompactTableModel::indexRow(int row) {
-    const RowEntry& entry = rows()[size_t(row)];
-    if (!entry.hasIntTag) return;
-    const auto place = std::upper_bound(byTag_.begin(), byTag_.end(), entry.intTag,
-                                        [this](qint64 k, int indexed) { return k < rows()[size_t(indexed)].intTag; });
-    byTag_.insert(place, row);
-}
-
-void CompactTableModel::unindexRow(int row) {
-    byTag_.erase(std::remove(byTag_.begin(), byTag_.end(), row), byTag_.end());
+    if (tagOrder_ != TagOrder::Rows || !inOrder) tagOrder_ = TagOrder::Unknown;
 }
 
 int CompactTableModel::rowOfTag(const QVariant& tag) const {
@@ -233,32 +216,20 @@ int CompactTableModel::rowOfTag(const QVariant& tag) const {
                 first = other.key();
         return first;
     }
-    if (tagOrder_ == TagOrder::Unknown) buildTagIndex();
+    if (tagOrder_ == TagOrder::Unknown) checkTagOrder();
     if (tagOrder_ == TagOrder::Rows) {
         const auto found = std::lower_bound(rows().begin(), rows().end(), key,
                                             [](const RowEntry& entry, qint64 k) { return entry.intTag < k; });
         return found != rows().end() && found->intTag == key ? int(found - rows().begin()) : -1;
     }
-    auto found = std::lower_bound(byTag_.begin(), byTag_.end(), key,
-                                  [this](int row, qint64 k) { return rows()[size_t(row)].intTag < k; });
-    // Rows with the same tag: the first of them in the list.
-    int first = -1;
-    for (; found != byTag_.end() && rows()[size_t(*found)].intTag == key; ++found)
-        if (first < 0 || *found < first) first = *found;
-    return first;
-}
-
-bool CompactTableModel::rowsInTagOrder() const {
-    if (tagOrder_ == TagOrder::Unknown) buildTagIndex();
-    return tagOrder_ == TagOrder::Rows;
+    // Rows in another order (a list sorted by a column) are looked through, a glance at each: a
+    // million take a few milliseconds, where an index of them would cost a sort four bytes a row.
+    const auto found = std::find_if(rows().begin(), rows().end(),
+                                    [key](const RowEntry& entry) { return entry.hasIntTag && entry.intTag == key; });
+    return found != rows().end() ? int(found - rows().begin()) : -1;
 }
 
 void CompactTableModel::noteAppendedTags(int first) {
-    // A few rows added to a sorted list (a new reading) take their places in its index.
-    if (tagOrder_ == TagOrder::Index && rows().size() - size_t(first) <= 16) {
-        for (int row = first; row < int(rows().size()); ++row) indexRow(row);
-        return;
-    }
     if (tagOrder_ != TagOrder::Rows) {
         tagOrder_ = TagOrder::Unknown;
         return;
@@ -274,25 +245,16 @@ void CompactTableModel::noteAppendedTags(int first) {
     }
 }
 
-void CompactTableModel::buildTagIndex() const {
-    byTag_.clear();
-    bool rowsInOrder = true;
-    for (size_t row = 0; row < rows().size(); ++row) {
-        if (!rows()[row].hasIntTag) {
-            rowsInOrder = false;
-            continue;
+void CompactTableModel::checkTagOrder() const {
+    const RowEntry* previous = nullptr;
+    for (const RowEntry& entry : rows()) {
+        if (!entry.hasIntTag || (previous && previous->intTag > entry.intTag)) {
+            tagOrder_ = TagOrder::Scattered;
+            return;
         }
-        if (!byTag_.empty() && rows()[size_t(byTag_.back())].intTag > rows()[row].intTag) rowsInOrder = false;
-        byTag_.push_back(int(row));
+        previous = &entry;
     }
-    if (rowsInOrder) {
-        byTag_.clear();
-        tagOrder_ = TagOrder::Rows;
-        return;
-    }
-    std::stable_sort(byTag_.begin(), byTag_.end(),
-                     [this](int a, int b) { return rows()[size_t(a)].intTag < rows()[size_t(b)].intTag; });
-    tagOrder_ = TagOrder::Index;
+    tagOrder_ = TagOrder::Rows;
 }
 
 void CompactTableModel::removeRowAt(int row) {
@@ -305,11 +267,6 @@ void CompactTableModel::removeRowAt(int row) {
         for (auto tag = otherTags_.cbegin(); tag != otherTags_.cend(); ++tag)
             if (tag.key() != row) shifted.insert(tag.key() > row ? tag.key() - 1 : tag.key(), tag.value());
         otherTags_ = shifted;
-    }
-    if (tagOrder_ == TagOrder::Index) {
-        unindexRow(row);
-        for (int& indexed : byTag_)
-            if (indexed > row) --indexed;
     }
     endRemoveRows();
     compactIfWasteful();
@@ -326,7 +283,6 @@ void CompactTableModel::removeAllRows() {
     otherTags_.clear();
     textBytes_ = waste_ = 0;
     tagOrder_ = TagOrder::Rows;
-    byTag_.clear();
     endResetModel();
 }
 
@@ -342,9 +298,7 @@ void CompactTableModel::releaseSome() {
 
 void CompactTableModel::reorder(const std::vector<int>& order) {
     const Snapshot now = snapshot();
-    PageArray<int> pages(order.size());
-    std::copy(order.begin(), order.end(), pages.begin());
-    adoptOrder(now, now.reordered(std::move(pages)));
+    adoptOrder(now, now.reordered(order));
 }
 
 CompactTableModel::Snapshot CompactTableModel::snapshot() const {
@@ -362,51 +316,56 @@ const char* CompactTableModel::Snapshot::packedCell(int row, int column) const {
     return PackedText::cellPlace(texts_.at((*rows_)[size_t(row)].place), column);
 }
 
-CompactTableModel::Snapshot::Reordering CompactTableModel::Snapshot::reordered(PageArray<int> order) const {
+CompactTableModel::Snapshot::Reordering CompactTableModel::Snapshot::reordered(const std::vector<int>& order) const {
     const size_t count = rows_->size();
-    Reordering reordering;
-    reordering.newRowOf.resize(count);
-    std::fill(reordering.newRowOf.begin(), reordering.newRowOf.end(), -1);
-    bool named = order.size() == count;
-    for (size_t row = 0; named && row < count; ++row) {
+    std::vector<bool> named(count);
+    bool once = order.size() == count;
+    for (size_t row = 0; once && row < count; ++row) {
         const size_t old = size_t(order[row]);
-        named = old < count && reordering.newRowOf[old] < 0;
-        if (named) reordering.newRowOf[old] = int(row);
+        once = old < count && !named[old];
+        if (once) named[old] = true;
     }
-    if (!named) throw OutOfBoundsException(QStringLiteral("A reordering must name every row once."));
-    // The order goes before the new rows come: a long list's rows are held twice, never three times.
-    order.clear();
+    if (!once) throw OutOfBoundsException(QStringLiteral("A reordering must name every row once."));
     auto rows = std::make_shared<Rows>(count);
-    for (size_t old = 0; old < count; ++old) (*rows)[size_t(reordering.newRowOf[old])] = (*rows_)[old];
-    reordering.rows = std::move(rows);
-    return reordering;
+    for (size_t row = 0; row < count; ++row) (*rows)[row] = (*rows_)[size_t(order[row])];
+    return {std::move(rows)};
+}
+
+QHash<int, int> CompactTableModel::newRowsOf(const QList<int>& oldRows, const Rows& rows) const {
+    QHash<quint32, int> byPlace;
+    for (const int old : oldRows) byPlace.insert(this->rows()[size_t(old)].place, old);
+    QHash<int, int> newRows;
+    if (byPlace.isEmpty()) return newRows;
+    // One pass over the rows: a few kept indexes cost a glance at each row's place.
+    const auto [lowest, highest] = std::minmax_element(byPlace.keyBegin(), byPlace.keyEnd());
+    for (size_t row = 0; row < rows.size() && newRows.size() < byPlace.size(); ++row) {
+        const quint32 place = rows[row].place;
+        if (place < *lowest || place > *highest) continue;
+        const auto found = byPlace.constFind(place);
+        if (found != byPlace.cend()) newRows.insert(found.value(), int(row));
+    }
+    return newRows;
 }
 
 bool CompactTableModel::adoptOrder(const Snapshot& from, Snapshot::Reordering&& reordering) {
     if (from.rows_ != rows_) return false;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const PageArray<int>& newRowOf = reordering.newRowOf;
+    // Selections and other kept indexes follow their rows to the new places, and so do tags kept apart.
+    const QModelIndexList before = persistentIndexList();
+    QList<int> followed = otherTags_.keys();
+    for (const QModelIndex& index : before) followed << index.row();
+    const QHash<int, int> newRowOf = newRowsOf(followed, *reordering.rows);
     // Held by nobody else now: the snapshot's rows were these.
     rows_ = std::const_pointer_cast<Rows>(std::move(reordering.rows));
     if (!otherTags_.isEmpty()) {
         QHash<int, QVariant> tags;
-        for (auto tag = otherTags_.cbegin(); tag != otherTags_.cend(); ++tag)
-            tags.insert(newRowOf[size_t(tag.key())], tag.value());
+        for (auto tag = otherTags_.cbegin(); tag != otherTags_.cend(); ++tag) tags.insert(newRowOf[tag.key()], tag.value());
         otherTags_ = tags;
     }
-    // Selections and other kept indexes follow their rows to the new places.
-    const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
-    for (const QModelIndex& index : before) after << this->index(newRowOf[size_t(index.row())], index.column());
+    for (const QModelIndex& index : before) after << this->index(newRowOf[index.row()], index.column());
     changePersistentIndexList(before, after);
-    // The index keeps its tag order: only the rows it names move. Rows that were in tag order
-    // stand, by tag, at their new places.
-    if (tagOrder_ == TagOrder::Rows) {
-        byTag_ = std::move(reordering.newRowOf);
-        tagOrder_ = TagOrder::Index;
-    } else if (tagOrder_ == TagOrder::Index) {
-        for (int& row : byTag_) row = newRowOf[size_t(row)];
-    }
+    tagOrder_ = TagOrder::Unknown;
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     return true;
 }
@@ -418,7 +377,7 @@ CompactTableModel::Rows& CompactTableModel::editRows() {
 }
 
 qint64 CompactTableModel::memoryBytes() const {
-    qint64 bytes = qint64(rows().size() * sizeof(RowEntry)) + qint64(byTag_.capacity() * sizeof(int)) +
+    qint64 bytes = qint64(rows().size() * sizeof(RowEntry)) +
                    qint64(otherTags_.size()) * qint64(sizeof(QVariant) + sizeof(int));
     for (const auto& block : texts_.blocks) bytes += qint64(block->capacity());
     return bytes;

@@ -16,8 +16,8 @@
 // blocks of packed text, and each row costs eight bytes beside its text, its
 // place among the blocks and its tag, held in pages of their own (PageArray):
 // rows a sort replaces go back to the system at once. Rows carry a tag (an
-// integer key in practice), found again through an index of the integer tags;
-// columns carry a tag and a header. Blocks are only ever appended to, never
+// integer key in practice), found again by halves while the rows stand in tag
+// order; columns carry a tag and a header. Blocks are only ever appended to, never
 // moved: an edited row is written anew at the end, so an edit costs its own row,
 // and a block read elsewhere stays valid while it is held.
 class CompactTableModel : public QAbstractTableModel {
@@ -62,10 +62,9 @@ public:
     void setCell(int row, int column, const QString& text);
     QVariant rowTag(int row) const;
     void setRowTag(int row, const QVariant& tag);
-    // The first row with this tag, or -1; an integer tag is looked up in the index.
+    // The first row with this tag, or -1: found by halves while the rows stand in the order of
+    // their integer tags, else looked through.
     int rowOfTag(const QVariant& tag) const;
-    // Whether every row has an integer tag, no row's smaller than the one before it.
-    bool rowsInTagOrder() const;
     void removeRowAt(int row);
     void removeAllRows();
     // Puts the rows in the order given: order[i] is the old index of the new row i.
@@ -82,33 +81,40 @@ public:
         // Has a row's text fetched ahead of its reading: rows in another order than their texts'
         // (a list once sorted) are read at the pace of memory, not of its wait.
         void fetchAhead(int row) const { __builtin_prefetch(texts_.at((*rows_)[size_t(row)].place)); }
-        // The same rows in another order, made of `order` (order[i] is the index of the new row i),
-        // which goes before the new rows are made.
+        // The same rows in another order: order[i] is the index of the new row i.
         struct Reordering;
-        Reordering reordered(PageArray<int> order) const;
+        Reordering reordered(const std::vector<int>& order) const;
+        // The same rows in the order of `entries`, each naming its row by `rowOf` once: the
+        // entries, each as large as a row, become the new rows in their own pages, so that the
+        // rows are held twice at most, never three times.
+        template <typename Entry, typename RowOf>
+        Reordering reorderedInPlace(PageArray<Entry>&& entries, RowOf rowOf) const;
 
     private:
         friend class CompactTableModel;
         std::shared_ptr<const Rows> rows_;
         Texts texts_;
     };
-    // Rows in a new order, and the new place of each old row (newRowOf[old] is its new index).
+    // Rows in a new order.
     struct Snapshot::Reordering {
         std::shared_ptr<const Rows> rows;
-        PageArray<int> newRowOf;
     };
     Snapshot snapshot() const;
     // Puts the rows in the order a snapshot's rows were put in elsewhere (Snapshot::reordered);
     // false, and nothing changes, when the rows changed since the snapshot.
     bool adoptOrder(const Snapshot& from, Snapshot::Reordering&& reordering);
 
-    // Bytes held for the rows: the text blocks, places and tags, and the key index.
+    // Bytes held for the rows: the text blocks, places and tags.
     qint64 memoryBytes() const;
 
 private:
-    // How the index finds integer tags: by the rows' own order (they are in tag
-    // order), through byTag_, or not at all until it is built again.
-    enum class TagOrder { Rows, Index, Unknown };
+    // The new index of each of `oldRows` (old row indexes) among `rows`, found by their places,
+    // which no two rows share.
+    QHash<int, int> newRowsOf(const QList<int>& oldRows, const Rows& rows) const;
+
+    // Whether every row has an integer tag, none smaller than the one before it: not known
+    // until a row is looked for after a change that may have broken that order.
+    enum class TagOrder { Rows, Scattered, Unknown };
 
     // What the views get of a cell's text to show: as much as a line of a cell can hold.
     static QString shownText(QString text);
@@ -127,9 +133,7 @@ private:
     // Gives a row its integer tag, in the entry when it fits there.
     void setIntTagOf(int row, RowEntry& entry, qint64 tag);
     void noteAppendedTags(int first);
-    void buildTagIndex() const;
-    void indexRow(int row);
-    void unindexRow(int row);
+    void checkTagOrder() const;
     // Frees a part of the removed rows' memory, and comes back for the rest.
     void releaseSome();
 
@@ -143,7 +147,6 @@ private:
     quint64 waste_ = 0;               // bytes of rewritten or removed rows still in the blocks
     QHash<int, QVariant> otherTags_;  // tags that are not integers, by row
     mutable TagOrder tagOrder_ = TagOrder::Rows;
-    mutable PageArray<int> byTag_;  // rows with integer tags, by tag
     // Removed rows whose memory is still being given back.
     struct Released {
         std::shared_ptr<Rows> rows;
@@ -151,3 +154,14 @@ private:
     };
     std::deque<Released> released_;
 };
+
+template <typename Entry, typename RowOf>
+CompactTableModel::Snapshot::Reordering CompactTableModel::Snapshot::reorderedInPlace(PageArray<Entry>&& entries,
+                                                                                      RowOf rowOf) const {
+    static_assert(sizeof(Entry) == sizeof(RowEntry));
+    const Rows& old = *rows_;
+    Reordering reordering;
+    reordering.rows = std::make_shared<const Rows>(
+        std::move(entries).template convertedTo<RowEntry>([&](const Entry& entry) { return old[size_t(rowOf(entry))]; }));
+    return reordering;
+}

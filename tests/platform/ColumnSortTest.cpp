@@ -80,6 +80,15 @@ TEST(ColumnSortTest, DistinctCellsTurnRoundOnEachClick) {
     }
 }
 
+// Cells that agree in their first bytes or the high half of their values, where a sort's short
+// keys cannot tell them apart: words with letters past ASCII among their first four bytes (the
+// Kelvin sign and the long s fold to ASCII letters), and numbers a hair apart.
+const QStringList kCloseCells = {
+    "2025-01-02 08:00:00", "2025-01-01 08:00:00", "2025-01-01 07:00:00", QString::fromUtf8("\u00c9clair"), "eclair",
+    "Ecl", "ecz", QString::fromUtf8("\u212aelvin"), "kelvin", "Kelvio", QString::fromUtf8("\u017ftop"), "stop",
+    "Stoq", QString::fromUtf8("r\u00e9sum\u00e9"), "rest", "1.0000000001", "1.0000000002", "1.00000000015",
+    "-1.0000000001", "-1.0000000002", "1.0000000001", "1000000.0000001", "1000000.0000002", "1000000"};
+
 // Where a cell goes: 0 a number, 1 a word, 2 no value to order by.
 int groupOf(const QString& cell) {
     const std::optional<double> number = ShownNumber::valueOf(cell);
@@ -89,7 +98,7 @@ int groupOf(const QString& cell) {
 
 // How two cells of one group are ordered, ascending.
 int orderOf(const QString& a, const QString& b) {
-    if (groupOf(a) != 0) return groupOf(a) == 1 ? ColumnSort::compare(a.toUtf8(), b.toUtf8()) : 0;
+    if (groupOf(a) != 0) return groupOf(a) == 1 ? QString::compare(a, b, Qt::CaseInsensitive) : 0;
     const QByteArray x = a.toUtf8(), y = b.toUtf8();
     return ShownNumber::compare(*ShownNumber::read(x), *ShownNumber::read(y));
 }
@@ -97,7 +106,7 @@ int orderOf(const QString& a, const QString& b) {
 // Past the length sorted at once, by a job: the same order, and equal rows in the order they had.
 TEST(ColumnSortTest, ALongListSortsTheSameWayByAJob) {
     QStringList cells;
-    while (cells.size() < ColumnSort::kRowsSortedInPlace) cells += kCells;
+    while (cells.size() < ColumnSort::kRowsSortedInPlace) cells += kCells + kCloseCells;
     CompactTableModel model;
     fill(model, cells);
     for (const bool ascending : {true, false}) {

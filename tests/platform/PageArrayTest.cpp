@@ -1,9 +1,11 @@
 #include "platform/PageArray.h"
+#include "platform/TextBlock.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <numeric>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -84,4 +86,26 @@ TEST(PageArrayTest, GivesItsPagesBackToTheSystem) {
         gone = scoped.data();
     }
     EXPECT_FALSE(mapped(gone, 8 * page));
+}
+
+// A list's text lives in pages of its own too: a block keeps its bytes as it grows and shrinks,
+// and its pages go back to the system with it, so that a list emptied by a search leaves none
+// with an allocator that would keep them.
+TEST(PageArrayTest, ATextBlockKeepsItsBytesAndGivesItsPagesBack) {
+    const size_t page = size_t(getpagesize());
+    const char* gone = nullptr;
+    {
+        TextBlock block(10);
+        const std::string text(3 * page + 5, 'x');
+        block.makeRoom(text.size());
+        block.append(text.data(), text.size());
+        block.makeRoom(page);
+        EXPECT_EQ(std::string(block.data(), block.size()), text);
+        block.shrinkToFit();
+        EXPECT_EQ(block.capacity(), 4 * page);
+        EXPECT_EQ(std::string(block.data(), block.size()), text);
+        gone = block.data();
+        ASSERT_TRUE(mapped(gone, 4 * page));
+    }
+    EXPECT_FALSE(mapped(gone, 4 * page));
 }
