@@ -16,7 +16,7 @@ public:
     const QString& Name() const { return name_; }
 
     // Called once when a run knows its device: turns inches into the device's units.
-    virtual void prepare(const ReportRun& run) = 0;
+    virtual void prepare(ReportRun& run) = 0;
     // Draws the control for a section whose top lies `top` device units down the page.
     virtual void draw(ReportRun& run, double top) = 0;
 

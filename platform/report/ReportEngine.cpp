@@ -17,6 +17,20 @@ int ReportEngine::Run(RowSet& rows, QPrinter& printer) {
     return runOnto(rows, printer, nullptr, [&printer] { printer.abort(); });
 }
 
+namespace {
+
+// The page's lines, each pen's at once.
+void drawLines(ReportRun& run) {
+    for (ReportRun::Stroke& stroke : run.strokes) {
+        if (stroke.lines.empty()) continue;
+        run.painter->setPen(stroke.pen);
+        run.painter->drawLines(stroke.lines.data(), int(stroke.lines.size()));
+        stroke.lines.clear();
+    }
+}
+
+}  // namespace
+
 int ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, ReportGlyphLog* glyphLog,
                           const std::function<void()>& abortJob) {
     if (!header_ || !body_ || !footer_) throw NilObjectException(QStringLiteral("The report has no sections."));
@@ -44,6 +58,7 @@ int ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, ReportGlyphLo
         for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
             if (top + bodyHeight > footerTop && top > headerHeight) {
                 footer_->draw(run, footerTop);
+                drawLines(run);
                 // The device's owner knows why, and says so where it catches this.
                 if (!device.newPage())
                     throw IOException(QStringLiteral("Page %1 of the report could not be started.").arg(run.pageNumber + 1));
@@ -55,6 +70,7 @@ int ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, ReportGlyphLo
             top += bodyHeight;
         }
         footer_->draw(run, footerTop);
+        drawLines(run);
     } catch (...) {
         abortJob();
         painter.end();

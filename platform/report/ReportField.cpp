@@ -4,7 +4,7 @@
 #include "platform/db/ColumnValues.h"
 #include "platform/report/ReportRun.h"
 
-void ReportField::prepare(const ReportRun& run) {
+void ReportField::prepare(ReportRun& run) {
     ReportTextControl::prepare(run);
     column_ = run.row->IndexOfColumn(DataField);
     if (column_ < 0) throw DatabaseException(0, QStringLiteral("The report's rows have no column %1.").arg(DataField));

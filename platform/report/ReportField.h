@@ -10,7 +10,7 @@ public:
     QString DataField;
 
     // Finds the field's column among the row set's columns; a missing one is a DatabaseException.
-    void prepare(const ReportRun& run) override;
+    void prepare(ReportRun& run) override;
 
 protected:
     QString text(const ReportRun& run) override;

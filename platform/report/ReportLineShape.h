@@ -15,10 +15,10 @@ public:
     QColor LineColor = Qt::black;
     double PenWidth = 1;  // in points
 
-    void prepare(const ReportRun& run) override;
+    void prepare(ReportRun& run) override;
     void draw(ReportRun& run, double top) override;
 
 private:
     QLineF line_;
-    QPen pen_;
+    size_t stroke_ = 0;  // the run's stroke of this line's pen
 };

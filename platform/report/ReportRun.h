@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QLineF>
+#include <QPen>
+
+#include <vector>
 
 class ColumnValues;
 class QPaintDevice;
@@ -18,4 +22,19 @@ struct ReportRun {
     QDate date;
     const ColumnValues* row = nullptr;  // the row set; its current row is the body's row
     ReportGlyphLog* glyphLog = nullptr;  // where a PDF file's texts beyond Latin-1 are logged
+
+    // The lines of the page laid out so far, by their pen: drawn together as the page ends, as
+    // a careful hand draws a table's rules, rather than each with a pen of its own between texts.
+    struct Stroke {
+        QPen pen;
+        std::vector<QLineF> lines;
+    };
+    std::vector<Stroke> strokes;
+    // The stroke that draws with `pen`, made when no other does.
+    size_t strokeWith(const QPen& pen) {
+        for (size_t i = 0; i < strokes.size(); ++i)
+            if (strokes[i].pen == pen) return i;
+        strokes.push_back({pen, {}});
+        return strokes.size() - 1;
+    }
 };

@@ -1,6 +1,6 @@
 #include "platform/report/ReportSection.h"
 
-void ReportSection::prepare(const ReportRun& run) {
+void ReportSection::prepare(ReportRun& run) {
     for (const auto& control : controls_) control->prepare(run);
 }
 

@@ -24,7 +24,7 @@ public:
         return added;
     }
 
-    void prepare(const ReportRun& run);
+    void prepare(ReportRun& run);
     void draw(ReportRun& run, double top);
 
 private:

@@ -40,7 +40,7 @@ bool isLatin1(const QString& text) {
 
 }  // namespace
 
-void ReportTextControl::prepare(const ReportRun& run) {
+void ReportTextControl::prepare(ReportRun& run) {
     box_ = QRectF(Left * run.dotsPerInchX, Top * run.dotsPerInchY, Width * run.dotsPerInchX, Height * run.dotsPerInchY);
     roomLeftDots_ = std::max(roomLeft_ * run.dotsPerInchX, 0.0);
     roomRightDots_ = std::min(roomRight_ * run.dotsPerInchX, double(run.device->width()));

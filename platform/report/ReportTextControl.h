@@ -42,7 +42,7 @@ public:
         roomRight_ = right;
     }
 
-    void prepare(const ReportRun& run) override;
+    void prepare(ReportRun& run) override;
     void draw(ReportRun& run, double top) override;
 
 protected:
