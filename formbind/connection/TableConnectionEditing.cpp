@@ -176,6 +176,11 @@ TableConnection::Telling TableConnection::deleteShownRow() {
     try {
         result = databaseWork_.run(
             [store = schema_.rowStore(), key, shown = session_.shownRow()]() mutable { return store.remove(key, shown); });
+    } catch (const DatabaseFileGone& gone) {
+        // The user can do something about a file that is gone: put it back. So the text says so.
+        return [this, cause = gone.Message()] {
+            reportError(5, QStringLiteral("Error: The selected row could not be removed. Table: ") + Table + ". " + cause);
+        };
     } catch (const DatabaseException&) {
         return [this] { reportError(5, QStringLiteral("Error: The selected row could not be removed. Table: ") + Table); };
     }

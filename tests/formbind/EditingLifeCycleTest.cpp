@@ -499,6 +499,32 @@ TEST_F(EditingOnSQLiteTest, ASaveIntoADeletedDataFileKeepsTheEditUntilTheFileIsB
     EXPECT_EQ(ui->messages, QStringList{"Database Error: " + gone});
 }
 
+// A delete from a data file that is gone names the cause, deletes nothing, and keeps the reading
+// listed and shown; once the file is back the delete goes through.
+TEST_F(EditingOnSQLiteTest, ADeleteFromADeletedDataFileSaysTheFileIsGone) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    BoundTestWindow window(std::make_shared<SQLiteDatabase>(db.file));
+    ASSERT_TRUE(window.waitForOpening());
+    window.list->setSelectedRowIndex(0);
+    const QString away = db.file + ".away";
+    ASSERT_TRUE(QFile::rename(db.file, away));
+    ui->messages.clear();
+    ui->answers.enqueue(ui::Answer::Action);
+    window.press("Delete");
+    EXPECT_EQ(ui->messages, QStringList{"Error: The selected row could not be removed. Table: tracking. The data file " +
+                                        db.file + " is gone: it was deleted or moved away."});
+    EXPECT_FALSE(QFile::exists(db.file));
+    EXPECT_EQ(window.list->RowCount(), 3);
+    EXPECT_EQ(window.list->SelectedRowIndex(), 0);
+
+    ASSERT_TRUE(QFile::rename(away, db.file));
+    ui->answers.enqueue(ui::Answer::Action);
+    window.press("Delete");
+    EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
+    EXPECT_EQ(db.storedCount(), 2);
+    EXPECT_EQ(window.list->RowCount(), 2);
+}
+
 // An empty table is never read for its key until a save: a file gone by then is told as for
 // any save, once, not as a table without a key.
 TEST_F(EditingOnSQLiteTest, ADataFileGoneBeforeTheKeyWasLookedUpIsToldAsForAnySave) {
