@@ -21,9 +21,9 @@ void unmap(void* pages, size_t bytes) noexcept;
 }  // namespace Pages
 
 // An array of plain values in pages of its own, for the arrays of a long list (a million
-// rows and their index). Its pages go back to the system the moment it lets them go, whatever
-// the allocator would keep for later: a sort that replaces a list's rows leaves no memory
-// behind. It grows without copying its values and without holding them twice.
+// rows, and a sort's entries for them). Its pages go back to the system the moment it lets
+// them go, whatever the allocator would keep for later: a sort that replaces a list's rows
+// leaves no memory behind. It grows without copying its values and without holding them twice.
 template <typename T>
 class PageArray {
     static_assert(std::is_trivially_copyable_v<T>, "the values move as bytes");
@@ -64,8 +64,6 @@ public:
     const T* end() const { return data_ + size_; }
     T& operator[](size_t index) { return data_[index]; }
     const T& operator[](size_t index) const { return data_[index]; }
-    T& back() { return data_[size_ - 1]; }
-    const T& back() const { return data_[size_ - 1]; }
 
     void reserve(size_t count) {
         if (count <= capacity_) return;
@@ -81,13 +79,6 @@ public:
     void push_back(const T& value) {
         if (size_ == capacity_) reserve(std::max<size_t>(1, 2 * capacity_));
         data_[size_++] = value;
-    }
-    T* insert(T* at, T value) {
-        const size_t index = size_t(at - data_);
-        push_back(value);
-        std::memmove(data_ + index + 1, data_ + index, (size_ - 1 - index) * sizeof(T));
-        data_[index] = value;
-        return data_ + index;
     }
     T* erase(T* first, T* last) {
         std::memmove(first, last, size_t(end() - last) * sizeof(T));

@@ -7,8 +7,8 @@
 #include "platform/ui/FocusReturn.h"
 #include "platform/ui/UiServices.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <optional>
 
 namespace FormBind {
 
@@ -67,33 +67,28 @@ void TableConnection::EditRow() {
         // tab chain: the keys go back where the user was, or to the list when that control stays
         // off, before anything is told.
         QWidget* list = BoundListBoxControl ? qobject_cast<QWidget*>(BoundListBoxControl->listObject()) : nullptr;
-        auto keys = std::make_optional<FocusReturn>(ParentWindow(), list);
-        AllowCheckForRowChange = false;
-        // The buttons say how the save ended before anything is told, also when it threw.
-        const auto settle = [this] {
-            if (session_.editingRow()) {
-                // Nothing was saved: the form is still being edited, and every button says so.
-                buttons_.SetButtonEnabledState(CommandButtons::New, false);
-                buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
-                buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
-            } else {
-                buttons_.SetEditButtonCaption(EditButtonEditCaption);
-                buttons_.showEditIcon();
-                buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
-                buttons_.SetButtonEnabledState(CommandButtons::New, true);
-            }
-            emit ControlsStateChanged(true);
-            AllowCheckForRowChange = true;
-        };
         Telling told;
-        try {
+        {
+            const FocusReturn keys(ParentWindow(), list);
+            AllowCheckForRowChange = false;
+            // The buttons say how the save ended before anything is told, also when it threw.
+            const auto settle = qScopeGuard([this] {
+                if (session_.editingRow()) {
+                    // Nothing was saved: the form is still being edited, and every button says so.
+                    buttons_.SetButtonEnabledState(CommandButtons::New, false);
+                    buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
+                    buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
+                } else {
+                    buttons_.SetEditButtonCaption(EditButtonEditCaption);
+                    buttons_.showEditIcon();
+                    buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
+                    buttons_.SetButtonEnabledState(CommandButtons::New, true);
+                }
+                emit ControlsStateChanged(true);
+                AllowCheckForRowChange = true;
+            });
             told = SaveRow();
-        } catch (...) {
-            settle();
-            throw;
         }
-        settle();
-        keys.reset();
         if (told) told();
         return;
     }
@@ -176,13 +171,11 @@ TableConnection::Telling TableConnection::deleteShownRow() {
     try {
         result = databaseWork_.run(
             [store = schema_.rowStore(), key, shown = session_.shownRow()]() mutable { return store.remove(key, shown); });
-    } catch (const DatabaseFileGone& gone) {
+    } catch (const DatabaseException& e) {
+        QString text = QStringLiteral("Error: The selected row could not be removed. Table: ") + Table;
         // The user can do something about a file that is gone: put it back. So the text says so.
-        return [this, cause = gone.Message()] {
-            reportError(5, QStringLiteral("Error: The selected row could not be removed. Table: ") + Table + ". " + cause);
-        };
-    } catch (const DatabaseException&) {
-        return [this] { reportError(5, QStringLiteral("Error: The selected row could not be removed. Table: ") + Table); };
+        if (dynamic_cast<const DatabaseFileGone*>(&e)) text += QStringLiteral(". ") + e.Message();
+        return [this, text] { reportError(5, text); };
     }
     switch (result.outcome) {
     case RowStore::Outcome::Vanished: {

@@ -27,10 +27,6 @@ TEST(PageArrayTest, KeepsItsValuesAsItGrowsAndChanges) {
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_TRUE(std::equal(values.begin(), values.end(), expected.begin(), expected.end()));
 
-    values.insert(values.begin() + 5, -1);
-    expected.insert(expected.begin() + 5, -1);
-    values.insert(values.end(), values[0]);  // a value of its own, inserted while it grows
-    expected.insert(expected.end(), expected[0]);
     values.erase(values.begin() + 10, values.begin() + 20);
     expected.erase(expected.begin() + 10, expected.begin() + 20);
     EXPECT_TRUE(std::equal(values.begin(), values.end(), expected.begin(), expected.end()));
