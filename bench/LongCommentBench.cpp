@@ -248,7 +248,10 @@ int main(int argc, char** argv) {
                        200, "ms", idle);
     bench::printTarget("cost at 1,000,000 characters against 100,000 (worst kind)", Readings, worstGrowth, 10, "x",
                        QStringLiteral("the text 10 times as long"));
+    const QString bareText = kKinds[0].make(kLengths[0]);
+    std::vector<double> bare;
+    for (int run = 0; run < Runs; ++run) bare.push_back(barePlainTextMs(bareText));
     bench::printFigure(QStringLiteral("a bare QPlainTextEdit showing 100,000 characters on one line without white space"),
-                       QString::asprintf("%.0f ms", barePlainTextMs(kKinds[0].make(kLengths[0]))));
+                       QString::asprintf("%.0f ms (median of %d runs)", bench::median(bare), Runs));
     return 0;
 }
