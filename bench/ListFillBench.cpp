@@ -228,6 +228,8 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const QString thousand = QDir(folder.path()).filePath("thousand.sqlite");
     bench::copyTrackingDatabase(1000, thousand);
-    for (const int readings : sizes) run(readings, 5, thousand);
+    // A fill of 100,000 readings takes some 40 ms, within reach of the machine's own stalls of
+    // several: its ratio needs more pairs than a million's to hold from one run to the next.
+    for (const int readings : sizes) run(readings, readings <= 100000 ? 15 : 5, thousand);
     return 0;
 }
