@@ -5,7 +5,6 @@
 #include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/Exceptions.h"
-#include "platform/NumberKind.h"
 
 #include <QWidget>
 #include <cmath>
@@ -154,7 +153,7 @@ void EntryControls::writeInto(ColumnValues& row, TableSchema& schema, bool onlyS
         bound.control->setEnabled(false);
         // A radio group writes its index or caption by the column's kind, known from the table.
         const ControlValue value = bound.entry->ReadValue([&] { return columnType(schema, column); });
-        if (onlySetValues && sameControlValue(value, bound.shown)) {
+        if (onlySetValues && !ColumnValueChanged(bound, value)) {
             // Untouched: the column keeps its stored bytes, however the control would spell them.
         } else if (value.kind == ControlValue::PictureValue)
             SetColumnPicture(row, column, value.picture);
@@ -190,50 +189,27 @@ void EntryControls::SetColumnPicture(ColumnValues& row, const QString& column, c
 
 // --- Change detection -------------------------------------------------------------
 
+bool EntryControls::ColumnValueChanged(const BoundControl& bound, const ControlValue& now) {
+    return !sameControlValue(now, bound.shown);
+}
+
 bool EntryControls::differFrom(const EditSession& session) {
+    RowSet* row = session.currentRow();
+    if (!row) return false;
     for (const BoundControl& bound : BoundControls) {
-        if (!bound.control || !session.currentRow()) continue;
-        const QString column = bound.Column;
-        const ControlValue value = bound.entry->ReadValue([&] { return session.currentRow()->Column(column).Type(); });
-        // A control reading as it did when the row was shown holds no value the user set.
-        if (value.kind == ControlValue::None || sameControlValue(value, bound.shown)) continue;
-        if (ColumnValueChanged(session, column, value.kind == ControlValue::PictureValue
-                                                    ? QVariant::fromValue(value.picture)
-                                                    : value.value))
-            return true;
+        if (!bound.control) continue;
+        ControlValue now;
+        try {
+            now = bound.entry->ReadValue([&] { return row->Column(bound.Column).Type(); });
+        } catch (const DatabaseException&) {
+            reportError(0, QStringLiteral("Determining if the value of column has changed could not be completed "
+                                          "because the column could not be accessed. Column: ") +
+                               bound.Column);
+            continue;
+        }
+        if (ColumnValueChanged(bound, now)) return true;
     }
     return false;
-}
-
-namespace {
-bool isNumber(const QVariant& value) { return numberKindOf(value) != NumberKind::None; }
-
-// Values compare as the same number whatever their numeric types (a stored 5 equals 5.0).
-bool sameValue(const QVariant& stored, const QVariant& value) {
-    if (isNumber(stored) && isNumber(value)) return stored.toDouble() == value.toDouble();
-    return stored == value;
-}
-}  // namespace
-
-bool EntryControls::ColumnValueChanged(const EditSession& session, const QString& column, const QVariant& value) {
-    if (session.newRow()) return false;
-    try {
-        const int type = session.currentRow()->ColumnType(IndexOf(*session.currentRow(), column));
-        DatabaseColumn stored = session.currentRow()->Column(column);
-        if (ColumnTypes::isPicture(type)) {
-            if (!value.canConvert<Picture>() || !value.value<Picture>()) return false;
-            return !ArePicturesIdentical(value.value<Picture>(), stored.PictureValue());
-        }
-        if (value.typeId() == QMetaType::QString) return value.toString() != stored.StringValue();
-        const QVariant storedValue = stored.Value();
-        if (!storedValue.isValid() || storedValue.isNull()) return value.toDouble() != 0;
-        return !sameValue(storedValue, value);
-    } catch (const DatabaseException&) {
-        reportError(0, QStringLiteral("Determining if the value of column has changed could not be completed "
-                                      "because the column could not be accessed. Column: ") +
-                           column);
-        return false;
-    }
 }
 
 bool EntryControls::ArePicturesIdentical(const Picture& a, const Picture& b) {

@@ -63,7 +63,7 @@ public:
     void writeInto(ColumnValues& row, TableSchema& schema, bool onlySetValues);
     // The row was stored as the controls hold it: what they read now is what they show of it.
     void rememberShown(RowSet& row);
-    // Whether the user set a value in a control that differs from what the session's row holds.
+    // Whether the user set a value in any control since the session's row was shown.
     bool differFrom(const EditSession& session);
 
 private:
@@ -78,7 +78,9 @@ private:
     QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
     void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);
     void SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture);
-    bool ColumnValueChanged(const EditSession& session, const QString& column, const QVariant& value);
+    // Whether the user set a value in the control: it reads `now` otherwise than right after the row
+    // was shown. The one rule for what a save writes, for Undo and for the unsaved-changes question.
+    static bool ColumnValueChanged(const BoundControl& bound, const ControlValue& now);
     static bool ArePicturesIdentical(const Picture& a, const Picture& b);
 
     const std::function<QString(int code)>& error_;

@@ -99,7 +99,7 @@ RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow&
 RowStore::Result RowStore::update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits) {
     return keepingTheEdit([&] {
         return writeIfUnchanged(key, shown, [&] {
-            if (!edits.columns.isEmpty()) database_.UpdateRow(table_, edits.columns, edits.values, keyColumn_, key);
+            database_.UpdateRow(table_, edits.columns, edits.values, keyColumn_, key);
         });
     });
 }

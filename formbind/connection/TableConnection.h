@@ -187,8 +187,11 @@ private:
     Telling SaveRow();
     Telling insertNewRow();
     Telling updateShownRow();
-    // The row's write has committed: the edit ends, and the row is read back to be shown.
-    Telling endSavedEdit(RowStore& store, const QVariant& key);
+    // What a save wrote: the user's values, or nothing since the form showed the row as it was shown.
+    enum class Wrote { Values, Nothing };
+    // The row's write has committed, or there was nothing to write: the edit ends, and the row is
+    // read back to be shown.
+    Telling endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote = Wrote::Values);
     void refreshListRow(RowSet& row);
     // A row that was stored but cannot be read now is shown nowhere: the form and the list's selection are cleared.
     void forgetUnreadRow();

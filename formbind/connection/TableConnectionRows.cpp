@@ -84,6 +84,12 @@ TableConnection::Telling TableConnection::SaveRow() {
     const auto keepEditing = qScopeGuard([this] {
         if (session_.editingRow()) controls_.setEditable(true);
     });
+    // Each Done works out afresh what to write, from the controls against the row as it was shown:
+    // nothing that an earlier, failed attempt copied into the row is written, nor read as shown.
+    const auto forgetCopies = qScopeGuard([this] {
+        if (RowSet* row = session_.currentRow()) row->DiscardEdits();
+    });
+    if (isNew) *session_.newRow() = DatabaseRow();
     controls_.writeInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow(), schema_,
                         /*onlySetValues=*/!isNew);
 
@@ -116,13 +122,15 @@ TableConnection::Telling TableConnection::insertNewRow() {
 TableConnection::Telling TableConnection::updateShownRow() {
     RowStore store = schema_.rowStore();
     const QVariant key = session_.primaryKeyValue();
+    const RowSet::Edits edits = session_.currentRow()->PendingEdits();
     const ListRowFeed::Pause pause(listRows_);
+    // Everything as shown: there is nothing to write, and the edit ends showing the row as stored now.
+    if (edits.columns.isEmpty()) return endSavedEdit(store, key, Wrote::Nothing);
     RowStore::Result result;
     try {
-        result = databaseWork_.run(
-            [store, key, shown = session_.shownRow(), edits = session_.currentRow()->PendingEdits()]() mutable {
-                return store.update(key, shown, edits);
-            });
+        result = databaseWork_.run([store, key, shown = session_.shownRow(), edits]() mutable {
+            return store.update(key, shown, edits);
+        });
     } catch (const DatabaseException& e) {
         return tellError(QStringLiteral("Error: ") + e.Message());
     }
@@ -141,7 +149,7 @@ TableConnection::Telling TableConnection::updateShownRow() {
     return endSavedEdit(store, key);
 }
 
-TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QVariant& key) {
+TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote) {
     // The database holds the row now: the edit is over, whatever fails from here on, so that no
     // second Done can store it again.
     session_.endEdit();
@@ -157,8 +165,13 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
     if (saved->AfterLastRow()) return tellError(forgetVanishedRow(key));
     session_.setCurrentRow(std::move(saved));
     refreshListRow(*session_.currentRow());
-    // The controls show what is stored now, each as it spells it.
-    controls_.rememberShown(*session_.currentRow());
+    if (wrote == Wrote::Values) {
+        // The controls show what is stored now, each as it spells it.
+        controls_.rememberShown(*session_.currentRow());
+    } else {
+        // Nothing was checked or written: another program may have changed the row meanwhile.
+        LoadRow();
+    }
     return {};
 }
 

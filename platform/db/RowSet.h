@@ -37,6 +37,8 @@ public:
         QVariantList values;
     };
     Edits PendingEdits() const;
+    // Forgets the changes made since EditRow; the row reads as stored again and stays in edit mode.
+    void DiscardEdits() { edits_.clear(); }
 
     virtual void Close() = 0;
 
