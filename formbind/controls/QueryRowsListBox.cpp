@@ -12,6 +12,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 
 #include <utility>
@@ -186,35 +187,36 @@ void QueryRowsListBox::Event_SelectionChanged() {
 }
 
 void QueryRowsListBox::tellSelectionChanged() {
+    selectionMovedInAction_ = false;
     emit SelectionChanged();
     if (Connector) Connector->LoadSelectedRow();
 }
 
 template <typename Handling>
-void QueryRowsListBox::asOneMove(Handling handling) {
+void QueryRowsListBox::partOfMove(Handling handling, bool moveEnds) {
     // A double click handles its press as a press: still the same action.
     if (inUserAction_) return handling();
     {
         const QScopedValueRollback<bool> during(inUserAction_, true);
         handling();
     }
-    if (std::exchange(selectionMovedInAction_, false)) ui::atHandlerBoundary([this] { tellSelectionChanged(); });
+    if (moveEnds && selectionMovedInAction_) ui::atHandlerBoundary([this] { tellSelectionChanged(); });
 }
 
 void QueryRowsListBox::keyPressEvent(QKeyEvent* event) {
-    asOneMove([&] { QTableView::keyPressEvent(event); });
+    partOfMove([&] { QTableView::keyPressEvent(event); }, true);
 }
 void QueryRowsListBox::mousePressEvent(QMouseEvent* event) {
-    asOneMove([&] { QTableView::mousePressEvent(event); });
+    partOfMove([&] { QTableView::mousePressEvent(event); }, event->buttons() == Qt::NoButton);
 }
 void QueryRowsListBox::mouseMoveEvent(QMouseEvent* event) {
-    asOneMove([&] { QTableView::mouseMoveEvent(event); });
+    partOfMove([&] { QTableView::mouseMoveEvent(event); }, event->buttons() == Qt::NoButton);
 }
 void QueryRowsListBox::mouseReleaseEvent(QMouseEvent* event) {
-    asOneMove([&] { QTableView::mouseReleaseEvent(event); });
+    partOfMove([&] { QTableView::mouseReleaseEvent(event); }, event->buttons() == Qt::NoButton);
 }
 void QueryRowsListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    asOneMove([&] { QTableView::mouseDoubleClickEvent(event); });
+    partOfMove([&] { QTableView::mouseDoubleClickEvent(event); }, event->buttons() == Qt::NoButton);
 }
 
 QModelIndex QueryRowsListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -82,8 +82,9 @@ public:
     void replaceHeader(QHeaderView* header);
 
 protected:
-    // A key or a click is one move, told to the connection once when it is over: on its way Qt
-    // may select the new row twice, and each selection told would ask about unsaved changes.
+    // A key, or the mouse from a press until no button is held (a click, or a drag over other
+    // rows), is one move, told to the connection once when it is over: on its way Qt may select
+    // several rows, and each selection told would ask about unsaved changes.
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -104,9 +105,10 @@ private:
     void Event_SelectionChanged();
     // The owner's event, then the connection loads the selected row.
     void tellSelectionChanged();
-    // Runs the view's handling of one user action, and tells a selection it moved once, at its end.
+    // Runs the view's handling of one event of a user's move; a selection the move changed is
+    // told once, after the event that ends it.
     template <typename Handling>
-    void asOneMove(Handling handling);
+    void partOfMove(Handling handling, bool moveEnds);
     void sortOnClicksOf(QHeaderView* header);
     // Sorts the rows by a column's texts, the other way round on a second click.
     void sortByColumn(int column);

@@ -20,31 +20,46 @@ namespace {
 struct ListMove {
     const char* name;
     std::function<void(BoundTestWindow&)> act;
+    int movesTo;  // the row the move lands on, from the middle row of three
 };
 
 void PrintTo(const ListMove& move, std::ostream* out) { *out << move.name; }
 
 void key(BoundTestWindow& window, Qt::Key pressed) { QTest::keyClick(window.list, pressed); }
 
+QPoint rowCentre(BoundTestWindow& window, int row) {
+    return window.list->visualRect(window.list->model()->index(row, 0)).center();
+}
+
 void clickRow(BoundTestWindow& window, int row) {
-    QTableView* list = window.list;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    QTest::mouseClick(window.list->viewport(), Qt::LeftButton, {}, rowCentre(window, row));
+}
+
+// The button held from the first row to the last, over every row between.
+void dragOver(BoundTestWindow& window, std::initializer_list<int> rows) {
+    QWidget* viewport = window.list->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, rowCentre(window, *rows.begin()));
+    for (const int row : rows) QTest::mouseMove(viewport, rowCentre(window, row));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, rowCentre(window, *std::prev(rows.end())));
 }
 
 const ListMove kListMoves[] = {
-    {"Down", [](BoundTestWindow& w) { key(w, Qt::Key_Down); }},
-    {"Up", [](BoundTestWindow& w) { key(w, Qt::Key_Up); }},
-    {"PageDown", [](BoundTestWindow& w) { key(w, Qt::Key_PageDown); }},
-    {"PageUp", [](BoundTestWindow& w) { key(w, Qt::Key_PageUp); }},
-    {"Home", [](BoundTestWindow& w) { key(w, Qt::Key_Home); }},
-    {"End", [](BoundTestWindow& w) { key(w, Qt::Key_End); }},
-    {"ClickOnAnotherRow", [](BoundTestWindow& w) { clickRow(w, 2); }},
+    {"Down", [](BoundTestWindow& w) { key(w, Qt::Key_Down); }, 2},
+    {"Up", [](BoundTestWindow& w) { key(w, Qt::Key_Up); }, 0},
+    {"PageDown", [](BoundTestWindow& w) { key(w, Qt::Key_PageDown); }, 2},
+    {"PageUp", [](BoundTestWindow& w) { key(w, Qt::Key_PageUp); }, 0},
+    {"Home", [](BoundTestWindow& w) { key(w, Qt::Key_Home); }, 0},
+    {"End", [](BoundTestWindow& w) { key(w, Qt::Key_End); }, 2},
+    {"ClickOnAnotherRow", [](BoundTestWindow& w) { clickRow(w, 2); }, 2},
+    // Pressed on one row, released on another, over the edited one.
+    {"DragToAnotherRow", [](BoundTestWindow& w) { dragOver(w, {0, 1, 2}); }, 2},
     // Every reading's date begins with "2": the list is filled again and its first row selected.
     {"SearchTyped",
      [](BoundTestWindow& w) {
          QTest::keyClick(w.search, Qt::Key_2);
          ASSERT_TRUE(waitUntil([&] { return !w.list->IsFilling(); }));
-     }},
+     },
+     0},
 };
 
 class OneQuestionPerMoveTest : public ::testing::TestWithParam<ListMove> {
@@ -81,11 +96,17 @@ TEST_P(OneQuestionPerMoveTest, CancelAsksOnceAndKeepsTheEditAndTheRow) {
 
 TEST_P(OneQuestionPerMoveTest, ContinueAsksOnceAndShowsTheRowMovedTo) {
     ui->answers.enqueue(ui::Answer::Action);
+    int rowsShown = 0;
+    window.connection->LoadingRow = [&](RowSet*) {
+        ++rowsShown;
+        return true;
+    };
     GetParam().act(window);
     EXPECT_EQ(ui->questions.size(), 1);
+    EXPECT_EQ(rowsShown, 1);
     EXPECT_FALSE(window.connection->IsEditingRow());
     const int selected = window.list->SelectedRowIndex();
-    EXPECT_NE(selected, kEdited);
+    EXPECT_EQ(selected, GetParam().movesTo);
     EXPECT_EQ(currentListRow(), selected);
     EXPECT_EQ(window.connection->CurrentPrimaryKeyValue(), window.list->RowTagAt(selected));
     EXPECT_EQ(db.stored(2, "comment").toString(), "");
