@@ -22,6 +22,7 @@ namespace FormBind {
 QueryRowsListBox::QueryRowsListBox(QWidget* parent)
     : QTableView(parent), model_(new CompactTableModel(this)), sort_(new ColumnSort(*model_, this)) {
     setModel(model_);
+    connect(sort_, &ColumnSort::finished, this, &QueryRowsListBox::keepSelectedRowInView);
     connect(sort_, &ColumnSort::finished, this, &QueryRowsListBox::SortFinished);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -86,6 +87,11 @@ void QueryRowsListBox::sortByColumn(int column) {
     // Rows still to come would land unsorted: the sort waits for the last of them.
     sortWhenFilled_ = IsFilling();
     if (!sortWhenFilled_) sort_->sort(sortColumn_, sortAscending_);
+}
+
+void QueryRowsListBox::keepSelectedRowInView() {
+    // By the clicked column, which is in view: the list does not scroll sideways.
+    if (const int row = SelectedRowIndex(); row >= 0) scrollTo(model_->index(row, sortColumn_));
 }
 
 void QueryRowsListBox::setQueryRows(RowSet& rows) {

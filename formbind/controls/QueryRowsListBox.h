@@ -113,6 +113,8 @@ private:
     // Sorts the rows by a column's texts, the other way round on a second click.
     void sortByColumn(int column);
     void finishFill();
+    // The rows moved under the view: the selected one stays in view, as after a search.
+    void keepSelectedRowInView();
     // Drops what is still to come of a fill: its read is abandoned.
     void stopFilling();
     void selectFirstRow();

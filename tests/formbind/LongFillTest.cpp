@@ -13,6 +13,7 @@
 #include "platform/db/SQLiteFileRead.h"
 #include "platform/db/SteppedRowRead.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/ColumnSort.h"
 #include "platform/ui/CompactTableModel.h"
 
 #include <QHeaderView>
@@ -360,6 +361,45 @@ TEST_F(LongFillTest, ALongListSortsWithoutHoldingTheWindowAndKeepsKeysAndSelecti
     window.list->setRowTagAt(window.list->LastAddedRowIndex(), qint64(70000));
     EXPECT_EQ(window.list->RowWithTag(qint64(70000)), 60000);
     EXPECT_EQ(window.list->RowTagAt(window.list->RowWithTag(qint64(5))).toLongLong(), 5);
+}
+
+// A sort moves the rows under the view: the selected one is kept in view, as after a search,
+// whether a job sorts the list or it is short enough to be sorted at once.
+TEST_F(LongFillTest, ASortKeepsTheSelectedRowInView) {
+    QObject::connect(window.list, &FormBind::QueryRowsListBox::SortFinished, [this] { ++sorted; });
+    FormBind::QueryRowsListBox& list = *window.list;
+    const auto rowInView = [&](int row) {
+        const QRect shown = list.visualRect(list.model()->index(row, 0));
+        return shown.top() >= 0 && shown.bottom() < list.viewport()->height();
+    };
+    const struct {
+        const char* what;
+        const char* search;  // nothing: every reading
+        int rows;
+        int selected;
+        int column;
+    } cases[] = {
+        {"sorted by a job", nullptr, 60000, 30000, 0},
+        {"sorted at once", "2025-03", 5000, 2500, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.search) window.search->setText(c.search);
+        ASSERT_TRUE(waitUntil([&] { return !list.IsFilling(); }, 10000));
+        ASSERT_EQ(list.RowCount(), c.rows);
+        ASSERT_EQ(list.RowCount() >= ColumnSort::kRowsSortedInPlace, c.search == nullptr);
+        list.setSelectedRowIndex(c.selected);
+        ASSERT_TRUE(rowInView(c.selected));
+        const QVariant key = list.RowTagAt(c.selected);
+        const int sortsBefore = sorted;
+        emit list.horizontalHeader()->sectionClicked(c.column);
+        ASSERT_TRUE(waitUntil([&] { return sorted > sortsBefore; }, 20000));
+        const int selected = list.SelectedRowIndex();
+        ASSERT_EQ(list.RowTagAt(selected), key);
+        ASSERT_GT(std::abs(selected - c.selected), list.viewport()->height() / list.rowHeight(0))
+            << "the row moved no further than the view shows";
+        EXPECT_TRUE(rowInView(selected)) << "row " << selected;
+    }
 }
 
 // A click while the list still fills sorts it once its last row is in; rows that change while
