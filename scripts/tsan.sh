@@ -4,7 +4,8 @@
 # or ThreadSanitizer reports anything: a race, a lock-order inversion, a misused mutex. The
 # libraries the program uses were built without it; what they do inside themselves is left
 # out (scripts/tsan.supp), what they do with our data is not. The reports are kept in
-# build-tsan/reports/.
+# build-tsan/tsan-reports/, emptied on every run: a folder of their own, apart from the
+# build's folders (build-tsan/reports/ holds the reports library).
 #
 # Each test suite runs in a process of its own: a test that starts another program (Qt starts
 # it with vfork semantics, which ThreadSanitizer does not follow) leaves ThreadSanitizer's
@@ -27,7 +28,7 @@ fi
 scripts/deps.sh
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_SANITIZER=thread >/dev/null
 cmake --build build-tsan --target "${tests[@]}"
-reports="$PWD/build-tsan/reports"
+reports="$PWD/build-tsan/tsan-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 # A test that starts a program forks; the child only starts that program.
