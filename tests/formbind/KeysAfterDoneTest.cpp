@@ -32,6 +32,13 @@ protected:
     void clickDone() {
         QTest::mouseClick(window.editing->segmentWidget(window.editing->ButtonIndex("Edit")), Qt::LeftButton);
     }
+    // The editing button's segments the user can press, by their captions.
+    std::string enabledButtons() const {
+        QStringList enabled;
+        for (const char* action : {"Delete", "New", "Undo", "Edit"})
+            if (window.segmentEnabled(action)) enabled << (QString(action) == "Edit" ? window.editCaption() : action);
+        return enabled.join(' ').toStdString();
+    }
 
     TrackingDatabase db{TrackingDatabase::SQLite, TrackingDatabase::sampleReadings()};
     ScopedRecordingUi ui;
@@ -58,13 +65,25 @@ TEST_F(KeysAfterDoneTest, TheKeysStayInTheControlOrGoToTheList) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
-TEST_F(KeysAfterDoneTest, AFailedSaveLeavesTheKeysInTheControlToTypeOn) {
+// The message comes once the save has settled: the keys are back in the control and the
+// buttons say that the edit goes on, while the user reads it and after.
+TEST_F(KeysAfterDoneTest, AFailedSaveIsToldWithTheKeysBackInTheControlToTypeOn) {
     window.database()->ExecuteSQL("CREATE UNIQUE INDEX tracking_comment ON tracking (comment)");
     window.press("Edit");
     window.txtComments->setFocus();
     window.txtComments->setText("Pool");  // which another reading holds
+    QWidget* keysWhenTold = nullptr;
+    std::string buttonsWhenTold;
+    ui->whenShown = [&](const QString&) {
+        keysWhenTold = QApplication::focusWidget();
+        buttonsWhenTold = enabledButtons();
+    };
     clickDone();
+    ui->whenShown = nullptr;
     ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_EQ(keysWhenTold, window.txtComments);
+    EXPECT_EQ(buttonsWhenTold, "Delete Undo Done");
+    EXPECT_EQ(enabledButtons(), buttonsWhenTold);
     EXPECT_TRUE(window.connection->IsEditingRow());
     EXPECT_EQ(QApplication::focusWidget(), window.txtComments);
     QTest::keyClick(window.txtComments, Qt::Key_End, Qt::ControlModifier);
