@@ -208,9 +208,10 @@ bool EntryControls::differFrom(const EditSession& session) {
 namespace {
 bool isNumber(const QVariant& value) { return numberKindOf(value) != NumberKind::None; }
 
-// Values compare as the same number whatever their numeric types (a stored 5 equals 5.0).
+// Values compare as the same number whatever their numeric types (a stored 5 equals 5.0), and
+// exactly: one past a whole number beyond a double's reach is another number.
 bool sameValue(const QVariant& stored, const QVariant& value) {
-    if (isNumber(stored) && isNumber(value)) return stored.toDouble() == value.toDouble();
+    if (isNumber(stored) && isNumber(value)) return sameNumber(stored, value);
     return stored == value;
 }
 }  // namespace
