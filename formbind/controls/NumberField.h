@@ -47,7 +47,8 @@ public:
     // the double holds every digit typed, else as its text for a decimal column. Nothing while the
     // field still holds a stored value that is no finite number: the column keeps it.
     ControlValue ReadValue(const std::function<int()>& columnType) const override;
-    // A text that is not one number ("--5", "1.2.3"), or one with more digits than a number holds.
+    // A text that is not one number ("--5", "1.2.3", "2,5": a separator grouping no three digits),
+    // or one with more digits than a number holds.
     QString UnstorableValueMessage() const override;
 
 signals:

@@ -359,6 +359,8 @@ TEST(NumberFieldStoredValue, IsShownWithEveryDigitAndReadsBackAsStored) {
     } cases[] = {
         {12.5, ColumnTypes::Double, NumberField::Standard, "12.5", 12.5},
         {-0.125, ColumnTypes::Double, NumberField::Standard, "-0.125", -0.125},
+        {1234567.75, ColumnTypes::Double, NumberField::Standard, "1234567.75", 1234567.75},
+        {0.0, ColumnTypes::Double, NumberField::Standard, "0", qint64(0)},
         {0.1234567890123456, ColumnTypes::Double, NumberField::Standard, "0.1234567890123456", 0.1234567890123456},
         {1e20, ColumnTypes::Double, NumberField::Standard, "100000000000000000000", 1e20},
         {320.0, ColumnTypes::Double, NumberField::Standard, "320", qint64(320)},
