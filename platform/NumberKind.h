@@ -22,3 +22,8 @@ inline NumberKind numberKindOf(const QVariant& value) {
         return NumberKind::None;
     }
 }
+
+// Two numbers compared by their own types: whole numbers exactly, real numbers bit for bit
+// (0 and -0 alike, NaN as NaN), and a whole number and a real one by the real one's exact
+// value, so that no two numbers a double cannot tell apart pass for the same.
+bool sameNumber(const QVariant& a, const QVariant& b);

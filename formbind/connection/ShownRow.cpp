@@ -4,8 +4,6 @@
 #include "platform/NumberKind.h"
 #include "platform/ShownNumber.h"
 
-#include <cmath>
-
 namespace FormBind {
 
 ShownRow::ShownRow(const RowSet& row) {
@@ -20,40 +18,11 @@ namespace {
 
 bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
-// A whole number of any width and sign, exactly.
-struct Whole {
-    bool negative;
-    quint64 magnitude;
-    bool operator==(const Whole&) const = default;
-};
-
-Whole wholeOf(const QVariant& value) {
-    if (value.typeId() == QMetaType::ULongLong) return {false, value.toULongLong()};
-    const qint64 whole = value.toLongLong();
-    return {whole < 0, whole < 0 ? 0 - quint64(whole) : quint64(whole)};
-}
-
-// A whole number and a real one: the same when the real one is that whole number exactly.
-bool isWhole(double real, const Whole& whole) {
-    if (!std::isfinite(real) || real != std::trunc(real) || std::fabs(real) >= 18446744073709551616.0) return false;
-    return Whole{real < 0, quint64(std::fabs(real))} == whole;  // -0 is 0
-}
-
-// Numbers by their own types: whole numbers exactly, real numbers bit for bit (0 and -0 alike,
-// NaN as NaN), and a whole against a real one by the real one's exact value.
-bool sameNumbers(const QVariant& a, const QVariant& b) {
-    const bool wholeA = numberKindOf(a) == NumberKind::Whole, wholeB = numberKindOf(b) == NumberKind::Whole;
-    if (wholeA && wholeB) return wholeOf(a) == wholeOf(b);
-    if (wholeA || wholeB) return isWhole((wholeA ? b : a).toDouble(), wholeOf(wholeA ? a : b));
-    const double x = a.toDouble(), y = b.toDouble();
-    return x == y || (std::isnan(x) && std::isnan(y));
-}
-
 // The exact text of a number: a whole number's digits, a real number's shortest text that reads back as it.
 QByteArray exactText(const QVariant& number) {
     if (numberKindOf(number) == NumberKind::Fraction) return ValueText::plainNumber(number.toDouble()).toLatin1();
-    const Whole whole = wholeOf(number);
-    return (whole.negative ? QByteArray("-") : QByteArray()) + QByteArray::number(whole.magnitude);
+    if (number.typeId() == QMetaType::ULongLong) return QByteArray::number(number.toULongLong());
+    return QByteArray::number(number.toLongLong());
 }
 
 // A number and a text (or bytes): the same when the text is that number as the program shows one.
@@ -67,7 +36,7 @@ bool sameValue(const QVariant& shown, const QVariant& stored) {
     if (isNull(shown) || isNull(stored)) return isNull(shown) == isNull(stored);
     const bool numberShown = numberKindOf(shown) != NumberKind::None;
     const bool numberStored = numberKindOf(stored) != NumberKind::None;
-    if (numberShown && numberStored) return sameNumbers(shown, stored);
+    if (numberShown && numberStored) return sameNumber(shown, stored);
     if (numberShown || numberStored)
         return spells(ValueText::toText(numberShown ? stored : shown).toUtf8(), numberShown ? shown : stored);
     if (shown.typeId() == QMetaType::QByteArray && stored.typeId() == QMetaType::QByteArray)

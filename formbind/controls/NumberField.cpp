@@ -5,6 +5,7 @@
 #include "platform/ui/HandlerBoundary.h"
 #include "formbind/FormBind.h"
 #include "formbind/controls/NumberPattern.h"
+#include "platform/db/ColumnTypes.h"
 #include "platform/db/ValueText.h"
 #include "platform/ShownNumber.h"
 
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <cmath>
 
 namespace FormBind {
@@ -61,11 +63,76 @@ QString keyText(const QKeyEvent& event) {
     return text;
 }
 
-bool isDigits(const QString& key) {
-    if (key.isEmpty()) return false;
-    for (const QChar c : key)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
+// A plain number ("-12.5", "0045", ".5", "12.") with its point moved `places` to the right, in its
+// shortest spelling: no zeros before the first digit of the whole part nor after the last of the
+// fraction, no point without a fraction, no sign on zero ("-1250", "0.125", "0"). Exact: no digit
+// is rounded, however many there are.
+QString movedPoint(const QString& plain, int places) {
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString body = negative ? plain.mid(1) : plain;
+    const qsizetype dot = body.indexOf(QLatin1Char('.'));
+    QString digits = dot < 0 ? body : body.left(dot) + body.mid(dot + 1);
+    qsizetype point = (dot < 0 ? body.size() : dot) + places;
+    if (point < 0) {
+        digits.prepend(QString(-point, QLatin1Char('0')));
+        point = 0;
+    }
+    if (point > digits.size()) digits.append(QString(point - digits.size(), QLatin1Char('0')));
+    qsizetype first = 0;
+    while (first < point - 1 && digits[first] == QLatin1Char('0')) ++first;
+    qsizetype last = digits.size();
+    while (last > point && digits[last - 1] == QLatin1Char('0')) --last;
+    QString number = point == 0 ? QStringLiteral("0") : digits.mid(first, point - first);
+    if (last > point) number += QLatin1Char('.') + digits.mid(point, last - point);
+    return negative && number != QLatin1String("0") ? QLatin1Char('-') + number : number;
+}
+
+// A plain number as the field shows it, with the locale's decimal separator, so that it reads back the same.
+QString localized(QString plain) { return plain.replace(QLatin1Char('.'), QLocale().decimalPoint()); }
+
+// A stored number in plain digits, every one of them: a real number's shortest that reads back as
+// it, a whole number's or a decimal's as stored. Nothing for a value that is no finite number as
+// the list reads one (NULL, a word, an infinity).
+std::optional<QString> storedNumber(const DatabaseColumn& column, const QString& shown) {
+    const QVariant stored = column.Value();
+    if (stored.typeId() == QMetaType::Double) {
+        const double real = stored.toDouble();
+        return std::isfinite(real) ? std::optional(ValueText::plainNumber(real)) : std::nullopt;
+    }
+    const QByteArray text = shown.toUtf8();
+    const std::optional<ShownNumber> number = ShownNumber::read(text);
+    if (!number || number->isNaN() || !std::isfinite(number->value())) return std::nullopt;
+    // Written without an exponent, the text is the number's plain digits; with one, it names a double.
+    return text.contains('e') ? ValueText::plainNumber(number->value()) : shown;
+}
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool isDigits(QStringView key) { return std::all_of(key.begin(), key.end(), isDigit); }
+
+// Whether the number in `text`, from its first digit to its last, is digits and at most one decimal
+// separator, with grouping separators or blanks only between groups of three digits of its whole
+// part ("1,234,567.5", "12 345"). Before the first digit and after the last stands the layout ("$", " kg").
+bool isGroupedByThrees(const QString& text, const QString& decimal, const QString& grouping) {
+    qsizetype first = 0, last = text.size();
+    while (first < last && !isDigit(text[first])) ++first;
+    while (last > first && !isDigit(text[last - 1])) --last;
+    const QStringView number = QStringView(text).sliced(first, last - first);
+    const qsizetype point = number.indexOf(decimal);
+    if (point >= 0 && !isDigits(number.sliced(point + decimal.size()))) return false;
+    // The digits of each group of the whole part, from the first group on.
+    QList<qsizetype> groups{0};
+    for (const QChar c : point < 0 ? number : number.first(point)) {
+        if (isDigit(c))
+            ++groups.back();
+        else if (c.isSpace() || grouping.contains(c))
+            groups << 0;
+        else
+            return false;
+    }
+    if (groups.size() == 1) return true;
+    return groups.front() >= 1 && groups.front() <= 3 &&
+           std::all_of(groups.begin() + 1, groups.end(), [](qsizetype digits) { return digits == 3; });
 }
 
 }  // namespace
@@ -128,22 +195,23 @@ QString NumberField::UnstorableValueMessage() const {
     plainLocal.replace(QLatin1Char('.'), decimal);
     // Number reads the number the text begins with; a save takes it only when that is all the text holds.
     if (plain.isEmpty() || plainLocal != NumberCharacters()) return notANumber;
+    // Number drops every grouping separator and blank: one that groups no digits by three was
+    // pasted with a number of another spelling ("2,5"), which dropping it would turn into 25.
+    if (!isGroupedByThrees(text(), decimal, QLocale().groupSeparator())) return notANumber;
     // Typed without an exponent, a number beyond a double's range has some 300 digits or more.
     bool inRange = false;
-    const double number = plain.toDouble(&inRange);
+    const double number = TypedNumber().toDouble(&inRange);
     if (!inRange || !std::isfinite(number))
         return LocalizedMessage(QStringLiteral("The value of <$1> has too many digits to be stored as a number."),
                                 {DisplayNameValue()});
     return {};
 }
 
+QString NumberField::TypedNumber() const { return movedPoint(PlainNumber(), Type == Percent ? -2 : 0); }
+
 double NumberField::Number() const {
     const QString plain = PlainNumber();
     return plain.isEmpty() ? 0.0 : plain.toDouble();
-}
-
-QString NumberField::TextOfNumber(double number) {
-    return ValueText::plainNumber(number).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 // --- Display pattern -------------------------------------------------------------------
@@ -200,7 +268,7 @@ bool NumberField::FilterRefuses(const QString& key) const {
     if (key == QLatin1String("-") && caret == 0) return false;
     const QString separator = QLocale().decimalPoint();
     if (key == separator) return DecimalPlaces == 0 || text().contains(separator);
-    if (DecimalPlaces == 0) return !isDigits(key);
+    if (DecimalPlaces == 0) return key.isEmpty() || !isDigits(key);
     // Only the caret counts: typing between decimals already there is never refused.
     const qsizetype at = text().indexOf(separator);
     return at >= 0 && caret > at + DecimalPlaces;
@@ -266,24 +334,33 @@ void NumberField::ShowColumnValue(const DatabaseColumn* value) {
         return;
     }
     const QString stored = ShownText(value);
-    // A number as the list reads one, too: what the list sorts as a word is shown as stored.
-    const std::optional<double> shownNumber = ShownNumber::valueOf(stored);
-    const bool numeric = shownNumber && std::isfinite(*shownNumber);
-    const double number = Type == Percent ? value->DoubleValue() * 100 : value->DoubleValue();
-    if ((numeric || Type == Percent) && std::isfinite(number)) {
-        // Shown with the locale's decimal separator, so that it reads back as the same number.
-        setText(TextOfNumber(number));
+    std::optional<QString> number = storedNumber(*value, stored);
+    // A percentage shows a number for any stored value, as a double reads it (NULL and a word as 0).
+    if (!number && Type == Percent && std::isfinite(value->DoubleValue()))
+        number = ValueText::plainNumber(value->DoubleValue());
+    if (number) {
+        setText(localized(Type == Percent ? movedPoint(*number, 2) : *number));
         return;
     }
     // No number the field could give back: the value is shown as stored (an infinity as its
     // word), and a save leaves the column as it is until the user types another value.
-    setText(numeric ? TextOfNumber(number) : stored);
+    setText(stored);
     storedAsShown_ = text();
 }
 
-ControlValue NumberField::ReadValue(const std::function<int()>&) const {
+ControlValue NumberField::ReadValue(const std::function<int()>& columnType) const {
     if (HoldsStoredValueAsShown()) return {};
-    return ControlValue::plain(Type == Percent ? Number() / 100 : Number());
+    const QString number = TypedNumber();
+    bool whole = false;
+    const qint64 integer = number.toLongLong(&whole);
+    if (whole) return ControlValue::plain(integer);
+    const double real = number.toDouble();
+    // A double reaches every engine as the very number typed when it holds every digit of it; more
+    // digits than that only a decimal column keeps, as the text.
+    if (ValueText::plainNumber(real) == number) return ControlValue::plain(real);
+    const int type = columnType();
+    if (type == ColumnTypes::Decimal || type == ColumnTypes::Currency) return ControlValue::plain(number);
+    return ControlValue::plain(real);
 }
 
 }  // namespace FormBind

@@ -37,17 +37,18 @@ public:
     // The display pattern for the type, grouping and decimal places in the current locale.
     QString NumericTypeFormat() const;
 
-    // A stored number as the field shows it: plain digits with the locale's decimal
-    // separator, so that Number reads it back as the same number in every locale.
-    static QString TextOfNumber(double number);
-
     // Whether a typed key is kept out of the text: the number filter, then the owner.
     bool Event_KeyDown(const QString& key);
     void Event_Opening() override;
+    // A stored number with every digit it holds, in plain digits with the locale's decimal
+    // separator, so that the field reads it back as the same number in every locale.
     void ShowColumnValue(const DatabaseColumn* value) override;
-    // Nothing while the field still holds a stored value that is no finite number: the column keeps it.
+    // The number typed, exactly: a whole number as a 64-bit integer, any other as a double when
+    // the double holds every digit typed, else as its text for a decimal column. Nothing while the
+    // field still holds a stored value that is no finite number: the column keeps it.
     ControlValue ReadValue(const std::function<int()>& columnType) const override;
-    // A text that is not one number ("--5", "1.2.3"), or one with more digits than a number holds.
+    // A text that is not one number ("--5", "1.2.3", "2,5": a separator grouping no three digits),
+    // or one with more digits than a number holds.
     QString UnstorableValueMessage() const override;
 
 signals:
@@ -64,6 +65,8 @@ private:
     QString NumberCharacters() const;
     // The number of the text as plain digits ("-12.5"), or an empty text when it holds none.
     QString PlainNumber() const;
+    // The number the field stands for, every digit typed: a percentage as the fraction it shows.
+    QString TypedNumber() const;
     // A character that the field's display layout may show beside the number: blanks, the
     // grouping separator, the currency symbol, the percent sign, a literal of its pattern.
     bool IsLaidOutByFormat(QChar c) const;

@@ -75,6 +75,7 @@ void MySQLRowSet::bindColumns(MYSQL_RES* metadata) {
             bind.is_unsigned = (field.flags & UNSIGNED_FLAG) != 0;
             break;
         case MySQLTypes::Fetch::Real:
+        case MySQLTypes::Fetch::Single:
             bind.buffer_type = MYSQL_TYPE_DOUBLE;
             bind.buffer = &reals_[i];
             break;
@@ -119,6 +120,9 @@ QVariant MySQLRowSet::fetchedValue(int index) {
         return QVariant(qint64(integers_[index]));
     case MySQLTypes::Fetch::Real:
         return QVariant(reals_[index]);
+    case MySQLTypes::Fetch::Single:
+        // The client widens the column's float exactly, to digits nobody stored.
+        return QVariant(ValueText::singlePrecisionValue(float(reals_[index])));
     default:
         break;
     }

@@ -53,7 +53,7 @@ Fetch fetchKind(const MYSQL_FIELD& field) {
     case MYSQL_TYPE_LONG:
     case MYSQL_TYPE_INT24:
     case MYSQL_TYPE_LONGLONG: return Fetch::Integer;
-    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_FLOAT: return Fetch::Single;
     case MYSQL_TYPE_DOUBLE: return Fetch::Real;
     case MYSQL_TYPE_DECIMAL:
     case MYSQL_TYPE_NEWDECIMAL: return Fetch::Decimal;

@@ -9,6 +9,7 @@ namespace MySQLTypes {
 enum class Fetch {
     Integer,  // into a 64-bit integer
     Real,     // into a double
+    Single,   // into a double, read as the single-precision number the column holds
     Decimal,  // as text, read as a number
     Text,     // as UTF-8 text (dates and times too, in SQL form)
     Bytes,    // as raw bytes

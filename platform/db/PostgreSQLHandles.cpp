@@ -3,6 +3,7 @@
 #include "platform/db/PostgreSQLTypes.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
+#include "platform/NumberKind.h"
 
 #include <QList>
 #include <vector>
@@ -37,6 +38,10 @@ struct Parameters {
             } else if (value.typeId() == QMetaType::Bool) {
                 // "1" and "0" are read both by boolean and by integer columns.
                 storage << QByteArray(value.toBool() ? "1" : "0");
+            } else if (numberKindOf(value) == NumberKind::Fraction) {
+                // Every digit the double needs to read back as itself, and no exponent, which a
+                // whole-number column would refuse.
+                storage << ValueText::plainNumber(value.toDouble()).toLatin1();
             } else {
                 storage << ValueText::toText(value).toUtf8();
             }

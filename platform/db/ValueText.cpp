@@ -55,6 +55,25 @@ Digits digitsOf(const char* begin, const char* end) {
     return d;
 }
 
+// The number of `d` in plain digits at `out`, with "." before its fraction and no exponent
+// ("0.00125", "-1250", "100000000000000000000000"); where the text ends.
+char* writePlain(const Digits& d, char* out) {
+    char* o = out;
+    if (d.negative) *o++ = '-';
+    if (d.exponent < 0) {
+        *o++ = '0';
+        *o++ = '.';
+        o = std::fill_n(o, -d.exponent - 1, '0');
+        return std::copy_n(d.digits, d.count, o);
+    }
+    for (int i = 0; i <= d.exponent; ++i) *o++ = i < d.count ? d.digits[i] : '0';
+    if (d.count > d.exponent + 1) {
+        *o++ = '.';
+        o = std::copy(d.digits + d.exponent + 1, d.digits + d.count, o);
+    }
+    return o;
+}
+
 // The digits of a fixed text that carry its value: all but the sign, the point and the zeros before the first other digit.
 int significantDigits(const char* begin, const char* end) {
     int count = 0;
@@ -101,32 +120,19 @@ qsizetype numberText(double number, char (&out)[32]) {
         if (d.count == 16 && d.digits[15] == '5') return qtNumberText(number, out);
         d = digitsOf(text, std::to_chars(text, text + sizeof text, number, std::chars_format::scientific, 14).ptr);
     }
+    if (d.exponent >= -4 && d.exponent < 15) return writePlain(d, out) - out;
     char* o = out;
     if (d.negative) *o++ = '-';
-    if (d.exponent < -4 || d.exponent >= 15) {
-        *o++ = d.digits[0];
-        if (d.count > 1) {
-            *o++ = '.';
-            o = std::copy(d.digits + 1, d.digits + d.count, o);
-        }
-        *o++ = 'e';
-        *o++ = d.exponent < 0 ? '-' : '+';
-        const int magnitude = std::abs(d.exponent);
-        if (magnitude < 10) *o++ = '0';
-        return std::to_chars(o, out + sizeof out, magnitude).ptr - out;
-    }
-    if (d.exponent < 0) {
-        *o++ = '0';
+    *o++ = d.digits[0];
+    if (d.count > 1) {
         *o++ = '.';
-        o = std::fill_n(o, -d.exponent - 1, '0');
-        return std::copy_n(d.digits, d.count, o) - out;
+        o = std::copy(d.digits + 1, d.digits + d.count, o);
     }
-    for (int i = 0; i <= d.exponent; ++i) *o++ = i < d.count ? d.digits[i] : '0';
-    if (d.count > d.exponent + 1) {
-        *o++ = '.';
-        o = std::copy(d.digits + d.exponent + 1, d.digits + d.count, o);
-    }
-    return o - out;
+    *o++ = 'e';
+    *o++ = d.exponent < 0 ? '-' : '+';
+    const int exponent = std::abs(d.exponent);
+    if (exponent < 10) *o++ = '0';
+    return std::to_chars(o, out + sizeof out, exponent).ptr - out;
 }
 
 namespace {
@@ -181,9 +187,22 @@ QString plainNumber(double number) {
         const std::string_view word = nonFiniteWord(number);
         return QString::fromLatin1(word.data(), qsizetype(word.size()));
     }
-    char digits[400];  // the longest fixed text of a double is some 330 characters
-    const auto end = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
-    return QString::fromLatin1(digits, end.ptr - digits);
+    // The shortest digits that read back as the number, placed by its exponent: a large number is
+    // not written with the digits of its binary value that nobody typed (1e23 as 99999999999999991611392).
+    char scientific[32];
+    const Digits d =
+        digitsOf(scientific, std::to_chars(scientific, scientific + sizeof scientific, number, std::chars_format::scientific).ptr);
+    char plain[400];  // the longest plain text of a double is some 330 characters
+    return QString::fromLatin1(plain, writePlain(d, plain) - plain);
+}
+
+double singlePrecisionValue(float number) {
+    if (!std::isfinite(number)) return number;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, number);
+    double value = number;
+    std::from_chars(text, written.ptr, value);
+    return value;
 }
 
 QVariant decimalValue(QByteArrayView text) {

@@ -23,6 +23,9 @@ QDateTime toDateTime(const QVariant& value);
 // that reads back as exactly the same number ("12.75", "-3", never "-0").
 // Not finite: the word toText gives.
 QString plainNumber(double number);
+// A single-precision number as the double that its shortest text names: 0.1f as 0.1, so that
+// it reads and shows as the number stored rather than as 0.10000000149011612.
+double singlePrecisionValue(float number);
 // A decimal as a server gives it ("15.50", "0.12345678901234567891", "NaN"): a double when
 // one holds exactly that number, the text itself otherwise, so that no digit is lost.
 QVariant decimalValue(QByteArrayView text);

@@ -248,7 +248,7 @@ TEST_P(BoundValueControlTest, NumberFieldKeepsAStoredValueItCannotGiveBackUntilA
     db.database->ExecuteSQL("INSERT INTO tracking (id, datetime) VALUES (4, '2026-01-08 08:00:00')");
     db.database->ExecuteSQL("INSERT INTO tracking (id, datetime) VALUES (5, '2026-01-09 08:00:00')");
     addColumn("price REAL", {inf, "abc", QVariant(), -inf, QByteArray("1E5")});
-    addColumn("share REAL", {1e307});  // shown multiplied by 100: beyond a double
+    addColumn("share REAL", {1e307});  // shown multiplied by 100: beyond a double, yet every digit of it
     auto* price = window.add<NumberField>("numPrice", "price");
     auto* share = window.add<NumberField>("numShare", "share");
     share->Type = NumberField::Percent;
@@ -276,7 +276,7 @@ TEST_P(BoundValueControlTest, NumberFieldKeepsAStoredValueItCannotGiveBackUntilA
         EXPECT_EQ(now.toString(), c.stored.toString()) << c.row;
     }
     window.list->setSelectedRowIndex(0);
-    EXPECT_EQ(share->text(), "Infinity");
+    EXPECT_EQ(share->text(), "1" + QString(309, '0'));
     EXPECT_EQ(stored("share").toDouble(), 1e307);
 
     // A value typed in its place is stored.

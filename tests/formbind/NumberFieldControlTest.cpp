@@ -1,6 +1,8 @@
 // The number field on its own: key filter, display patterns, value and range check.
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/NumberPattern.h"
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/DatabaseRow.h"
 #include "tests/formbind/ScopedLocale.h"
 #include "tests/support/RecordingUiServices.h"
 
@@ -219,7 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A text that is no number stays as typed, for Done to refuse, not laid out as another number.
         ShownCase{{"en_US", NumberField::Standard, false, 0}, "1e5", "1e5", 15},
         ShownCase{{"en_US", NumberField::Currency, true, 2}, "12abc", "12abc", 12},
-        ShownCase{{"en_US", NumberField::Standard, false, 0}, "--5", "--5", 0}));
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "--5", "--5", 0},
+        // A separator between groups of three is layout; any other one no more than "e" is.
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "1,234.5", "1234.5", 1234.5},
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "2,5", "2,5", 25},
+        ShownCase{{"en_US", NumberField::Standard, false, 0}, "1 5", "1 5", 15}));
 
 TEST(NumberFormat, ANegativeNumberTakesTheNegativePartOrAMinusSign) {
     const QLocale us("en_US");
@@ -301,14 +307,127 @@ TEST(NumberFieldStorable, ATextThatIsNoNumberOrHasTooManyDigitsIsRefusedByName) 
     EXPECT_EQ(field.UnstorableValueMessage(), "The value of Amount is not a number.");
 }
 
-TEST(NumberFieldText, AStoredNumberReadsBackTheSameInEveryLocale) {
+// Number drops every grouping separator and blank, so a number pasted in another spelling was
+// stored as another number: "2,5" as 25, "1,25" as 125. Only one that stands between groups of
+// three digits of the whole part is layout.
+TEST(NumberFieldStorable, AGroupingSeparatorOrBlankCountsOnlyBetweenGroupsOfThreeDigitsOfTheWholePart) {
+    const struct {
+        const char* locale;
+        QStringList taken;
+        QStringList refused;
+    } cases[] = {
+        {"en_US",
+         {"1,234.5", "12,345", "1,234,567.25", "-1,234", "1 234", "123 456 789", "$1,234.50", "1,234.", "1,234%"},
+         {"2,5", "1,25", "1,2,3", "1 5", "1234,567", "1,,234", "1, 234", "1,234.5,6", "1.234,5", "1,234.567 8",
+          "12 ,345", "1$5"}},
+        {"de_DE", {"1.234,5", "1 234,5", "12.345"}, {"2.5", "1,2.5", "1.23,5"}},
+    };
+    for (const auto& c : cases) {
+        ScopedLocale locale(c.locale);
+        NumberField field;
+        field.setObjectName("numAmount");
+        for (const QString& text : c.taken) {
+            field.setText(text);
+            EXPECT_EQ(field.UnstorableValueMessage().toStdString(), "") << c.locale << " " << text.toStdString();
+        }
+        for (const QString& text : c.refused) {
+            field.setText(text);
+            EXPECT_EQ(field.UnstorableValueMessage().toStdString(), "The value of numAmount is not a number.")
+                << c.locale << " " << text.toStdString();
+        }
+    }
+}
+
+// A value as the field reads it: its type's name and its text ("qlonglong 5", "double 0.5").
+std::string described(const QVariant& value) {
+    return std::string(value.typeName() ? value.typeName() : "none") + " " +
+           (value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17) : value.toString())
+               .toStdString();
+}
+
+// A stored number is shown with every digit it holds, and reads back as the value stored, in
+// every locale. It once went through a double: 2^53 + 1 showed as 2^53, and a percentage of
+// 0.07 as 7.000000000000001.
+TEST(NumberFieldStoredValue, IsShownWithEveryDigitAndReadsBackAsStored) {
+    const QString decimal = "12345678901234567890.1234567890";
+    const struct {
+        QVariant stored;
+        int columnType;
+        NumberField::NumberTypes type;
+        QString shown;
+        QVariant read;
+    } cases[] = {
+        {12.5, ColumnTypes::Double, NumberField::Standard, "12.5", 12.5},
+        {-0.125, ColumnTypes::Double, NumberField::Standard, "-0.125", -0.125},
+        {1234567.75, ColumnTypes::Double, NumberField::Standard, "1234567.75", 1234567.75},
+        {0.0, ColumnTypes::Double, NumberField::Standard, "0", qint64(0)},
+        {0.1234567890123456, ColumnTypes::Double, NumberField::Standard, "0.1234567890123456", 0.1234567890123456},
+        {1e20, ColumnTypes::Double, NumberField::Standard, "100000000000000000000", 1e20},
+        {320.0, ColumnTypes::Double, NumberField::Standard, "320", qint64(320)},
+        {qint64(9007199254740993), ColumnTypes::Int64, NumberField::Standard, "9007199254740993",
+         qint64(9007199254740993)},
+        {qint64(-9223372036854775807 - 1), ColumnTypes::Int64, NumberField::Standard, "-9223372036854775808",
+         qint64(-9223372036854775807 - 1)},
+        {decimal, ColumnTypes::Decimal, NumberField::Standard, decimal, "12345678901234567890.123456789"},
+        // A text with an exponent names a double.
+        {"1e5", ColumnTypes::Text, NumberField::Standard, "100000", qint64(100000)},
+        {0.07, ColumnTypes::Double, NumberField::Percent, "7", 0.07},
+        {0.125, ColumnTypes::Double, NumberField::Percent, "12.5", 0.125},
+        {qint64(9007199254740993), ColumnTypes::Int64, NumberField::Percent, "900719925474099300",
+         qint64(9007199254740993)},
+        {"0.12345678901234567891", ColumnTypes::Decimal, NumberField::Percent, "12.345678901234567891",
+         "0.12345678901234567891"},
+    };
     for (const char* name : {"en_US", "de_DE", "fr_FR"}) {
         ScopedLocale locale(name);
-        NumberField field;
-        for (double stored : {12.5, -0.125, 1234567.75, 0.0, 320.0}) {
-            field.setText(NumberField::TextOfNumber(stored));
-            EXPECT_EQ(field.Number(), stored) << name << " " << field.text().toStdString();
+        for (const auto& c : cases) {
+            NumberField field;
+            field.Type = c.type;
+            DatabaseRow row;
+            row.Column("amount").setValue(c.stored);
+            const DatabaseColumn column = row.Column("amount");
+            field.ShowColumnValue(&column);
+            EXPECT_EQ(field.text().toStdString(), QString(c.shown).replace('.', QLocale().decimalPoint()).toStdString())
+                << name << " " << described(c.stored);
+            EXPECT_EQ(described(field.ReadValue([&] { return c.columnType; }).value), described(c.read))
+                << name << " " << described(c.stored);
         }
+    }
+}
+
+// Whole numbers are read as 64-bit integers, other numbers as doubles where a double holds every
+// digit typed; only a decimal column takes more, as text. Once every number was a double.
+TEST(NumberFieldTypedValue, IsReadWithEveryDigitTheColumnHolds) {
+    ScopedLocale locale("en_US");
+    const struct {
+        QString typed;
+        int columnType;
+        NumberField::NumberTypes type;
+        QVariant read;
+    } cases[] = {
+        {"9007199254740993", ColumnTypes::Int64, NumberField::Standard, qint64(9007199254740993)},
+        {"9007199254740993", ColumnTypes::Double, NumberField::Standard, qint64(9007199254740993)},
+        {"-0", ColumnTypes::Integer, NumberField::Standard, qint64(0)},
+        {"1,234", ColumnTypes::Integer, NumberField::Standard, qint64(1234)},
+        {"12.50", ColumnTypes::Integer, NumberField::Standard, 12.5},
+        {"0.1", ColumnTypes::Decimal, NumberField::Standard, 0.1},
+        {"0.1234567890123456", ColumnTypes::Double, NumberField::Standard, 0.1234567890123456},
+        {"12345678901234567890.1234567890", ColumnTypes::Decimal, NumberField::Standard,
+         "12345678901234567890.123456789"},
+        {"12345678901234567890.1234567890", ColumnTypes::Currency, NumberField::Standard,
+         "12345678901234567890.123456789"},
+        {"12345678901234567890.1234567890", ColumnTypes::Double, NumberField::Standard, 12345678901234567890.0},
+        {"99999999999999999999", ColumnTypes::Decimal, NumberField::Standard, "99999999999999999999"},
+        {"50", ColumnTypes::Double, NumberField::Percent, 0.5},
+        {"7", ColumnTypes::Double, NumberField::Percent, 0.07},
+        {"200", ColumnTypes::Double, NumberField::Percent, qint64(2)},
+    };
+    for (const auto& c : cases) {
+        NumberField field;
+        field.Type = c.type;
+        field.setText(c.typed);
+        EXPECT_EQ(described(field.ReadValue([&] { return c.columnType; }).value), described(c.read))
+            << c.typed.toStdString() << " in a column of type " << c.columnType;
     }
 }
 

@@ -68,6 +68,46 @@ TEST(ValueTextTest, ANumberThatIsNotFiniteReadsAsAWord) {
     EXPECT_EQ(ValueText::toInteger(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
+// Plain digits, as a number field shows a stored real and PostgreSQL is sent one: the shortest that
+// read back as the very number, with no exponent. 1e23 was once "99999999999999991611392".
+TEST(ValueTextTest, APlainNumberIsTheShortestThatReadsBackAsTheNumber) {
+    const struct {
+        double number;
+        QString plain;
+    } cases[] = {
+        {0.1, "0.1"},
+        {-12.75, "-12.75"},
+        {0.1234567890123456, "0.1234567890123456"},
+        {-1e-7, "-0.0000001"},
+        {1e23, "100000000000000000000000"},
+        {9007199254740993.0, "9007199254740992"},
+        {1e307, "1" + QString(307, '0')},
+        {4.9406564584124654e-324, "0." + QString(323, '0') + "5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValueText::plainNumber(c.number), c.plain) << c.plain.toStdString();
+    std::mt19937_64 random(38);
+    for (int i = 0; i < 100000; ++i) {
+        const quint64 bits = random();
+        double number;
+        std::memcpy(&number, &bits, sizeof number);
+        if (!std::isfinite(number)) continue;
+        const QString plain = ValueText::plainNumber(number);
+        ASSERT_FALSE(plain.contains('e')) << plain.toStdString();
+        ASSERT_EQ(plain.toDouble(), number) << plain.toStdString();
+    }
+}
+
+// A single-precision column's value reads as the number its shortest text names, as a server
+// writes it: a MariaDB FLOAT holding 0.1 once read as 0.10000000149011612.
+TEST(ValueTextTest, ASinglePrecisionNumberReadsAsItsShortestText) {
+    EXPECT_EQ(ValueText::singlePrecisionValue(0.1f), 0.1);
+    EXPECT_EQ(ValueText::singlePrecisionValue(-3.4028235e38f), -3.4028235e38);
+    EXPECT_EQ(ValueText::singlePrecisionValue(16777217.0f), 16777216.0);
+    EXPECT_EQ(ValueText::singlePrecisionValue(1e-45f), 1e-45);
+    EXPECT_EQ(ValueText::singlePrecisionValue(std::numeric_limits<float>::infinity()),
+              std::numeric_limits<double>::infinity());
+}
+
 // A server's decimal keeps every digit: a double when one holds exactly that number, its text otherwise.
 TEST(ValueTextTest, ADecimalIsADoubleOnlyWhenOneHoldsItExactly) {
     const struct {

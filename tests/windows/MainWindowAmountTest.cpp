@@ -11,14 +11,21 @@
 #include "platform/db/SQLiteDatabase.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
 void sendKey(QWidget* widget, int key, const QString& text = {}) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &event);
+}
+
+void leave(QWidget* widget) {
+    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -38,12 +45,13 @@ TEST_F(MainWindowAmountTest, AnAmountThatIsNoNumberOrHasTooManyDigitsIsRefusedBy
     window->SearchResults()->setSelectedRowIndex(1);
     ASSERT_EQ(amount->text(), "320");
     const QByteArray before = TempHome::readFile(home.dataFile());
-    const struct {
+    struct Case {
         const char* what;
         std::function<void()> enter;
         QString shown;
         QString message;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"400 digits pasted", [&] { amount->selectAll(); amount->insert(QString(400, '9')); }, QString(400, '9'),
          "The value of numAmount has too many digits to be stored as a number."},
         // The field lets a minus through wherever the caret is at the start.
@@ -63,6 +71,17 @@ TEST_F(MainWindowAmountTest, AnAmountThatIsNoNumberOrHasTooManyDigitsIsRefusedBy
         {"12abc pasted", [&] { amount->selectAll(); amount->insert("12abc"); }, "12abc",
          "The value of numAmount is not a number."},
     };
+    // A separator that groups no digits by three is no layout of the amount: dropped, "2,5" was
+    // stored as 25. Leaving the field keeps such a text as pasted.
+    for (const char* pasted : {"2,5", "1,25", "1,2,3", "1 5"}) {
+        cases.push_back({pasted,
+                         [&, pasted] {
+                             amount->selectAll();
+                             amount->insert(pasted);
+                             leave(amount);
+                         },
+                         pasted, "The value of numAmount is not a number."});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui->messages.clear();
