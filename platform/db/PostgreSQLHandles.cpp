@@ -15,8 +15,22 @@ namespace {
 // SQLSTATEs for failures that the client notices itself.
 constexpr char unableToConnect[] = "08001";
 constexpr char connectionFailure[] = "08006";
+constexpr char characterNotInRepertoire[] = "22021";
 
 void ignoreNotice(void*, const char*) {}
+
+// A text parameter ends at its first NUL, and the server's texts cannot hold one: such a text
+// is refused whole, rather than stored cut short. The message shows the text's start, the NULs marked.
+void refuseNul(const QByteArray& text) {
+    if (!text.contains('\0')) return;
+    constexpr int shown = 40;
+    QString start = QString::fromUtf8(text).left(shown + 1);
+    start.replace(QChar(0), QChar(0x2400));  // the symbol for NUL
+    if (start.size() > shown) start = start.left(shown) + QChar(0x2026);
+    throw DatabaseException(errorNumber(characterNotInRepertoire),
+                            QStringLiteral("PostgreSQL cannot store a text that holds the character NUL (code 0): "
+                                           "\"%1\".").arg(start));
+}
 
 // The values of one statement in the shape PQexecParams takes them; the texts
 // live here until the call returns.
@@ -45,6 +59,7 @@ struct Parameters {
             } else {
                 storage << ValueText::toText(value).toUtf8();
             }
+            if (formats[i] == 0) refuseNul(storage.constLast());
             pointers[i] = storage.constLast().constData();
             lengths[i] = int(storage.constLast().size());
         }

@@ -125,6 +125,26 @@ TEST_F(PostgreSQLDatabaseTest, ACommitThatTheServerTurnedIntoARollbackIsAnError)
     db->CommitTransaction();
 }
 
+TEST_F(PostgreSQLDatabaseTest, ATextHoldingNulIsRefusedWholeWhileBytesHoldAnyByte) {
+    db->ExecuteSQL("CREATE TABLE readings (id SERIAL PRIMARY KEY, kind TEXT, picture BYTEA)");
+    const QString text = QString(50, 'x') + QChar(0) + "y";
+    try {
+        db->ExecuteSQL("INSERT INTO readings (kind) VALUES ($1)", {text});
+        ADD_FAILURE() << "stored";
+    } catch (const DatabaseException& e) {
+        EXPECT_EQ(PostgreSQLHandles::sqlState(e.ErrorNumber()), "22021");
+        EXPECT_EQ(e.Message(), "PostgreSQL cannot store a text that holds the character NUL (code 0): \"" +
+                                   QString(40, 'x') + "\u2026\".");
+    }
+    const QByteArray bytes("a\0b", 3);
+    db->ExecuteSQL("INSERT INTO readings (picture) VALUES ($1)", {bytes});
+    auto rows = db->SelectSQL("SELECT picture FROM readings");
+    ASSERT_FALSE(rows->AfterLastRow());
+    EXPECT_EQ(rows->ColumnAt(0).Value().toByteArray(), bytes);
+    rows->MoveToNextRow();
+    EXPECT_TRUE(rows->AfterLastRow()) << "the text was stored";
+}
+
 TEST(PostgreSQLErrorNumberTest, EverySqlStateSurvivesTheTripThroughAnErrorNumber) {
     for (const char* state : {"00000", "08001", "23505", "25P02", "42P01", "XX000", "ZZZZZ"})
         EXPECT_EQ(PostgreSQLHandles::sqlState(PostgreSQLHandles::errorNumber(state)), state);
