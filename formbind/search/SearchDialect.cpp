@@ -42,8 +42,22 @@ QString SearchDialect::placeholder(int n) const { return database->Placeholder(n
 
 std::optional<int> SearchDialect::bindType(int columnType) const { return database->BindTypeCode(columnType); }
 
+namespace {
+// The search's own escape character: no engine's string literal treats it specially, whatever its settings.
+constexpr QChar likeEscape = u'!';
+}  // namespace
+
+QString SearchDialect::likeEscapeClause() const {
+    return database->LikeEscapesByDefault() ? QStringLiteral(" ESCAPE '%1'").arg(likeEscape) : QString();
+}
+
 QVariant SearchDialect::value(int columnType, const QString& searchText) const {
-    if (ColumnTypes::isText(columnType)) return searchText + QLatin1Char('%');
+    if (ColumnTypes::isText(columnType)) {
+        QString pattern = searchText;
+        // Doubled, the escape character stands for itself.
+        if (database->LikeEscapesByDefault()) pattern.replace(likeEscape, QString(2, likeEscape));
+        return pattern + QLatin1Char('%');
+    }
     const QVariant number = numberOf(columnType, searchText);
     // A server that reads every value's text as the column's type gets the number's text,
     // since the typed text itself ("2026-01" over a number column) would make it refuse

@@ -18,6 +18,10 @@ struct SearchDialect {
     QString placeholder(int n) const;
     // The bind type code for a column type code; nullopt for a column that is not searched.
     std::optional<int> bindType(int columnType) const;
+    // What follows a LIKE term's placeholder: where the engine's LIKE escapes with a character of
+    // its own (a backslash), the search names its own one, so that every character typed but "%"
+    // and "_" stands for itself.
+    QString likeEscapeClause() const;
     // The value a column's comparison or LIKE term binds for the search text.
     QVariant value(int columnType, const QString& searchText) const;
     // The value a number column's range term binds for one of the range's two numbers.

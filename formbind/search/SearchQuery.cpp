@@ -48,7 +48,8 @@ SearchQuery::SearchQuery(const QString& table, const QVector<SearchColumn>& colu
         if (!dialect.bindType(column.type)) continue;
         const QString& name = column.name;
         if (ColumnTypes::isText(column.type)) {
-            clauses << QStringLiteral("LOWER(%1) LIKE LOWER(%2)").arg(name, dialect.placeholder(++placeholder));
+            clauses << QStringLiteral("LOWER(%1) LIKE LOWER(%2)%3")
+                           .arg(name, dialect.placeholder(++placeholder), dialect.likeEscapeClause());
             terms << Term{column.type, false};
         } else if (rangeForm) {
             if (range.isEmpty()) continue;

@@ -86,6 +86,8 @@ qint64 Database::LastInsertedKey() { return 0; }
 
 std::optional<Database::BindCodes> Database::StatementBindCodes() const { return std::nullopt; }
 
+bool Database::LikeEscapesByDefault() const { return true; }
+
 bool Database::BindsNumbersAsText() const {
     const std::optional<BindCodes> codes = StatementBindCodes();
     return codes && codes->integer == codes->text;

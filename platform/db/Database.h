@@ -86,6 +86,9 @@ public:
     // run throws here; a failure later is the read's failure().
     virtual std::unique_ptr<RowRead> readRows(const QString& sql, const QVariantList& values,
                                               const MakeRowPacker& makePacker);
+    // Whether this engine's LIKE reads a character of its pattern as an escape unless the statement
+    // names one of its own (a backslash on PostgreSQL and MariaDB); not known, it is taken to.
+    virtual bool LikeEscapesByDefault() const;
     // Whether a number bound here travels as its text, which the server reads by the column's type:
     // told by the engine's bind codes, where a number column binds with the text code.
     bool BindsNumbersAsText() const;

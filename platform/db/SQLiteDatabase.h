@@ -42,6 +42,8 @@ public:
     qint64 LastRowID();
     qint64 LastInsertedKey() override { return LastRowID(); }
     std::optional<BindCodes> StatementBindCodes() const override;
+    // SQLite's LIKE escapes only with the character a statement names.
+    bool LikeEscapesByDefault() const override { return false; }
     // A file of some size is read on a thread and a connection of its own, so that no search holds
     // the window; a small one, read in a blink, in steps on this connection.
     std::unique_ptr<RowRead> readRows(const QString& sql, const QVariantList& values,

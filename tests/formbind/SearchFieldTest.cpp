@@ -106,6 +106,38 @@ TEST_P(SearchFieldRowsTest, RepeatedAmountsEachShowTheirOwnText) {
     EXPECT_EQ(amounts, (QStringList{"", "0.25", "45", "45", "5.5", "5.5"})) << amounts.join(", ").toStdString();
 }
 
+TEST_P(SearchFieldRowsTest, ABackslashIsACharacterLikeAnyOther) {
+    QList<TrackingDatabase::Reading> readings;
+    for (const char* date : {"C:\\temp", "C:/temp", "C:temp", "C:\\\\temp", "C:!temp"})
+        readings.append({date, 1, "Steps", "Walking", "Low", ""});
+    SearchedTracking paths(GetParam(), readings);
+    BoundTestWindow window(paths.database);
+    ASSERT_TRUE(window.waitForOpening());
+    const struct {
+        const char* typed;
+        QStringList found;
+    } searches[] = {
+        {"C:\\", {"C:\\\\temp", "C:\\temp"}},
+        {"C:\\t", {"C:\\temp"}},
+        {"c:\\temp", {"C:\\temp"}},
+        {"C:\\\\", {"C:\\\\temp"}},
+        {"C:\\%", {"C:\\\\temp", "C:\\temp"}},  // "%" and "_" stay wildcards after a backslash too
+        {"C:_t", {"C:!temp", "C:/temp", "C:\\temp"}},
+        // Nor is any other character special, whatever a server's LIKE escapes with.
+        {"C:!", {"C:!temp"}},
+        {"C:!_e", {"C:!temp"}},
+    };
+    for (const auto& search : searches) {
+        window.search->setText(search.typed);
+        QStringList dates;
+        for (int row = 0; row < window.list->RowCount(); ++row) dates << window.list->CellTextAt(row, 0);
+        dates.sort();
+        EXPECT_EQ(dates, search.found) << search.typed << ": " << dates.join(", ").toStdString();
+    }
+    // The picker tells of the paths it cannot show as dates, and of nothing else.
+    for (const QString& message : ui->messages) EXPECT_TRUE(message.startsWith("This record holds")) << message.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Classes, SearchFieldRowsTest,
                          ::testing::Values(SearchClass::SQLite, SearchClass::ODBC, SearchClass::PostgreSQL,
                                            SearchClass::MySQL),

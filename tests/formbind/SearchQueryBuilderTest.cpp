@@ -158,6 +158,14 @@ protected:
         }
     }
 
+    // The statement for what follows "WHERE", written with "?" placeholders: where the engine's LIKE
+    // escapes with a character of its own, each LIKE term names the search's own escape character.
+    QString expectedStatement(const QString& where) const {
+        QString sql = QStringLiteral("SELECT * FROM searchcases WHERE ") + where;
+        if (GetParam() != SearchClass::SQLite) sql.replace("LIKE LOWER(?)", "LIKE LOWER(?) ESCAPE '!'");
+        return GetParam() == SearchClass::PostgreSQL ? numbered(sql) : sql;
+    }
+
     // What the class binds for a value of the table above.
     QVariant expectedValue(const Bound& bound) const {
         return GetParam() == SearchClass::PostgreSQL ? QVariant(bound.value.toString()) : bound.value;
@@ -198,8 +206,7 @@ TEST_P(SearchQueryBuilderTest, TypedTextBecomesOneStatementWithBoundValues) {
         SCOPED_TRACE(QStringLiteral("%1 over %2").arg(c.text, c.columns).toStdString());
         const SearchQuery query("searchcases", searchColumns(c.columns), c.text, dialect);
         const std::unique_ptr<PreparedStatement> statement = query.PrepareOn(*database);
-        QString sql = QStringLiteral("SELECT * FROM searchcases WHERE ") + c.where;
-        if (GetParam() == SearchClass::PostgreSQL) sql = numbered(sql);
+        const QString sql = expectedStatement(c.where);
         EXPECT_EQ(query.Statement(), sql) << query.Statement().toStdString();
         EXPECT_EQ(statement->SQL(), sql);
         ASSERT_EQ(query.Binds().size(), c.bound.size());
@@ -243,14 +250,44 @@ TEST_P(SearchQueryBuilderTest, TextThatLooksLikeSqlIsOnlyEverAValue) {
     window.search->Columns = "c,n";
     for (const QString text : {"x'); DROP TABLE searchcases; --", "' OR '1'='1", "1; DELETE FROM searchcases"}) {
         window.search->setText(text);
-        EXPECT_EQ(window.search->preparedStatement()->SQL(),
-                  GetParam() == SearchClass::PostgreSQL ? "SELECT * FROM searchcases WHERE LOWER(c) LIKE LOWER($1) OR n = $2"
-                                                        : "SELECT * FROM searchcases WHERE LOWER(c) LIKE LOWER(?) OR n = ?");
+        EXPECT_EQ(window.search->preparedStatement()->SQL(), expectedStatement("LOWER(c) LIKE LOWER(?) OR n = ?"));
         EXPECT_EQ(window.search->preparedStatement()->ValueAt(0), QVariant(text + "%"));
         EXPECT_EQ(window.list->RowCount(), 0) << text.toStdString();
     }
     EXPECT_EQ(database->SelectSQL("SELECT COUNT(*) FROM searchcases")->ColumnAt(0).IntegerValue(), 4);
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();
+}
+
+TEST_P(SearchQueryBuilderTest, OnlyPercentAndUnderscoreAreSpecialInTheLikeValue) {
+    for (const char* c : {"C:\\temp!", "C:\\temp_!"}) {  // keys 5 and 6
+        DatabaseRow row;
+        row.Column("c").setValue(c);
+        database->AddRow("searchcases", row);
+    }
+    // Where the statement names the escape character, the value doubles it.
+    const bool escapes = GetParam() != SearchClass::SQLite;
+    const struct {
+        QString text;
+        QString value;
+        QList<qint64> found;
+    } cases[] = {
+        {"c:\\t", "c:\\t%", {5, 6}},
+        {"C:\\temp!", escapes ? "C:\\temp!!%" : "C:\\temp!%", {5}},
+        {"C:\\temp_!", escapes ? "C:\\temp_!!%" : "C:\\temp_!%", {6}},
+        {"C:\\temp%!", escapes ? "C:\\temp%!!%" : "C:\\temp%!%", {5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const SearchQuery query("searchcases", searchColumns("c"), c.text, *SearchDialect::of(*database));
+        EXPECT_EQ(query.Statement(), expectedStatement("LOWER(c) LIKE LOWER(?)"));
+        const std::unique_ptr<PreparedStatement> statement = query.PrepareOn(*database);
+        EXPECT_EQ(statement->ValueAt(0), QVariant(c.value));
+        QList<qint64> found;
+        for (auto rows = statement->SelectSQL(); !rows->AfterLastRow(); rows->MoveToNextRow())
+            found << rows->Column("id").IntegerValue();
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.found);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, SearchQueryBuilderTest,
