@@ -105,9 +105,13 @@ bool DateTimePicker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DateTimePicker::setSelectedDate(const QDateTime& moment) {
-    const QDateTime picked = wallClock(moment);
-    if (!picked.isValid() || picked == selected_) return;
+    select(wallClock(moment), ValueText::secondFraction(moment));
+}
+
+void DateTimePicker::select(const QDateTime& picked, const QString& fraction) {
+    if (!picked.isValid() || (picked == selected_ && fraction == fraction_)) return;
     selected_ = picked;
+    fraction_ = fraction;
     unshownText_.clear();
     showSelected();
     Event_DateChanged(selected_);
@@ -115,6 +119,7 @@ void DateTimePicker::setSelectedDate(const QDateTime& moment) {
 
 void DateTimePicker::showNoValue(const QString& storedText) {
     selected_ = QDateTime();
+    fraction_.clear();
     unshownText_ = storedText;
     showSelected();
 }
@@ -155,8 +160,11 @@ void DateTimePicker::Event_DateChanged(const QDateTime& picked) {
 void DateTimePicker::dayPicked() {
     const QDate day = calendar_->selectedDate();
     if (selected_.isValid() && day == selected_.date()) return;
-    // The time of day stays as it was, seconds included; with no value held, it is the clock's.
-    setSelectedDate(wallClock(day, selected_.isValid() ? selected_.time() : clock_->minimumTime()));
+    // The time of day stays as it was, seconds and their fraction included; with no value held, it is the clock's.
+    if (selected_.isValid())
+        select(wallClock(day, selected_.time()), fraction_);
+    else
+        setSelectedDate(wallClock(day, clock_->minimumTime()));
 }
 
 void DateTimePicker::timePicked() {
@@ -197,9 +205,15 @@ QPalette DateTimePicker::unmarkedDays() const {
 void DateTimePicker::useLocaleClock() { clock_->setDisplayFormat(clockFormat(locale())); }
 
 void DateTimePicker::ShowColumnValue(const DatabaseColumn* value) {
-    const QDateTime moment = value ? value->DateTimeValue() : ui::services().now();
+    if (!value) {
+        // A new row's date is now, in whole seconds, as the program writes its dates.
+        const QDateTime now = ui::services().now();
+        setSelectedDate(now.addMSecs(-now.time().msec()));
+        return;
+    }
+    const QDateTime moment = value->DateTimeValue();
     if (moment.isValid())
-        setSelectedDate(moment);
+        select(wallClock(moment), ValueText::secondFraction(value->Value()));
     else
         showNoValue(value->StringValue());
 }
@@ -207,7 +221,10 @@ void DateTimePicker::ShowColumnValue(const DatabaseColumn* value) {
 ControlValue DateTimePicker::ReadValue(const std::function<int()>&) const {
     // Holding no value, the picker leaves its column as stored.
     if (!selected_.isValid()) return {};
-    if (DisplayMode() == DateAndTime) return ControlValue::plain(ValueText::sqlDateTime(SelectedDate()));
+    if (DisplayMode() == DateAndTime) {
+        const QString wholeSeconds = ValueText::sqlDateTime(SelectedDate());
+        return ControlValue::plain(fraction_.isEmpty() ? wholeSeconds : wholeSeconds + QLatin1Char('.') + fraction_);
+    }
     return ControlValue::plain(SelectedDate().date().toString(QStringLiteral("yyyy-MM-dd")));
 }
 

@@ -16,7 +16,8 @@ namespace FormBind {
 
 // A date and time (or date only) bound to a column of SQL date-time text, shown
 // as a month calendar beside a time of day in hours and minutes on the locale's
-// clock. It keeps the whole value it was given, seconds included, and changes
+// clock. It keeps the whole value it was given, seconds and their fraction included
+// (to the last digit stored, finer than the milliseconds of SelectedDate), and changes
 // only the part the user picks. It starts disabled.
 //
 // The value is wall-clock time with no time zone, held as UTC so that no clock
@@ -56,6 +57,8 @@ protected:
 
 private:
     void Event_DateChanged(const QDateTime& picked);
+    // Holds the wall-clock moment, with the digits of its fraction of a second.
+    void select(const QDateTime& picked, const QString& fraction);
     void dayPicked();
     void timePicked();
     // Holds no value: the stored text, if any, is shown beside the clock instead.
@@ -71,6 +74,7 @@ private:
     QTimeEdit* clock_;
     QLabel* storedText_;
     QDateTime selected_;
+    QString fraction_;  // the digits of selected_'s fraction of a second, as given; empty for whole seconds
     QString unshownText_;
     DisplayModes displayMode_ = DateAndTime;
     QHash<Qt::DayOfWeek, QTextCharFormat> weekendLook_;  // the calendar's own, while enabled

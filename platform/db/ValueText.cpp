@@ -2,6 +2,8 @@
 
 #include "platform/ShownNumber.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -166,10 +168,29 @@ double toDouble(const QVariant& value) {
     return ok ? number : value.toString().trimmed().toDouble();
 }
 
+namespace {
+// The digits of the fraction after a time's seconds.
+const QRegularExpression& fractionOfSecond() {
+    static const QRegularExpression fraction(QStringLiteral("(?<=:\\d\\d[.,])\\d+"));
+    return fraction;
+}
+}  // namespace
+
+QString secondFraction(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime) {
+        const int milliseconds = value.toDateTime().time().msec();
+        return milliseconds ? QStringLiteral("%1").arg(milliseconds, 3, 10, QLatin1Char('0')) : QString();
+    }
+    return fractionOfSecond().match(toText(value)).captured();
+}
+
 QDateTime toDateTime(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return {};
     if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
-    const QString text = toText(value).trimmed();
+    QString text = toText(value).trimmed();
+    // Qt rounds a longer fraction, 59.9996 seconds up into the next minute.
+    const QRegularExpressionMatch fraction = fractionOfSecond().match(text);
+    if (fraction.capturedLength() > 3) text.remove(fraction.capturedStart() + 3, fraction.capturedLength() - 3);
     // Text that names no time zone is wall-clock time, read into UTC, which has no clock changes:
     // every time of every day exists, the hour a local clock skips in spring too.
     qsizetype split = text.indexOf(QLatin1Char(' '));

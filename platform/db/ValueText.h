@@ -18,7 +18,11 @@ qint64 toInteger(const QVariant& value);
 double toDouble(const QVariant& value);
 // SQL date-time text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or ISO 8601) as the wall-clock time it
 // says, held as UTC (text with its own zone or offset keeps it); invalid for no date and time.
+// A fraction of a second finer than milliseconds is cut, never rounded into the next second.
 QDateTime toDateTime(const QVariant& value);
+// The digits of a date and time's fraction of a second as the value spells them ("25" of
+// "2026-01-05 07:30:15.25", "123456" of a time in microseconds); empty for whole seconds.
+QString secondFraction(const QVariant& value);
 // A number in plain digits with "." for its fraction and no exponent: the shortest text
 // that reads back as exactly the same number ("12.75", "-3", never "-0").
 // Not finite: the word toText gives.

@@ -129,3 +129,25 @@ TEST(ValueTextTest, ADecimalIsADoubleOnlyWhenOneHoldsItExactly) {
         EXPECT_EQ(value, c.value) << c.text;
     }
 }
+
+TEST(ValueTextTest, ADateAndTimeKeepsItsSecondAndTheDigitsOfItsFraction) {
+    const QDate day(2026, 1, 5);
+    const struct {
+        QVariant value;
+        QTime time;
+        const char* fraction;
+    } cases[] = {
+        {"2026-01-05 07:30:15", QTime(7, 30, 15), ""},
+        {"2026-01-05 07:30:15.25", QTime(7, 30, 15, 250), "25"},
+        {"2026-01-05 07:30:15.123456", QTime(7, 30, 15, 123), "123456"},
+        {"2026-01-05 07:30:59.9996", QTime(7, 30, 59, 999), "9996"},  // cut, not rounded into the next minute
+        {"2026-01-05T07:30:15,5", QTime(7, 30, 15, 500), "5"},
+        {QDateTime(day, QTime(7, 30, 15, 40), Qt::UTC), QTime(7, 30, 15, 40), "040"},
+        {"2026-01-05 07:30", QTime(7, 30), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(ValueText::toDateTime(c.value), QDateTime(day, c.time, Qt::UTC));
+        EXPECT_EQ(ValueText::secondFraction(c.value), c.fraction);
+    }
+}
