@@ -58,8 +58,13 @@ TEST_P(SecondFractionTest, APickedDayKeepsTheTimeToTheLastDigitOfItsFraction) {
     window.press("Edit");
     clock->setTime(QTime(8, 45));
     window.press("Edit");
-    EXPECT_TRUE(db.stored(1, "datetime").toString().startsWith("2026-01-06 08:45:00"));
-    if (GetParam() == TrackingDatabase::SQLite) EXPECT_EQ(db.stored(1, "datetime").toString(), "2026-01-06 08:45:00");
+    // In the program's own spelling; a server spells it as its column does.
+    const QString picked = db.stored(1, "datetime").toString();
+    if (GetParam() == TrackingDatabase::SQLite) {
+        EXPECT_EQ(picked, "2026-01-06 08:45:00");
+    } else {
+        EXPECT_TRUE(picked.startsWith("2026-01-06 08:45:00")) << picked.toStdString();
+    }
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
