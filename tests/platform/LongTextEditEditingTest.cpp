@@ -71,6 +71,53 @@ private:
     QList<int> displayBreaks_;
 };
 
+// A text with line breaks of every kind, and breaks only for display in its long lines: every
+// selection, removed with Delete or typed over, takes exactly what it selects, and so do Backspace
+// and Delete without one, a "\r\n" going whole; undo gives the text back. The break left
+// between two joined lines is the one still in the text.
+TEST(LongTextEdit, EachEditTakesWhatItSelectsAndKeepsEveryOtherBreak) {
+    const QString text = QString("abcdefgh\r\n\r\nijk") + QChar(0x2029) + "\rlmnopq\nr";
+    const auto breakBehind = [&](int at) { return at >= 2 && text.sliced(at - 2, 2) == u"\r\n" ? 2 : 1; };
+    const auto breakAhead = [&](int at) { return text.sliced(at).startsWith(u"\r\n") ? 2 : 1; };
+    QList<int> places;  // not within a "\r\n"
+    for (int at = 0; at <= text.size(); ++at)
+        if (at == 0 || at == text.size() || text.sliced(at - 1, 2) != u"\r\n") places.append(at);
+    LongTextEdit edit(nullptr, 4);
+    for (const int from : places) {
+        for (const int to : places) {
+            if (to < from) continue;
+            for (const bool afterBreak : {false, true}) {
+                for (const QString& typed : {QString(), QString("X")}) {
+                    edit.setText(text);
+                    const TextPositions positions(edit);
+                    QTextCursor cursor = edit.textCursor();
+                    cursor.setPosition(positions.inDocument(from, afterBreak));
+                    cursor.setPosition(positions.inDocument(to, !afterBreak), QTextCursor::KeepAnchor);
+                    edit.setTextCursor(cursor);
+                    QString expected = text;
+                    const bool back = from == to && typed.isEmpty() && afterBreak;
+                    if (back) {
+                        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+                        QApplication::sendEvent(&edit, &backspace);
+                        if (from > 0) expected.remove(from - breakBehind(from), breakBehind(from));
+                    } else if (typed.isEmpty()) {
+                        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+                        QApplication::sendEvent(&edit, &del);
+                        expected.remove(from, from < to ? to - from : from < text.size() ? breakAhead(from) : 0);
+                    } else {
+                        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+                        QApplication::sendEvent(&edit, &key);
+                        expected.replace(from, to - from, typed);
+                    }
+                    ASSERT_EQ(edit.text(), expected) << "from " << from << " to " << to << (back ? ", Backspace" : "");
+                    edit.undo();
+                    ASSERT_EQ(edit.text(), text) << "from " << from << " to " << to;
+                }
+            }
+        }
+    }
+}
+
 struct Key {
     int key;
     Qt::KeyboardModifiers modifiers;
