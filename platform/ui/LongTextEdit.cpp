@@ -133,7 +133,8 @@ bool LongTextEdit::stepByWord(const QKeyEvent* event) {
     QTextCursor cursor = textCursor();
     // Left and right are the text's order only where it runs from left to right.
     if (cursor.block().textDirection() != Qt::LeftToRight) return false;
-    const bool removes = event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord);
+    const bool removes =
+        event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord);
     // With a selection, those remove only the selection.
     if (removes && (!editable || cursor.hasSelection())) return false;
     const bool back = event->matches(QKeySequence::MoveToPreviousWord) ||
@@ -151,7 +152,8 @@ bool LongTextEdit::stepByWord(const QKeyEvent* event) {
         keepBlocksBounded(cursor.position(), cursor.position());
         cursor.endEditBlock();
     } else {
-        const bool selects = event->matches(QKeySequence::SelectPreviousWord) || event->matches(QKeySequence::SelectNextWord);
+        const bool selects =
+            event->matches(QKeySequence::SelectPreviousWord) || event->matches(QKeySequence::SelectNextWord);
         cursor.setPosition(to, selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
         setTextCursor(cursor);
     }
@@ -166,7 +168,8 @@ void LongTextEdit::dropEmptySelection() {
     if (!cursor.hasSelection()) return;
     QTextCursor at(document());
     at.setPosition(cursor.selectionStart());
-    while (atDisplayBreakAhead(at) && at.position() < cursor.selectionEnd()) at.movePosition(QTextCursor::NextCharacter);
+    while (atDisplayBreakAhead(at) && at.position() < cursor.selectionEnd())
+        at.movePosition(QTextCursor::NextCharacter);
     if (at.position() < cursor.selectionEnd()) return;
     cursor.clearSelection();
     setTextCursor(cursor);
@@ -182,15 +185,18 @@ void LongTextEdit::stepToBreakSide(const QKeyEvent* event) {
     bool ahead = editable && !cursor.hasSelection() && event->matches(QKeySequence::Delete);
     // Left and right are the text's order only where it runs from left to right; a step without
     // Shift ends a selection where it stands.
-    const bool selects = event->matches(QKeySequence::SelectPreviousChar) || event->matches(QKeySequence::SelectNextChar);
+    const bool selects =
+        event->matches(QKeySequence::SelectPreviousChar) || event->matches(QKeySequence::SelectNextChar);
     if ((editable || (textInteractionFlags() & Qt::TextSelectableByKeyboard)) &&
         cursor.block().textDirection() == Qt::LeftToRight && (selects || !cursor.hasSelection())) {
-        back = back || event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::SelectPreviousChar);
+        back = back || event->matches(QKeySequence::MoveToPreviousChar) ||
+               event->matches(QKeySequence::SelectPreviousChar);
         ahead = ahead || event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar);
     }
     const QTextCursor::MoveMode mode = selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
     bool moved = false;
-    for (; back && atDisplayBreakBehind(cursor); moved = true) cursor.movePosition(QTextCursor::PreviousCharacter, mode);
+    for (; back && atDisplayBreakBehind(cursor); moved = true)
+        cursor.movePosition(QTextCursor::PreviousCharacter, mode);
     for (; ahead && atDisplayBreakAhead(cursor); moved = true) cursor.movePosition(QTextCursor::NextCharacter, mode);
     if (moved) setTextCursor(cursor);
 }
@@ -202,26 +208,23 @@ void LongTextEdit::stepToBreakSide(const QKeyEvent* event) {
 // the blocks. True when made here.
 bool LongTextEdit::editAtBlockEdge(const QKeyEvent* event) {
     QTextCursor cursor = textCursor();
-    if (cursor.hasSelection()) return false;
+    const bool back = isBackspace(event), ahead = event->matches(QKeySequence::Delete);
+    const QString typed = back || ahead || !isTypedText(event) ? QString() : event->text();
+    if (cursor.hasSelection() || (!back && !ahead && typed.isEmpty()) || (back && cursor.atStart()) ||
+        (ahead && cursor.atEnd()))
+        return false;
     const QTextBlock block = cursor.block();
     const QString text = block.text();
     const int at = cursor.positionInBlock();
     int from = at, to = at;  // what the edit removes from the block
-    QString typed;
-    if (isBackspace(event)) {
-        if (cursor.atStart()) return false;
+    if (back) {
         from = at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate() ? at - 2 : at - 1;
-    } else if (event->matches(QKeySequence::Delete)) {
-        if (cursor.atEnd()) return false;
+    } else if (ahead) {
         QTextCursor next = cursor;
         next.movePosition(QTextCursor::NextCharacter);
         to = next.position() - block.position();
-    } else if (isTypedText(event)) {
-        typed = event->text();
-    } else {
-        return false;
     }
-    if (from >= 0 && to <= text.size()) {
+    if (from >= 0 && to <= text.size()) {  // within the block
         const QString edited = text.left(from) + typed + text.sliced(to);
         const QTextBlock previous = block.previous(), next = block.next();
         const bool bounded =
@@ -233,8 +236,8 @@ bool LongTextEdit::editAtBlockEdge(const QKeyEvent* event) {
         if (bounded) return false;
     }
     cursor.beginEditBlock();
-    if (isBackspace(event)) cursor.deletePreviousChar();
-    else if (typed.isEmpty()) cursor.deleteChar();
+    if (back) cursor.deletePreviousChar();
+    else if (ahead) cursor.deleteChar();
     else cursor.insertText(typed);
     keepBlocksBounded(cursor.position(), cursor.position());
     cursor.endEditBlock();

@@ -91,7 +91,8 @@ int WordSteps::previous(const QTextDocument& document, int position, int pieceLe
         const LinePiece piece = pieceBefore(document, position, pieceLength);
         // At the line's start, the step goes over the line break before it.
         if (piece.text.isEmpty()) return std::max(piece.runs.front().position - 1, 0);
-        const int start = QTextLayout(piece.text).previousCursorPosition(int(piece.text.size()), QTextLayout::SkipWords);
+        const int start =
+            QTextLayout(piece.text).previousCursorPosition(int(piece.text.size()), QTextLayout::SkipWords);
         if (start > 0 || piece.reachesLineEdge) return piece.position(start);
         position = piece.position(1);
     }

@@ -137,7 +137,8 @@ const Key kKeys[] = {
 
 // What is typed, one key each: letters, white space of every kind a line holds, a line separator,
 // an emoji, a combining mark, word separators.
-const char* const kTyped[] = {"a", "b", "Z", " ", "\u00a0", "\t", "\u2028", "\U0001F3C3", "\u0301", "e\u0301", ".", ","};
+const char* const kTyped[] = {"a", "b", "Z", " ", "\u00a0", "\t",
+                              "\u2028", "\U0001F3C3", "\u0301", "e\u0301", ".", ","};
 
 QString repeated(QStringView piece, qsizetype length) {
     QString text;
@@ -312,7 +313,8 @@ TEST_P(LongTextEditEdits, AsAPlainEditorDoes) {
     QStringList steps;
     for (int step = 0; step < run.steps; ++step) {
         steps.append(editing.step());
-        ASSERT_TRUE(editing.agree()) << "after step " << step << ", " << steps.sliced(std::max(0, step - 4)).join("; ").toStdString();
+        ASSERT_TRUE(editing.agree()) << "after step " << step << ", "
+                                     << steps.sliced(std::max(0, step - 4)).join("; ").toStdString();
     }
     EXPECT_TRUE(editing.undoesAndRedoes(asSet, 2 * run.steps + 10));
 }
@@ -320,8 +322,9 @@ TEST_P(LongTextEditEdits, AsAPlainEditorDoes) {
 // Blocks of a few characters meet many breaks in a short text; blocks of the real length, with
 // fewer steps, those of a line as long as the program meets.
 INSTANTIATE_TEST_SUITE_P(Seeds, LongTextEditEdits,
-                         ::testing::Values(Editings{24, 1, 300}, Editings{24, 2, 300}, Editings{24, 3, 300}, Editings{24, 4, 300},
-                                           Editings{24, 5, 300}, Editings{24, 6, 300}, Editings{LongTextEdit::MaxBlockLength, 7, 60},
+                         ::testing::Values(Editings{24, 1, 300}, Editings{24, 2, 300}, Editings{24, 3, 300},
+                                           Editings{24, 4, 300}, Editings{24, 5, 300}, Editings{24, 6, 300},
+                                           Editings{LongTextEdit::MaxBlockLength, 7, 60},
                                            Editings{LongTextEdit::MaxBlockLength, 8, 60}));
 
 }  // namespace
