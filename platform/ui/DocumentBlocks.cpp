@@ -12,10 +12,12 @@ bool isLineBreak(QChar c) {
     }
 }
 
+// How many characters on each side of a place tell whether a character boundary is there.
+constexpr qsizetype Around = 32;
+
 // The last character boundary at or before `at`, looked for among the few characters around it;
 // `at` itself when none is found there (a single character that long is no text a user writes).
 qsizetype boundaryAtOrBefore(QStringView line, qsizetype at) {
-    constexpr qsizetype Around = 32;
     const qsizetype from = std::max<qsizetype>(at - Around, 0);
     const QString window = line.mid(from, std::min(line.size(), at + Around) - from).toString();
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, window);
@@ -26,6 +28,15 @@ qsizetype boundaryAtOrBefore(QStringView line, qsizetype at) {
 }
 
 }  // namespace
+
+bool DocumentBlocks::isCharacterBoundary(QStringView before, QStringView after) {
+    QString window = before.last(std::min(before.size(), Around)).toString();
+    const qsizetype at = window.size();
+    window += after.first(std::min(after.size(), Around));
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, window);
+    graphemes.setPosition(at);
+    return graphemes.isAtBoundary();
+}
 
 qsizetype DocumentBlocks::lineBreakLength(QStringView text) {
     if (text.isEmpty() || !isLineBreak(text.front())) return 0;

@@ -25,6 +25,10 @@ public:
     // the display's break falls between words; else at a character's boundary.
     static qsizetype pieceLength(QStringView line, qsizetype maxLength);
 
+    // True when a break between `before` and `after` falls between two characters as a user sees
+    // them (not between a letter and its combining mark, say).
+    static bool isCharacterBoundary(QStringView before, QStringView after);
+
     // The length of the line break at the start of `text`, 0 if it starts with none.
     static qsizetype lineBreakLength(QStringView text);
 };

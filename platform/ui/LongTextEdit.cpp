@@ -1,48 +1,51 @@
 #include "platform/ui/LongTextEdit.h"
 
+#include "platform/ui/BlockBreaks.h"
 #include "platform/ui/DocumentBlocks.h"
+#include "platform/ui/WordSteps.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 
+#include <utility>
+
 namespace {
 
-// What stands in the text before a block, kept in its format; none stands for "\n", the break
-// of every block that the document's own edits make. An empty text is a break only for display.
-constexpr int BreakBefore = QTextFormat::UserProperty + 1;
-
-QTextBlockFormat formatAfter(QStringView lineBreak) {
-    QTextBlockFormat format;
-    if (lineBreak != u"\n") format.setProperty(BreakBefore, lineBreak.toString());
-    return format;
-}
-
-QString breakBefore(const QTextBlock& block) {
-    const QTextBlockFormat format = block.blockFormat();
-    return format.hasProperty(BreakBefore) ? format.stringProperty(BreakBefore) : QStringLiteral("\n");
-}
-
-bool followsDisplayBreak(const QTextBlock& block) {
-    return block.isValid() && block.previous().isValid() && block.blockFormat().hasProperty(BreakBefore) &&
-           block.blockFormat().stringProperty(BreakBefore).isEmpty();
-}
-
 bool atDisplayBreakBehind(const QTextCursor& cursor) {
-    return cursor.atBlockStart() && followsDisplayBreak(cursor.block());
+    return cursor.atBlockStart() && BlockBreaks::followsDisplayBreak(cursor.block());
 }
 
 bool atDisplayBreakAhead(const QTextCursor& cursor) {
-    return cursor.atBlockEnd() && followsDisplayBreak(cursor.block().next());
+    return cursor.atBlockEnd() && BlockBreaks::followsDisplayBreak(cursor.block().next());
 }
 
 bool isBackspace(const QKeyEvent* event) {
     return event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
 }
 
+// Text that the document's own key handling types, as QInputControl takes it.
+bool isTypedText(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty()) return false;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format) return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || first == u'\t' ||
+           (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
+}
+
+bool isReturn(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+}
+
 }  // namespace
 
-LongTextEdit::LongTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+LongTextEdit::LongTextEdit(QWidget* parent, qsizetype maxBlockLength)
+    : QPlainTextEdit(parent), maxBlockLength_(maxBlockLength) {
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { editAdded_ = true; });
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int charsAdded) { noteChange(position, charsAdded); });
 }
@@ -55,8 +58,6 @@ void LongTextEdit::setText(const QString& text) {
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    cursor.setBlockFormat(QTextBlockFormat());
     insertText(cursor, text);
     cursor.endEditBlock();
     document->setUndoRedoEnabled(true);
@@ -70,7 +71,7 @@ QString LongTextEdit::textBetween(int from, int to) const {
     for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
         const int start = block.position();
-        if (start > from) text += breakBefore(block);
+        if (start > from) text += BlockBreaks::before(block);
         const int first = std::max(from, start) - start;
         const int last = std::min(to - start, block.length() - 1);
         text += QStringView(block.text()).sliced(first, last - first);
@@ -81,9 +82,8 @@ QString LongTextEdit::textBetween(int from, int to) const {
 void LongTextEdit::insertText(QTextCursor& cursor, QStringView text) {
     cursor.removeSelectedText();
     // In one insertion, with every break between blocks as a "\n", which is the quickest: the text
-    // itself when it has no other breaks. Each new block takes the format of the block it was
-    // inserted into; those whose break is another get theirs afterwards.
-    const QList<DocumentBlocks::Span> spans = DocumentBlocks::of(text, MaxBlockLength);
+    // itself when it has no other breaks. Those whose break is another get theirs afterwards.
+    const QList<DocumentBlocks::Span> spans = DocumentBlocks::of(text, maxBlockLength_);
     QString joined;
     const bool asItIs = std::all_of(spans.begin() + 1, spans.end(),
                                     [](const DocumentBlocks::Span& span) { return span.breakBefore == u"\n"; });
@@ -97,71 +97,191 @@ void LongTextEdit::insertText(QTextCursor& cursor, QStringView text) {
         }
     }
     const int firstBlock = cursor.blockNumber();
-    const QString inheritedBreak = breakBefore(cursor.block());
-    cursor.insertText(joined);
+    cursor.insertText(joined, BlockBreaks::format(u"\n"));
     for (qsizetype i = 1; i < spans.size(); ++i) {
-        if (spans[i].breakBefore == inheritedBreak) continue;
+        if (spans[i].breakBefore == u"\n") continue;
         QTextCursor block(document()->findBlockByNumber(firstBlock + int(i)));
-        block.setBlockFormat(formatAfter(spans[i].breakBefore));
+        block.setBlockCharFormat(BlockBreaks::format(spans[i].breakBefore));
     }
 }
 
 void LongTextEdit::keyPressEvent(QKeyEvent* event) {
     const bool editable = !isReadOnly();
-    if (editable && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-        // A new line with a "\n" before it, with Shift too: the document's own would take the break
-        // before the block it splits, and Shift would put in a line separator.
+    if (editable && isReturn(event)) {
+        // A new line with a "\n" before it, with Shift too: the document's own would give the new
+        // line the break of the character before the cursor, and Shift would put in a line separator.
         QTextCursor cursor = textCursor();
-        cursor.insertBlock(QTextBlockFormat());
-        setTextCursor(cursor);
+        cursor.beginEditBlock();
+        cursor.insertBlock(QTextBlockFormat(), BlockBreaks::format(u"\n"));
+        keepBlocksBounded(cursor.position(), cursor.position());
+        cursor.endEditBlock();
         ensureCursorVisible();
         return;
     }
-    if (!stepOverDisplayBreak(event)) QPlainTextEdit::keyPressEvent(event);
+    dropEmptySelection();
+    if (stepByWord(event)) return;
+    stepToBreakSide(event);
+    if (editable && editAtBlockEdge(event)) return;
+    QPlainTextEdit::keyPressEvent(event);
+    // The document's own edit of a selection is an edit block, which the blocks it reshapes join.
+    reshapeChangedBlocks();
 }
 
-bool LongTextEdit::stepOverDisplayBreak(QKeyEvent* event) {
-    QTextCursor cursor = textCursor();
+bool LongTextEdit::stepByWord(const QKeyEvent* event) {
     const bool editable = !isReadOnly();
-    const bool removesBack = isBackspace(event) || event->matches(QKeySequence::DeleteStartOfWord);
-    const bool removesAhead = event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord);
-    if (editable && !cursor.hasSelection() && ((removesBack && atDisplayBreakBehind(cursor)) ||
-                                               (removesAhead && atDisplayBreakAhead(cursor)))) {
-        // The key removes what stands in the text before or after the cursor, not the display's break.
-        cursor.beginEditBlock();
-        if (removesBack) {
-            while (atDisplayBreakBehind(cursor)) cursor.deletePreviousChar();
-            if (isBackspace(event)) cursor.deletePreviousChar();
-            else cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
-        } else {
-            while (atDisplayBreakAhead(cursor)) cursor.deleteChar();
-            if (event->matches(QKeySequence::Delete)) cursor.deleteChar();
-            else cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
-        }
-        cursor.removeSelectedText();
-        cursor.endEditBlock();
-        setTextCursor(cursor);
-        ensureCursorVisible();
-        return true;
-    }
     if (!editable && !(textInteractionFlags() & Qt::TextSelectableByKeyboard)) return false;
+    QTextCursor cursor = textCursor();
     // Left and right are the text's order only where it runs from left to right.
     if (cursor.block().textDirection() != Qt::LeftToRight) return false;
-    // A step left or right: over the display's break first, then the key's own step.
-    const bool selects = event->matches(QKeySequence::SelectPreviousChar) || event->matches(QKeySequence::SelectNextChar);
-    if (cursor.hasSelection() && !selects) return false;
-    const QTextCursor::MoveMode mode = selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-    if ((event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::SelectPreviousChar)) &&
-        atDisplayBreakBehind(cursor)) {
-        cursor.movePosition(QTextCursor::PreviousCharacter, mode);
-        setTextCursor(cursor);
-    } else if ((event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar)) &&
-               atDisplayBreakAhead(cursor)) {
-        cursor.movePosition(QTextCursor::NextCharacter, mode);
+    const bool removes =
+        event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord);
+    // With a selection, those remove only the selection.
+    if (removes && (!editable || cursor.hasSelection())) return false;
+    const bool back = event->matches(QKeySequence::MoveToPreviousWord) ||
+                      event->matches(QKeySequence::SelectPreviousWord) ||
+                      event->matches(QKeySequence::DeleteStartOfWord);
+    const bool ahead = event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord) ||
+                       event->matches(QKeySequence::DeleteEndOfWord);
+    if (!back && !ahead) return false;
+    const int to = back ? WordSteps::previous(*document(), cursor.position(), int(maxBlockLength_))
+                        : WordSteps::next(*document(), cursor.position(), int(maxBlockLength_));
+    if (removes) {
+        cursor.beginEditBlock();
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        keepBlocksBounded(cursor.position(), cursor.position());
+        cursor.endEditBlock();
+    } else {
+        const bool selects =
+            event->matches(QKeySequence::SelectPreviousWord) || event->matches(QKeySequence::SelectNextWord);
+        cursor.setPosition(to, selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
         setTextCursor(cursor);
     }
-    return false;
+    ensureCursorVisible();
+    return true;
+}
+
+// A selection of nothing but breaks only for display (a drag from a block's end to the next one's
+// start) selects nothing of the text: the keys act as without one.
+void LongTextEdit::dropEmptySelection() {
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) return;
+    QTextCursor at(document());
+    at.setPosition(cursor.selectionStart());
+    while (atDisplayBreakAhead(at) && at.position() < cursor.selectionEnd())
+        at.movePosition(QTextCursor::NextCharacter);
+    if (at.position() < cursor.selectionEnd()) return;
+    cursor.clearSelection();
+    setTextCursor(cursor);
+}
+
+// Puts the cursor on the side of a break only for display from which the key acts on the text:
+// the document's own Backspace, Delete and steps left and right would take the break for a
+// character.
+void LongTextEdit::stepToBreakSide(const QKeyEvent* event) {
+    QTextCursor cursor = textCursor();
+    const bool editable = !isReadOnly();
+    bool back = editable && !cursor.hasSelection() && isBackspace(event);
+    bool ahead = editable && !cursor.hasSelection() && event->matches(QKeySequence::Delete);
+    // Left and right are the text's order only where it runs from left to right; a step without
+    // Shift ends a selection where it stands.
+    const bool selects =
+        event->matches(QKeySequence::SelectPreviousChar) || event->matches(QKeySequence::SelectNextChar);
+    if ((editable || (textInteractionFlags() & Qt::TextSelectableByKeyboard)) &&
+        cursor.block().textDirection() == Qt::LeftToRight && (selects || !cursor.hasSelection())) {
+        back = back || event->matches(QKeySequence::MoveToPreviousChar) ||
+               event->matches(QKeySequence::SelectPreviousChar);
+        ahead = ahead || event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar);
+    }
+    const QTextCursor::MoveMode mode = selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    bool moved = false;
+    for (; back && atDisplayBreakBehind(cursor); moved = true)
+        cursor.movePosition(QTextCursor::PreviousCharacter, mode);
+    for (; ahead && atDisplayBreakAhead(cursor); moved = true) cursor.movePosition(QTextCursor::NextCharacter, mode);
+    if (moved) setTextCursor(cursor);
+}
+
+// A character typed, or removed by Backspace or Delete, is the document's own edit, which merges
+// into one step to undo with those beside it but joins no edit block: where it would remove a line
+// break, or leave a block longer than the limit or beside a break only for display empty or with
+// that break within a character, it is made here instead, in one edit block with the reshaping of
+// the blocks. True when made here.
+bool LongTextEdit::editAtBlockEdge(const QKeyEvent* event) {
+    QTextCursor cursor = textCursor();
+    const bool back = isBackspace(event), ahead = event->matches(QKeySequence::Delete);
+    const QString typed = back || ahead || !isTypedText(event) ? QString() : event->text();
+    if (cursor.hasSelection() || (!back && !ahead && typed.isEmpty()) || (back && cursor.atStart()) ||
+        (ahead && cursor.atEnd()))
+        return false;
+    const QTextBlock block = cursor.block();
+    const QString text = block.text();
+    const int at = cursor.positionInBlock();
+    int from = at, to = at;  // what the edit removes from the block
+    if (back) {
+        from = at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate() ? at - 2 : at - 1;
+    } else if (ahead) {
+        QTextCursor next = cursor;
+        next.movePosition(QTextCursor::NextCharacter);
+        to = next.position() - block.position();
+    }
+    if (from >= 0 && to <= text.size()) {  // within the block
+        const QString edited = text.left(from) + typed + text.sliced(to);
+        const QTextBlock previous = block.previous(), next = block.next();
+        const bool bounded =
+            edited.size() <= maxBlockLength_ &&
+            (!BlockBreaks::followsDisplayBreak(block) ||
+             (!edited.isEmpty() && DocumentBlocks::isCharacterBoundary(previous.text(), edited))) &&
+            (!BlockBreaks::followsDisplayBreak(next) ||
+             (!edited.isEmpty() && DocumentBlocks::isCharacterBoundary(edited, next.text())));
+        if (bounded) return false;
+    }
+    cursor.beginEditBlock();
+    if (back) cursor.deletePreviousChar();
+    else if (ahead) cursor.deleteChar();
+    else cursor.insertText(typed);
+    keepBlocksBounded(cursor.position(), cursor.position());
+    cursor.endEditBlock();
+    ensureCursorVisible();
+    return true;
+}
+
+void LongTextEdit::keepBlocksBounded(int from, int to, bool joiningLastEdit) {
+    QTextDocument* document = this->document();
+    QTextBlock first = document->findBlock(from);
+    if (first.previous().isValid()) first = first.previous();
+    QTextBlock block = document->findBlock(to);
+    if (block.next().isValid()) block = block.next();
+    QTextCursor cursor(document);
+    bool joined = false;
+    const auto change = [&] {
+        if (joiningLastEdit && !joined) cursor.joinPreviousEditBlock();
+        joined = joiningLastEdit;
+    };
+    // From the last, so that the blocks before stay where they are.
+    while (true) {
+        const QTextBlock previous = block.previous();
+        if (BlockBreaks::followsDisplayBreak(block) &&
+            (block.length() == 1 || previous.length() == 1 ||
+             !DocumentBlocks::isCharacterBoundary(previous.text(), block.text()))) {
+            change();
+            if (block == first) first = previous;
+            cursor.setPosition(block.position() - 1);
+            cursor.deleteChar();
+            block = previous;  // joined: it may have grown too long, or follow such a break itself
+            continue;
+        }
+        if (block.length() - 1 > maxBlockLength_) {
+            change();
+            const QList<DocumentBlocks::Span> spans = DocumentBlocks::of(block.text(), maxBlockLength_);
+            for (qsizetype i = spans.size() - 1; i > 0; --i) {
+                cursor.setPosition(block.position() + int(spans[i].start));
+                cursor.insertBlock(QTextBlockFormat(), BlockBreaks::format({}));
+            }
+        }
+        if (block == first || !previous.isValid()) break;
+        block = previous;
+    }
+    if (joined) cursor.endEditBlock();
 }
 
 QMimeData* LongTextEdit::createMimeDataFromSelection() const {
@@ -175,44 +295,33 @@ void LongTextEdit::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly() || !source || !source->hasText()) return;
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
+    const int from = cursor.selectionStart();
     insertText(cursor, source->text());
+    keepBlocksBounded(from, cursor.position());
     cursor.endEditBlock();
-    setTextCursor(cursor);
+    // The widget's own cursor stood where the text went in and went on after it. Setting it here
+    // would lay out blocks while a drop's edit block is still open.
     ensureCursorVisible();
 }
 
 void LongTextEdit::noteChange(int position, int charsAdded) {
+    // Only an edit's: one undone or done again gives back blocks that were bounded.
+    if (!std::exchange(editAdded_, false)) return;
     changedFrom_ = changedFrom_ < 0 ? position : std::min(changedFrom_, position);
     changedTo_ = std::max(changedTo_, position + charsAdded);
-    if (splitPending_) return;
+    if (reshapePending_) return;
     // Not inside the document's own edit, which is still under way.
-    splitPending_ = true;
-    QMetaObject::invokeMethod(this, &LongTextEdit::splitLongBlocks, Qt::QueuedConnection);
+    reshapePending_ = true;
+    QMetaObject::invokeMethod(this, &LongTextEdit::reshapeChangedBlocks, Qt::QueuedConnection);
 }
 
-void LongTextEdit::splitLongBlocks() {
-    splitPending_ = false;
+// An edit that does not come through this class (a cut from the context menu, a text dragged away,
+// an input method's) is an edit block of the document's own: the blocks it reshapes join it.
+void LongTextEdit::reshapeChangedBlocks() {
+    reshapePending_ = false;
     if (changedFrom_ < 0) return;
-    QTextDocument* document = this->document();
-    const int last = std::min(changedTo_, document->characterCount() - 1);
-    const QTextBlock end = document->findBlock(last).next();
-    QList<int> longBlocks;
-    for (QTextBlock block = document->findBlock(std::min(changedFrom_, last)); block.isValid() && block != end;
-         block = block.next())
-        if (block.length() - 1 > MaxBlockLength) longBlocks.append(block.position());
+    const int to = std::min(changedTo_, document()->characterCount() - 1);
+    const int from = std::min(changedFrom_, to);
     changedFrom_ = changedTo_ = -1;
-    if (longBlocks.isEmpty()) return;
-    // Part of the edit that made them long, so that undoing it undoes both.
-    QTextCursor cursor(document);
-    cursor.joinPreviousEditBlock();
-    // From the last, so that the positions of those before stay as they are.
-    for (auto block = longBlocks.crbegin(); block != longBlocks.crend(); ++block) {
-        const QString text = document->findBlock(*block).text();
-        const QList<DocumentBlocks::Span> spans = DocumentBlocks::of(text, MaxBlockLength);
-        for (qsizetype i = spans.size() - 1; i > 0; --i) {
-            cursor.setPosition(*block + int(spans[i].start));
-            cursor.insertBlock(formatAfter({}));
-        }
-    }
-    cursor.endEditBlock();
+    keepBlocksBounded(from, to, true);
 }

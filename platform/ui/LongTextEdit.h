@@ -2,22 +2,23 @@
 
 #include <QPlainTextEdit>
 
-class QTextBlock;
-
 // A multi-line plain-text entry that stays quick with texts of millions of characters, on one
 // line or on many. Its document keeps a long line in blocks of a bounded length joined by
-// breaks that are only for display (DocumentBlocks), so that showing, scrolling and typing cost
-// no more than the text: the document lays out only the blocks it shows, and each block of them
-// in a bounded time. text() reads the text exactly as it was set or typed: without those breaks,
-// and with every character as it stands, where QPlainTextEdit's own toPlainText() makes each line
-// separator a "\n" and each no-break space a space.
+// breaks that are only for display (DocumentBlocks, BlockBreaks), so that showing, scrolling and
+// typing cost no more than the text: the document lays out only the blocks it shows, and each
+// block of them in a bounded time. text() reads the text exactly as it was set or typed: without
+// those breaks, and with every character as it stands, where QPlainTextEdit's own toPlainText()
+// makes each line separator a "\n" and each no-break space a space. Every edit acts on that text
+// as a QPlainTextEdit holding it would: the keys that act on a character or a word beside the
+// cursor, typing, pasting and removing a selection, undo and redo.
 class LongTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     // The longest block: one of a line without white space is laid out in a few milliseconds.
     static constexpr qsizetype MaxBlockLength = 8192;
 
-    explicit LongTextEdit(QWidget* parent = nullptr);
+    // A `maxBlockLength` of its own is for tests, which meet many breaks in short texts then.
+    explicit LongTextEdit(QWidget* parent = nullptr, qsizetype maxBlockLength = MaxBlockLength);
 
     QString text() const;
     // Shows the text from its start, with a fresh undo history.
@@ -38,13 +39,23 @@ private:
     // The text from one position of the document to another.
     QString textBetween(int from, int to) const;
     void insertText(QTextCursor& cursor, QStringView text);
-    // The keys whose step over a break only for display would do nothing the user sees: they
-    // step over it as well. True when the key is handled.
-    bool stepOverDisplayBreak(QKeyEvent* event);
+    // Ctrl+Left and Ctrl+Right, with Shift too, and Ctrl+Backspace and Ctrl+Delete, over the whole
+    // line: the document's own end at every block's end. True when the key is handled.
+    bool stepByWord(const QKeyEvent* event);
+    void dropEmptySelection();
+    void stepToBreakSide(const QKeyEvent* event);
+    bool editAtBlockEdge(const QKeyEvent* event);
+    // Around the blocks from `from` to `to`: joins the two blocks beside a break only for display
+    // where one of them is empty (it would show a line that is not in the text) or where the break
+    // falls within a character, and splits each block longer than the limit. Called within an edit
+    // block, so that undoing the edit undoes it too; or `joiningLastEdit`, when it joins what it
+    // changes, if anything, to the last edit.
+    void keepBlocksBounded(int from, int to, bool joiningLastEdit = false);
     void noteChange(int position, int charsAdded);
-    // Splits each block that an edit made longer than MaxBlockLength, as part of that edit.
-    void splitLongBlocks();
+    void reshapeChangedBlocks();
 
+    const qsizetype maxBlockLength_;
+    // What the last edits changed, since their blocks were last reshaped.
     int changedFrom_ = -1, changedTo_ = -1;
-    bool splitPending_ = false;
+    bool editAdded_ = false, reshapePending_ = false;
 };

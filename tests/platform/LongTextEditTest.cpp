@@ -101,24 +101,48 @@ TEST(DocumentBlocks, PiecesEndAfterWhiteSpaceOrBetweenCharacters) {
     EXPECT_EQ(lines[1].breakBefore, u"\r\n");
 }
 
-// Typing at the end of a long line: what was typed is read, the block it grew is split as part of
-// the same edit, and undoing gives the shown text back.
-TEST(LongTextEdit, TypingAtTheEndOfALongLineSplitsItsBlockAndUndoesWhole) {
+// Typing past the limit at the end of a long line: what was typed is read, the block it grew is
+// split as part of the same edit, and undoing everything gives back the shown text, redoing
+// everything the typed one, whatever the event loop does between the steps.
+TEST(LongTextEdit, TypingPastTheLimitSplitsItsBlockAndUndoesAndRedoesWhole) {
     LongTextEdit edit;
     const QString shown = repeated(u"abcdefghij", Max - 2);
     edit.setText(shown);
     edit.moveCursor(QTextCursor::End);
     type(edit, "xyzw");
-    EXPECT_EQ(edit.text(), shown + "xyzw");
-    ASSERT_TRUE(handlePostedEvents());
     EXPECT_EQ(edit.document()->blockCount(), 2);
     EXPECT_EQ(edit.text(), shown + "xyzw");
     type(edit, "!");
-    EXPECT_EQ(edit.text(), shown + "xyzw!");
-    while (edit.document()->isUndoAvailable()) edit.undo();
+    const QString typed = shown + "xyzw!";
+    for (int undos = 0; edit.document()->isUndoAvailable() && undos < 10; ++undos) {
+        edit.undo();
+        ASSERT_TRUE(handlePostedEvents());
+    }
     EXPECT_EQ(edit.text(), shown);
-    edit.redo();
-    EXPECT_EQ(edit.text().left(shown.size()), shown);
+    for (int redos = 0; edit.document()->isRedoAvailable() && redos < 10; ++redos) {
+        edit.redo();
+        ASSERT_TRUE(handlePostedEvents());
+    }
+    EXPECT_EQ(edit.text(), typed);
+}
+
+// From the start of a line's second block, Shift+End and Shift+Right take the rest of the block
+// and the line break: removed, or typed over, the line goes on with the next one, and no line
+// break stands where the break only for display was.
+TEST(LongTextEdit, ASelectionFromABreakOnlyForDisplayOverALineBreakJoinsTheLines) {
+    LongTextEdit edit;
+    edit.resize(800, 200);
+    edit.show();
+    const QString line = kNoSpace.left(Max + 4);
+    for (const QString& typed : {QString(), QString("X"), QString(QChar(0xA0)), QString(" ")}) {
+        edit.setText(line + "\nnext");
+        putCursorAtBlock(edit, 1);
+        press(edit, Qt::Key_End, Qt::ShiftModifier);
+        press(edit, Qt::Key_Right, Qt::ShiftModifier);
+        if (typed.isEmpty()) press(edit, Qt::Key_Delete);
+        else type(edit, typed);
+        EXPECT_EQ(edit.text(), line.left(Max) + typed + "next");
+    }
 }
 
 TEST(LongTextEdit, KeysAtABreakOnlyForDisplayActOnTheText) {
@@ -159,6 +183,23 @@ TEST(LongTextEdit, KeysAtABreakOnlyForDisplayActOnTheText) {
     press(edit, Qt::Key_Right);
     type(edit, ">");
     EXPECT_EQ(edit.text(), QString(text).insert(at + 1, '>'));
+    edit.undo();
+
+    // The line is one word: a step by words goes over all of it, and Ctrl+Backspace and
+    // Ctrl+Delete take all of it before or after the cursor.
+    const auto inText = [&] { return edit.textCursor().position() - edit.textCursor().blockNumber(); };
+    edit.moveCursor(QTextCursor::Start);
+    press(edit, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(inText(), text.size());
+    press(edit, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(inText(), 0);
+    putCursorAtBlock(edit, 1);
+    press(edit, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), text.sliced(at));
+    edit.undo();
+    putCursorAtBlock(edit, 0, true);
+    press(edit, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), text.first(at));
 }
 
 TEST(LongTextEdit, CopiesAndPastesExactly) {
