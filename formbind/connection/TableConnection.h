@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/ui/ResponsiveWait.h"
+#include "platform/ui/UiServices.h"
 
 #include <QObject>
 #include <QSet>
@@ -116,6 +117,10 @@ public:
     void ConfirmDeleteRow(QWidget* window);
     void RemoveSelectedRow();
     void Close();
+    // Whether the form may close now. A save or delete under way, or a question waiting for its
+    // answer, keeps it. Unsaved changes, of an edited row or a pending new row, ask the
+    // unsaved-changes question: Continue lets it close (Close then drops the edit), Cancel keeps it.
+    bool ConfirmClose();
 
     // Selecting a row from the results list.
     void LoadSelectedRow();
@@ -200,7 +205,13 @@ private:
     bool CurrentRowChanged();
 
     // Editing life cycle.
+    // Asks a question of the editing life cycle, after a beep.
+    ui::Answer ask(const ui::Question& question);
+    // Asks the unsaved-changes question; whether the user chose to continue.
+    bool continueDespiteUnsavedChanges();
     void ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction);
+    // Whether an edited row, or a pending new row, holds changes that leaving it would lose.
+    bool unsavedChanges();
     void NewRowContinue();
     void startEdit();
 
@@ -227,6 +238,8 @@ private:
 
     // Off while the connection itself writes into the controls.
     bool AllowCheckForRowChange = false;
+    // On while a question waits for the user's answer.
+    bool asking_ = false;
     // The readings whose unshown values were told of, so that showing one again tells nothing new.
     QSet<QString> toldUnshownValues_;
 
