@@ -187,8 +187,9 @@ TableConnection::Telling TableConnection::deleteShownRow() {
             [store = schema_.rowStore(), key, shown = session_.shownRow()]() mutable { return store.remove(key, shown); });
     } catch (const DatabaseException& e) {
         QString text = QStringLiteral("Error: The selected row could not be removed. Table: ") + Table;
-        // The user can do something about a file that is gone: put it back. So the text says so.
-        if (dynamic_cast<const DatabaseFileGone*>(&e)) text += QStringLiteral(". ") + e.Message();
+        // The user can do something about the file (put it back, wait for the other program, make
+        // room or allow writing): so the text says what is wrong with it.
+        if (dynamic_cast<const DatabaseFileFault*>(&e)) text += QStringLiteral(". ") + e.Message();
         return [this, text] { reportError(5, text); };
     }
     switch (result.outcome) {

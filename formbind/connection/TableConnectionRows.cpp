@@ -158,8 +158,9 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
         saved = databaseWork_.run([store, key]() mutable { return store.select(key); });
     } catch (const DatabaseException& e) {
         forgetUnreadRow();
-        return tellError(QStringLiteral("The record was saved, but it could not be read back to be shown: ") +
-                         e.Message() + QStringLiteral(". Refreshing the list shows it."));
+        return tellError(QStringLiteral("The record was saved, but it could not be read back to be shown; refreshing "
+                                        "the list shows it. ") +
+                         e.Message());
     }
     // Deleted by another program right after the save: there is nothing left to show.
     if (saved->AfterLastRow()) return tellError(forgetVanishedRow(key));
