@@ -183,8 +183,13 @@ private:
     // Showing a row.
     void LoadRow();
     void NoRowSelected();
+    // Whether `what` of the shown reading is told for the first time; it counts as told from now on.
+    bool firstTellingOf(const QString& what);
     // Tells once of each reading's stored values that its controls cannot show.
     void tellUnshownValues(const QVector<EntryControls::UnshownValue>& unshown);
+    // Tells once of each reading's texts stored as bytes that are not UTF-8, which its controls
+    // show with replacement characters and a save of a change writes as shown.
+    void tellNotUtf8Texts(const QStringList& columns);
     // Another program changed the shown row: the form browses it as stored now.
     void showStoredNow(std::unique_ptr<RowSet> row);
 
@@ -240,8 +245,9 @@ private:
     bool AllowCheckForRowChange = false;
     // On while a question waits for the user's answer.
     bool asking_ = false;
-    // The readings whose unshown values were told of, so that showing one again tells nothing new.
-    QSet<QString> toldUnshownValues_;
+    // What was told of the readings shown (their unshown values, their texts that are not UTF-8),
+    // so that showing one again tells nothing new.
+    QSet<QString> toldOfShownRows_;
 
     GuardedRef<ResultsList> BoundListBoxControl;
     ListRowFeed listRows_;
