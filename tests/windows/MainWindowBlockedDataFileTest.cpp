@@ -4,12 +4,9 @@
 #include "tests/windows/MainWindowFixture.h"
 
 #include "formbind/connection/TableConnection.h"
-#include "formbind/controls/ComboBox.h"
-#include "formbind/controls/DateTimePicker.h"
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/TextArea.h"
-#include "platform/db/RowSet.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "tests/support/DataFileWriteLock.h"
 #include "tests/support/SmallFileSystem.h"
@@ -35,21 +32,7 @@ protected:
         return disk;
     }
 
-    QString storedComment() const {
-        SQLiteDatabase db(home.dataFile());
-        return db.SelectSQL("SELECT Comment FROM Tracking WHERE DateTime = '2026-03-01 07:15:00'")
-            ->ColumnAt(0)
-            .StringValue();
-    }
-
-    void enterNewReading() {
-        press(window, "New");
-        window->dtpDate()->setSelectedDate(QDateTime(QDate(2026, 4, 1), QTime(6, 30)));
-        window->numAmount()->setText("42");
-        window->cmbMeasureType()->setCurrentText("Laps");
-        window->cmbActivity()->setCurrentText("Swimming");
-        window->cmbIntensity()->setCurrentText("High");
-    }
+    QString storedComment() const { return storedText("Comment", "2026-03-01 07:15:00"); }
 
     // Done on an edited reading, Done on a new one, and Delete, while the data file stands in the
     // way for `why`: each names the file and says why; Done says that the edit is kept, and the
@@ -67,7 +50,7 @@ protected:
         press(window, "Undo");
 
         ui->events.clear();
-        enterNewReading();
+        enterNewReading(window);
         press(window, "Done");
         EXPECT_EQ(ui->events, QStringList{"message: Error: " + blocked + " " + kept});
         EXPECT_TRUE(window->TrackingConnection()->IsNewRowPending());

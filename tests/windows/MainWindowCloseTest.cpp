@@ -7,8 +7,6 @@
 #include "formbind/controls/ComboBox.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/TextArea.h"
-#include "platform/db/RowSet.h"
-#include "platform/db/SQLiteDatabase.h"
 #include "tests/support/Wait.h"
 
 #include <QAction>
@@ -32,12 +30,7 @@ protected:
         window->txtName()->setText("Closer");
     }
 
-    QString storedComment() const {
-        SQLiteDatabase db(home.dataFile());
-        return db.SelectSQL("SELECT Comment FROM Tracking WHERE DateTime = '2026-03-01 07:15:00'")
-            ->ColumnAt(0)
-            .StringValue();
-    }
+    QString storedComment() const { return storedText("Comment", "2026-03-01 07:15:00"); }
 
     // Whether the window is gone or hidden once the close has had its turn.
     bool closed() {

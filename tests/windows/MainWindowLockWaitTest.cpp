@@ -256,16 +256,7 @@ TEST_F(MainWindowLockWaitTest, ASaveWhoseReadBackFailsAfterItsCommitIsStoredOnce
         std::function<void()> enter;
         qint64 storedAfter;
     } cases[] = {
-        {"a new reading",
-         [&] {
-             press(window, "New");
-             window->dtpDate()->setSelectedDate(QDateTime(QDate(2026, 4, 1), QTime(6, 30)));
-             window->numAmount()->setText("42");
-             window->cmbMeasureType()->setCurrentText("Laps");
-             window->cmbActivity()->setCurrentText("Swimming");
-             window->cmbIntensity()->setCurrentText("High");
-         },
-         5},
+        {"a new reading", [&] { enterNewReading(window); }, 5},
         {"an edit",
          [&] {
              window->SearchResults()->setSelectedRowIndex(0);
