@@ -2,12 +2,33 @@
 
 #include <QDir>
 
-DatabaseFileGone::DatabaseFileGone(int errorNumber, const QString& file, const QString& note)
+DatabaseFileFault::DatabaseFileFault(int errorNumber, const QString& file, const QString& what, const QString& note)
     : DatabaseException(errorNumber,
-                        QStringLiteral("The data file %1 is gone: it was deleted or moved away.")
-                                .arg(QDir::toNativeSeparators(file)) +
-                            (note.isEmpty() ? QString() : QLatin1Char(' ') + note)),
+                        what.arg(QDir::toNativeSeparators(file)) + (note.isEmpty() ? QString() : QLatin1Char(' ') + note)),
       file_(file) {}
+
+DatabaseFileGone::DatabaseFileGone(int errorNumber, const QString& file, const QString& note)
+    : DatabaseFileFault(errorNumber, file, QStringLiteral("The data file %1 is gone: it was deleted or moved away."),
+                        note) {}
+
+namespace {
+
+QString blockedBecause(DatabaseFileBlocked::Cause cause) {
+    switch (cause) {
+    case DatabaseFileBlocked::Cause::InUse:
+        return QStringLiteral("The data file %1 is in use: another program is writing it.");
+    case DatabaseFileBlocked::Cause::DiskFull:
+        return QStringLiteral("The data file %1 cannot be written: its disk is full.");
+    case DatabaseFileBlocked::Cause::ReadOnly:
+        break;
+    }
+    return QStringLiteral("The data file %1 cannot be written: it or its folder is read-only.");
+}
+
+}  // namespace
+
+DatabaseFileBlocked::DatabaseFileBlocked(int errorNumber, Cause cause, const QString& file, const QString& note)
+    : DatabaseFileFault(errorNumber, file, blockedBecause(cause), note), cause_(cause) {}
 
 QString failureMessage(const std::exception_ptr& failure) {
     try {

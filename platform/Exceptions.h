@@ -27,16 +27,37 @@ private:
     int errorNumber_;
 };
 
-// The database file is not at its path: deleted or moved away, perhaps while it was in use.
-// Nothing is read from or written to a file that is gone.
-class DatabaseFileGone : public DatabaseException {
+// The database file itself stands in the way of an operation. The message names the file and
+// says what is wrong with it; a `note` may follow: what the caller kept, for one.
+class DatabaseFileFault : public DatabaseException {
 public:
-    // `note` follows the sentence that says so: what the caller kept, for one.
-    DatabaseFileGone(int errorNumber, const QString& file, const QString& note = QString());
     const QString& file() const { return file_; }
+
+protected:
+    // `what` holds "%1" where the file's path goes.
+    DatabaseFileFault(int errorNumber, const QString& file, const QString& what, const QString& note);
 
 private:
     QString file_;
+};
+
+// The database file is not at its path: deleted or moved away, perhaps while it was in use.
+// Nothing is read from or written to a file that is gone.
+class DatabaseFileGone : public DatabaseFileFault {
+public:
+    DatabaseFileGone(int errorNumber, const QString& file, const QString& note = QString());
+};
+
+// The database file is there, but a write cannot get through for now: another program is
+// writing it, its disk is full, or it or its folder cannot be written.
+class DatabaseFileBlocked : public DatabaseFileFault {
+public:
+    enum class Cause { InUse, DiskFull, ReadOnly };
+    DatabaseFileBlocked(int errorNumber, Cause cause, const QString& file, const QString& note = QString());
+    Cause cause() const { return cause_; }
+
+private:
+    Cause cause_;
 };
 
 // A file or folder could not be read, written, created or copied.

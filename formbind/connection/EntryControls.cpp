@@ -40,6 +40,18 @@ QVector<EntryControls::UnshownValue> EntryControls::show(RowSet* row, bool edita
     return unshown;
 }
 
+QStringList EntryControls::notUtf8Texts(RowSet* row) const {
+    QStringList columns;
+    if (!row || row->AfterLastRow()) return columns;
+    for (const BoundControl& bound : BoundControls) {
+        const int index = bound.control ? row->IndexOfColumn(bound.Column) : -1;
+        if (index < 0 || !row->storedTextIsNotUtf8(index)) continue;
+        const QString column = row->ColumnName(index);
+        if (!columns.contains(column)) columns << column;
+    }
+    return columns;
+}
+
 void EntryControls::setEditable(bool editable) {
     for (int i = 0; i < BoundControls.size(); ++i)
         SetEntryControlState(BoundControls[i], editable);

@@ -7,14 +7,29 @@ namespace FormBind {
 
 namespace {
 
-// Runs a save's write. Into a data file that is gone it writes nothing, and the form keeps what it
-// was to save: the user hears both.
+// Until what the form keeps a save it could not write because of its file.
+QString editKeptUntil(DatabaseFileBlocked::Cause cause) {
+    switch (cause) {
+    case DatabaseFileBlocked::Cause::InUse:
+        return QStringLiteral("Your edit is kept; save it again once the other program is done.");
+    case DatabaseFileBlocked::Cause::DiskFull:
+        return QStringLiteral("Your edit is kept; save it again once the disk has room.");
+    case DatabaseFileBlocked::Cause::ReadOnly:
+        break;
+    }
+    return QStringLiteral("Your edit is kept; save it again once the file and its folder can be written.");
+}
+
+// Runs a save's write. Into a data file that is gone, or that stands in the way of the write, it
+// writes nothing, and the form keeps what it was to save: the user hears both.
 template <typename Write>
 auto keepingTheEdit(Write&& write) {
     try {
         return write();
     } catch (const DatabaseFileGone& e) {
         throw DatabaseFileGone(e.ErrorNumber(), e.file(), QStringLiteral("Your edit is kept until the file is back."));
+    } catch (const DatabaseFileBlocked& e) {
+        throw DatabaseFileBlocked(e.ErrorNumber(), e.cause(), e.file(), editKeptUntil(e.cause()));
     }
 }
 
@@ -23,14 +38,14 @@ auto keepingTheEdit(Write&& write) {
 RowStore::RowStore(Database& database, QString table, QString keyColumn)
     : database_(database), table_(std::move(table)), keyColumn_(std::move(keyColumn)) {}
 
-RowStore RowStore::onGoneFile(Database& database, QString table, const DatabaseFileGone& gone) {
+RowStore RowStore::onFileFault(Database& database, QString table, std::exception_ptr fault) {
     RowStore store(database, std::move(table), QString());
-    store.gone_ = gone;
+    store.fault_ = std::move(fault);
     return store;
 }
 
 void RowStore::requireFile() const {
-    if (gone_) throw *gone_;
+    if (fault_) std::rethrow_exception(fault_);
 }
 
 std::unique_ptr<RowSet> RowStore::select(const QVariant& key) const { return select(key, QString()); }

@@ -10,9 +10,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace FormBind {
 
@@ -21,7 +21,8 @@ namespace FormBind {
 // window: it gets every value it needs and returns what happened, or throws
 // DatabaseException. Each write runs in a transaction of its own; a write of a shown row
 // first checks, in that transaction, that the row is still stored as the form showed it. A save
-// into a data file that is gone (DatabaseFileGone) also says that the form keeps the edit.
+// into a data file that is gone (DatabaseFileGone) or that stands in the way of the write
+// (DatabaseFileBlocked) also says that the form keeps the edit.
 class RowStore {
 public:
     enum class Outcome { Written, ChangedMeanwhile, Vanished };
@@ -33,9 +34,9 @@ public:
 
     // `table` and `keyColumn` as the table names them; they are quoted here.
     RowStore(Database& database, QString table, QString keyColumn);
-    // A store whose table's key could not be looked up, since the data file is gone: each of its
-    // operations fails as its statements would, saying that the file is gone.
-    static RowStore onGoneFile(Database& database, QString table, const DatabaseFileGone& gone);
+    // A store whose table's key could not be looked up because of the data file (a DatabaseFileFault):
+    // each of its operations fails as its statements would, saying what is wrong with the file.
+    static RowStore onFileFault(Database& database, QString table, std::exception_ptr fault);
 
     // The row with that key, copied into memory; no row when none has it.
     std::unique_ptr<RowSet> select(const QVariant& key) const;
@@ -60,7 +61,7 @@ private:
     Database& database_;
     QString table_;
     QString keyColumn_;
-    std::optional<DatabaseFileGone> gone_;
+    std::exception_ptr fault_;
 };
 
 }  // namespace FormBind

@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/ui/ResponsiveWait.h"
+#include "platform/ui/UiServices.h"
 
 #include <QObject>
 #include <QSet>
@@ -116,6 +117,10 @@ public:
     void ConfirmDeleteRow(QWidget* window);
     void RemoveSelectedRow();
     void Close();
+    // Whether the form may close now. A save or delete under way, or a question waiting for its
+    // answer, keeps it. Unsaved changes, of an edited row or a pending new row, ask the
+    // unsaved-changes question: Continue lets it close (Close then drops the edit), Cancel keeps it.
+    bool ConfirmClose();
 
     // Selecting a row from the results list.
     void LoadSelectedRow();
@@ -178,8 +183,13 @@ private:
     // Showing a row.
     void LoadRow();
     void NoRowSelected();
+    // Whether `what` of the shown reading is told for the first time; it counts as told from now on.
+    bool firstTellingOf(const QString& what);
     // Tells once of each reading's stored values that its controls cannot show.
     void tellUnshownValues(const QVector<EntryControls::UnshownValue>& unshown);
+    // Tells once of each reading's texts stored as bytes that are not UTF-8, which its controls
+    // show with replacement characters and a save of a change writes as shown.
+    void tellNotUtf8Texts(const QStringList& columns);
     // Another program changed the shown row: the form browses it as stored now.
     void showStoredNow(std::unique_ptr<RowSet> row);
 
@@ -200,7 +210,13 @@ private:
     bool CurrentRowChanged();
 
     // Editing life cycle.
+    // Asks a question of the editing life cycle, after a beep.
+    ui::Answer ask(const ui::Question& question);
+    // Asks the unsaved-changes question; whether the user chose to continue.
+    bool continueDespiteUnsavedChanges();
     void ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction);
+    // Whether an edited row, or a pending new row, holds changes that leaving it would lose.
+    bool unsavedChanges();
     void NewRowContinue();
     void startEdit();
 
@@ -227,8 +243,11 @@ private:
 
     // Off while the connection itself writes into the controls.
     bool AllowCheckForRowChange = false;
-    // The readings whose unshown values were told of, so that showing one again tells nothing new.
-    QSet<QString> toldUnshownValues_;
+    // On while a question waits for the user's answer.
+    bool asking_ = false;
+    // What was told of the readings shown (their unshown values, their texts that are not UTF-8),
+    // so that showing one again tells nothing new.
+    QSet<QString> toldOfShownRows_;
 
     GuardedRef<ResultsList> BoundListBoxControl;
     ListRowFeed listRows_;

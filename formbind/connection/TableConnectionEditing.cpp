@@ -14,23 +14,37 @@ namespace FormBind {
 
 // --- Questions -----------------------------------------------------------------
 
-void TableConnection::ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction) {
+ui::Answer TableConnection::ask(const ui::Question& question) {
+    const QScopedValueRollback<bool> asking(asking_, true);
     ui::services().beep();
-    const ui::Answer answer = ui::services().ask(
-        {ConfirmTitle, ConfirmMessage, ConfirmExplanation, ConfirmContinue, ConfirmCancel, /*actionIsDefault=*/false});
+    return ui::services().ask(question);
+}
+
+bool TableConnection::continueDespiteUnsavedChanges() {
+    const ui::Answer answer =
+        ask({ConfirmTitle, ConfirmMessage, ConfirmExplanation, ConfirmContinue, ConfirmCancel, /*actionIsDefault=*/false});
     // Equal captions cannot tell the answers apart; continuing wins then.
-    if (answer == ui::Answer::Action || ConfirmContinue.compare(ConfirmCancel, Qt::CaseInsensitive) == 0)
+    return answer == ui::Answer::Action || ConfirmContinue.compare(ConfirmCancel, Qt::CaseInsensitive) == 0;
+}
+
+void TableConnection::ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction) {
+    if (continueDespiteUnsavedChanges())
         (this->*continueAction)();
     else if (cancelAction)
         (this->*cancelAction)();
 }
 
+bool TableConnection::ConfirmClose() {
+    // A save or delete under way ends first, and so does a question waiting for its answer.
+    if (IsDatabaseWorkRunning() || asking_) return false;
+    return !unsavedChanges() || continueDespiteUnsavedChanges();
+}
+
 void TableConnection::ConfirmDeleteRow(QWidget* window) {
     // Nothing is shown: there is nothing to delete.
     if (!session_.currentRow() && !session_.newRow()) return;
-    ui::services().beep();
-    const ui::Answer answer = ui::services().ask({DeleteConfirmTitle, DeleteConfirmMessage, DeleteConfirmExplanation,
-                                                  DeleteConfirmContinue, ConfirmCancel, /*actionIsDefault=*/false});
+    const ui::Answer answer = ask({DeleteConfirmTitle, DeleteConfirmMessage, DeleteConfirmExplanation,
+                                   DeleteConfirmContinue, ConfirmCancel, /*actionIsDefault=*/false});
     if (answer != ui::Answer::Action && DeleteConfirmContinue.compare(ConfirmCancel, Qt::CaseInsensitive) != 0) return;
     RemoveSelectedRow();
     if (window) window->close();
@@ -173,8 +187,9 @@ TableConnection::Telling TableConnection::deleteShownRow() {
             [store = schema_.rowStore(), key, shown = session_.shownRow()]() mutable { return store.remove(key, shown); });
     } catch (const DatabaseException& e) {
         QString text = QStringLiteral("Error: The selected row could not be removed. Table: ") + Table;
-        // The user can do something about a file that is gone: put it back. So the text says so.
-        if (dynamic_cast<const DatabaseFileGone*>(&e)) text += QStringLiteral(". ") + e.Message();
+        // The user can do something about the file (put it back, wait for the other program, make
+        // room or allow writing): so the text says what is wrong with it.
+        if (dynamic_cast<const DatabaseFileFault*>(&e)) text += QStringLiteral(". ") + e.Message();
         return [this, text] { reportError(5, text); };
     }
     switch (result.outcome) {
@@ -207,13 +222,17 @@ void TableConnection::Close() {
 
 void TableConnection::LoadSelectedRow() {
     if (!BoundListBoxControl) return;
-    const bool unsaved = session_.editingRow() && AllowCheckForRowChange && CurrentRowChanged();
-    if (!unsaved) {
+    if (!unsavedChanges()) {
         LoadSelectedRowContinue();
         return;
     }
     if (BoundListBoxControl->SelectedRowIndex() == RowWithPrimaryKey()) return;
     ConfirmUnsavedChanges(&TableConnection::LoadSelectedRowContinue, &TableConnection::LoadSelectedRowCancel);
+}
+
+bool TableConnection::unsavedChanges() {
+    // A pending new row counts too: what was typed into it is lost as well.
+    return session_.editingRow() && AllowCheckForRowChange && CurrentRowChanged();
 }
 
 void TableConnection::LoadSelectedRowContinue() {

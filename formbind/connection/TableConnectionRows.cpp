@@ -19,6 +19,15 @@ void TableConnection::LoadRow() {
     emit ControlsStateChanged(false);
     AllowCheckForRowChange = true;
     tellUnshownValues(unshown);
+    tellNotUtf8Texts(controls_.notUtf8Texts(session_.currentRow()));
+}
+
+bool TableConnection::firstTellingOf(const QString& what) {
+    // Once a reading: each keystroke of a search may show the same reading again.
+    const QString told = session_.primaryKeyValue().toString() + QLatin1Char('\n') + what;
+    if (toldOfShownRows_.contains(told)) return false;
+    toldOfShownRows_.insert(told);
+    return true;
 }
 
 void TableConnection::tellUnshownValues(const QVector<EntryControls::UnshownValue>& unshown) {
@@ -26,10 +35,7 @@ void TableConnection::tellUnshownValues(const QVector<EntryControls::UnshownValu
     QStringList values;
     for (const EntryControls::UnshownValue& value : unshown)
         values << value.column + QStringLiteral(" \"") + value.storedText + QLatin1Char('"');
-    // Once a reading: each keystroke of a search may show the same reading again.
-    const QString told = session_.primaryKeyValue().toString() + QLatin1Char('\n') + values.join(QLatin1Char('\n'));
-    if (toldUnshownValues_.contains(told)) return;
-    toldUnshownValues_.insert(told);
+    if (!firstTellingOf(values.join(QLatin1Char('\n')))) return;
     ShowError(unshown.size() == 1
                   ? QStringLiteral("This record holds a value that cannot be shown: %1. It is kept as stored unless "
                                    "you set a new one.")
@@ -37,6 +43,23 @@ void TableConnection::tellUnshownValues(const QVector<EntryControls::UnshownValu
                   : QStringLiteral("This record holds values that cannot be shown: %1. They are kept as stored unless "
                                    "you set new ones.")
                         .arg(values.join(QStringLiteral(", "))));
+}
+
+void TableConnection::tellNotUtf8Texts(const QStringList& columns) {
+    if (columns.isEmpty() || !firstTellingOf(QStringLiteral("not UTF-8: ") + columns.join(QLatin1Char('\n')))) return;
+    // The replacement character a control shows in place of such bytes, and a save of its text writes.
+    const QString shown = QStringLiteral("\"\uFFFD\"");
+    if (columns.size() == 1) {
+        ShowError(QStringLiteral("This record's %1 holds bytes that are not text, shown as %2. They are kept as stored "
+                                 "unless you change the %1; saving a change to it stores %2 in their place.")
+                      .arg(columns.constFirst(), shown));
+        return;
+    }
+    const QString names = columns.mid(0, columns.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+                          columns.constLast();
+    ShowError(QStringLiteral("This record's %1 hold bytes that are not text, shown as %2. They are kept as stored "
+                             "unless you change these texts; saving a change to one stores %2 in place of its bytes.")
+                  .arg(names, shown));
 }
 
 void TableConnection::showStoredNow(std::unique_ptr<RowSet> row) {
@@ -158,8 +181,9 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
         saved = databaseWork_.run([store, key]() mutable { return store.select(key); });
     } catch (const DatabaseException& e) {
         forgetUnreadRow();
-        return tellError(QStringLiteral("The record was saved, but it could not be read back to be shown: ") +
-                         e.Message() + QStringLiteral(". Refreshing the list shows it."));
+        return tellError(QStringLiteral("The record was saved, but it could not be read back to be shown; refreshing "
+                                        "the list shows it. ") +
+                         e.Message());
     }
     // Deleted by another program right after the save: there is nothing left to show.
     if (saved->AfterLastRow()) return tellError(forgetVanishedRow(key));

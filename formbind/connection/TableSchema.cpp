@@ -20,7 +20,7 @@ QString TableSchema::PrimaryKeyColumn() {
                 return PrimaryKeyColumnName;
             }
         }
-    } catch (const DatabaseFileGone&) {
+    } catch (const DatabaseFileFault&) {
         // Not a fault of the table: the action that asked tells what happened.
         throw;
     } catch (const DatabaseException&) {
@@ -75,9 +75,9 @@ RowStore TableSchema::rowStore() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
     try {
         return RowStore(*connection_, table_, PrimaryKeyColumn());
-    } catch (const DatabaseFileGone& gone) {
+    } catch (const DatabaseFileFault&) {
         // Told where the store's work is told, as the failure of any of its statements would be.
-        return RowStore::onGoneFile(*connection_, table_, gone);
+        return RowStore::onFileFault(*connection_, table_, std::current_exception());
     }
 }
 

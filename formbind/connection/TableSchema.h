@@ -19,8 +19,8 @@ public:
     // sets them after the connection is made.
     TableSchema(const std::shared_ptr<Database>& connection, QString& table);
 
-    // Found once; when it cannot be, that is told and the name is empty. A data file that is gone
-    // is the asking action's DatabaseFileGone.
+    // Found once; when it cannot be, that is told and the name is empty. A fault of the data file
+    // (gone, or standing in the way) is the asking action's DatabaseFileFault.
     QString PrimaryKeyColumn();
     // The column's type code, 0 for a column the table lacks; a failed look-up is a DatabaseException.
     int TableColumnType(const QString& column);

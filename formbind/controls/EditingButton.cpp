@@ -15,8 +15,9 @@ EditingButton::EditingButton(QWidget* parent) : SegmentedButton(parent) {
 }
 
 bool EditingButton::eventFilter(QObject* watched, QEvent* event) {
-    // The button closes with its window: an open edit is rolled back, never left to the database.
-    if (watched == window() && event->type() == QEvent::Close) Event_Closing();
+    // The button closes with its window, once the window has accepted the close: an open edit is
+    // rolled back, never left to the database.
+    if (windowClose_.filter(watched, event, window())) return true;
     return SegmentedButton::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 #include "formbind/CommandControl.h"
 #include "formbind/OpeningHandler.h"
 #include "platform/ui/SegmentedButton.h"
+#include "platform/ui/WindowCloseWatch.h"
 
 #include <QPointer>
 #include <functional>
@@ -55,6 +56,8 @@ protected:
 
 private:
     QStringList actionNames(const QString& editName) const;
+
+    WindowCloseWatch windowClose_{[this] { Event_Closing(); }};
 };
 
 }  // namespace FormBind

@@ -113,8 +113,9 @@ void Toolbar::showEvent(QShowEvent* event) {
 }
 
 bool Toolbar::eventFilter(QObject* watched, QEvent* event) {
-    // The toolbar closes with its window: an open edit is rolled back, never saved.
-    if (watched == window() && event->type() == QEvent::Close) Event_Closing();
+    // The toolbar closes with its window, once the window has accepted the close: an open edit is
+    // rolled back, never saved.
+    if (windowClose_.filter(watched, event, window())) return true;
     return QToolBar::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "formbind/connection/TableConnection.h"
 #include "formbind/Bindable.h"
 #include "formbind/CommandControl.h"
+#include "platform/ui/WindowCloseWatch.h"
 
 #include <QPointer>
 #include <QToolBar>
@@ -54,6 +55,8 @@ private:
     void AddButtons();
     // The last button that stands for the command, or nullptr.
     QAction* commandButton(const QString& command) const;
+
+    WindowCloseWatch windowClose_{[this] { Event_Closing(); }};
 };
 
 }  // namespace FormBind

@@ -3,8 +3,9 @@
 #include "platform/Exceptions.h"
 
 MemoryRowSet::MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows, RowSaving* database,
-                           QStringList tables)
-    : RowSet(database, std::move(names), std::move(types)), rows_(std::move(rows)), tables_(std::move(tables)) {}
+                           QStringList tables, QVector<QList<int>> notUtf8Texts)
+    : RowSet(database, std::move(names), std::move(types)), rows_(std::move(rows)), tables_(std::move(tables)),
+      notUtf8Texts_(std::move(notUtf8Texts)) {}
 
 QVariant MemoryRowSet::storedValue(int index) const {
     if (AfterLastRow()) throw DatabaseException(0, QStringLiteral("There is no current row."));
@@ -15,12 +16,19 @@ std::unique_ptr<RowSet> readIntoMemory(RowSet& source) {
     QStringList tables;
     for (int i = 0; i < source.ColumnCount(); ++i) tables << source.sourceTable(i);
     QVector<QVariantList> rows;
+    // A text's bytes are gone once read into a text: whether they were UTF-8 is kept beside it.
+    QVector<QList<int>> notUtf8Texts;
     for (; !source.AfterLastRow(); source.MoveToNextRow()) {
         QVariantList row;
-        for (int i = 0; i < source.ColumnCount(); ++i) row << source.value(i);
+        QList<int> notUtf8;
+        for (int i = 0; i < source.ColumnCount(); ++i) {
+            row << source.value(i);
+            if (source.storedTextIsNotUtf8(i)) notUtf8 << i;
+        }
         rows << row;
+        notUtf8Texts << notUtf8;
     }
     source.Close();
     return std::make_unique<MemoryRowSet>(source.names_, source.types_, std::move(rows), source.database_,
-                                          std::move(tables));
+                                          std::move(tables), std::move(notUtf8Texts));
 }

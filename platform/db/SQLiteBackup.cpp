@@ -50,7 +50,8 @@ SQLiteBackup::Step SQLiteBackup::copySome(int pages) {
     if ((code == SQLITE_BUSY || code == SQLITE_LOCKED) && ++busySteps_ <= kMaxBusySteps) return Step::Busy;
     const int finished = sqlite3_backup_finish(backup_);
     backup_ = nullptr;
-    if (code != SQLITE_DONE) failStep(nullptr, code);
+    // A lock that outlasted the steps is the source's: the failure names the data file.
+    if (code != SQLITE_DONE) failStep(code == SQLITE_BUSY ? source_.get() : nullptr, code);
     if (finished != SQLITE_OK) failStep(destination_.get(), finished);
     return Step::Done;
 }

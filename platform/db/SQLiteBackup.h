@@ -26,8 +26,8 @@ public:
     };
     // Copies up to `pages` more pages, on the thread that uses the source connection. Throws
     // IOException with the cause when the copy's disk is full, DatabaseException on any other
-    // failure, also when the source stays busy for about five seconds of steps tried every
-    // kBusyRetryMs.
+    // failure, DatabaseFileBlocked when the source stays busy for about five seconds of steps
+    // tried every kBusyRetryMs.
     Step copySome(int pages);
     static constexpr int kBusyRetryMs = 20;
 

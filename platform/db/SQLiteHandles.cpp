@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace SQLiteHandles {
 
 void requireFile(const QString& file) {
@@ -74,9 +76,33 @@ void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& va
 
 void fail(sqlite3* db) { fail(db, sqlite3_extended_errcode(db)); }
 
+namespace {
+
+// What of the file stopped a write, when the engine's code tells it.
+std::optional<DatabaseFileBlocked::Cause> blockedBy(int code) {
+    if (code == SQLITE_READONLY || code == SQLITE_READONLY_DIRECTORY) return DatabaseFileBlocked::Cause::ReadOnly;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:  // another connection's lock outlasted the wait
+        return DatabaseFileBlocked::Cause::InUse;
+    case SQLITE_FULL:
+        return DatabaseFileBlocked::Cause::DiskFull;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void fail(sqlite3* db, int code) {
-    // SQLite's words for a write into a file deleted or replaced while its connection was open.
-    if (db && code == SQLITE_READONLY_DBMOVED) throw DatabaseFileGone(code, QString::fromUtf8(sqlite3_db_filename(db, "main")));
+    // The engine's words name no file and say nothing of what to do: where the file itself is in
+    // the way, the failure says which file and why.
+    const QString file = db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString();
+    if (!file.isEmpty()) {
+        // SQLite's words for a write into a file deleted or replaced while its connection was open.
+        if (code == SQLITE_READONLY_DBMOVED) throw DatabaseFileGone(code, file);
+        if (const std::optional<DatabaseFileBlocked::Cause> cause = blockedBy(code))
+            throw DatabaseFileBlocked(code, *cause, file);
+    }
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     throw DatabaseException(code, message);
 }

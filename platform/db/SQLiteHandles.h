@@ -32,7 +32,8 @@ SQLiteStatement prepare(sqlite3* db, const QString& sql);
 // Binds a value at a position from 1, by its QVariant type.
 void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value);
 // The engine's error as a DatabaseException; a write into a file that was deleted or replaced meanwhile
-// as DatabaseFileGone.
+// as DatabaseFileGone; another connection's lock that outlasted the wait, a full disk, and a file or
+// folder that cannot be written as DatabaseFileBlocked.
 [[noreturn]] void fail(sqlite3* db);
 [[noreturn]] void fail(sqlite3* db, int code);
 

@@ -130,6 +130,13 @@ QByteArrayView SQLiteRowSet::utf8Text(int index) const {
     return QByteArrayView(text, sqlite3_column_bytes(s, index));
 }
 
+bool SQLiteRowSet::storedTextIsNotUtf8(int index) const {
+    sqlite3_stmt* s = current();
+    if (sqlite3_column_type(s, index) != SQLITE_TEXT) return false;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
+    return !QByteArrayView(text, sqlite3_column_bytes(s, index)).isValidUtf8();
+}
+
 double SQLiteRowSet::doubleValue(int index) const {
     if (hasEdits() || !isColumn(index)) return RowSet::doubleValue(index);
     return storedDouble(index);

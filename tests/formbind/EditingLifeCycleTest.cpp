@@ -5,11 +5,13 @@
 #include "tests/formbind/BoundTestWindow.h"
 #include "tests/formbind/EveryEngine.h"
 #include "tests/formbind/TrackingDatabase.h"
+#include "tests/support/DataFileWriteLock.h"
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/Wait.h"
 
 #include <QFile>
 #include <QLocale>
+#include <sqlite3.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -423,7 +425,9 @@ TEST_F(EditingOnSQLiteTest, AReadingRefusedByAReadOnlyFileSavesOnceTheFileIsWrit
     window.numAmount->setText("3");
     window.cmbMeasureType->setText("Steps");
     window.press("Edit");
-    EXPECT_EQ(ui->messages, QStringList{"Error: attempt to write a readonly database"});
+    EXPECT_EQ(ui->messages, QStringList{"Error: The data file " + db.file +
+                                        " cannot be written: it or its folder is read-only. Your edit is kept; save "
+                                        "it again once the file and its folder can be written."});
     EXPECT_TRUE(window.connection->IsEditingRow());
     EXPECT_EQ(window.numAmount->text(), "3");
 
@@ -542,6 +546,29 @@ TEST_F(EditingOnSQLiteTest, ADataFileGoneBeforeTheKeyWasLookedUpIsToldAsForAnySa
     EXPECT_TRUE(window.connection->IsEditingRow());
 
     ASSERT_TRUE(QFile::rename(away, db.file));
+    window.press("Edit");
+    EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
+    EXPECT_EQ(db.storedCount(), 1);
+}
+
+// So is a data file that another program holds, also for its reads, when the key is looked up.
+TEST_F(EditingOnSQLiteTest, ADataFileInUseBeforeTheKeyWasLookedUpIsToldAsForAnySave) {
+    TrackingDatabase db(TrackingDatabase::SQLite, {});
+    auto database = std::make_shared<SQLiteDatabase>(db.file);
+    BoundTestWindow window(database);
+    ASSERT_TRUE(window.waitForOpening());
+    window.press("New");
+    window.numAmount->setText("3");
+    window.cmbMeasureType->setText("Steps");
+    sqlite3_busy_timeout(database->handle(), 0);  // the engine would wait five seconds first
+    auto lock = std::make_unique<DataFileWriteLock>(db.file, DataFileWriteLock::Stage::Committing);
+    window.press("Edit");
+    EXPECT_EQ(ui->messages, QStringList{"Error: The data file " + db.file +
+                                        " is in use: another program is writing it. Your edit is kept; save it again "
+                                        "once the other program is done."});
+    EXPECT_TRUE(window.connection->IsEditingRow());
+
+    lock.reset();
     window.press("Edit");
     EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
     EXPECT_EQ(db.storedCount(), 1);

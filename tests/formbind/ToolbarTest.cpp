@@ -1,5 +1,6 @@
 // A bound toolbar drives the editing of its table connection.
 #include "formbind/FormBind.h"
+#include "formbind/controls/EditingButton.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "formbind/controls/SearchField.h"
 #include "formbind/controls/TextArea.h"
@@ -9,6 +10,7 @@
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/Wait.h"
 
+#include <QCloseEvent>
 #include <gtest/gtest.h>
 
 using namespace FormBind;
@@ -47,6 +49,10 @@ public:
     Toolbar* toolbar;
     TextArea* comment;
     bool opened = false;
+    bool refusesClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(!refusesClose); }
 };
 
 TEST(ToolbarTest, AToolbarBoundBeforeItsButtonsExistDrivesTheEditing) {
@@ -69,6 +75,33 @@ TEST(ToolbarTest, AToolbarBoundBeforeItsButtonsExistDrivesTheEditing) {
     EXPECT_EQ(edit->text(), "Edit");
     EXPECT_TRUE(newButton->isEnabled());
     EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+// The toolbar and the editing button close with their window only once it accepted the close:
+// a close the window refuses (while it asks, or while work runs) leaves the edit as it was.
+TEST(ToolbarTest, TheEditIsDroppedOnlyByACloseTheWindowAccepts) {
+    ScopedRecordingUi ui;
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    ToolbarWindow window(db.database);
+    // Both watch the window's close.
+    (new EditingButton(&window))->Event_Opening();
+    window.connection->BindAllControls(&window);
+    ASSERT_TRUE(waitUntil([&] { return window.opened; }));
+    window.button<EditToolbarButton>()->trigger();
+    window.comment->setText("Typed");
+
+    window.refusesClose = true;
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.connection->IsEditingRow());
+    EXPECT_EQ(window.comment->text(), "Typed");
+
+    window.refusesClose = false;
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.connection->IsEditingRow());
+    EXPECT_EQ(window.comment->text(), "Morning run");
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
+    EXPECT_EQ(window.button<EditToolbarButton>()->text(), "Edit");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 

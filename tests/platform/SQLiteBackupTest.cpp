@@ -82,12 +82,13 @@ TEST_F(SQLiteBackupTest, ASourceThatStaysLockedFailsTheCopyAfterItsBusySteps) {
     std::unique_ptr<SQLiteBackup> backup = source.backupTo(copyFile);
     SQLiteDatabase writer(source.DatabaseFile());
     writer.ExecuteSQL("BEGIN EXCLUSIVE");
-    EXPECT_THROW(
-        {
-            while (backup->copySome(20) != SQLiteBackup::Step::Done) {
-            }
-        },
-        DatabaseException);
+    try {
+        while (backup->copySome(20) != SQLiteBackup::Step::Done) {
+        }
+        ADD_FAILURE() << "the copy was made";
+    } catch (const DatabaseException& e) {
+        EXPECT_EQ(e.Message(), "The data file " + source.DatabaseFile() + " is in use: another program is writing it.");
+    }
     writer.ExecuteSQL("ROLLBACK");
 }
 

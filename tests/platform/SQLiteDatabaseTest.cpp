@@ -3,12 +3,15 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
 #include "tests/support/EmptyDatabaseFile.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -116,6 +119,64 @@ TEST_F(SQLiteDatabaseTest, EngineErrorsCarryTheEngineCodeAndMessage) {
         FAIL() << "no exception";
     } catch (const DatabaseException& e) {
         EXPECT_EQ(e.ErrorNumber(), SQLITE_CONSTRAINT_PRIMARYKEY);
+    }
+}
+
+// A write that the data file stands in the way of fails naming the file and what is wrong with
+// it, in place of the engine's words; nothing is written.
+TEST_F(SQLiteDatabaseTest, AWriteTheFileStandsInTheWayOfNamesTheFileAndWhy) {
+    using Cause = DatabaseFileBlocked::Cause;
+    const auto blocked = [](SQLiteDatabase& database) -> std::optional<DatabaseFileBlocked> {
+        try {
+            database.ExecuteSQL("INSERT INTO Readings (Kind, Photo) VALUES ('Blocked', randomblob(20000))");
+        } catch (const DatabaseFileBlocked& e) {
+            EXPECT_EQ(database.SelectSQL("SELECT COUNT(*) FROM Readings WHERE Kind = 'Blocked'")->ColumnAt(0).IntegerValue(), 0);
+            return e;
+        }
+        ADD_FAILURE() << "the write went through";
+        return std::nullopt;
+    };
+    const auto expectBlocked = [&](SQLiteDatabase& database, Cause cause, const QString& why) {
+        const std::optional<DatabaseFileBlocked> e = blocked(database);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->cause(), cause);
+        EXPECT_EQ(e->file(), database.DatabaseFile());
+        EXPECT_EQ(e->Message(), "The data file " + database.DatabaseFile() + why);
+    };
+    {
+        SCOPED_TRACE("another program is writing it");
+        SQLiteDatabase other(file);
+        other.ExecuteSQL("BEGIN IMMEDIATE");
+        sqlite3_busy_timeout(db->handle(), 0);  // the engine would wait five seconds first
+        expectBlocked(*db, Cause::InUse, " is in use: another program is writing it.");
+        other.ExecuteSQL("ROLLBACK");
+    }
+    {
+        SCOPED_TRACE("a file marked read-only");
+        const QFile::Permissions writable = QFile::permissions(file);
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        SQLiteDatabase readOnly(file);
+        expectBlocked(readOnly, Cause::ReadOnly, " cannot be written: it or its folder is read-only.");
+        ASSERT_TRUE(QFile::setPermissions(file, writable));
+    }
+    db.reset();
+    const qint64 pages = SmallFileSystem::pagesOf(QFileInfo(file).size()) + 8;
+    {
+        SCOPED_TRACE("a full disk");
+        SmallFileSystem disk(pages);
+        SKIP_UNLESS_MOUNTED(disk);
+        ASSERT_TRUE(QFile::copy(file, disk.filePath("full.sqlite")));
+        SQLiteDatabase onDisk(disk.filePath("full.sqlite"));
+        ASSERT_TRUE(disk.fill());
+        expectBlocked(onDisk, Cause::DiskFull, " cannot be written: its disk is full.");
+    }
+    {
+        SCOPED_TRACE("a folder that cannot be written, root included");
+        SmallFileSystem disk(pages);
+        ASSERT_TRUE(QFile::copy(file, disk.filePath("readonly.sqlite")));
+        ASSERT_TRUE(disk.makeReadOnly());
+        SQLiteDatabase onDisk(disk.filePath("readonly.sqlite"));
+        expectBlocked(onDisk, Cause::ReadOnly, " cannot be written: it or its folder is read-only.");
     }
 }
 

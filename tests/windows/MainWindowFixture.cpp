@@ -1,7 +1,10 @@
 #include "tests/windows/MainWindowFixture.h"
 
 #include "formbind/connection/TableConnection.h"
+#include "formbind/controls/ComboBox.h"
+#include "formbind/controls/DateTimePicker.h"
 #include "formbind/controls/EditingButton.h"
+#include "formbind/controls/NumberField.h"
 #include "formbind/controls/QueryRowsListBox.h"
 #include "platform/ui/CompactTableModel.h"
 #include "platform/db/RowSet.h"
@@ -48,6 +51,11 @@ qint64 MainWindowFixture::storedCount(const QString& file) const {
     return db.SelectSQL("SELECT COUNT(*) FROM Tracking")->ColumnAt(0).IntegerValue();
 }
 
+QString MainWindowFixture::storedText(const QString& column, const QString& dateTime) const {
+    SQLiteDatabase db(home.dataFile());
+    return db.SelectSQL("SELECT " + column + " FROM Tracking WHERE DateTime = ?", {dateTime})->ColumnAt(0).StringValue();
+}
+
 Window1* MainWindowFixture::open(const QList<Reading>& readings) {
     addReadings(readings);
     Window1* window = Window1::instance();
@@ -71,6 +79,15 @@ void MainWindowFixture::press(Window1* window, const QString& caption) {
     for (int i = 0; i < button->SegmentCount(); ++i)
         if (button->SegmentCaption(i) == caption) return button->segmentWidget(i)->click();
     ADD_FAILURE() << "no segment " << caption.toStdString();
+}
+
+void MainWindowFixture::enterNewReading(Window1* window) {
+    press(window, "New");
+    window->dtpDate()->setSelectedDate(QDateTime(QDate(2026, 4, 1), QTime(6, 30)));
+    window->numAmount()->setText("42");
+    window->cmbMeasureType()->setCurrentText("Laps");
+    window->cmbActivity()->setCurrentText("Swimming");
+    window->cmbIntensity()->setCurrentText("High");
 }
 
 void MainWindowFixture::click(QWidget* widget, QPoint at) {

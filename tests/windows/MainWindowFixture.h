@@ -36,11 +36,15 @@ protected:
     Window1* open(const QList<Reading>& readings = sampleReadings());
     void addReadings(const QList<Reading>& readings) const;
     qint64 storedCount(const QString& file) const;
+    // The text the data file holds in that column of the reading taken at `dateTime`.
+    QString storedText(const QString& column, const QString& dateTime) const;
 
     // The list's rows, one text per row: "datetime | amount | measuretype".
     static QStringList listRows(Window1* window);
     // Presses the editing button's segment with that caption ("Delete", "New", "Undo", "Edit"/"Done").
     static void press(Window1* window, const QString& caption);
+    // Presses New and enters a reading of 42 laps swimming, high, on 2026-04-01 06:30.
+    static void enterNewReading(Window1* window);
     // A left-button press and release at a point of the widget, as the mouse gives them.
     static void click(QWidget* widget, QPoint at);
     // A key pressed and released in the widget, as the keyboard gives them.

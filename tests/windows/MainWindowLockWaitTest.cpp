@@ -30,6 +30,8 @@ namespace {
 using Stage = DataFileWriteLock::Stage;
 
 const QString kDeleteQuestion = "question: Are you sure you want to delete this record?";
+const QString kInUse = " is in use: another program is writing it.";
+const QString kEditKept = " Your edit is kept; save it again once the other program is done.";
 
 class MainWindowLockWaitTest : public MainWindowFixture {
 protected:
@@ -165,7 +167,7 @@ TEST_F(MainWindowLockWaitTest, AWaitThatGivesUpSaysSoOnceAndLeavesTheEditOrTheRe
     press(window, "Edit");
     window->numAmount()->setText("7");
     press(window, "Done");
-    EXPECT_EQ(ui->events, QStringList{"message: Error: database is locked"});
+    EXPECT_EQ(ui->events, QStringList{"message: Error: The data file " + home.dataFile() + kInUse + kEditKept});
     EXPECT_TRUE(window->CanvasWorking()->isHidden());
     // The edit goes on with what was typed.
     EXPECT_TRUE(window->TrackingConnection()->IsEditingRow());
@@ -185,7 +187,8 @@ TEST_F(MainWindowLockWaitTest, AWaitThatGivesUpSaysSoOnceAndLeavesTheEditOrTheRe
     ui->answers.enqueue(ui::Answer::Action);
     press(window, "Delete");
     EXPECT_EQ(ui->events, (QStringList{"beep", kDeleteQuestion, "beep",
-                                       "message: Error: The selected row could not be removed. Table: Tracking"}));
+                                       "message: Error: The selected row could not be removed. Table: Tracking. "
+                                       "The data file " + home.dataFile() + kInUse}));
     // The reading is still stored, listed and shown.
     EXPECT_EQ(storedCount(home.dataFile()), 4);
     EXPECT_EQ(listRows(window).size(), 4);
@@ -234,7 +237,7 @@ TEST_F(MainWindowLockWaitTest, ClosingEveryWindowDuringASaveOrItsMessageKeepsThe
     EXPECT_TRUE(refusedDuringMessage);
     ASSERT_TRUE(alive);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(ui->messages, QStringList{"Error: database is locked"});
+    EXPECT_EQ(ui->messages, QStringList{"Error: The data file " + home.dataFile() + kInUse + kEditKept});
     // The edit goes on for another Done once the lock is gone.
     EXPECT_TRUE(window->TrackingConnection()->IsEditingRow());
     EXPECT_EQ(window->numAmount()->text(), "9");
@@ -253,16 +256,7 @@ TEST_F(MainWindowLockWaitTest, ASaveWhoseReadBackFailsAfterItsCommitIsStoredOnce
         std::function<void()> enter;
         qint64 storedAfter;
     } cases[] = {
-        {"a new reading",
-         [&] {
-             press(window, "New");
-             window->dtpDate()->setSelectedDate(QDateTime(QDate(2026, 4, 1), QTime(6, 30)));
-             window->numAmount()->setText("42");
-             window->cmbMeasureType()->setCurrentText("Laps");
-             window->cmbActivity()->setCurrentText("Swimming");
-             window->cmbIntensity()->setCurrentText("High");
-         },
-         5},
+        {"a new reading", [&] { enterNewReading(window); }, 5},
         {"an edit",
          [&] {
              window->SearchResults()->setSelectedRowIndex(0);
@@ -278,8 +272,9 @@ TEST_F(MainWindowLockWaitTest, ASaveWhoseReadBackFailsAfterItsCommitIsStoredOnce
         LockAfterCommit lock(connection, home.dataFile());
         press(window, "Done");
         ASSERT_TRUE(lock.taken());
-        EXPECT_EQ(ui->events, QStringList{"message: The record was saved, but it could not be read back to be shown: "
-                                          "database is locked. Refreshing the list shows it."});
+        EXPECT_EQ(ui->events, QStringList{"message: The record was saved, but it could not be read back to be shown; "
+                                          "refreshing the list shows it. The data file " +
+                                          home.dataFile() + " is in use: another program is writing it."});
         lock.release();
         EXPECT_EQ(storedCount(home.dataFile()), c.storedAfter);
         // The edit is over: no Done is offered that could store it again.

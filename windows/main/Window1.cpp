@@ -120,6 +120,8 @@ void Window1::closeEvent(QCloseEvent* event) {
     // a backup copying or checking its copy, a save or delete waiting for the data file. It ends
     // with its own message.
     if (commandRunning()) return event->ignore();
+    // Unsaved changes in the form are asked about, as on every other way of leaving them.
+    if (!TrackingConnection()->ConfirmClose()) return event->ignore();
     Event_Closing();
     event->accept();
 }

@@ -1,0 +1,71 @@
+// A text another program stored as bytes that are not UTF-8: showing the reading says which of
+// its texts holds them and that a save of a change replaces them; left alone, they stay as
+// stored byte for byte.
+#include "tests/formbind/BoundTestWindow.h"
+#include "tests/formbind/TrackingDatabase.h"
+#include "tests/support/RecordingUiServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NotUtf8TextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // "a", a lead byte with no continuation, "(b"
+        db.secondConnection()->ExecuteSQL("UPDATE tracking SET comment = CAST(X'61C32862' AS TEXT) WHERE id = 1");
+        ASSERT_TRUE(window.waitForOpening());
+    }
+
+    QString storedHex(qint64 key, const QString& column) const {
+        return db.secondConnection()
+            ->SelectSQL(QString("SELECT hex(%1) FROM tracking WHERE id = %2").arg(column).arg(key))
+            ->ColumnAt(0)
+            .StringValue();
+    }
+
+    void show(int row) {
+        window.list->setSelectedRowIndex(row == 0 ? 1 : 0);
+        window.list->setSelectedRowIndex(row);
+    }
+
+    TrackingDatabase db{TrackingDatabase::SQLite, TrackingDatabase::sampleReadings()};
+    ScopedRecordingUi ui;
+    BoundTestWindow window{db.database};
+};
+
+TEST_F(NotUtf8TextTest, ShowingTheReadingTellsOfItOnceAndOnlyAChangeReplacesTheBytes) {
+    const QStringList told{"This record's comment holds bytes that are not text, shown as \"\uFFFD\". They are kept as "
+                           "stored unless you change the comment; saving a change to it stores \"\uFFFD\" in their place."};
+    show(0);
+    EXPECT_EQ(window.txtComments->text(), "a\uFFFD(b");
+    EXPECT_EQ(ui->messages, told);
+
+    // Shown again, it is not told again; an edit of another value leaves the bytes as they are.
+    show(0);
+    window.press("Edit");
+    window.numAmount->setText("7");
+    window.press("Edit");
+    EXPECT_DOUBLE_EQ(db.stored(1, "amount").toDouble(), 7);
+    EXPECT_EQ(storedHex(1, "comment"), "61C32862");
+    EXPECT_EQ(ui->messages, told);
+
+    // A change of the text stores what the form shows, as it said.
+    window.press("Edit");
+    window.txtComments->setText(window.txtComments->text() + "C");
+    window.press("Edit");
+    EXPECT_EQ(storedHex(1, "comment"), "61EFBFBD286243");
+    EXPECT_EQ(ui->messages, told);
+}
+
+TEST_F(NotUtf8TextTest, SeveralSuchTextsAreNamedTogether) {
+    db.secondConnection()->ExecuteSQL(
+        "UPDATE tracking SET activity = CAST(X'52756EFF' AS TEXT), comment = CAST(X'FE' AS TEXT) WHERE id = 3");
+    show(2);
+    ASSERT_FALSE(ui->messages.isEmpty());
+    EXPECT_EQ(ui->messages.last(), QString{"This record's activity and comment hold bytes that are not text, shown as "
+                                        "\"\uFFFD\". They are kept as stored unless you change these texts; saving a "
+                                        "change to one stores \"\uFFFD\" in place of its bytes."});
+}
+
+}  // namespace
