@@ -4,6 +4,7 @@
 #include "reports/ReportFitness.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/ReportTable.h"
 #include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +19,9 @@
 namespace {
 
 using PdfReadBack::Word;
-
-// The rules between the report's columns, in points.
-const double kRules[] = {0.74 * 72, 1.9 * 72, 2.79 * 72, 3.9 * 72, 5.0 * 72, 5.8 * 72, 7.25 * 72};
-constexpr double HeaderHeight = 0.76 * 72;
-constexpr double RowHeight = 0.23 * 72;
-
-// The words printed in the body row `row` (0 for the first) of page 1.
-QList<Word> wordsOfRow(const QList<Word>& words, int row) {
-    const double top = HeaderHeight + row * RowHeight;
-    QList<Word> found;
-    for (const Word& w : words) {
-        const double middle = (w.yMin + w.yMax) / 2;
-        if (middle > top && middle < top + RowHeight) found << w;
-    }
-    return found;
-}
+using ReportTable::HeaderHeight;
+using ReportTable::wordsOfRow;
+const auto& kRules = ReportTable::Rules;
 
 struct Reading {
     const char* amount;  // an SQL literal
@@ -66,7 +54,11 @@ protected:
             sqlite3_finalize(insert);
         }
         sqlite3_close(db);
+        return reportOfFile(file);
+    }
 
+    // Writes the report over every reading of the data file and returns the PDF.
+    QString reportOfFile(const QString& file) {
         const QString pdf = folder_.filePath("report.pdf");
         ReportDatabase database(file);
         database.connect();
@@ -199,6 +191,14 @@ TEST_F(ReportTextTest, ChineseTextReachesThePdfWhole) {
     const QString text = PdfReadBack::pageText(pdf, 1);
     EXPECT_TRUE(text.contains(QString::fromUtf8("后面很累"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("跑步"))) << text.toStdString();
+}
+
+// However long a value is and however many lines it has, it is cut in its own cell, and the
+// row's other cells stay whole and legible beside it.
+TEST_F(ReportTextTest, ValuesOfAnyLengthAndLinesAreCutInTheirCells) {
+    const QString file = folder_.filePath("Vantrel.sqlite");
+    writeTrackingFile(file, ReportTable::LongComments);
+    ReportTable::expectLongCommentsInTheirCells(reportOfFile(file));
 }
 
 }  // namespace
