@@ -14,7 +14,8 @@
 // A control that prints its text on one line in its box; line breaks in the text print as
 // blanks. A text may run past the box's edges, as many of a layout's boxes are narrower
 // than their texts, but only as far as its room: a text wider than its room is cut there
-// with an ellipsis, however long it is. The room is the page's width unless the layout narrows it.
+// with an ellipsis, however long it is. The room is the page's width unless the layout
+// narrows it.
 class ReportTextControl : public ReportControl {
 public:
     using ReportControl::ReportControl;

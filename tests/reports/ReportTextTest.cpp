@@ -97,16 +97,9 @@ TEST_F(ReportTextTest, TextsLongerThanTheirColumnsAreCutWithAnEllipsisInsideThei
     for (const Word& w : titleLine) EXPECT_LE(w.xMax, kRules[6] + 0.5) << w.text.toStdString() << " runs past the table";
     EXPECT_TRUE(PdfReadBack::pageText(pdf, 1).contains(QRegularExpression(QString::fromUtf8("Name: A user's name far [A-Za-z', ]+…"))));
     for (int row = 0; row < 3; ++row) {
-        const QList<Word> printed = wordsOfRow(words, row);
-        ASSERT_FALSE(printed.isEmpty()) << "row " << row;
+        ASSERT_FALSE(wordsOfRow(words, row).isEmpty()) << "row " << row;
         // Every word lies between two neighbouring rules: none reaches into the next column.
-        for (const Word& w : printed) {
-            bool inOneColumn = false;
-            for (int c = 0; c + 1 < int(std::size(kRules)); ++c)
-                inOneColumn |= w.xMin >= kRules[c] && w.xMax <= kRules[c + 1];
-            EXPECT_TRUE(inOneColumn) << "row " << row << ": \"" << w.text.toStdString() << "\" from " << w.xMin
-                                     << " to " << w.xMax;
-        }
+        EXPECT_EQ(ReportTable::cellsOfRow(words, row).strays, QStringList()) << "row " << row;
     }
 
     const QString text = PdfReadBack::pageText(pdf, 1);
