@@ -5,7 +5,8 @@
 // same statement, in the same run. Every report is made in a process of its own that
 // times the report alone and reports its own peak memory; the two sides take turns in
 // pairs, the ratio taken pair by pair (bench/PairedRuns.h), and their last files must
-// have as many pages and the same text. Then the peak memory of both at smaller sizes.
+// have as many pages, the same text and the same pixels on pages spread over them. Then
+// the peak memory of both at smaller sizes.
 #include "app/App.h"
 #include "bench/BenchSupport.h"
 #include "bench/PairedRuns.h"
@@ -19,6 +20,9 @@
 #include <QFile>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
@@ -46,39 +50,80 @@ void ourReport(const QString& database, const QString& pdf, const QDateTime& now
     frame.writePdf(pdf);
 }
 
+// A text laid out once on one line: its glyphs, placed from the start of its baseline, and its width.
+struct Line {
+    QGlyphRun glyphs;
+    double width = 0;
+};
+
+Line layOut(const QString& text, const QFont& font, QPaintDevice& device) {
+    QTextLayout layout(text, font, &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (runs.size() != 1) throw std::runtime_error("a text of the report is not one run of glyphs");
+    QGlyphRun glyphs = runs[0];
+    QList<QPointF> positions = glyphs.positions();
+    for (QPointF& at : positions) at.ry() -= line.ascent();
+    glyphs.setPositions(positions);
+    return {glyphs, line.naturalTextWidth()};
+}
+
 // The report's page drawn by hand, the same fonts, texts, places and lines, as tightly as a
-// careful hand draws it: each font set only where it changes, the pen set once for the whole
-// report, each text's baseline found once per font, and a page's rules drawn together in one
-// call as the page ends.
+// careful hand draws it: the pen set once for the whole report, each text shaped once and
+// its glyphs drawn again wherever it repeats (the header's texts, the measurement types,
+// activities, intensities and comments), dates, amounts and page numbers laid out from their
+// characters' glyphs and advances, each font's baseline found once, and a page's rules drawn
+// together in one call as the page ends.
 class BarePage {
 public:
-    explicit BarePage(QPdfWriter& writer)
-        : dpi_(writer.logicalDpiX()), title_(face(writer, 16, true, false)), underlined_(face(writer, 16, true, true)),
-          caption_(face(writer, 12, true, false)), value_(face(writer, 12, false, false)) {
+    BarePage(QPdfWriter& writer, const QString& date, const QString& name)
+        : device_(writer), dpi_(writer.logicalDpiX()), title_(face(writer, 16, true, false)),
+          underlined_(face(writer, 16, true, true)), caption_(face(writer, 12, true, false)),
+          value_(face(writer, 12, false, false)) {
         rules_.reserve(512);
+        const auto label = [&](const Face& f, double left, double y, double width, double height, const QString& s,
+                               int align) {
+            const Line line = layOut(s, f.font, writer);
+            double x = left * dpi_;
+            if (align) x += (width * dpi_ - line.width) / (align == 2 ? 1 : 2);
+            header_.push_back({line, QPointF(x, y * dpi_ + baseline(f, height))});
+        };
+        label(title_, 2.83, 0.3, 0.56, 0.14, "Name:", 2);
+        label(underlined_, 3.42, 0.29, 1.26, 0.15, name, 0);
+        label(underlined_, 1.93, 0.29, 0.76, 0.15, date, 0);
+        label(title_, 0.8, 0.3, 1.09, 0.14, "Vantrel Report:", 0);
+        label(caption_, 5.9, 0.59, 1.25, 0.14, "Comment", 1);
+        label(caption_, 5.1, 0.59, 0.5, 0.14, "Intensity", 1);
+        label(caption_, 4.0, 0.59, 0.9, 0.14, "Activity", 1);
+        label(caption_, 2.9, 0.59, 0.9, 0.14, "Measurement Type", 1);
+        label(caption_, 1.94, 0.59, 0.75, 0.14, "Amount", 1);
+        label(caption_, 0.78, 0.59, 0.62, 0.14, "Date and Time", 0);
+        pageLabel_ = layOut("Page #", value_.font, writer);
+        // The characters of dates, amounts and page numbers, each shaped once.
+        for (const char c : std::string_view("0123456789 +-.:e")) {
+            const Line line = layOut(QString(QLatin1Char(c)), value_.font, writer);
+            characterFont_ = line.glyphs.rawFont();
+            glyph_[quint8(c)] = line.glyphs.glyphIndexes()[0];
+            advance_[quint8(c)] = line.width;
+            isCharacter_[quint8(c)] = true;
+        }
+        valueBaseline_ = baseline(value_, 0.14);
     }
 
-    // The header; the values' font stays set after it for the rows and the footer.
-    void header(QPainter& p, const QString& date, const QString& name) {
-        p.setFont(title_.font);
-        text(p, title_, 0.8, 0.3, 1.09, 0.14, "Vantrel Report:", 0, 0);
-        text(p, title_, 2.83, 0.3, 0.56, 0.14, "Name:", 2, 0);
-        p.setFont(underlined_.font);
-        text(p, underlined_, 3.42, 0.29, 1.26, 0.15, name, 0, 0);
-        text(p, underlined_, 1.93, 0.29, 0.76, 0.15, date, 0, 0);
+    void header(QPainter& p) {
+        for (const Placed& label : header_) p.drawGlyphRun(label.at, label.line.glyphs);
         for (double x : {7.25, 5.8, 5.0, 3.9, 2.79, 1.9, 0.74}) rule(x, 0.56, x, 0.76, 0);
         rule(0.74, 0.56, 7.25, 0.56, 0);
-        p.setFont(caption_.font);
-        text(p, caption_, 5.9, 0.59, 1.25, 0.14, "Comment", 1, 0);
-        text(p, caption_, 5.1, 0.59, 0.5, 0.14, "Intensity", 1, 0);
-        text(p, caption_, 4.0, 0.59, 0.9, 0.14, "Activity", 1, 0);
-        text(p, caption_, 2.9, 0.59, 0.9, 0.14, "Measurement Type", 1, 0);
-        text(p, caption_, 1.94, 0.59, 0.75, 0.14, "Amount", 1, 0);
-        text(p, caption_, 0.78, 0.59, 0.62, 0.14, "Date and Time", 0, 0);
-        p.setFont(value_.font);
     }
 
-    void row(QPainter& p, double top, const QString (&values)[6]) {
+    // The six values of a row, as UTF-8: date and time, amount, measurement type, activity, intensity, comment.
+    void row(QPainter& p, double top, const QByteArrayView (&values)[6]) {
         rule(0.75, 0, 7.25, 0, top);
         rule(0.75, -0.01, 7.26, -0.01, top);
         rule(0.74, 0.01, 0.75, 0.24, top);
@@ -86,20 +131,17 @@ public:
         for (double x : {7.25, 5.8, 5.0, 3.9, 2.79}) rule(x, 0.01, x, 0.25, top);
         rule(2.79, -0.01, 2.79, 0.24, top);
         rule(1.9, 0.01, 1.9, 0.25, top);
-        // Each value is measured and, were it wider than its column between the rules, cut there,
-        // as the report does.
-        text(p, value_, 5.9, 0.05, 1.25, 0.14, values[5], 0, top, 7.25 - 5.8);
-        text(p, value_, 5.1, 0.05, 0.5, 0.14, values[4], 1, top, 5.8 - 5.0);
-        text(p, value_, 4.0, 0.05, 0.9, 0.14, values[3], 1, top, 5.0 - 3.9);
-        text(p, value_, 2.9, 0.05, 0.9, 0.14, values[2], 1, top, 3.9 - 2.79);
-        text(p, value_, 1.94, 0.05, 0.75, 0.14, values[1], 1, top, 2.79 - 1.9);
-        text(p, value_, 0.82, 0.05, 1.0, 0.14, values[0], 0, top, 1.9 - 0.74);
+        const double baseline = top + 0.05 * dpi_ + valueBaseline_;
+        for (int i = 5; i >= 0; --i) value(p, cells_[i], values[i], baseline);
     }
 
     // The footer, and the page's rules.
     void finish(QPainter& p, double top, int page) {
-        text(p, value_, 5.99, 0.1, 0.41, 0.14, "Page #", 2, top);
-        text(p, value_, 6.43, 0.1, 0.78, 0.14, QString::number(page), 0, top);
+        const double baseline = top + 0.1 * dpi_ + valueBaseline_;
+        p.drawGlyphRun(QPointF(5.99 * dpi_ + 0.41 * dpi_ - pageLabel_.width, baseline), pageLabel_.glyphs);
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, page).ptr;
+        p.drawGlyphRun(QPointF(6.43 * dpi_, baseline), characters(QByteArrayView(number, end - number)).glyphs);
         p.drawLines(rules_.data(), int(rules_.size()));
         rules_.clear();
     }
@@ -109,8 +151,19 @@ public:
 private:
     struct Face {
         QFont font;
-        QFontMetricsF metrics;
         double ascent, lineHeight;
+    };
+    struct Placed {
+        Line line;
+        QPointF at;
+    };
+    // A column's value: its box, its alignment, and the stretch between its rules (less a
+    // clearance) where it may stand, cut with an ellipsis when wider; and each distinct text
+    // it has shown, laid out and cut once.
+    struct Cell {
+        double boxLeft, boxWidth, from, to;  // device units
+        int align;
+        QHash<QByteArray, Line> lines;
     };
 
     static Face face(QPdfWriter& writer, double size, bool bold, bool underline) {
@@ -119,28 +172,75 @@ private:
         f.setBold(bold);
         f.setUnderline(underline);
         const QFontMetricsF metrics(f, &writer);
-        return {f, metrics, metrics.ascent(), metrics.ascent() + metrics.descent()};
+        return {f, metrics.ascent(), metrics.ascent() + metrics.descent()};
+    }
+    double baseline(const Face& face, double height) const {
+        return (height * dpi_ - face.lineHeight) / 2 + face.ascent;
+    }
+    Cell cell(double boxLeft, double boxWidth, int align, double leftRule, double rightRule) const {
+        const double from = align == 0 ? std::max(boxLeft, leftRule + 0.03) : leftRule + 0.03;
+        return {boxLeft * dpi_, boxWidth * dpi_, from * dpi_, (rightRule - 0.03) * dpi_, align, {}};
     }
     void rule(double x1, double y1, double x2, double y2, double top) {
         rules_.emplace_back(x1 * dpi_, y1 * dpi_ + top, x2 * dpi_, y2 * dpi_ + top);
     }
-    void text(QPainter& p, const Face& face, double left, double y, double width, double height, const QString& s,
-              int align, double top, double column = 0) {
-        double x = left * dpi_;
-        double advance = align || column ? face.metrics.horizontalAdvance(s) : 0;
-        const bool cut = column && advance > (column - 0.03) * dpi_;
-        const QString shown = cut ? face.metrics.elidedText(s, Qt::ElideRight, (column - 0.03) * dpi_) : s;
-        if (cut) advance = face.metrics.horizontalAdvance(shown);
-        if (align) {
-            const double room = width * dpi_ - advance;
-            x += align == 2 ? room : room / 2;
+
+    // A text of dates' and numbers' characters, from their glyphs and advances.
+    const Line& characters(QByteArrayView text) {
+        indexes_.clear();
+        positions_.clear();
+        double x = 0;
+        for (const char c : text) {
+            indexes_.push_back(glyph_[quint8(c)]);
+            positions_.emplace_back(x, 0);
+            x += advance_[quint8(c)];
         }
-        const double baseline = (height * dpi_ - face.lineHeight) / 2 + face.ascent;
-        p.drawText(QPointF(x, top + y * dpi_ + baseline), shown);
+        characterLine_.glyphs.setRawFont(characterFont_);
+        characterLine_.glyphs.setRawData(indexes_.data(), positions_.data(), int(indexes_.size()));
+        characterLine_.width = x;
+        return characterLine_;
+    }
+    bool ofCharacters(QByteArrayView text) const {
+        return std::all_of(text.begin(), text.end(), [&](char c) { return isCharacter_[quint8(c)]; });
     }
 
+    void value(QPainter& p, Cell& cell, QByteArrayView text, double baseline) {
+        if (text.isEmpty()) return;
+        const Line* line = nullptr;
+        if (ofCharacters(text)) line = &characters(text);
+        if (!line || line->width > cell.to - cell.from) {
+            auto known = cell.lines.constFind(QByteArray::fromRawData(text.data(), text.size()));
+            if (known == cell.lines.constEnd()) {
+                const QString s = QString::fromUtf8(text);
+                Line shaped = layOut(s, value_.font, device_);
+                if (shaped.width > cell.to - cell.from)
+                    shaped = layOut(QFontMetricsF(value_.font, &device_).elidedText(s, Qt::ElideRight, cell.to - cell.from),
+                                    value_.font, device_);
+                known = cell.lines.insert(text.toByteArray(), shaped);
+            }
+            line = &*known;
+        }
+        double x = cell.from;
+        if (cell.align == 1)
+            x = std::max(std::min(cell.boxLeft + cell.boxWidth / 2 - line->width / 2, cell.to - line->width), cell.from);
+        p.drawGlyphRun(QPointF(x, baseline), line->glyphs);
+    }
+
+    QPdfWriter& device_;
     double dpi_;
     Face title_, underlined_, caption_, value_;
+    std::vector<Placed> header_;
+    Line pageLabel_;
+    double valueBaseline_ = 0;
+    Cell cells_[6] = {cell(0.82, 1.0, 0, 0.74, 1.9),  cell(1.94, 0.75, 1, 1.9, 2.79), cell(2.9, 0.9, 1, 2.79, 3.9),
+                      cell(4.0, 0.9, 1, 3.9, 5.0),    cell(5.1, 0.5, 1, 5.0, 5.8),    cell(5.9, 1.25, 0, 5.8, 7.25)};
+    QRawFont characterFont_;
+    bool isCharacter_[256] = {};
+    quint32 glyph_[256] = {};
+    double advance_[256] = {};
+    std::vector<quint32> indexes_;
+    std::vector<QPointF> positions_;
+    Line characterLine_;
     std::vector<QLineF> rules_;
 };
 
@@ -158,35 +258,33 @@ void bareReport(const QString& database, const QString& pdf, const QDateTime& no
     writer.setPageSize(QPageSize(QSizeF(578, 758), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setTitle("Vantrel PDF Report");
-    BarePage page(writer);
+    BarePage page(writer, QLocale().toString(press.now.date(), QLocale::ShortFormat), press.userName);
     QPainter painter(&writer);
     painter.setPen(QPen(Qt::black, page.dpi() / 72.0, Qt::SolidLine, Qt::FlatCap));
-    const QString date = QLocale().toString(press.now.date(), QLocale::ShortFormat);
-    const QString& name = press.userName;
     const double headerBottom = 0.76 * page.dpi(), rowHeight = 0.23 * page.dpi();
     const double footerTop = writer.height() - 0.6 * page.dpi();
     int number = 1;
-    page.header(painter, date, name);
+    page.header(painter);
     double top = headerBottom;
-    QString values[6];
+    QByteArrayView values[6];
+    char amount[32];
     while (sqlite3_step(statement) == SQLITE_ROW) {
         if (top + rowHeight > footerTop) {
             page.finish(painter, footerTop, number++);
             writer.newPage();
-            page.header(painter, date, name);
+            page.header(painter);
             top = headerBottom;
         }
         for (int column = 1; column <= 6; ++column) {
             if (sqlite3_column_type(statement, column) == SQLITE_FLOAT) {
                 // A fractional amount as the report shows it: 15 significant digits, "500" for 500.0.
-                char number[32];
-                const auto end = std::to_chars(number, number + sizeof number, sqlite3_column_double(statement, column),
+                const auto end = std::to_chars(amount, amount + sizeof amount, sqlite3_column_double(statement, column),
                                                std::chars_format::general, 15);
-                values[column - 1] = QString::fromLatin1(number, end.ptr - number);
+                values[column - 1] = QByteArrayView(amount, end.ptr - amount);
                 continue;
             }
-            values[column - 1] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                                   sqlite3_column_bytes(statement, column));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            values[column - 1] = QByteArrayView(text, sqlite3_column_bytes(statement, column));
         }
         page.row(painter, top, values);
         top += rowHeight;
@@ -244,6 +342,23 @@ QByteArray textHashOf(const QString& pdf) {
     return hash.result();
 }
 
+// One page rendered in grey, as a viewer shows it.
+QByteArray pixelsOf(const QString& pdf, int page) {
+    const QString n = QString::number(page);
+    return output("pdftoppm", {"-gray", "-r", "150", "-f", n, "-l", n, "-singlefile", pdf});
+}
+
+// Pages spread over the two reports, the first and the last among them, rendered alike: the
+// whole of a million readings' file would take long to render.
+constexpr int ComparedPages = 9;
+void checkSamePixels(const QString& ours, const QString& bare, int pages) {
+    for (int i = 0; i < ComparedPages; ++i) {
+        const int page = 1 + (pages - 1) * i / (ComparedPages - 1);
+        if (pixelsOf(ours, page) != pixelsOf(bare, page))
+            throw std::runtime_error("page " + std::to_string(page) + " of the two reports looks different");
+    }
+}
+
 void compare(int rows, int rounds) {
     QTemporaryDir folder;
     bench::trackingDatabase(rows);  // made before the clock runs
@@ -264,11 +379,13 @@ void compare(int rows, int rounds) {
     const int pages = pagesOf(ourPdf);
     if (pages != pagesOf(barePdf)) throw std::runtime_error("the two reports have other page counts");
     if (textHashOf(ourPdf) != textHashOf(barePdf)) throw std::runtime_error("the two reports show other texts");
+    checkSamePixels(ourPdf, barePdf, pages);
 
     using bench::median;
     const double ours = median(runs.ours()), bare = median(runs.baseline());
     QTextStream(stdout) << "The PDF report of " << bench::readingsText(rows) << " readings, " << pages
-                        << " pages, the same text on both sides (medians of " << rounds << " runs)" << Qt::endl;
+                        << " pages, the same text on both sides and the same pixels on " << ComparedPages
+                        << " pages spread over them (medians of " << rounds << " runs)" << Qt::endl;
     bench::printFigure("PDF report, bare QPdfWriter/QPainter drawing", QString::number(bare, 'f', 2) + " s");
     bench::printFigure("PDF report, ReportFrame into a whole PDF file", QString::number(ours, 'f', 2) + " s");
     bench::printRatioTarget("PDF report against bare drawing", rows, runs, 1.1,

@@ -4,4 +4,7 @@
 
 #include <QLocale>
 
-QString ReportDateLabel::text(const ReportRun& run) { return QLocale().toString(run.date, QLocale::ShortFormat); }
+QByteArrayView ReportDateLabel::text(const ReportRun& run) {
+    utf8_ = QLocale().toString(run.date, QLocale::ShortFormat).toUtf8();
+    return utf8_;
+}

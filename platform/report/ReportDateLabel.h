@@ -8,5 +8,8 @@ public:
     using ReportTextControl::ReportTextControl;
 
 protected:
-    QString text(const ReportRun& run) override;
+    QByteArrayView text(const ReportRun& run) override;
+
+private:
+    QByteArray utf8_;
 };

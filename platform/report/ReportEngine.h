@@ -33,7 +33,7 @@ public:
     // Draws the report over every row of `rows`, from its current row on, onto the
     // writer's pages, and answers how many pages it drew (a written file is checked
     // against it). Failures are exceptions; the writer's output is then incomplete.
-    // The glyphs of texts beyond Latin-1 are drawn one run at a time and logged in `glyphLog`.
+    // The glyphs of texts beyond Latin-1 are logged in `glyphLog` as they are first drawn.
     int Run(RowSet& rows, QPdfWriter& writer, ReportGlyphLog* glyphLog = nullptr);
     // The same onto a printer whose painting has not begun; a failure aborts the print job.
     int Run(RowSet& rows, QPrinter& printer);

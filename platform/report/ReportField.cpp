@@ -10,4 +10,4 @@ void ReportField::prepare(ReportRun& run) {
     if (column_ < 0) throw DatabaseException(0, QStringLiteral("The report's rows have no column %1.").arg(DataField));
 }
 
-QString ReportField::text(const ReportRun& run) { return run.row->stringValue(column_); }
+QByteArrayView ReportField::text(const ReportRun& run) { return run.row->utf8Text(column_); }

@@ -13,7 +13,7 @@ public:
     void prepare(ReportRun& run) override;
 
 protected:
-    QString text(const ReportRun& run) override;
+    QByteArrayView text(const ReportRun& run) override;
 
 private:
     int column_ = -1;

@@ -1,6 +1,7 @@
 #include "platform/report/ReportLabel.h"
 
-QString ReportLabel::text(const ReportRun&) {
+QByteArrayView ReportLabel::text(const ReportRun&) {
     if (BeforePrinting) BeforePrinting(*this);
-    return Text;
+    utf8_ = Text.toUtf8();
+    return utf8_;
 }

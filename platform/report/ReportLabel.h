@@ -14,5 +14,8 @@ public:
     std::function<void(ReportLabel&)> BeforePrinting;
 
 protected:
-    QString text(const ReportRun& run) override;
+    QByteArrayView text(const ReportRun& run) override;
+
+private:
+    QByteArray utf8_;
 };

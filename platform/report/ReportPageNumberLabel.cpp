@@ -2,4 +2,7 @@
 
 #include "platform/report/ReportRun.h"
 
-QString ReportPageNumberLabel::text(const ReportRun& run) { return QString::number(run.pageNumber); }
+QByteArrayView ReportPageNumberLabel::text(const ReportRun& run) {
+    utf8_ = QByteArray::number(run.pageNumber);
+    return utf8_;
+}

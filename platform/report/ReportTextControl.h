@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/report/LineShaper.h"
 #include "platform/report/ReportControl.h"
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -10,9 +12,10 @@
 #include <optional>
 
 // A control that prints its text on one line in its box; line breaks in the text print as
-// spaces. A text may run past the box's edges, as many of a layout's boxes are narrower
+// blanks. A text may run past the box's edges, as many of a layout's boxes are narrower
 // than their texts, but only as far as its room: a text wider than its room is cut there
-// with an ellipsis. The room is the page's width unless the layout narrows it.
+// with an ellipsis, however long it is. The room is the page's width unless the layout
+// narrows it.
 class ReportTextControl : public ReportControl {
 public:
     using ReportControl::ReportControl;
@@ -46,19 +49,17 @@ public:
     void draw(ReportRun& run, double top) override;
 
 protected:
-    // The text to print for the present page and row.
-    virtual QString text(const ReportRun& run) = 0;
+    // The text to print for the present page and row, as UTF-8, valid until the next call.
+    virtual QByteArrayView text(const ReportRun& run) = 0;
 
 private:
-    // Draws the line one run of glyphs at a time, each logged for the PDF file's text.
-    void drawLogged(ReportRun& run, const QString& line, QPointF start, double width) const;
-
     double roomLeft_ = 0;
     double roomRight_ = std::numeric_limits<double>::infinity();
 
     QRectF box_;
-    double roomLeftDots_ = 0, roomRightDots_ = 0;  // the room on the device, within the page
+    double from_ = 0, to_ = 0;  // where the text may start and end on the device, within the page
     QFont font_;
     std::optional<QFontMetricsF> metrics_;
     double baseline_ = 0;  // from the box's top
+    std::optional<LineShaper> shaper_;
 };

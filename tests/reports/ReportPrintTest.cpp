@@ -7,6 +7,7 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/PrintedFile.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/ReportTable.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TrackingTable.h"
 
@@ -136,6 +137,16 @@ TEST_F(ReportPrintTest, PrintsTheReportOnThePaperOfTheShippedSetUp) {
     ASSERT_EQ(stamps.size(), 45);
     EXPECT_EQ(stamps.first(), "2025-02-01 07:30:00");
     EXPECT_EQ(stamps.last(), "2025-02-23 07:30:00");
+}
+
+// A value is cut in its cell on paper as in a PDF file, however long it is and however many lines it has.
+TEST_F(ReportPrintTest, ValuesOfAnyLengthAndLinesAreCutInTheirCells) {
+    file_ = folder_.filePath("Long comments.sqlite");
+    writeTrackingFile(file_, ReportTable::LongComments);
+    ui->printerAnswers.enqueue(true);
+    print();
+    ASSERT_TRUE(waitForPrintedFile(printed_));
+    ReportTable::expectLongCommentsInTheirCells(printed_);
 }
 
 TEST_F(ReportPrintTest, ACancelledPrinterDialogPrintsNothing) {

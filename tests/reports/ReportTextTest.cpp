@@ -4,6 +4,7 @@
 #include "reports/ReportFitness.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/ReportTable.h"
 #include "tests/support/TrackingTable.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +19,9 @@
 namespace {
 
 using PdfReadBack::Word;
-
-// The rules between the report's columns, in points.
-const double kRules[] = {0.74 * 72, 1.9 * 72, 2.79 * 72, 3.9 * 72, 5.0 * 72, 5.8 * 72, 7.25 * 72};
-constexpr double HeaderHeight = 0.76 * 72;
-constexpr double RowHeight = 0.23 * 72;
-
-// The words printed in the body row `row` (0 for the first) of page 1.
-QList<Word> wordsOfRow(const QList<Word>& words, int row) {
-    const double top = HeaderHeight + row * RowHeight;
-    QList<Word> found;
-    for (const Word& w : words) {
-        const double middle = (w.yMin + w.yMax) / 2;
-        if (middle > top && middle < top + RowHeight) found << w;
-    }
-    return found;
-}
+using ReportTable::HeaderHeight;
+using ReportTable::wordsOfRow;
+const auto& kRules = ReportTable::Rules;
 
 struct Reading {
     const char* amount;  // an SQL literal
@@ -66,7 +54,11 @@ protected:
             sqlite3_finalize(insert);
         }
         sqlite3_close(db);
+        return reportOfFile(file);
+    }
 
+    // Writes the report over every reading of the data file and returns the PDF.
+    QString reportOfFile(const QString& file) {
         const QString pdf = folder_.filePath("report.pdf");
         ReportDatabase database(file);
         database.connect();
@@ -105,16 +97,9 @@ TEST_F(ReportTextTest, TextsLongerThanTheirColumnsAreCutWithAnEllipsisInsideThei
     for (const Word& w : titleLine) EXPECT_LE(w.xMax, kRules[6] + 0.5) << w.text.toStdString() << " runs past the table";
     EXPECT_TRUE(PdfReadBack::pageText(pdf, 1).contains(QRegularExpression(QString::fromUtf8("Name: A user's name far [A-Za-z', ]+…"))));
     for (int row = 0; row < 3; ++row) {
-        const QList<Word> printed = wordsOfRow(words, row);
-        ASSERT_FALSE(printed.isEmpty()) << "row " << row;
+        ASSERT_FALSE(wordsOfRow(words, row).isEmpty()) << "row " << row;
         // Every word lies between two neighbouring rules: none reaches into the next column.
-        for (const Word& w : printed) {
-            bool inOneColumn = false;
-            for (int c = 0; c + 1 < int(std::size(kRules)); ++c)
-                inOneColumn |= w.xMin >= kRules[c] && w.xMax <= kRules[c + 1];
-            EXPECT_TRUE(inOneColumn) << "row " << row << ": \"" << w.text.toStdString() << "\" from " << w.xMin
-                                     << " to " << w.xMax;
-        }
+        EXPECT_EQ(ReportTable::cellsOfRow(words, row).strays, QStringList()) << "row " << row;
     }
 
     const QString text = PdfReadBack::pageText(pdf, 1);
@@ -199,6 +184,14 @@ TEST_F(ReportTextTest, ChineseTextReachesThePdfWhole) {
     const QString text = PdfReadBack::pageText(pdf, 1);
     EXPECT_TRUE(text.contains(QString::fromUtf8("后面很累"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("跑步"))) << text.toStdString();
+}
+
+// However long a value is and however many lines it has, it is cut in its own cell, and the
+// row's other cells stay whole and legible beside it.
+TEST_F(ReportTextTest, ValuesOfAnyLengthAndLinesAreCutInTheirCells) {
+    const QString file = folder_.filePath("Vantrel.sqlite");
+    writeTrackingFile(file, ReportTable::LongComments);
+    ReportTable::expectLongCommentsInTheirCells(reportOfFile(file));
 }
 
 }  // namespace
