@@ -119,7 +119,7 @@ void LongTextEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     dropEmptySelection();
-    if (stepByWord(event)) return;
+    if (stepByWord(event) || deleteToEndOfLine(event)) return;
     stepToBreakSide(event);
     if (editable && editAtBlockEdge(event)) return;
     QPlainTextEdit::keyPressEvent(event);
@@ -157,6 +157,22 @@ bool LongTextEdit::stepByWord(const QKeyEvent* event) {
         cursor.setPosition(to, selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
         setTextCursor(cursor);
     }
+    ensureCursorVisible();
+    return true;
+}
+
+bool LongTextEdit::deleteToEndOfLine(const QKeyEvent* event) {
+    if (isReadOnly() || !event->matches(QKeySequence::DeleteEndOfLine)) return false;
+    QTextCursor cursor = textCursor();
+    QTextBlock last = cursor.block();
+    while (BlockBreaks::followsDisplayBreak(last.next())) last = last.next();
+    cursor.beginEditBlock();
+    // From the anchor of a selection, as the document's own does.
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    keepBlocksBounded(cursor.position(), cursor.position());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
     ensureCursorVisible();
     return true;
 }

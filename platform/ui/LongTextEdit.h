@@ -42,6 +42,9 @@ private:
     // Ctrl+Left and Ctrl+Right, with Shift too, and Ctrl+Backspace and Ctrl+Delete, over the whole
     // line: the document's own end at every block's end. True when the key is handled.
     bool stepByWord(const QKeyEvent* event);
+    // The key that removes to the end of the line (Ctrl+K where the desktop binds it), over the whole
+    // line: the document's own stops at the block's end. True when the key is handled.
+    bool deleteToEndOfLine(const QKeyEvent* event);
     void dropEmptySelection();
     void stepToBreakSide(const QKeyEvent* event);
     bool editAtBlockEdge(const QKeyEvent* event);
