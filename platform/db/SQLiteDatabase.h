@@ -40,7 +40,8 @@ public:
     bool InTransaction() override;
 
     qint64 LastRowID();
-    qint64 LastInsertedKey() override { return LastRowID(); }
+    // A key column other than the one integer key may hold NULL, which IS finds, as it finds any other value.
+    QString KeyEquals() const override { return QStringLiteral("IS"); }
     std::optional<BindCodes> StatementBindCodes() const override;
     // A file of some size is read on a thread and a connection of its own, so that no search holds
     // the window; a small one, read in a blink, in steps on this connection.
