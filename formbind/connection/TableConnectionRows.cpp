@@ -177,8 +177,9 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
     if (saved->AfterLastRow()) {
         // A new row its key does not find (an AFTER trigger changed it) is stored all the same.
         if (wrote == Wrote::NewRow) return tellError(forgetUnreadRow(QStringLiteral("no record has its key now")));
-        // Deleted by another program right after the save: there is nothing left to show.
-        return tellError(forgetVanishedRow(key));
+        // Deleted by another program right after the save: there is nothing left to show. The list
+        // names it by the key it was shown with.
+        return tellError(forgetVanishedRow(session_.primaryKeyValue()));
     }
     session_.setCurrentRow(std::move(saved));
     // The key as stored names the row from now on: the one the insert gave, or an edited key column's.

@@ -87,10 +87,7 @@ protected:
 
 TEST_P(NewRowKeyTest, TheNewReadingIsShownAndItsEditReachesItAlone) {
     window.press("New");
-    window.dtpDate->setSelectedDate(QDateTime(QDate(2026, 2, 1), QTime(9, 10, 11)));
-    window.numAmount->setText("12.5");
-    window.cmbMeasureType->setText("Steps");
-    window.txtComments->setText("Evening walk");
+    window.fillNewReading();
     window.press("Edit");
     expectNoMessage();
     EXPECT_FALSE(window.connection->IsEditingRow());

@@ -107,10 +107,7 @@ TEST_P(TwoColumnKeyTest, ADeleteDeletesOnlyTheChosenReading) {
 TEST_P(TwoColumnKeyTest, ANewReadingIsShownByItsWholeKeyAndItsEditReachesItAlone) {
     window.list->setSelectedRowIndex(1);
     window.press("New");
-    window.dtpDate->setSelectedDate(QDateTime(QDate(2026, 2, 1), QTime(9, 10, 11)));
-    window.numAmount->setText("12.5");
-    window.cmbMeasureType->setText("Steps");
-    window.txtComments->setText("Evening walk");
+    window.fillNewReading();
     window.press("Edit");
     expectNoMessage();
     EXPECT_FALSE(window.connection->IsEditingRow());

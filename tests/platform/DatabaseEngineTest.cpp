@@ -211,6 +211,26 @@ TEST_P(DatabaseEngineTest, AnEditedRowIsSavedWhileTheCursorMovesOn) {
     EXPECT_EQ(saved->Column("kind").StringValue(), "Laps");
 }
 
+// A row is named by every column of its key: rows sharing the first are not touched.
+TEST_P(DatabaseEngineTest, ARowOfAKeyOfTwoColumnsIsSavedToItAlone) {
+    db->ExecuteSQL("CREATE TABLE pairs (a INTEGER NOT NULL, b VARCHAR(10) NOT NULL, note TEXT, PRIMARY KEY (a, b))");
+    db->ExecuteSQL("INSERT INTO pairs VALUES (1, 'x', 'first'), (1, 'y', 'second')");
+    auto rows = db->SelectSQL("SELECT * FROM pairs WHERE b = 'y'");
+    rows->EditRow();
+    rows->Column("note").setValue("changed");
+    rows->SaveRow();
+    auto saved = connect()->SelectSQL("SELECT note FROM pairs ORDER BY b");
+    EXPECT_EQ(saved->ColumnAt(0).StringValue(), "first");
+    saved->MoveToNextRow();
+    EXPECT_EQ(saved->ColumnAt(0).StringValue(), "changed");
+
+    // Without every column of the key there is no row to name.
+    auto partly = db->SelectSQL("SELECT a, note FROM pairs WHERE b = 'x'");
+    partly->EditRow();
+    partly->Column("note").setValue("not saved");
+    EXPECT_THROW(partly->SaveRow(), DatabaseException);
+}
+
 TEST_P(DatabaseEngineTest, OnlyTheRowsOfOneTableWithItsKeyCanBeSaved) {
     for (const char* query : {"SELECT kind FROM readings WHERE id = 1",  // key not selected
                               "SELECT id, UPPER(kind) AS kind FROM readings WHERE id = 1"}) {
