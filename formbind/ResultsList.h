@@ -43,6 +43,7 @@ public:
     // Finding, rewriting and removing rows, for the connection.
     virtual int LastRowIndex() const = 0;
     virtual QVariant RowTagAt(int row) const = 0;
+    virtual void setRowTagAt(int row, const QVariant& tag) = 0;
     // The first row tagged `tag`, or -1: as fast in a long list as in a short one.
     virtual int RowWithTag(const QVariant& tag) const = 0;
     virtual int ColumnCount() const = 0;

@@ -1,6 +1,7 @@
 #include "formbind/connection/ListRowPacker.h"
 
 #include "formbind/FormBind.h"
+#include "formbind/connection/RowKey.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/RowSet.h"
 #include "platform/Exceptions.h"
@@ -43,10 +44,12 @@ void ListRowPacker::begin(RowSet& rows) {
 }
 
 void ListRowPacker::findKey() {
-    if (layout_.keyColumn.isEmpty())
+    if (layout_.keyColumns.isEmpty())
         throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
-    keyIndex_ = rows_->ColumnIndex(layout_.keyColumn);
-    integerKey_ = ColumnTypes::isInteger(rows_->ColumnType(keyIndex_));
+    keyIndexes_.clear();
+    for (const QString& column : std::as_const(layout_.keyColumns)) keyIndexes_ << rows_->ColumnIndex(column);
+    keyIndex_ = keyIndexes_.constFirst();
+    integerKey_ = keyIndexes_.size() == 1 && ColumnTypes::isInteger(rows_->ColumnType(keyIndex_));
 }
 
 std::optional<qint64> ListRowPacker::rowKey() {
@@ -82,7 +85,7 @@ std::optional<qint64> ListRowPacker::packRow(PackedRows& out) {
     if (key)
         out.endRow(*key);
     else
-        out.endRow(rows_->value(keyIndex_));
+        out.endRow(RowKey::of(*rows_, keyIndexes_));
     return key;
 }
 

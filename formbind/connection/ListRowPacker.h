@@ -44,7 +44,9 @@ private:
     std::vector<int> direct_;
     std::array<bool, 256> trimmable_{};  // the concatenater's bytes
     bool byteTrim_ = true;
+    // The key's columns, found at the first row; the first of them alone tags a row with an integer key.
     int keyIndex_ = -1;
+    QVector<int> keyIndexes_;
     bool integerKey_ = false;
 };
 

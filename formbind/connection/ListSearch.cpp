@@ -47,7 +47,7 @@ MakeRowPacker ListSearch::makePacker() {
         ResultsList* list = list_.get();
         if (!list) throw NilObjectException(QStringLiteral("The search has no results list to fill."));
         ListLayout layout = list->layout();
-        layout.keyColumn = schema_.PrimaryKeyColumn();
+        layout.keyColumns = schema_.PrimaryKeyColumns();
         return std::make_unique<ListRowPacker>(std::move(layout));
     };
 }

@@ -1,5 +1,6 @@
 #include "formbind/connection/RowStore.h"
 
+#include "formbind/connection/RowKey.h"
 #include "platform/db/MemoryRowSet.h"
 #include "platform/db/SelectAll.h"
 
@@ -35,11 +36,11 @@ auto keepingTheEdit(Write&& write) {
 
 }  // namespace
 
-RowStore::RowStore(Database& database, QString table, QString keyColumn)
-    : database_(database), table_(std::move(table)), keyColumn_(std::move(keyColumn)) {}
+RowStore::RowStore(Database& database, QString table, QStringList keyColumns)
+    : database_(database), table_(std::move(table)), keyColumns_(std::move(keyColumns)) {}
 
 RowStore RowStore::onFileFault(Database& database, QString table, std::exception_ptr fault) {
-    RowStore store(database, std::move(table), QString());
+    RowStore store(database, std::move(table), QStringList());
     store.fault_ = std::move(fault);
     return store;
 }
@@ -52,12 +53,11 @@ std::unique_ptr<RowSet> RowStore::select(const QVariant& key) const { return sel
 
 std::unique_ptr<RowSet> RowStore::select(const QVariant& key, const QString& lock) const {
     requireFile();
-    // The key is always a bound value, never text in the statement.
-    const QString sql = selectAllFrom(database_.QuoteIdentifier(table_)) +
-                        QStringLiteral(" WHERE %1 = %2").arg(database_.QuoteIdentifier(keyColumn_), database_.Placeholder(1)) +
-                        lock;
+    // The key is always bound values, never text in the statement.
+    const QString sql = selectAllFrom(database_.QuoteIdentifier(table_)) + QStringLiteral(" WHERE ") +
+                        database_.KeyCondition(keyColumns_, 1) + lock;
     // A copy in memory: a live cursor would hold the data file, or its statement would outlive the transaction.
-    return readIntoMemory(*database_.SelectSQL(sql, {key}));
+    return readIntoMemory(*database_.SelectSQL(sql, RowKey::values(key, keyColumns_.size())));
 }
 
 void RowStore::inWriteTransaction(const std::function<bool()>& work) {
@@ -80,14 +80,16 @@ void RowStore::inWriteTransaction(const std::function<bool()>& work) {
     database_.RollbackTransaction();
 }
 
-qint64 RowStore::insert(DatabaseRow& row) {
+std::optional<QVariant> RowStore::insert(DatabaseRow& row) {
+    std::optional<QVariantList> key;
     keepingTheEdit([&] {
         inWriteTransaction([&] {
-            database_.AddRow(table_, row);
+            key = database_.AddRowReturning(table_, row, keyColumns_);
             return true;
         });
     });
-    return database_.LastInsertedKey();
+    if (!key) return std::nullopt;
+    return RowKey::of(*key);
 }
 
 RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow& shown,
@@ -98,6 +100,10 @@ RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow&
         std::unique_ptr<RowSet> stored = select(key, database_.RowLockClause());
         if (stored->AfterLastRow()) {
             result.outcome = Outcome::Vanished;
+            return false;
+        }
+        if (stored->RowCount() > 1) {
+            result.outcome = Outcome::NotOneRow;
             return false;
         }
         if (!shown.sameAs(*stored)) {
@@ -114,17 +120,25 @@ RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow&
 RowStore::Result RowStore::update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits) {
     return keepingTheEdit([&] {
         return writeIfUnchanged(key, shown, [&] {
-            database_.UpdateRow(table_, edits.columns, edits.values, keyColumn_, key);
+            database_.UpdateRow(table_, edits.columns, edits.values, keyColumns_,
+                                RowKey::values(key, keyColumns_.size()));
         });
     });
 }
 
+QVariant RowStore::keyAfter(const QVariant& key, const RowSet::Edits& edits) const {
+    QVariantList values = RowKey::values(key, keyColumns_.size());
+    for (qsizetype column = 0; column < keyColumns_.size(); ++column)
+        for (qsizetype i = 0; i < edits.columns.size(); ++i)
+            if (edits.columns[i].compare(keyColumns_[column], Qt::CaseInsensitive) == 0) values[column] = edits.values[i];
+    return RowKey::of(values);
+}
+
 RowStore::Result RowStore::remove(const QVariant& key, const ShownRow& shown) {
     return writeIfUnchanged(key, shown, [&] {
-        database_.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
-                                 .arg(database_.QuoteIdentifier(table_), database_.QuoteIdentifier(keyColumn_),
-                                      database_.Placeholder(1)),
-                             {key});
+        database_.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                 .arg(database_.QuoteIdentifier(table_), database_.KeyCondition(keyColumns_, 1)),
+                             RowKey::values(key, keyColumns_.size()));
     });
 }
 

@@ -16,35 +16,40 @@
 
 namespace FormBind {
 
-// The database work on one row of a table, reached by its key: reading it, adding a row,
-// and saving or deleting a row a form shows. It has no widget and asks nothing of a
-// window: it gets every value it needs and returns what happened, or throws
-// DatabaseException. Each write runs in a transaction of its own; a write of a shown row
-// first checks, in that transaction, that the row is still stored as the form showed it. A save
-// into a data file that is gone (DatabaseFileGone) or that stands in the way of the write
-// (DatabaseFileBlocked) also says that the form keeps the edit.
+// The database work on one row of a table, reached by its key (RowKey: every column of the
+// table's key): reading it, adding a row, and saving or deleting a row a form shows. It has no
+// widget and asks nothing of a window: it gets every value it needs and returns what happened,
+// or throws DatabaseException. Each write runs in a transaction of its own; a write of a shown
+// row first checks, in that transaction, that its key names that one row and that the row is
+// still stored as the form showed it. A save into a data file that is gone (DatabaseFileGone)
+// or that stands in the way of the write (DatabaseFileBlocked) also says that the form keeps the edit.
 class RowStore {
 public:
-    enum class Outcome { Written, ChangedMeanwhile, Vanished };
+    // NotOneRow: the key names more than one row (a key column holding NULL), which nothing may write.
+    enum class Outcome { Written, ChangedMeanwhile, Vanished, NotOneRow };
     struct Result {
         Outcome outcome = Outcome::Written;
         // The row as it is stored now, in place of the write (ChangedMeanwhile).
         std::unique_ptr<RowSet> storedNow;
     };
 
-    // `table` and `keyColumn` as the table names them; they are quoted here.
-    RowStore(Database& database, QString table, QString keyColumn);
+    // `table` and `keyColumns` as the table names them; they are quoted here.
+    RowStore(Database& database, QString table, QStringList keyColumns);
     // A store whose table's key could not be looked up because of the data file (a DatabaseFileFault):
     // each of its operations fails as its statements would, saying what is wrong with the file.
     static RowStore onFileFault(Database& database, QString table, std::exception_ptr fault);
 
     // The row with that key, copied into memory; no row when none has it.
     std::unique_ptr<RowSet> select(const QVariant& key) const;
-    // Adds the row in a transaction of its own and gives its new key (0 where the engine cannot tell).
-    qint64 insert(DatabaseRow& row);
+    // Adds the row in a transaction of its own and gives its new key, read by the insert itself;
+    // nullopt where the engine cannot tell it.
+    std::optional<QVariant> insert(DatabaseRow& row);
     // Writes the values into the columns of the row with that key, if it still holds what was
-    // shown. Reading it back is the caller's: the write has committed whether or not that read fails.
+    // shown. Reading it back is the caller's, by keyAfter(): the write has committed whether or
+    // not that read fails.
     Result update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits);
+    // The key of the row with that key once the edits are written: an edit may set a key column.
+    QVariant keyAfter(const QVariant& key, const RowSet::Edits& edits) const;
     // Deletes the row with that key, if it still holds what was shown.
     Result remove(const QVariant& key, const ShownRow& shown);
 
@@ -60,7 +65,7 @@ private:
 
     Database& database_;
     QString table_;
-    QString keyColumn_;
+    QStringList keyColumns_;
     std::exception_ptr fault_;
 };
 

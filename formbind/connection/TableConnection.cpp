@@ -122,6 +122,8 @@ bool TableConnection::Connected(DatabaseServer server, const QString& host, int 
 
 QString TableConnection::PrimaryKeyColumn() { return schema_.PrimaryKeyColumn(); }
 
+QStringList TableConnection::PrimaryKeyColumns() { return schema_.PrimaryKeyColumns(); }
+
 int TableConnection::TableColumnType(const QString& column) { return schema_.TableColumnType(column); }
 
 // --- Binding -------------------------------------------------------------------

@@ -77,8 +77,10 @@ public:
     bool Connected(DatabaseServer server, const QString& host, int port, const QString& databaseName,
                    const QString& userName, const QString& password);
 
-    // Table metadata.
+    // Table metadata. A row is named by every column of the table's key; the first of them is
+    // PrimaryKeyColumn.
     QString PrimaryKeyColumn();
+    QStringList PrimaryKeyColumns();
     // A failed look-up of the columns is a DatabaseException for the caller to tell.
     int TableColumnType(const QString& column);
 
@@ -197,14 +199,17 @@ private:
     Telling SaveRow();
     Telling insertNewRow();
     Telling updateShownRow();
-    // What a save wrote: the user's values, or nothing since the form showed the row as it was shown.
-    enum class Wrote { Values, Nothing };
+    // What a save wrote: a new row, the user's values into the shown row, or nothing since the form
+    // showed the row as it was shown.
+    enum class Wrote { NewRow, Values, Nothing };
     // The row's write has committed, or there was nothing to write: the edit ends, and the row is
-    // read back to be shown.
-    Telling endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote = Wrote::Values);
+    // read back by its key, as written, to be shown.
+    Telling endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote);
+    // Rewrites the list row of the shown key with the row's values, and tags it with the row's key.
     void refreshListRow(RowSet& row);
-    // A row that was stored but cannot be read now is shown nowhere: the form and the list's selection are cleared.
-    void forgetUnreadRow();
+    // A row that was stored but cannot be read now is shown nowhere: the form and the list's
+    // selection are cleared. Gives what to tell.
+    QString forgetUnreadRow(const QString& why);
 
     // Change detection.
     bool CurrentRowChanged();
@@ -228,6 +233,8 @@ private:
     QString forgetVanishedRow(QVariant key);
     // Deletes the shown row; gives what to tell afterwards.
     Telling deleteShownRow();
+    // Why a save or delete wrote nothing when the shown row's key names other rows too.
+    static const QString kNotOneRow;
 
     // Row navigation.
     void moveTo(MoveLocations location);

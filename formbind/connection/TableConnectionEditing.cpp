@@ -141,7 +141,7 @@ void TableConnection::UndoRowChanges() {
             NoRowSelected();
             if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
         } else {
-            const QVariant key = session_.currentRow()->Column(PrimaryKeyColumn()).Value();
+            const QVariant key = schema_.keyOf(*session_.currentRow());
             std::unique_ptr<RowSet> row = schema_.selectByKey(key);
             if (row->AfterLastRow()) {
                 dropVanishedRow(key);
@@ -203,6 +203,8 @@ TableConnection::Telling TableConnection::deleteShownRow() {
             ShowError(QStringLiteral("Error: Another program changed this record since it was shown; it was not "
                                      "deleted. The record is shown as it is stored now."));
         };
+    case RowStore::Outcome::NotOneRow:
+        return [] { ShowError(kNotOneRow); };
     case RowStore::Outcome::Written:
         break;
     }

@@ -10,10 +10,8 @@ namespace FormBind {
 void TableConnection::setQueryRows(RowSet* rows) {
     Rows.clear();
     // Only the keys are kept: each move selects its row afresh, so a forward cursor serves.
-    if (rows) {
-        const QString key = PrimaryKeyColumn();
-        for (; !rows->AfterLastRow(); rows->MoveToNextRow()) Rows << rows->Column(key).Value();
-    }
+    if (rows)
+        for (; !rows->AfterLastRow(); rows->MoveToNextRow()) Rows << schema_.keyOf(*rows);
     LastRowIndex = std::max(int(Rows.size()) - 1, 0);
     CurrentRowIndex = 0;
     if (Rows.isEmpty()) {
@@ -82,7 +80,7 @@ void TableConnection::LoadCurrentRow() {
         NoRowSelected();
         return;
     }
-    session_.setPrimaryKeyValue(session_.currentRow()->Column(PrimaryKeyColumn()).Value());
+    session_.setPrimaryKeyValue(schema_.keyOf(*session_.currentRow()));
     LoadRow();
     buttons_.SetButtonEnabledState(CommandButtons::Delete, true);
     buttons_.SetButtonEnabledState(CommandButtons::Edit, true);

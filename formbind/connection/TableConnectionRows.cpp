@@ -3,6 +3,7 @@
 #include "formbind/connection/TableConnection.h"
 
 #include "formbind/ErrorRule.h"
+#include "formbind/connection/RowKey.h"
 #include "platform/Exceptions.h"
 
 #include <QScopeGuard>
@@ -24,7 +25,7 @@ void TableConnection::LoadRow() {
 
 bool TableConnection::firstTellingOf(const QString& what) {
     // Once a reading: each keystroke of a search may show the same reading again.
-    const QString told = session_.primaryKeyValue().toString() + QLatin1Char('\n') + what;
+    const QString told = RowKey::text(session_.primaryKeyValue()) + QLatin1Char('\n') + what;
     if (toldOfShownRows_.contains(told)) return false;
     toldOfShownRows_.insert(told);
     return true;
@@ -96,6 +97,10 @@ const QString kChangedMeanwhile = QStringLiteral(
 
 }  // namespace
 
+const QString TableConnection::kNotOneRow = QStringLiteral(
+    "Error: Another record has the same key as this one, so this one cannot be told apart from it; nothing was "
+    "changed.");
+
 TableConnection::Telling TableConnection::SaveRow() {
     const bool isNew = bool(session_.newRow());
     if (!isNew && !session_.currentRow()) return {};
@@ -131,15 +136,18 @@ TableConnection::Telling TableConnection::insertNewRow() {
     RowStore store = schema_.rowStore();
     DatabaseRow& row = *session_.newRow();
     const ListRowFeed::Pause pause(listRows_);
-    qint64 key = 0;
+    std::optional<QVariant> key;
     try {
         key = databaseWork_.run([store, &row]() mutable { return store.insert(row); });
     } catch (const DatabaseException& e) {
         return tellError(QStringLiteral("Error: ") + e.Message());
     }
-    session_.setPrimaryKeyValue(key);
     session_.dropNewRow();
-    return endSavedEdit(store, key);
+    if (!key) {
+        session_.endEdit();
+        return tellError(forgetUnreadRow(QStringLiteral("The database does not tell its key.")));
+    }
+    return endSavedEdit(store, *key, Wrote::NewRow);
 }
 
 TableConnection::Telling TableConnection::updateShownRow() {
@@ -166,10 +174,17 @@ TableConnection::Telling TableConnection::updateShownRow() {
         session_.endEdit();
         showStoredNow(std::move(result.storedNow));
         return tellError(kChangedMeanwhile);
+    case RowStore::Outcome::NotOneRow:
+        // Nothing was written, and another Done could write nothing either: the edit is over, and the
+        // row is shown as it was.
+        session_.endEdit();
+        session_.currentRow()->DiscardEdits();
+        LoadRow();
+        return tellError(kNotOneRow);
     case RowStore::Outcome::Written:
         break;
     }
-    return endSavedEdit(store, key);
+    return endSavedEdit(store, store.keyAfter(key, edits), Wrote::Values);
 }
 
 TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote) {
@@ -180,16 +195,20 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
     try {
         saved = databaseWork_.run([store, key]() mutable { return store.select(key); });
     } catch (const DatabaseException& e) {
-        forgetUnreadRow();
-        return tellError(QStringLiteral("The record was saved, but it could not be read back to be shown; refreshing "
-                                        "the list shows it. ") +
-                         e.Message());
+        return tellError(forgetUnreadRow(e.Message()));
     }
-    // Deleted by another program right after the save: there is nothing left to show.
-    if (saved->AfterLastRow()) return tellError(forgetVanishedRow(key));
+    if (saved->AfterLastRow()) {
+        // A new row its key does not find (an AFTER trigger changed it) is stored all the same.
+        if (wrote == Wrote::NewRow) return tellError(forgetUnreadRow(QStringLiteral("No record has its key now.")));
+        // Deleted by another program right after the save: there is nothing left to show. The list
+        // names it by the key it was shown with.
+        return tellError(forgetVanishedRow(session_.primaryKeyValue()));
+    }
     session_.setCurrentRow(std::move(saved));
-    refreshListRow(*session_.currentRow());
-    if (wrote == Wrote::Values) {
+    // The key as stored names the row from now on: the one the insert gave, or an edited key column's.
+    if (wrote != Wrote::NewRow) refreshListRow(*session_.currentRow());
+    session_.setPrimaryKeyValue(schema_.keyOf(*session_.currentRow()));
+    if (wrote != Wrote::Nothing) {
         // The controls show what is stored now, each as it spells it.
         controls_.rememberShown(*session_.currentRow());
     } else {
@@ -199,9 +218,13 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
     return {};
 }
 
-void TableConnection::forgetUnreadRow() {
+QString TableConnection::forgetUnreadRow(const QString& why) {
     NoRowSelected();
     if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
+    // The cause last: it is a sentence of its own, a data file's fault naming the file.
+    return QStringLiteral("The record was saved, but it could not be read back to be shown; refreshing the list "
+                          "shows it. ") +
+           why;
 }
 
 void TableConnection::refreshListRow(RowSet& row) {
@@ -213,6 +236,8 @@ void TableConnection::refreshListRow(RowSet& row) {
         const QString tag = BoundListBoxControl->ColumnTagAt(column).toString();
         if (!tag.isEmpty()) BoundListBoxControl->setCellTextAt(listRow, column, BoundListBoxControl->ColumnValue(tag, row));
     }
+    const QVariant key = schema_.keyOf(row);
+    if (key != session_.primaryKeyValue()) BoundListBoxControl->setRowTagAt(listRow, key);
 }
 
 // --- Change detection --------------------------------------------------------------

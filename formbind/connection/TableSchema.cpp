@@ -1,6 +1,7 @@
 #include "formbind/connection/TableSchema.h"
 
 #include "formbind/ErrorRule.h"
+#include "formbind/connection/RowKey.h"
 #include "platform/Exceptions.h"
 
 namespace FormBind {
@@ -8,18 +9,13 @@ namespace FormBind {
 TableSchema::TableSchema(const std::shared_ptr<Database>& connection, QString& table)
     : connection_(connection), table_(table) {}
 
-QString TableSchema::PrimaryKeyColumn() {
-    if (!PrimaryKeyColumnName.isEmpty()) return PrimaryKeyColumnName;
+QStringList TableSchema::PrimaryKeyColumns() {
+    if (!PrimaryKeyColumnNames.isEmpty()) return PrimaryKeyColumnNames;
     if (table_.isEmpty()) throw DatabaseException(0, QStringLiteral("The primary key cannot be found without a Table."));
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
     try {
-        auto columns = connection_->TableColumns(TableNameWithoutSchema());
-        for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
-            if (columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0) {
-                PrimaryKeyColumnName = columns->Column(QStringLiteral("ColumnName")).StringValue();
-                return PrimaryKeyColumnName;
-            }
-        }
+        PrimaryKeyColumnNames = connection_->PrimaryKeyOf(TableNameWithoutSchema());
+        if (!PrimaryKeyColumnNames.isEmpty()) return PrimaryKeyColumnNames;
     } catch (const DatabaseFileFault&) {
         // Not a fault of the table: the action that asked tells what happened.
         throw;
@@ -27,6 +23,17 @@ QString TableSchema::PrimaryKeyColumn() {
     }
     ShowError(QStringLiteral("Error: The primary key for ") + table_ + QStringLiteral(" could not be determined."));
     return {};
+}
+
+QString TableSchema::PrimaryKeyColumn() {
+    const QStringList columns = PrimaryKeyColumns();
+    return columns.isEmpty() ? QString() : columns.constFirst();
+}
+
+QVariant TableSchema::keyOf(const ColumnValues& row) {
+    QVector<int> indexes;
+    for (const QString& column : PrimaryKeyColumns()) indexes << row.ColumnIndex(column);
+    return RowKey::of(row, indexes);
 }
 
 void TableSchema::CacheTableColumnInfo() {
@@ -74,7 +81,7 @@ void TableSchema::SetPostgreSQLSchema() {
 RowStore TableSchema::rowStore() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
     try {
-        return RowStore(*connection_, table_, PrimaryKeyColumn());
+        return RowStore(*connection_, table_, PrimaryKeyColumns());
     } catch (const DatabaseFileFault&) {
         // Told where the store's work is told, as the failure of any of its statements would be.
         return RowStore::onFileFault(*connection_, table_, std::current_exception());

@@ -11,7 +11,7 @@
 
 namespace FormBind {
 
-// What a table connection knows of its table: the key column and the columns' types,
+// What a table connection knows of its table: the key's columns and the columns' types,
 // read from the database once and kept, and the statements that reach one row by its key.
 class TableSchema {
 public:
@@ -19,9 +19,14 @@ public:
     // sets them after the connection is made.
     TableSchema(const std::shared_ptr<Database>& connection, QString& table);
 
-    // Found once; when it cannot be, that is told and the name is empty. A fault of the data file
-    // (gone, or standing in the way) is the asking action's DatabaseFileFault.
+    // The columns of the table's key, which name a row together: found once; when they cannot be,
+    // that is told and there are none. A fault of the data file (gone, or standing in the way) is the
+    // asking action's DatabaseFileFault.
+    QStringList PrimaryKeyColumns();
+    // The first of them, or an empty text.
     QString PrimaryKeyColumn();
+    // The key of a row of the table (RowKey), read from its key columns.
+    QVariant keyOf(const ColumnValues& row);
     // The column's type code, 0 for a column the table lacks; a failed look-up is a DatabaseException.
     int TableColumnType(const QString& column);
     // A table named with its schema ("schema.table") on a server that has search paths
@@ -40,7 +45,7 @@ private:
     const std::shared_ptr<Database>& connection_;
     QString& table_;
 
-    QString PrimaryKeyColumnName;
+    QStringList PrimaryKeyColumnNames;
     struct ColumnInfo {
         QString ColumnName;
         int FieldType = 0;

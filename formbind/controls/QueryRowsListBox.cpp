@@ -99,7 +99,7 @@ void QueryRowsListBox::setQueryRows(RowSet& rows) {
     // The key column is looked up only for a result with rows.
     if (!rows.AfterLastRow()) {
         ListLayout rowLayout = layout();
-        if (Connector) rowLayout.keyColumn = Connector->PrimaryKeyColumn();
+        if (Connector) rowLayout.keyColumns = Connector->PrimaryKeyColumns();
         ListRowPacker packer(std::move(rowLayout));
         packer.begin(rows);
         PackedRows packed(packer.columnCount());

@@ -63,7 +63,7 @@ public:
     QString CellTextAt(int row, int column) const;
     void setCellTextAt(int row, int column, const QString& text) override;
     QVariant RowTagAt(int row) const override;
-    void setRowTagAt(int row, const QVariant& tag);
+    void setRowTagAt(int row, const QVariant& tag) override;
     // The first row tagged `tag`, or -1: as fast in a long list as in a short one.
     int RowWithTag(const QVariant& tag) const override;
     void AddRow(const QStringList& cells);

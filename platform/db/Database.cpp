@@ -23,13 +23,13 @@ void Database::RollbackTransaction() { ExecuteSQL(QStringLiteral("ROLLBACK")); }
 void Database::BeginWriteTransaction() { BeginTransaction(); }
 QString Database::RowLockClause() const { return {}; }
 
-QString Database::PrimaryKeyOf(const QString& table) {
+QStringList Database::PrimaryKeyOf(const QString& table) {
     QStringList keys;
     auto columns = TableColumns(table);
     for (; !columns->AfterLastRow(); columns->MoveToNextRow())
         if (columns->Column(QStringLiteral("IsPrimary")).IntegerValue() != 0)
             keys << columns->Column(QStringLiteral("ColumnName")).StringValue();
-    return keys.size() == 1 ? keys.constFirst() : QString();
+    return keys;
 }
 
 std::unique_ptr<RowRead> Database::readRows(const QString& sql, const QVariantList& values,
@@ -44,31 +44,68 @@ qint64 Database::CountRows(const QString& sql, const QVariantList& values) {
     return SelectSQL(QStringLiteral("SELECT COUNT(*) FROM (%1) AS counted").arg(inner), values)->ColumnAt(0).IntegerValue();
 }
 
-void Database::AddRow(const QString& table, DatabaseRow& row) {
+QString Database::insertStatement(const QString& table, DatabaseRow& row, QVariantList& values) const {
     QStringList names, marks;
-    QVariantList values;
     for (int i = 0; i < row.ColumnCount(); ++i) {
         names << QuoteIdentifier(row.ColumnName(i));
-        marks << Placeholder(i + 1);
+        marks << Placeholder(int(values.size()) + 1);
         values << row.value(i);
     }
-    const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(QuoteIdentifier(table), names.join(QStringLiteral(", ")),
-                                       marks.join(QStringLiteral(", ")));
+    return names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table))
+                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(QuoteIdentifier(table), names.join(QStringLiteral(", ")),
+                                      marks.join(QStringLiteral(", ")));
+}
+
+void Database::AddRow(const QString& table, DatabaseRow& row) {
+    QVariantList values;
+    const QString sql = insertStatement(table, row, values);
     ExecuteSQL(sql, values);
 }
 
+std::optional<QVariantList> Database::AddRowReturning(const QString& table, DatabaseRow& row,
+                                                      const QStringList& keyColumns) {
+    if (keyColumns.isEmpty()) {
+        AddRow(table, row);
+        return std::nullopt;
+    }
+    QVariantList values;
+    QStringList returned;
+    for (const QString& column : keyColumns) returned << QuoteIdentifier(column);
+    const QString sql = insertStatement(table, row, values) + QStringLiteral(" RETURNING ") +
+                        returned.join(QStringLiteral(", "));
+    // Read whole, so that the statement has ended before anything else runs on the connection.
+    const std::unique_ptr<RowSet> inserted = readIntoMemory(*SelectWritten(sql, values));
+    // A rule or trigger may have stored the row elsewhere, or not at all.
+    if (inserted->AfterLastRow()) return std::nullopt;
+    QVariantList key;
+    for (int i = 0; i < inserted->ColumnCount(); ++i) key << inserted->value(i);
+    return key;
+}
+
 void Database::UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
-                         const QString& keyColumn, const QVariant& key) {
+                         const QStringList& keyColumns, const QVariantList& key) {
     QStringList assignments;
     for (int i = 0; i < columns.size(); ++i)
         assignments << QuoteIdentifier(columns[i]) + QStringLiteral(" = ") + Placeholder(i + 1);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(QuoteIdentifier(table), assignments.join(QStringLiteral(", ")),
-                                 QuoteIdentifier(keyColumn), Placeholder(int(columns.size()) + 1));
+                                 KeyCondition(keyColumns, int(columns.size()) + 1));
     ExecuteSQL(sql, QVariantList(values) << key);
+}
+
+QString Database::KeyCondition(const QStringList& keyColumns, int firstPlaceholder) const {
+    QStringList terms;
+    for (const QString& column : keyColumns)
+        terms << QStringLiteral("%1 %2 %3").arg(QuoteIdentifier(column), KeyEquals(),
+                                                Placeholder(firstPlaceholder + int(terms.size())));
+    return terms.join(QStringLiteral(" AND "));
+}
+
+QString Database::KeyEquals() const { return QStringLiteral("="); }
+
+std::unique_ptr<RowSet> Database::SelectWritten(const QString& sql, const QVariantList& values) {
+    return SelectSQL(sql, values);
 }
 
 QString Database::QuoteIdentifier(const QString& name) const {
@@ -81,8 +118,6 @@ QString Database::QuoteIdentifier(const QString& name) const {
 }
 
 QString Database::Placeholder(int) const { return QStringLiteral("?"); }
-
-qint64 Database::LastInsertedKey() { return 0; }
 
 std::optional<Database::BindCodes> Database::StatementBindCodes() const { return std::nullopt; }
 

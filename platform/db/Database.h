@@ -46,13 +46,21 @@ public:
     // One row per column of the table: ColumnName, FieldType (type code), IsPrimary,
     // NotNull, Length and, on SQLite, cid. A table of no columns gives no rows.
     virtual std::unique_ptr<RowSet> TableColumns(const QString& table) = 0;
-    QString PrimaryKeyOf(const QString& table) override;
+    QStringList PrimaryKeyOf(const QString& table) override;
     // How many rows a SELECT with these values gives, counted by the database.
     qint64 CountRows(const QString& sql, const QVariantList& values);
 
     void AddRow(const QString& table, DatabaseRow& row);
+    // Adds the row and gives the values its `keyColumns` hold, read by the insert itself, so that
+    // nothing else (a trigger, another statement or session) can change what is read; nullopt where
+    // the engine cannot tell, or the table has no key. Here by INSERT ... RETURNING.
+    virtual std::optional<QVariantList> AddRowReturning(const QString& table, DatabaseRow& row,
+                                                        const QStringList& keyColumns);
     void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
-                   const QString& keyColumn, const QVariant& key) override;
+                   const QStringList& keyColumns, const QVariantList& key) override;
+    // What names one row by its key in a WHERE clause: each key column equal to its value, the
+    // values bound from placeholder `firstPlaceholder` on, in the key's order.
+    QString KeyCondition(const QStringList& keyColumns, int firstPlaceholder) const;
 
     // What a SELECT of rows about to be written ends with to lock them until the transaction ends,
     // so that no other writer changes them meanwhile; empty where the transaction's begin did so,
@@ -65,8 +73,8 @@ public:
 
     // What differs between the engines, answered by each engine itself.
     //
-    // The key the last INSERT on this connection gave its new row; 0 where the engine cannot tell.
-    virtual qint64 LastInsertedKey();
+    // The operator by which a key column equals its value in KeyCondition.
+    virtual QString KeyEquals() const;
     // The codes with which this engine's prepared statements bind a value of each text or number
     // column kind; nullopt on an engine whose statements take no codes.
     struct BindCodes {
@@ -101,4 +109,8 @@ public:
 protected:
     Database() = default;
     static std::unique_ptr<RowSet> tableColumnsResult(QVector<QVariantList> rows, bool withCid);
+    // The INSERT that adds the row to the table, its values appended to `values`.
+    QString insertStatement(const QString& table, DatabaseRow& row, QVariantList& values) const;
+    // Runs a statement that writes and returns rows (... RETURNING). Here: as SelectSQL.
+    virtual std::unique_ptr<RowSet> SelectWritten(const QString& sql, const QVariantList& values);
 };

@@ -37,10 +37,20 @@ bool MySQLCommunityServer::InTransaction() {
 }
 
 std::unique_ptr<RowSet> MySQLCommunityServer::SelectSQL(const QString& sql, const QVariantList& values) {
+    return select(sql, values, true);
+}
+
+std::unique_ptr<RowSet> MySQLCommunityServer::SelectWritten(const QString& sql, const QVariantList& values) {
+    return select(sql, values, false);
+}
+
+std::unique_ptr<RowSet> MySQLCommunityServer::select(const QString& sql, const QVariantList& values, bool cursor) {
     MySQLStatement statement = MySQLHandles::prepare(handle(), sql);
-    const unsigned long cursor = CURSOR_TYPE_READ_ONLY, prefetch = 64;
-    mysql_stmt_attr_set(statement.get(), STMT_ATTR_CURSOR_TYPE, &cursor);
-    mysql_stmt_attr_set(statement.get(), STMT_ATTR_PREFETCH_ROWS, &prefetch);
+    if (cursor) {
+        const unsigned long type = CURSOR_TYPE_READ_ONLY, prefetch = 64;
+        mysql_stmt_attr_set(statement.get(), STMT_ATTR_CURSOR_TYPE, &type);
+        mysql_stmt_attr_set(statement.get(), STMT_ATTR_PREFETCH_ROWS, &prefetch);
+    }
     MySQLHandles::execute(statement.get(), values);
     MySQLResult metadata(mysql_stmt_result_metadata(statement.get()));
     return std::make_unique<MySQLRowSet>(this, connection_, std::move(statement), std::move(metadata), sql, values);
@@ -52,6 +62,16 @@ std::unique_ptr<PreparedStatement> MySQLCommunityServer::Prepare(const QString& 
     return std::make_unique<MySQLPreparedStatement>(*this, sql);
 }
 
+namespace {
+
+// The schema of "db.table" (NULL: the connection's own) and the table's bare name.
+QVariantList schemaAndName(const QString& table) {
+    const qsizetype dot = table.indexOf(QLatin1Char('.'));
+    return {dot < 0 ? QVariant() : QVariant(table.left(dot)), dot < 0 ? table : table.mid(dot + 1)};
+}
+
+}  // namespace
+
 std::unique_ptr<RowSet> MySQLCommunityServer::TableColumns(const QString& table) {
     // COLUMN_KEY is not used: it also says PRI for a unique NOT NULL column of a table without a primary key.
     static const QString query = QStringLiteral(
@@ -61,9 +81,7 @@ std::unique_ptr<RowSet> MySQLCommunityServer::TableColumns(const QString& table)
         "FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = COALESCE(?, DATABASE()) AND c.TABLE_NAME = ? "
         "ORDER BY c.ORDINAL_POSITION");
     static const QRegularExpression size(QStringLiteral("\\((\\d+)"));
-    const qsizetype dot = table.indexOf(QLatin1Char('.'));
-    const QVariant schema = dot < 0 ? QVariant() : QVariant(table.left(dot));
-    auto info = SelectSQL(query, {schema, dot < 0 ? table : table.mid(dot + 1)});
+    auto info = SelectSQL(query, schemaAndName(table));
     QVector<QVariantList> rows;
     for (; !info->AfterLastRow(); info->MoveToNextRow()) {
         const auto match = size.match(info->ColumnAt(2).StringValue());
@@ -93,4 +111,37 @@ qint64 MySQLCommunityServer::LastInsertedRowID() {
     // The session's LAST_INSERT_ID() outlives the COMMIT that follows an insert; the
     // client library's own counter is reset by every statement.
     return SelectSQL(QStringLiteral("SELECT LAST_INSERT_ID()"))->ColumnAt(0).IntegerValue();
+}
+
+bool MySQLCommunityServer::insertReturns() {
+    MYSQL* connection = handle();
+    return mariadb_connection(connection) && mysql_get_server_version(connection) >= 100500;
+}
+
+std::optional<QVariantList> MySQLCommunityServer::AddRowReturning(const QString& table, DatabaseRow& row,
+                                                                  const QStringList& keyColumns) {
+    if (insertReturns()) return Database::AddRowReturning(table, row, keyColumns);
+    AddRow(table, row);
+    if (keyColumns.isEmpty()) return std::nullopt;
+    // The client's count of this insert alone: no trigger, later statement or other session changes it.
+    const my_ulonglong drawn = mysql_insert_id(handle());
+    const QString counted = drawn != 0 ? autoIncrementColumn(table) : QString();
+    QVariantList key;
+    for (const QString& column : keyColumns) {
+        const int given = row.IndexOfColumn(column);
+        if (column.compare(counted, Qt::CaseInsensitive) == 0)
+            key << QVariant(qint64(drawn));
+        else if (given >= 0 && !row.isNull(given))
+            key << row.value(given);
+        else
+            return std::nullopt;
+    }
+    return key;
+}
+
+QString MySQLCommunityServer::autoIncrementColumn(const QString& table) {
+    auto found = SelectSQL(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                          "COALESCE(?, DATABASE()) AND TABLE_NAME = ? AND EXTRA LIKE '%auto_increment%'"),
+                           schemaAndName(table));
+    return found->AfterLastRow() ? QString() : found->ColumnAt(0).StringValue();
 }

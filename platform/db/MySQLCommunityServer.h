@@ -27,11 +27,25 @@ public:
 
     // The AUTO_INCREMENT key given by the last INSERT on this connection.
     qint64 LastInsertedRowID();
-    qint64 LastInsertedKey() override { return LastInsertedRowID(); }
+    // MariaDB from 10.5 on reads the key by the insert itself. Another server tells a key only
+    // when each of its columns was given by the row or is the column that the insert's
+    // AUTO_INCREMENT value went to.
+    std::optional<QVariantList> AddRowReturning(const QString& table, DatabaseRow& row,
+                                                const QStringList& keyColumns) override;
     std::optional<BindCodes> StatementBindCodes() const override;
     // The open connection, opened now when it is not yet.
     MYSQL* handle();
 
+protected:
+    // Whether the server takes INSERT ... RETURNING.
+    virtual bool insertReturns();
+    // Without a cursor: the server keeps one for a SELECT alone.
+    std::unique_ptr<RowSet> SelectWritten(const QString& sql, const QVariantList& values) override;
+
 private:
+    std::unique_ptr<RowSet> select(const QString& sql, const QVariantList& values, bool cursor);
+    // The table's AUTO_INCREMENT column, or an empty text.
+    QString autoIncrementColumn(const QString& table);
+
     MySQLConnection connection_;
 };

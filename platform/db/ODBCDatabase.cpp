@@ -123,6 +123,11 @@ QString ODBCDatabase::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
+std::optional<QVariantList> ODBCDatabase::AddRowReturning(const QString& table, DatabaseRow& row, const QStringList&) {
+    AddRow(table, row);
+    return std::nullopt;
+}
+
 std::optional<Database::BindCodes> ODBCDatabase::StatementBindCodes() const {
     using Statement = ODBCPreparedStatement;
     return BindCodes{Statement::ODBC_TEXT_BIND,  Statement::ODBC_SMALLINT_BIND, Statement::ODBC_INTEGER_BIND,

@@ -38,7 +38,9 @@ public:
     // Quoted with the driver's identifier quote once connected, the SQL standard's '"' before.
     QString QuoteIdentifier(const QString& name) const override;
 
-    // The driver tells no key of an inserted row: LastInsertedKey stays 0.
+    // The driver tells no key of an inserted row: the row is added, and its key is not known.
+    std::optional<QVariantList> AddRowReturning(const QString& table, DatabaseRow& row,
+                                                const QStringList& keyColumns) override;
     std::optional<BindCodes> StatementBindCodes() const override;
 
     // The open connection (an SQLHDBC), opened now when it is not yet.

@@ -31,9 +31,9 @@ public:
     // "schema.table" quotes each part.
     QString QuoteIdentifier(const QString& name) const override;
 
-    // The value most recently given by a sequence in this session (the key of the last serial insert).
+    // The value most recently given by a sequence in this session, whatever drew it (a trigger too):
+    // a new row's key is read by its insert instead (AddRowReturning).
     qint64 LastValue();
-    qint64 LastInsertedKey() override { return LastValue(); }
     // Every value travels as text, numbers included.
     std::optional<BindCodes> StatementBindCodes() const override;
     bool HasSchemaSearchPath() const override { return true; }

@@ -8,10 +8,11 @@
 // back to its table; the database implements it.
 class RowSaving {
 public:
-    // The table's single primary-key column, or an empty text when it has none.
-    virtual QString PrimaryKeyOf(const QString& table) = 0;
+    // The columns of the table's primary key, in the table's order; none when it has no key.
+    virtual QStringList PrimaryKeyOf(const QString& table) = 0;
+    // Writes the values into the columns of the row whose key columns hold the key's values.
     virtual void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
-                           const QString& keyColumn, const QVariant& key) = 0;
+                           const QStringList& keyColumns, const QVariantList& key) = 0;
 
 protected:
     ~RowSaving() = default;

@@ -48,12 +48,18 @@ void RowSet::SaveRow() {
                 throw DatabaseException(0, QStringLiteral("This row set cannot be saved: it is not the rows of one table."));
             table = from;
         }
-        const QString key = database_->PrimaryKeyOf(table);
-        const int keyIndex = IndexOfColumn(key);
-        if (key.isEmpty() || keyIndex < 0)
+        // The row is named by every column of its table's key, each as stored.
+        const QStringList keyColumns = database_->PrimaryKeyOf(table);
+        QVariantList key;
+        for (const QString& column : keyColumns) {
+            const int index = IndexOfColumn(column);
+            if (index < 0) break;
+            key << storedValue(index);
+        }
+        if (keyColumns.isEmpty() || key.size() < keyColumns.size())
             throw DatabaseException(0, QStringLiteral("This row set cannot be saved: its table's primary key was not selected."));
         const Edits edits = PendingEdits();
-        database_->UpdateRow(table, edits.columns, edits.values, key, storedValue(keyIndex));
+        database_->UpdateRow(table, edits.columns, edits.values, keyColumns, key);
     }
     editing_ = false;
 }

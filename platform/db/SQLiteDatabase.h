@@ -40,7 +40,8 @@ public:
     bool InTransaction() override;
 
     qint64 LastRowID();
-    qint64 LastInsertedKey() override { return LastRowID(); }
+    // A key column other than the one integer key may hold NULL, which IS finds, as it finds any other value.
+    QString KeyEquals() const override { return QStringLiteral("IS"); }
     std::optional<BindCodes> StatementBindCodes() const override;
     // SQLite's LIKE escapes only with the character a statement names.
     bool LikeEscapesByDefault() const override { return false; }

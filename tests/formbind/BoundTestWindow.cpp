@@ -62,6 +62,15 @@ bool BoundTestWindow::waitForOpening() {
 
 void BoundTestWindow::press(const QString& action) { editing->Event_Pressed(editing->ButtonIndex(action)); }
 
+void BoundTestWindow::fillNewReading(const QString& comment) {
+    dtpDate->setSelectedDate(QDateTime(QDate(2026, 2, 1), QTime(9, 10, 11)));
+    numAmount->setText("12.5");
+    cmbMeasureType->setText("Steps");
+    cmbActivity->setText("Walking");
+    cmbIntensity->setText("Low");
+    txtComments->setText(comment);
+}
+
 bool BoundTestWindow::segmentEnabled(const QString& action) const {
     return editing->SegmentEnabled(editing->ButtonIndex(action));
 }

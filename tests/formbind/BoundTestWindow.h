@@ -24,6 +24,8 @@ public:
     bool waitForOpening();
     // Presses the editing button's segment for "Delete", "New", "Undo" or "Edit".
     void press(const QString& action);
+    // Fills the form with a reading of 1 February 2026, 09:10:11: 12.5 Steps of Walking, Low.
+    void fillNewReading(const QString& comment = "Evening walk");
     bool segmentEnabled(const QString& action) const;
     QString editCaption() const;
     // The list rows' cells, one text per row ("datetime | amount | measuretype").

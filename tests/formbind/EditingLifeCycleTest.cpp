@@ -23,14 +23,6 @@ class EditingLifeCycleTest : public ::testing::TestWithParam<TrackingDatabase::K
 protected:
     void SetUp() override { ASSERT_TRUE(window.waitForOpening()); }
 
-    void fillNewReading(const QString& comment = "Evening walk") {
-        window.dtpDate->setSelectedDate(QDateTime(QDate(2026, 2, 1), QTime(9, 10, 11)));
-        window.numAmount->setText("12.5");
-        window.cmbMeasureType->setText("Steps");
-        window.cmbActivity->setText("Walking");
-        window.cmbIntensity->setText("Low");
-        window.txtComments->setText(comment);
-    }
     bool formEditable() const { return window.cmbMeasureType->isEnabled() && !window.numAmount->isReadOnly(); }
     TableConnection& connection() { return *window.connection; }
 
@@ -50,7 +42,7 @@ TEST_P(EditingLifeCycleTest, ANewReadingIsStoredExactlyAsTyped) {
     EXPECT_TRUE(window.segmentEnabled("Undo"));
     EXPECT_TRUE(window.segmentEnabled("Edit"));
 
-    fillNewReading();
+    window.fillNewReading();
     window.press("Edit");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
     ASSERT_EQ(db.storedCount(), 4);
@@ -77,7 +69,7 @@ TEST_P(EditingLifeCycleTest, ANewReadingIsStoredExactlyAsTyped) {
 
 TEST_P(EditingLifeCycleTest, AMissingMandatoryValueRefusesTheSaveWithOneBeep) {
     window.press("New");
-    fillNewReading();
+    window.fillNewReading();
     window.numAmount->clear();
     ui->beeps = 0;
     window.press("Edit");
@@ -133,7 +125,7 @@ TEST_P(EditingLifeCycleTest, UndoDiscardsAnEditAndANewRow) {
     EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
 
     window.press("New");
-    fillNewReading();
+    window.fillNewReading();
     window.press("Undo");
     EXPECT_EQ(window.txtComments->text(), "");
     EXPECT_EQ(window.list->SelectedRowIndex(), -1);
@@ -184,7 +176,7 @@ TEST_P(EditingLifeCycleTest, SelectingAnotherRowAsksDuringANewRowButNotDuringAnU
     EXPECT_EQ(ui->questions.size(), 1);  // a pending new row always counts as a change
     EXPECT_EQ(window.list->SelectedRowIndex(), 2);
     EXPECT_TRUE(connection().IsNewRowPending());
-    fillNewReading();
+    window.fillNewReading();
     window.press("Edit");
     EXPECT_EQ(db.storedCount(), 4);
 }
@@ -233,7 +225,7 @@ TEST_P(EditingLifeCycleTest, NewDuringAnEditEndsTheEditAndTheNewReadingSaves) {
     window.press("New");
     EXPECT_EQ(ui->questions.size(), 1);
     EXPECT_FALSE(connection().IsTransactionActive());
-    fillNewReading();
+    window.fillNewReading();
     window.press("Edit");
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
     EXPECT_EQ(db.storedCount(), 4);
@@ -243,7 +235,7 @@ TEST_P(EditingLifeCycleTest, NewDuringAnEditEndsTheEditAndTheNewReadingSaves) {
 TEST_P(EditingLifeCycleTest, AFailedInsertKeepsWhatWasTypedAndTheNextDoneWorks) {
     window.database()->ExecuteSQL("CREATE UNIQUE INDEX tracking_comment ON tracking (comment)");
     window.press("New");
-    fillNewReading("Pool");  // a comment the index already holds
+    window.fillNewReading("Pool");  // a comment the index already holds
     window.press("Edit");
     ASSERT_EQ(ui->messages.size(), 1);
     EXPECT_TRUE(ui->messages.first().startsWith("Error: ")) << ui->messages.first().toStdString();
@@ -330,7 +322,7 @@ TEST_P(EditingLifeCycleTest, AVetoedNewReadingStaysEditableUntilItIsStoredOrUndo
     bool veto = true;
     connection().SavingRow = [&](RowSet*) { return !veto; };
     window.press("New");
-    fillNewReading();
+    window.fillNewReading();
     window.press("Edit");
     EXPECT_EQ(db.storedCount(), 3);
     EXPECT_TRUE(connection().IsEditingRow());
@@ -347,7 +339,7 @@ TEST_P(EditingLifeCycleTest, AVetoedNewReadingStaysEditableUntilItIsStoredOrUndo
 
     veto = true;
     window.press("New");
-    fillNewReading("Vetoed, then undone");
+    window.fillNewReading("Vetoed, then undone");
     window.press("Edit");
     window.press("Undo");
     EXPECT_FALSE(connection().IsNewRowPending());
@@ -368,7 +360,7 @@ TEST_P(EditingLifeCycleTest, AfterAFailedSaveEveryButtonShowsTheEditingState) {
         EXPECT_EQ(window.editCaption(), "Done");
     };
     window.press("New");
-    fillNewReading("Pool");  // a comment the index already holds
+    window.fillNewReading("Pool");  // a comment the index already holds
     window.press("Edit");
     expectEditingButtons("a new reading");
     window.press("Undo");

@@ -34,7 +34,7 @@ TEST(ListRowPackerTest, AmountsOfEveryStoredKindAndKeysIncludingZeroAndNull) {
         db.ExecuteSQL("INSERT INTO Readings VALUES (?, ?, ?)", {row.key, row.amount, QString(row.kind)});
 
     std::unique_ptr<RowSet> read = db.SelectSQL("SELECT * FROM Readings");
-    const FormBind::ListLayout layout{{{"Amount"}, {"Kind"}}, " ", "K"};
+    const FormBind::ListLayout layout{{{"Amount"}, {"Kind"}}, " ", {"K"}};
     FormBind::ListRowPacker packer(layout);
     packer.begin(*read);
     PackedRows packed(packer.columnCount());
@@ -52,6 +52,31 @@ TEST(ListRowPackerTest, AmountsOfEveryStoredKindAndKeysIncludingZeroAndNull) {
         EXPECT_EQ(model.rowTag(i), rows[i].tag);
         EXPECT_EQ(keys[size_t(i)], rows[i].tag.isValid() ? std::optional(rows[i].tag.toLongLong()) : std::nullopt);
     }
+}
+
+// A key of two columns tags each row with both values, so that rows sharing one of them stay apart.
+TEST(ListRowPackerTest, AKeyOfTwoColumnsTagsARowWithBoth) {
+    QTemporaryDir folder;
+    SQLiteDatabase db(emptyDatabaseFile(folder, "list.sqlite"));
+    db.ExecuteSQL("CREATE TABLE Readings (K INTEGER, Taken TEXT, Kind TEXT, PRIMARY KEY (K, Taken))");
+    db.ExecuteSQL("INSERT INTO Readings VALUES (1, '2026-01-05', 'Steps'), (1, '2026-01-06', 'Laps'), "
+                  "(2, '2026-01-05', 'Laps')");
+    std::unique_ptr<RowSet> read = db.SelectSQL("SELECT * FROM Readings ORDER BY K, Taken");
+    FormBind::ListRowPacker packer(FormBind::ListLayout{{{"Kind"}}, " ", {"K", "Taken"}});
+    packer.begin(*read);
+    PackedRows packed(packer.columnCount());
+    for (; !read->AfterLastRow(); read->MoveToNextRow()) EXPECT_EQ(packer.packRow(packed), std::nullopt);
+    CompactTableModel model;
+    model.setColumnCount(1);
+    model.appendRows(std::move(packed));
+
+    const QVariantList tags[] = {{1, "2026-01-05"}, {1, "2026-01-06"}, {2, "2026-01-05"}};
+    for (int row = 0; row < int(std::size(tags)); ++row) {
+        EXPECT_EQ(model.rowTag(row), QVariant(tags[row]));
+        EXPECT_EQ(model.rowOfTag(tags[row]), row);
+    }
+    EXPECT_EQ(model.rowOfTag(QVariantList{2, "2026-01-06"}), -1);
+    EXPECT_EQ(model.rowOfTag(1), -1);
 }
 
 // A row's tag comes back as it was given, whether packed apart or added to the model:

@@ -74,7 +74,7 @@ protected:
     // Packs rows as the connection has its list's rows packed.
     std::unique_ptr<RowPacker> listPacker() {
         FormBind::ListLayout layout = window.list->layout();
-        layout.keyColumn = window.connection->PrimaryKeyColumn();
+        layout.keyColumns = window.connection->PrimaryKeyColumns();
         return std::make_unique<FormBind::ListRowPacker>(layout);
     }
 

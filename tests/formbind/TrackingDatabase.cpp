@@ -42,26 +42,35 @@ const QList<TrackingDatabase::Reading>& TrackingDatabase::sampleReadings() {
     return readings;
 }
 
-TrackingDatabase::TrackingDatabase(Kind kind, const QList<Reading>& readings, const QString& table)
+TrackingDatabase::TrackingDatabase(Kind kind, const QList<Reading>& readings, const QString& table,
+                                   const Shape& shape)
     : kind(kind), table(table) {
     if (kind == SQLite) {
         file = emptyDatabaseFile(folder, "tracking.sqlite");
     }
     database = connect(kind, file);
-    const char* key = kind == SQLite ? "INTEGER PRIMARY KEY" : kind == PostgreSQL ? "SERIAL PRIMARY KEY"
-                                                                                   : "INT AUTO_INCREMENT PRIMARY KEY";
+    const char* counted = kind == SQLite       ? "INTEGER PRIMARY KEY"
+                          : kind == PostgreSQL ? "SERIAL PRIMARY KEY"
+                                               : "INT AUTO_INCREMENT PRIMARY KEY";
     const char* real = kind == SQLite ? "REAL" : "DOUBLE PRECISION";
     database->ExecuteSQL("DROP TABLE IF EXISTS " + table);
-    database->ExecuteSQL(QStringLiteral("CREATE TABLE %3 (id %1, datetime TEXT, amount %2, measuretype TEXT, "
-                                        "activity TEXT, intensity TEXT, comment TEXT)")
-                             .arg(key, real, table));
+    database->ExecuteSQL(QStringLiteral("CREATE TABLE %3 (id %1, datetime %4, amount %2, measuretype TEXT, "
+                                        "activity TEXT, intensity TEXT, comment TEXT%5)")
+                             .arg(shape.id.isEmpty() ? QString(counted) : shape.id, real, table,
+                                  shape.dateTime.isEmpty() ? QStringLiteral("TEXT") : shape.dateTime,
+                                  shape.key.isEmpty() ? QString() : ", " + shape.key));
     for (const Reading& r : readings) {
-        database->ExecuteSQL(QStringLiteral("INSERT INTO %1 (datetime, amount, measuretype, activity, intensity, "
-                                            "comment) VALUES (%2, %3, %4, %5, %6, %7)")
-                                 .arg(table, database->Placeholder(1), database->Placeholder(2),
-                                      database->Placeholder(3), database->Placeholder(4), database->Placeholder(5),
-                                      database->Placeholder(6)),
-                             {r.dateTime, r.amount, r.measureType, r.activity, r.intensity, r.comment});
+        QStringList columns{"datetime", "amount", "measuretype", "activity", "intensity", "comment"};
+        QVariantList values{r.dateTime, r.amount, r.measureType, r.activity, r.intensity, r.comment};
+        if (r.id.isValid()) {
+            columns << "id";
+            values << r.id;
+        }
+        QStringList marks;
+        for (int i = 1; i <= values.size(); ++i) marks << database->Placeholder(i);
+        database->ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(table, columns.join(", "), marks.join(", ")),
+                             values);
     }
 }
 

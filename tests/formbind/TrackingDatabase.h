@@ -20,10 +20,19 @@ struct TrackingDatabase {
         QString activity;
         QString intensity;
         QString comment;
+        QVariant id = {};  // given to the insert when set
     };
 
-    // Creates the table `table` holding `readings`, keys 1, 2, 3… in order.
-    TrackingDatabase(Kind kind, const QList<Reading>& readings, const QString& table = "tracking");
+    // How the table names its rows; by default its key is an id that the engine counts up.
+    struct Shape {
+        QString id;        // the id column's type and constraints; empty: the engine's counted integer key
+        QString dateTime;  // the datetime column's type; empty: TEXT
+        QString key;       // a key of the table after its columns, such as "PRIMARY KEY (id, datetime)"
+    };
+
+    // Creates the table `table` holding `readings`, keys 1, 2, 3… in order unless they give their ids.
+    TrackingDatabase(Kind kind, const QList<Reading>& readings, const QString& table = "tracking",
+                     const Shape& shape = {});
 
     // A second, independent connection to the same database.
     std::shared_ptr<Database> secondConnection() const;

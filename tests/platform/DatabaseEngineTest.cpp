@@ -162,6 +162,30 @@ TEST_P(DatabaseEngineTest, AddRowStoresTheNamedColumnsAndTellsTheNewKey) {
     EXPECT_EQ(lastKey(), 4);
 }
 
+// The key comes from the insert itself, inside the transaction that stores it: every column of it.
+TEST_P(DatabaseEngineTest, AddRowReturningGivesTheKeyItsInsertStored) {
+    db->ExecuteSQL("CREATE TABLE pairs (a INTEGER NOT NULL, b VARCHAR(10) NOT NULL, note TEXT, PRIMARY KEY (a, b))");
+    db->BeginTransaction();
+    DatabaseRow reading;
+    reading.Column("kind").setValue("Swim");
+    EXPECT_EQ(db->AddRowReturning("readings", reading, {"id"}), QVariantList{3});
+    DatabaseRow pair;
+    pair.Column("b").setValue("x");
+    pair.Column("a").setValue(7);
+    pair.Column("note").setValue("first");
+    EXPECT_EQ(db->AddRowReturning("pairs", pair, {"a", "b"}), (QVariantList{7, "x"}));
+    // A table without a key: the row is added, and there is no key to give.
+    DatabaseRow keyless;
+    keyless.Column("kind").setValue("Row");
+    EXPECT_EQ(db->AddRowReturning("readings", keyless, {}), std::nullopt);
+    db->CommitTransaction();
+
+    auto other = connect();
+    EXPECT_EQ(other->SelectSQL("SELECT kind FROM readings WHERE id = 3")->ColumnAt(0).StringValue(), "Swim");
+    EXPECT_EQ(other->SelectSQL("SELECT note FROM pairs WHERE a = 7")->ColumnAt(0).StringValue(), "first");
+    EXPECT_EQ(count(*other), 4);
+}
+
 TEST_P(DatabaseEngineTest, AnEditedRowIsSavedWhileTheCursorMovesOn) {
     // The program's order: edit mode, transaction, save, commit, read the row again.
     auto rows = db->SelectSQL("SELECT * FROM readings ORDER BY id");
@@ -185,6 +209,26 @@ TEST_P(DatabaseEngineTest, AnEditedRowIsSavedWhileTheCursorMovesOn) {
     EXPECT_TRUE(saved->Column("amount").IsNull());
     saved->MoveToNextRow();
     EXPECT_EQ(saved->Column("kind").StringValue(), "Laps");
+}
+
+// A row is named by every column of its key: rows sharing the first are not touched.
+TEST_P(DatabaseEngineTest, ARowOfAKeyOfTwoColumnsIsSavedToItAlone) {
+    db->ExecuteSQL("CREATE TABLE pairs (a INTEGER NOT NULL, b VARCHAR(10) NOT NULL, note TEXT, PRIMARY KEY (a, b))");
+    db->ExecuteSQL("INSERT INTO pairs VALUES (1, 'x', 'first'), (1, 'y', 'second')");
+    auto rows = db->SelectSQL("SELECT * FROM pairs WHERE b = 'y'");
+    rows->EditRow();
+    rows->Column("note").setValue("changed");
+    rows->SaveRow();
+    auto saved = connect()->SelectSQL("SELECT note FROM pairs ORDER BY b");
+    EXPECT_EQ(saved->ColumnAt(0).StringValue(), "first");
+    saved->MoveToNextRow();
+    EXPECT_EQ(saved->ColumnAt(0).StringValue(), "changed");
+
+    // Without every column of the key there is no row to name.
+    auto partly = db->SelectSQL("SELECT a, note FROM pairs WHERE b = 'x'");
+    partly->EditRow();
+    partly->Column("note").setValue("not saved");
+    EXPECT_THROW(partly->SaveRow(), DatabaseException);
 }
 
 TEST_P(DatabaseEngineTest, OnlyTheRowsOfOneTableWithItsKeyCanBeSaved) {
@@ -226,25 +270,24 @@ TEST_P(DatabaseEngineTest, TableColumnsDescribesEachColumn) {
     EXPECT_TRUE(db->TableColumns("absent")->AfterLastRow());
 }
 
-TEST_P(DatabaseEngineTest, OnlyASingleColumnPrimaryKeyIsTheKey) {
+TEST_P(DatabaseEngineTest, ThePrimaryKeyIsEveryColumnOfIt) {
     struct Case {
         const char* table;
         const char* create;
-        const char* key;
         QStringList primaries;
     };
     const Case cases[] = {
-        {"readings", nullptr, "id", {"id"}},
-        {"pairs", "CREATE TABLE pairs (a INTEGER NOT NULL, b INTEGER NOT NULL, PRIMARY KEY (a, b))", "", {"a", "b"}},
-        {"loose", "CREATE TABLE loose (a TEXT)", "", {}},
+        {"readings", nullptr, {"id"}},
+        {"pairs", "CREATE TABLE pairs (a INTEGER NOT NULL, b INTEGER NOT NULL, PRIMARY KEY (a, b))", {"a", "b"}},
+        {"loose", "CREATE TABLE loose (a TEXT)", {}},
         // MariaDB calls such a column PRI in COLUMN_KEY; it is no primary key.
-        {"uniq", "CREATE TABLE uniq (code VARCHAR(10) NOT NULL UNIQUE, note TEXT)", "", {}},
-        {"absent", nullptr, "", {}},
+        {"uniq", "CREATE TABLE uniq (code VARCHAR(10) NOT NULL UNIQUE, note TEXT)", {}},
+        {"absent", nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         if (c.create) db->ExecuteSQL(c.create);
-        EXPECT_EQ(db->PrimaryKeyOf(c.table), c.key);
+        EXPECT_EQ(db->PrimaryKeyOf(c.table), c.primaries);
         QStringList primaries;
         for (auto columns = db->TableColumns(c.table); !columns->AfterLastRow(); columns->MoveToNextRow())
             if (columns->Column("IsPrimary").Value().toBool())
@@ -265,7 +308,7 @@ TEST_P(DatabaseEngineTest, NamesThatNeedQuotingWorkForAddAndSave) {
     DatabaseRow row;
     row.Column(column).setValue("first");
     db->AddRow(table, row);
-    EXPECT_EQ(db->PrimaryKeyOf(table), "id");
+    EXPECT_EQ(db->PrimaryKeyOf(table), QStringList{"id"});
 
     auto rows = db->SelectSQL("SELECT * FROM " + db->QuoteIdentifier(table));
     rows->EditRow();

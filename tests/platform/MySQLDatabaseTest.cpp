@@ -1,4 +1,5 @@
 #include "platform/db/ColumnTypes.h"
+#include "platform/db/DatabaseRow.h"
 #include "platform/db/MySQLPreparedStatement.h"
 #include "platform/Exceptions.h"
 #include "tests/platform/MetadataChecks.h"
@@ -151,6 +152,48 @@ TEST_F(MySQLDatabaseTest, ARowSetOutlivesTheCloseOfItsDatabase) {
     EXPECT_EQ(last, 100);
     // The database connects again on its next use.
     EXPECT_EQ(db->SelectSQL("SELECT COUNT(*) FROM many")->ColumnAt(0).IntegerValue(), 100);
+}
+
+// A server that takes no INSERT ... RETURNING (MySQL, MariaDB before 10.5) tells a new row's key
+// only when it knows it: each key column given by the row, or the one that the insert's
+// AUTO_INCREMENT value went to; never an AUTO_INCREMENT value of another column.
+TEST_F(MySQLDatabaseTest, AServerWithoutInsertReturningTellsOnlyAKeyItKnows) {
+    class WithoutReturning : public MySQLCommunityServer {
+        bool insertReturns() override { return false; }
+    } server;
+    TestServers::configure(server, TestServers::settings("MYSQL"));
+    server.ExecuteSQL("DROP TABLE IF EXISTS counted, pairs, coded, drawn");
+    server.ExecuteSQL("CREATE TABLE counted (id INT AUTO_INCREMENT PRIMARY KEY, kind TEXT)");
+    server.ExecuteSQL("INSERT INTO counted (kind) VALUES ('first'), ('second')");
+    server.ExecuteSQL("CREATE TABLE pairs (a INT NOT NULL, b VARCHAR(10) NOT NULL, PRIMARY KEY (a, b))");
+    server.ExecuteSQL("CREATE TABLE coded (code VARCHAR(10) PRIMARY KEY DEFAULT 'x', n INT AUTO_INCREMENT UNIQUE, kind TEXT)");
+    server.ExecuteSQL("CREATE OR REPLACE SEQUENCE drawn_key START WITH 50");
+    server.ExecuteSQL("CREATE TABLE drawn (id INT PRIMARY KEY DEFAULT (NEXT VALUE FOR drawn_key), kind TEXT)");
+    const struct {
+        const char* table;
+        QVariantList given;  // kind, or a and b
+        QStringList key;
+        std::optional<QVariantList> told;
+    } cases[] = {
+        {"counted", {"third"}, {"id"}, QVariantList{3}},
+        {"pairs", {7, "x"}, {"a", "b"}, QVariantList{7, "x"}},
+        {"coded", {"fifth"}, {"code"}, std::nullopt},
+        {"drawn", {"fourth"}, {"id"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        DatabaseRow row;
+        if (c.given.size() == 1) row.Column("kind").setValue(c.given[0]);
+        if (c.given.size() == 2) {
+            row.Column("a").setValue(c.given[0]);
+            row.Column("b").setValue(c.given[1]);
+        }
+        EXPECT_EQ(server.AddRowReturning(c.table, row, c.key), c.told);
+        EXPECT_EQ(server.SelectSQL(QString("SELECT COUNT(*) FROM ") + c.table)->ColumnAt(0).IntegerValue(),
+                  c.table == QString("counted") ? 3 : 1);
+    }
+    server.ExecuteSQL("DROP TABLE counted, pairs, coded, drawn");
+    server.ExecuteSQL("DROP SEQUENCE drawn_key");
 }
 
 }  // namespace

@@ -104,8 +104,8 @@ TEST_F(ODBCDatabaseTest, TableColumnsComesFromTheCatalogAndAgreesWithRowSets) {
     ExpectTableColumns(*db, "log_entry",
                        {{"a", ColumnTypes::Integer, true, true, 0}, {"b", ColumnTypes::Text, false, false, 3}});
     EXPECT_TRUE(db->TableColumns("absent")->AfterLastRow());
-    EXPECT_EQ(db->PrimaryKeyOf("READINGS"), "id");
-    EXPECT_EQ(db->PrimaryKeyOf("logXentry"), "");
+    EXPECT_EQ(db->PrimaryKeyOf("READINGS"), QStringList{"id"});
+    EXPECT_EQ(db->PrimaryKeyOf("logXentry"), QStringList());
 
     ExpectResultTypesAgreeWithTableColumns(*db, "readings");
 }

@@ -42,8 +42,8 @@ TEST_F(PostgreSQLDatabaseTest, ASchemaPrefixNamesTheTableAndTheSearchPathFindsIt
     db->ExecuteSQL("CREATE SCHEMA fitness");
     db->ExecuteSQL("CREATE TABLE fitness.tracking (id SERIAL PRIMARY KEY, activity TEXT)");
     db->ExecuteSQL("CREATE TABLE public.tracking (code TEXT)");  // same name, no key
-    EXPECT_EQ(db->PrimaryKeyOf("fitness.tracking"), "id");
-    EXPECT_EQ(db->PrimaryKeyOf("tracking"), "");
+    EXPECT_EQ(db->PrimaryKeyOf("fitness.tracking"), QStringList{"id"});
+    EXPECT_EQ(db->PrimaryKeyOf("tracking"), QStringList());
 
     DatabaseRow row;
     row.Column("activity").setValue("Run");
@@ -51,7 +51,7 @@ TEST_F(PostgreSQLDatabaseTest, ASchemaPrefixNamesTheTableAndTheSearchPathFindsIt
     EXPECT_EQ(db->LastValue(), 1);
 
     db->ExecuteSQL("SET search_path TO fitness;");
-    EXPECT_EQ(db->PrimaryKeyOf("tracking"), "id");
+    EXPECT_EQ(db->PrimaryKeyOf("tracking"), QStringList{"id"});
     auto rows = db->SelectSQL("SELECT * FROM tracking WHERE id = $1", {1});
     rows->EditRow();
     rows->Column("activity").setValue("Swim");

@@ -265,16 +265,16 @@ TEST_F(SQLiteDatabaseTest, TableColumnsDescribesEachColumn) {
         columns->MoveToNextRow();
     }
     EXPECT_TRUE(columns->AfterLastRow());
-    EXPECT_EQ(db->PrimaryKeyOf("Readings"), "ID");
-    EXPECT_EQ(db->PrimaryKeyOf("main.Readings"), "ID");
+    EXPECT_EQ(db->PrimaryKeyOf("Readings"), QStringList{"ID"});
+    EXPECT_EQ(db->PrimaryKeyOf("main.Readings"), QStringList{"ID"});
     EXPECT_TRUE(db->TableColumns("Absent")->AfterLastRow());
 }
 
-TEST_F(SQLiteDatabaseTest, ACompositeOrMissingKeyIsNoSingleKey) {
+TEST_F(SQLiteDatabaseTest, ACompositeKeyHasEveryColumnAndATableWithoutOneNone) {
     db->ExecuteSQL("CREATE TABLE Pairs (A INTEGER, B INTEGER, PRIMARY KEY (A, B))");
     db->ExecuteSQL("CREATE TABLE Loose (A TEXT)");
-    EXPECT_EQ(db->PrimaryKeyOf("Pairs"), "");
-    EXPECT_EQ(db->PrimaryKeyOf("Loose"), "");
+    EXPECT_EQ(db->PrimaryKeyOf("Pairs"), (QStringList{"A", "B"}));
+    EXPECT_EQ(db->PrimaryKeyOf("Loose"), QStringList());
 }
 
 TEST_F(SQLiteDatabaseTest, APictureIsStoredAsJpegAndReadBack) {
