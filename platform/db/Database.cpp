@@ -51,10 +51,14 @@ QString Database::insertStatement(const QString& table, DatabaseRow& row, QVaria
         marks << Placeholder(int(values.size()) + 1);
         values << row.value(i);
     }
-    return names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table))
+    return names.isEmpty() ? insertOfDefaults(QuoteIdentifier(table))
                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                  .arg(QuoteIdentifier(table), names.join(QStringLiteral(", ")),
                                       marks.join(QStringLiteral(", ")));
+}
+
+QString Database::insertOfDefaults(const QString& quotedTable) const {
+    return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable);
 }
 
 void Database::AddRow(const QString& table, DatabaseRow& row) {

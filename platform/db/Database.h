@@ -111,6 +111,8 @@ protected:
     static std::unique_ptr<RowSet> tableColumnsResult(QVector<QVariantList> rows, bool withCid);
     // The INSERT that adds the row to the table, its values appended to `values`.
     QString insertStatement(const QString& table, DatabaseRow& row, QVariantList& values) const;
+    // The INSERT of a row that names no column: each column takes its default.
+    virtual QString insertOfDefaults(const QString& quotedTable) const;
     // Runs a statement that writes and returns rows (... RETURNING). Here: as SelectSQL.
     virtual std::unique_ptr<RowSet> SelectWritten(const QString& sql, const QVariantList& values);
 };

@@ -145,3 +145,7 @@ QString MySQLCommunityServer::autoIncrementColumn(const QString& table) {
                            schemaAndName(table));
     return found->AfterLastRow() ? QString() : found->ColumnAt(0).StringValue();
 }
+
+QString MySQLCommunityServer::insertOfDefaults(const QString& quotedTable) const {
+    return QStringLiteral("INSERT INTO %1 () VALUES ()").arg(quotedTable);
+}

@@ -41,6 +41,8 @@ protected:
     virtual bool insertReturns();
     // Without a cursor: the server keeps one for a SELECT alone.
     std::unique_ptr<RowSet> SelectWritten(const QString& sql, const QVariantList& values) override;
+    // MySQL and MariaDB know no DEFAULT VALUES.
+    QString insertOfDefaults(const QString& quotedTable) const override;
 
 private:
     std::unique_ptr<RowSet> select(const QString& sql, const QVariantList& values, bool cursor);

@@ -178,12 +178,16 @@ TEST_P(DatabaseEngineTest, AddRowReturningGivesTheKeyItsInsertStored) {
     DatabaseRow keyless;
     keyless.Column("kind").setValue("Row");
     EXPECT_EQ(db->AddRowReturning("readings", keyless, {}), std::nullopt);
+    // A row that names no column: every column takes its default.
+    DatabaseRow defaults;
+    EXPECT_EQ(db->AddRowReturning("readings", defaults, {"id"}), QVariantList{5});
     db->CommitTransaction();
 
     auto other = connect();
     EXPECT_EQ(other->SelectSQL("SELECT kind FROM readings WHERE id = 3")->ColumnAt(0).StringValue(), "Swim");
     EXPECT_EQ(other->SelectSQL("SELECT note FROM pairs WHERE a = 7")->ColumnAt(0).StringValue(), "first");
-    EXPECT_EQ(count(*other), 4);
+    EXPECT_EQ(other->SelectSQL("SELECT kind FROM readings WHERE id = 5")->ColumnAt(0).StringValue(), "");
+    EXPECT_EQ(count(*other), 5);
 }
 
 TEST_P(DatabaseEngineTest, AnEditedRowIsSavedWhileTheCursorMovesOn) {
