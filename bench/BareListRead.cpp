@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/mman.h>
+
 namespace bench {
 
 namespace {
@@ -22,25 +24,38 @@ namespace {
 constexpr const char* kKeyColumn = "ID";
 constexpr const char* kShownColumns[] = {"DateTime", "Amount", "MeasureType"};
 
-size_t lengthBytes(size_t length) {
-    size_t bytes = 1;
-    while (length >>= 7) ++bytes;
-    return bytes;
+// As much text as a list holds, and as many rows (each has three cells, a byte each at least).
+constexpr size_t kMostTextBytes = size_t(1) << 31;
+constexpr size_t kMostRows = kMostTextBytes / 3;
+// The most bytes a cell's length takes.
+constexpr size_t kMostLengthBytes = 10;
+
+// Address space for `bytes`, whose pages come as they are first written.
+void* reserve(size_t bytes) {
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    return pages;
 }
 
 char* putLength(char* out, size_t length) {
-    for (;;) {
-        const char low = char(length & 0x7f);
+    while (length >= 0x80) {
+        *out++ = char((length & 0x7f) | 0x80);
         length >>= 7;
-        *out++ = length ? char(low | 0x80) : low;
-        if (!length) return out;
     }
+    *out++ = char(length);
+    return out;
 }
 
 struct Cell {
     const char* text;
     size_t size;
 };
+
+char* put(char* out, const Cell& cell) {
+    out = putLength(out, cell.size);
+    std::memcpy(out, cell.text, cell.size);
+    return out + cell.size;
+}
 
 Cell trimmed(const char* text, int size) {
     while (size > 0 && *text == ' ') ++text, --size;
@@ -53,17 +68,20 @@ Cell columnText(sqlite3_stmt* statement, int column) {
                    sqlite3_column_bytes(statement, column));
 }
 
-// A fractional amount's text with 15 significant digits and no trailing zeros, done the
-// cheapest way, as the list does it: a number written with few digits (30.9, 1250) is its
-// shortest exact fixed text, which 15 digits leave as it is; any other is rounded to 15.
+// A fractional amount's text with 15 significant digits and no trailing zeros, as the list
+// shows it: a number's shortest exact fixed text when it has at most 15 significant digits
+// (std::to_chars), else its 15 digits.
 Cell amountText(double number, char (&out)[32]) {
     const double magnitude = std::fabs(number);
     if (magnitude >= 1e-4 && magnitude < 1e15) {
         const auto fixed = std::to_chars(out, out + sizeof out, number, std::chars_format::fixed);
+        const size_t size = size_t(fixed.ptr - out);
+        // Fewer than 16 characters hold fewer than 16 digits; only a longer text needs them counted.
+        if (size <= 15) return {out, size};
         int significant = 0;
         for (const char* digit = out; digit < fixed.ptr; ++digit)
             if ((*digit >= '1' && *digit <= '9') || (*digit == '0' && significant > 0)) ++significant;
-        if (significant <= 15) return {out, size_t(fixed.ptr - out)};
+        if (significant <= 15) return {out, size};
     }
     const auto general = std::to_chars(out, out + sizeof out, number, std::chars_format::general, 15);
     return {out, size_t(general.ptr - out)};
@@ -113,23 +131,13 @@ private:
 
 }  // namespace
 
-char* PackedCells::reserveRow(size_t bytes, qint64 key) {
-    if (blocks.empty() || blocks.back().capacity - blocks.back().size < bytes) {
-        const size_t capacity = std::max(kBlockBytes, bytes);
-        blocks.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
-    }
-    Block& block = blocks.back();
-    places.push_back({quint32(blocks.size() - 1), quint32(block.size), key});
-    char* row = block.bytes.get() + block.size;
-    block.size += bytes;
-    return row;
-}
+PackedCells::PackedCells()
+    : text_(static_cast<char*>(reserve(kMostTextBytes)), Unmap{kMostTextBytes}),
+      places_(static_cast<Row*>(reserve(kMostRows * sizeof(Row))), Unmap{kMostRows * sizeof(Row)}) {}
 
-std::vector<char> PackedCells::joinedText() const {
-    std::vector<char> joined;
-    for (const Block& block : blocks) joined.insert(joined.end(), block.bytes.get(), block.bytes.get() + block.size);
-    return joined;
-}
+void PackedCells::Unmap::operator()(void* pages) const { munmap(pages, bytes); }
+
+std::vector<char> PackedCells::joinedText() const { return std::vector<char>(text_.get(), text_.get() + textSize_); }
 
 PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList& values) {
     QElapsedTimer clock;
@@ -138,35 +146,38 @@ PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList&
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
     bind(db, statement, values);
-    const int key = columnNamed(statement, kKeyColumn);
+    const int keyColumn = columnNamed(statement, kKeyColumn);
     const int when = columnNamed(statement, kShownColumns[0]);
     const int amount = columnNamed(statement, kShownColumns[1]);
     const int type = columnNamed(statement, kShownColumns[2]);
     PackedCells cells;
+    char* const text = cells.text_.get();
+    char* out = text;
+    PackedCells::Row* const places = cells.places_.get();
+    PackedCells::Row* place = places;
+    qint64 textBytes = 0;
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        Cell shown[3];
-        shown[0] = columnText(statement, when);
+        const qint64 key = sqlite3_column_int64(statement, keyColumn);
+        const Cell date = columnText(statement, when);
         char number[32];
-        if (sqlite3_column_type(statement, amount) == SQLITE_FLOAT) {
-            shown[1] = amountText(sqlite3_column_double(statement, amount), number);
-        } else {
-            shown[1] = columnText(statement, amount);
-        }
-        shown[2] = columnText(statement, type);
-        size_t bytes = 0;
-        for (const Cell& cell : shown) bytes += lengthBytes(cell.size) + cell.size;
-        char* out = cells.reserveRow(bytes, sqlite3_column_int64(statement, key));
-        for (const Cell& cell : shown) {
-            out = putLength(out, cell.size);
-            std::memcpy(out, cell.text, cell.size);
-            out += cell.size;
-            cells.textBytes += qint64(cell.size);
-        }
-        if (cells.rows++ == 0) cells.firstRowMs = clock.nsecsElapsed() / 1e6;
+        const Cell shownAmount = sqlite3_column_type(statement, amount) == SQLITE_FLOAT
+                                     ? amountText(sqlite3_column_double(statement, amount), number)
+                                     : columnText(statement, amount);
+        const Cell measure = columnText(statement, type);
+        const size_t bytes = date.size + shownAmount.size + measure.size;
+        if (size_t(out - text) + bytes + 3 * kMostLengthBytes > kMostTextBytes || key != qint32(key))
+            throw std::runtime_error("the rows do not fit the list");
+        *place++ = {quint32(out - text), qint32(key)};
+        out = put(put(put(out, date), shownAmount), measure);
+        textBytes += qint64(bytes);
+        if (place == places + 1) cells.firstRowMs = clock.nsecsElapsed() / 1e6;
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    cells.rows = place - places;
+    cells.textSize_ = size_t(out - text);
+    cells.textBytes = textBytes;
     return cells;
 }
 
@@ -240,7 +251,7 @@ std::vector<char> packedTextOf(const CompactTableModel& model) {
     for (int row = 0; row < model.rowCount(); ++row) {
         for (int column = 0; column < model.columnCount(); ++column) {
             const QByteArray cell = model.cell(row, column).toUtf8();
-            char length[10];
+            char length[kMostLengthBytes];
             text.insert(text.end(), length, putLength(length, size_t(cell.size())));
             text.insert(text.end(), cell.begin(), cell.end());
         }

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QVariantList>
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -13,43 +12,46 @@ struct sqlite3;
 namespace bench {
 
 // The cells of a list, packed as the results list keeps them: per cell its length (varint) and
-// its UTF-8 bytes, in blocks of a fixed size that are never moved nor grown (a row goes into a
-// new block when it does not fit the last one), and beside the text each row's place and key.
-struct PackedCells {
-    static constexpr size_t kBlockBytes = 256 * 1024;  // as the list's reader hands its text over
+// its UTF-8 bytes, one row after another in one buffer reserved once for as much text as a list
+// holds (its pages come as they are written, and it never moves), and beside it each row's place
+// and key, eight bytes a row, in a second buffer reserved the same way.
+class PackedCells {
+public:
+    PackedCells();
 
     qint64 rows = 0;
-    qint64 textBytes = 0;  // the cells' texts alone
-    struct Block {
-        std::unique_ptr<char[]> bytes;
-        size_t size = 0;
-        size_t capacity = 0;
-    };
-    std::vector<Block> blocks;
-    // What any list keeps to show and find a row.
-    struct Row {
-        quint32 block;
-        quint32 offset;
-        qint64 key;
-    };
-    std::deque<Row> places;
+    qint64 textBytes = 0;    // the cells' texts alone
     double firstRowMs = -1;  // from the call until the first row was packed (none: -1)
 
-    // Room for a row of `bytes` at the end of the last block, a new block when it has none.
-    char* reserveRow(size_t bytes, qint64 key);
     // Every row's cells one after the other, to compare the work of two sides.
     std::vector<char> joinedText() const;
+
+private:
+    friend PackedCells bareListRead(sqlite3*, const QByteArray&, const QVariantList&);
+    // What any list keeps to show and find a row.
+    struct Row {
+        quint32 place;
+        qint32 key;
+    };
+    // Gives the pages of a buffer back.
+    struct Unmap {
+        size_t bytes;
+        void operator()(void* pages) const;
+    };
+    std::unique_ptr<char[], Unmap> text_;
+    size_t textSize_ = 0;
+    std::unique_ptr<Row[], Unmap> places_;
 };
 
-// The work the results list does to show a statement's rows, done bare: steps
-// the statement with its values bound, keeps each row's key and where its text
-// starts, and copies the UTF-8 bytes of the date, amount and measurement type, trimmed of blanks, into
-// the blocks. An amount stored as a fractional number becomes the text the list
-// shows for it (15 significant digits, no trailing zeros), written as cheaply as the
-// list writes it; the others are copied as SQLite holds them.
+// The work the results list does to show a statement's rows, done bare: steps the statement
+// with its values bound and, of each row, reads the key and the date, amount and measurement
+// type, writing the three cells, trimmed of blanks, straight into the text and the row's place
+// and key beside it. An amount stored as a fractional number becomes the text the list shows
+// for it (15 significant digits, no trailing zeros) by std::to_chars; the others are copied as
+// SQLite holds them. Keys are those of the benchmark's data, which fit in 32 bits.
 PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList& values = {});
 
-// The same, run as the program's reader runs: on a new thread that starts with a clean
+// The same, run as the program's reader runs: on a thread of its own that starts with a clean
 // processor state (platform/CpuState.h) and opens a read-only connection of its own on `file`.
 // `ms` gets the whole time, thread and connection included.
 PackedCells bareListReadOnThread(const QString& file, const QByteArray& sql, const QVariantList& values,

@@ -8,7 +8,7 @@
 namespace bench {
 
 // The bare list read (bench/BareListRead.h) as a process of its own (bench/SideProcess.h):
-// there it runs as the program's reader runs, on a new thread with a connection of its own,
+// there it runs as the program's reader runs, on a thread of its own with a connection of its own,
 // with nothing of the benchmark's window, list or other runs beside it.
 struct BareListRun {
     double ms = 0;          // the thread and the connection included

@@ -3,7 +3,7 @@
 // saving an edited reading, each until done with the longest pause of the
 // event loop. The fill is set against a bare loop that does the list's work on
 // the same rows and keeps them as the list does (bench/BareListRead.h), run as
-// the program's reader runs (a new thread with a clean processor state and a
+// the program's reader runs (a thread of its own with a clean processor state and a
 // connection of its own): each side runs in a process of its own, in pairs whose
 // order alternates, and the ratio is taken pair by pair (bench/PairedRuns.h).
 // Beside each pair stands the sqlite3 shell writing the same statement's key and

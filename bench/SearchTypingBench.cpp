@@ -4,7 +4,7 @@
 // the event loop over the whole action. The baseline runs the same statement
 // with the same values bare and does the list's work on each row, keeping the
 // rows as the list keeps them (bench/BareListRead.h), as the program's reader
-// runs (a new thread with a clean processor state and a connection of its own),
+// runs (a thread of its own with a clean processor state and a connection of its own),
 // in a process of its own, and must make the same texts the list shows; its
 // first row is the least any list could wait for. The sqlite3 shell writing the
 // same statement's key and shown columns into /dev/null stands beside it; the

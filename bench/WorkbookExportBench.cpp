@@ -26,6 +26,7 @@
 #include <xlsxwriter.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -44,12 +45,13 @@ void ourExport(const QString& dataFile, const QString& target) {
     workbook.save();
 }
 
-// The amount's text as the export writes it: a whole number in digits, else the shortest exact text.
-const char* bareAmount(sqlite3_stmt* row, int column, char* buffer, size_t size) {
+// The amount's text as the export writes it: a whole number in digits, else the shortest exact
+// text (std::to_chars), read with one call.
+const char* bareAmount(sqlite3_stmt* row, int column, char (&buffer)[32]) {
     const double number = sqlite3_column_double(row, column);
-    const sqlite3_int64 whole = sqlite3_column_int64(row, column);
-    const auto end = number == double(whole) ? std::to_chars(buffer, buffer + size - 1, whole)
-                                             : std::to_chars(buffer, buffer + size - 1, number, std::chars_format::fixed);
+    const auto end = number == std::trunc(number) && std::fabs(number) < 9e18
+                         ? std::to_chars(buffer, buffer + sizeof buffer - 1, static_cast<long long>(number))
+                         : std::to_chars(buffer, buffer + sizeof buffer - 1, number, std::chars_format::fixed);
     *end.ptr = '\0';
     return buffer;
 }
@@ -80,13 +82,13 @@ int bareExport(const char* dataFile, const char* target) {
     lxw_format* data = workbook_add_format(workbook);
     format_set_border(data, LXW_BORDER_THIN);
 
-    char amount[64];
+    char amount[32];
     lxw_row_t sheetRow = 1;
     // A clean processor state before the rows, as ours.
     CpuState::clearUpperVectorState();
     for (; sqlite3_step(row) == SQLITE_ROW; ++sheetRow) {
         worksheet_write_string(sheet, sheetRow, 0, reinterpret_cast<const char*>(sqlite3_column_text(row, 1)), data);
-        worksheet_write_string(sheet, sheetRow, 1, bareAmount(row, 2, amount, sizeof amount), data);
+        worksheet_write_string(sheet, sheetRow, 1, bareAmount(row, 2, amount), data);
         for (int column = 3; column <= 6; ++column)
             worksheet_write_string(sheet, sheetRow, lxw_col_t(column - 1),
                                    reinterpret_cast<const char*>(sqlite3_column_text(row, column)), data);

@@ -1,9 +1,10 @@
 #include "platform/BackgroundJob.h"
 
+#include "platform/JobThreads.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <pthread.h>
 #include <stdexcept>
 
 void JobContext::checkCancelled() const {
@@ -31,40 +32,51 @@ BackgroundJob::~BackgroundJob() { stop(); }
 void BackgroundJob::launch(std::function<void(const JobContext&)> work,
                            std::function<void(std::exception_ptr)> finished) {
     if (busy()) throw std::logic_error("A job was started while its last work still ran.");
-    state_ = std::make_unique<JobContext::State>();
+    state_ = std::make_shared<JobContext::State>();
     state_->job = this;
-    work_ = std::move(work);
+    state_->work = std::move(work);
     finished_ = std::move(finished);
-    failure_ = nullptr;
     try {
-        thread_ = std::thread([this] { runWork(); });
+        JobThreads::run([this, state = state_] { runWork(*state); },
+                        // The last touch of the job: once its end is told, the job may go.
+                        [state = state_] {
+                            const std::lock_guard lock(state->endLock);
+                            state->ended = true;
+                            state->endChanged.notify_all();
+                        });
     } catch (...) {
-        work_ = nullptr;
+        state_->work = nullptr;
         finished_ = nullptr;
         throw;
     }
+    running_ = true;
 }
 
-void BackgroundJob::runWork() {
-    // Named, so that a report or a debugger tells the jobs' threads from the others.
-    pthread_setname_np(pthread_self(), "vantrel job");
+void BackgroundJob::runWork(JobContext::State& state) {
     try {
-        work_(JobContext(state_.get()));
+        state.work(JobContext(&state));
     } catch (...) {
-        failure_ = std::current_exception();
+        state.failure = std::current_exception();
     }
     // Handed back on the owner's thread, or dropped by stop().
     QMetaObject::invokeMethod(this, "handBack", Qt::QueuedConnection);
 }
 
-void BackgroundJob::handBack() {
-    if (!thread_.joinable()) return;
-    thread_.join();
+void BackgroundJob::letWorkGo() {
+    std::unique_lock lock(state_->endLock);
+    state_->endChanged.wait(lock, [this] { return state_->ended; });
+    lock.unlock();
+    running_ = false;
     // What the work holds goes on this thread: it may hold what only this thread may touch.
-    work_ = nullptr;
+    state_->work = nullptr;
+}
+
+void BackgroundJob::handBack() {
+    if (!running_) return;
+    letWorkGo();
     // `finished` may start the next work.
     const std::function<void(std::exception_ptr)> finished = std::exchange(finished_, {});
-    finished(std::exchange(failure_, nullptr));
+    finished(std::exchange(state_->failure, nullptr));
 }
 
 void BackgroundJob::cancel() {
@@ -74,12 +86,10 @@ void BackgroundJob::cancel() {
 }
 
 void BackgroundJob::stop() {
-    if (!thread_.joinable()) return;
+    if (!running_) return;
     cancel();
-    thread_.join();
+    letWorkGo();
     // Nothing of the stopped work arrives any more: neither its end nor its announcements.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-    work_ = nullptr;
     finished_ = nullptr;
-    failure_ = nullptr;
 }

@@ -3,13 +3,13 @@
 #include <QObject>
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -27,6 +27,13 @@ class JobContext {
         std::mutex interruptsLock;  // a cancel against an interrupt that goes
         std::list<std::function<void()>> interrupts;
         QObject* job;
+        // Run on the work's thread; let go on the job's, so that what it holds goes there.
+        std::function<void(const JobContext&)> work;
+        // The work's end, told by its thread once it touches nothing of the job any more.
+        std::mutex endLock;
+        std::condition_variable endChanged;
+        bool ended = false;
+        std::exception_ptr failure;  // written on the work's thread before the end is told
     };
 
 public:
@@ -100,7 +107,7 @@ private:
 //   a cancel calls;
 // - whatever the work throws is caught and carried back, never lost and never the end of the program;
 // - the work's own scope guards run on its thread before its end is handed back; what the work
-//   holds goes on the owner's thread, after the work's thread has been joined;
+//   holds goes on the owner's thread, once the work's thread is done with it;
 // - busy() holds from start() until the end was handed back, for a close that must wait or be refused.
 // The owner's `finished` takes the end: it runs its cleanup first, then shows a failure once
 // (JobEnd::take() inside the owner's handler boundary). `finished` must not throw.
@@ -113,11 +120,11 @@ public:
     BackgroundJob(const BackgroundJob&) = delete;
     BackgroundJob& operator=(const BackgroundJob&) = delete;
 
-    bool busy() const { return thread_.joinable(); }
+    bool busy() const { return running_; }
 
-    // Runs `work(context)` on a thread of its own; once it ended, `finished(JobEnd<Result>)` runs on
-    // this object's thread. `finished` may start the next work. One work at a time: a start while
-    // busy throws std::logic_error; a thread that cannot be made throws std::system_error.
+    // Runs `work(context)` on a thread of its own (JobThreads); once it ended, `finished(JobEnd<Result>)`
+    // runs on this object's thread. `finished` may start the next work. One work at a time: a start
+    // while busy throws std::logic_error; a thread that cannot be made throws std::system_error.
     template <typename Work, typename Finished>
     void start(Work work, Finished finished) {
         using Result = std::invoke_result_t<Work&, const JobContext&>;
@@ -146,13 +153,14 @@ private:
     void launch(std::function<void(const JobContext&)> work, std::function<void(std::exception_ptr)> finished);
     void cancel();
     // On the work's thread.
-    void runWork();
+    void runWork(JobContext::State& state);
+    // Waits until the work's thread is done with the work, then lets the work go.
+    void letWorkGo();
     // On this object's thread, once the work ended.
     Q_INVOKABLE void handBack();
 
-    std::unique_ptr<JobContext::State> state_;
-    std::function<void(const JobContext&)> work_;
+    // Shared with the work's thread, which may still tell its end while the next work starts.
+    std::shared_ptr<JobContext::State> state_;
     std::function<void(std::exception_ptr)> finished_;
-    std::exception_ptr failure_;  // written on the work's thread, read after the join
-    std::thread thread_;
+    bool running_ = false;
 };

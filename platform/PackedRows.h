@@ -5,6 +5,8 @@
 
 #include <QByteArrayView>
 #include <QVariant>
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,10 +47,39 @@ public:
         rowStart_ = quint32(text_.size());
     }
     void endRow(const QVariant& tag);
+    // Adds a whole row, one cell for each column and its key (none: no tag), after the rows ended
+    // before it, with one look at the room for all its cells (a long read's hot path).
+    void addRow(const QByteArrayView* cells, const std::optional<qint64>& key) {
+        // Held apart from the members: the bytes written could otherwise be any of them.
+        const int columns = columns_;
+        size_t most = 0;
+        for (int column = 0; column < columns; ++column) most += size_t(cells[column].size());
+        most += size_t(columns) * PackedText::kMostLengthBytes;
+        if (text_.room() < most) text_.makeRoom(most);
+        char* out = text_.end();
+        for (int column = 0; column < columns; ++column) {
+            const QByteArrayView cell = cells[column];
+            out = PackedText::putLength(out, quint64(cell.size()));
+            if (!cell.isEmpty()) std::memcpy(out, cell.data(), size_t(cell.size()));
+            out += cell.size();
+        }
+        text_.grownTo(out);
+        cellsInRow_ = columns;
+        if (key)
+            endRow(*key);
+        else
+            endRow(QVariant());
+    }
+
     // Ends a row begun but not ended (with no tag).
     void endOpenRow();
 
+    int columnCount() const { return columns_; }
     int rowCount() const { return int(rows_.size()); }
+    // Hands `take` the key of each row from `first` on, in order: its tag when that is an integer,
+    // else none.
+    template <typename Take>
+    void forEachKey(int first, Take take) const;
     size_t textBytes() const { return text_.size(); }
     bool isEmpty() const { return rows_.empty(); }
     // Gives back the room reserved and left unused.
@@ -74,3 +105,21 @@ private:
     std::vector<Row> rows_;
     std::vector<std::pair<int, QVariant>> otherTags_;  // tags that are not integers, by row
 };
+
+template <typename Take>
+void PackedRows::forEachKey(int first, Take take) const {
+    // Tags kept apart stand in the order of their rows.
+    auto other = std::lower_bound(otherTags_.begin(), otherTags_.end(), first,
+                                  [](const std::pair<int, QVariant>& tag, int row) { return tag.first < row; });
+    for (int row = first; row < rowCount(); ++row) {
+        const Row& entry = rows_[size_t(row)];
+        if (entry.hasIntTag) {
+            take(std::optional<qint64>(entry.intTag));
+        } else if (other != otherTags_.end() && other->first == row) {
+            take(PackedText::isIntegerTag(other->second) ? std::optional<qint64>(other->second.toLongLong()) : std::nullopt);
+            ++other;
+        } else {
+            take(std::optional<qint64>());
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QDir>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -78,6 +79,7 @@ void TrackingWorkbook::addReadings(RowSet& readings) {
             throw NilObjectException(QStringLiteral("The readings have no column \"%1\".").arg(kColumns[column].field));
     }
     const CellFormat data = borderedFormat(workbook_, CellFormat::Border::Thin);
+    char amount[32];
     CpuState::clearUpperVectorState();
     for (; !readings.AfterLastRow(); readings.MoveToNextRow()) {
         if (nextRow_ >= sheetRows_)
@@ -86,7 +88,7 @@ void TrackingWorkbook::addReadings(RowSet& readings) {
         for (std::uint16_t column = 0; column < FieldCount; ++column) {
             try {
                 if (column == AmountColumn) {
-                    sheet_.writeText(nextRow_, column, amountText(readings, fields[column]).constData(), data);
+                    sheet_.writeText(nextRow_, column, amountText(readings, fields[column], amount), data);
                 } else {
                     sheet_.writeText(nextRow_, column, cellText(readings, fields[column]), data);
                 }
@@ -111,20 +113,32 @@ void TrackingWorkbook::refuse(const QString& reason) const {
         QStringLiteral("The workbook %1 was not written: %2.").arg(QDir::toNativeSeparators(file_.target()), reason));
 }
 
-QByteArray TrackingWorkbook::amountText(const ColumnValues& reading, int column) {
-    if (reading.isNull(column)) return {};
+const char* TrackingWorkbook::amountText(const ColumnValues& reading, int column, char (&text)[32]) {
     const qint64 whole = reading.integerValue(column);
     const double number = reading.doubleValue(column);
-    if (number == double(whole)) return QByteArray::number(whole);
-    // An infinity another program stored reads as its word, as everywhere else.
-    if (!std::isfinite(number)) return ValueText::plainNumber(number).toLatin1();
-    // Plain digits where they stay short, as spreadsheets and scripts write numbers; an
-    // exponent beyond, never the hundreds of digits of a number such as 1e308 or 1e-300.
-    const double magnitude = std::fabs(number);
-    const auto format =
-        magnitude >= 1e-6 && magnitude < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
-    char text[32];
-    return QByteArray(text, std::to_chars(text, text + sizeof text, number, format).ptr - text);
+    // A NULL reads as 0: only then is it worth a second look.
+    if (whole == 0 && number == 0 && reading.isNull(column)) {
+        text[0] = '\0';
+        return text;
+    }
+    char* const last = text + sizeof text - 1;  // room for the ending zero
+    char* end;
+    if (number == double(whole)) {
+        end = std::to_chars(text, last, whole).ptr;
+    } else if (!std::isfinite(number)) {
+        // An infinity another program stored reads as its word, as everywhere else.
+        const QByteArray word = ValueText::plainNumber(number).toLatin1();
+        end = std::copy(word.begin(), word.end(), text);
+    } else {
+        // Plain digits where they stay short, as spreadsheets and scripts write numbers; an
+        // exponent beyond, never the hundreds of digits of a number such as 1e308 or 1e-300.
+        const double magnitude = std::fabs(number);
+        const auto format =
+            magnitude >= 1e-6 && magnitude < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
+        end = std::to_chars(text, last, number, format).ptr;
+    }
+    *end = '\0';
+    return text;
 }
 
 const char* TrackingWorkbook::cellText(const ColumnValues& reading, int column) {

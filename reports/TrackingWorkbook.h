@@ -33,8 +33,9 @@ public:
 
     // The amount as its cell shows it: a whole number in plain digits, any other number
     // as the shortest text that reads back as exactly the stored number, with an exponent
-    // where plain digits would run long (1e+308); no amount, no text.
-    static QByteArray amountText(const ColumnValues& reading, int column);
+    // where plain digits would run long (1e+308); no amount, no text. Written, zero-ended,
+    // into `text`, which it answers.
+    static const char* amountText(const ColumnValues& reading, int column, char (&text)[32]);
 
 private:
     // Throws IOException: the workbook was not written, for `reason`.

@@ -20,7 +20,7 @@ QString ListRowPacker::joinValues(const QStringList& values, const QString& conc
 ListRowPacker::ListRowPacker(ListLayout layout) : layout_(std::move(layout)) {
     const QByteArray trimmable = layout_.concatenater.toUtf8();
     byteTrim_ = trimmable.size() == layout_.concatenater.size();
-    for (const char byte : trimmable) trimmable_[static_cast<unsigned char>(byte)] = true;
+    for (const char byte : trimmable) plan_.trimmed[static_cast<unsigned char>(byte)] = true;
 }
 
 void ListRowPacker::begin(RowSet& rows) {
@@ -29,18 +29,25 @@ void ListRowPacker::begin(RowSet& rows) {
     keyIndex_ = -1;
     sources_.clear();
     sources_.resize(layout_.columns.size());
-    direct_.clear();
+    straight_ = false;
     if (rows.AfterLastRow()) return;
     for (int j = 0; j < layout_.columns.size(); ++j)
         for (const QString& name : layout_.columns[j]) sources_[j] << rows.ColumnIndex(name);
-    if (!byteTrim_) return;
-    for (const QVector<int>& sources : sources_) {
-        if (sources.size() != 1) {
-            direct_.clear();
-            return;
-        }
-        direct_.push_back(sources.front());
+    findColumnPacking();
+}
+
+void ListRowPacker::findColumnPacking() {
+    // A key the rows lack fails as the first row is packed, after its cells, as in the other plans.
+    if (!byteTrim_ || layout_.keyColumns.size() != 1 || rows_->IndexOfColumn(layout_.keyColumns.constFirst()) < 0)
+        return;
+    plan_.cells.clear();
+    for (const QVector<int>& sources : std::as_const(sources_)) {
+        if (sources.size() != 1) return;
+        plan_.cells.push_back(sources.front());
     }
+    findKey();
+    plan_.key = keyIndex_;
+    straight_ = integerKey_;
 }
 
 void ListRowPacker::findKey() {
@@ -64,7 +71,7 @@ std::optional<qint64> ListRowPacker::rowKey() {
 void ListRowPacker::packJoined(PackedRows& out) {
     for (const QVector<int>& sources : std::as_const(sources_)) {
         if (sources.size() == 1 && byteTrim_) {
-            out.addCell(trimmed(rows_->utf8Text(sources.front())));
+            out.addCell(plan_.trim(rows_->utf8Text(sources.front())));
         } else if (!sources.isEmpty()) {
             QStringList values;
             for (int source : sources) values << rows_->stringValue(source);
@@ -76,11 +83,8 @@ void ListRowPacker::packJoined(PackedRows& out) {
 }
 
 std::optional<qint64> ListRowPacker::packRow(PackedRows& out) {
-    if (direct_.empty()) {
-        packJoined(out);
-    } else {
-        for (const int source : direct_) out.addCell(trimmed(rows_->utf8Text(source)));
-    }
+    if (straight_) return plan_.packRow(*rows_, out);
+    packJoined(out);
     const std::optional<qint64> key = rowKey();
     if (key)
         out.endRow(*key);

@@ -6,9 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <array>
 #include <optional>
-#include <vector>
 
 class RowSet;
 
@@ -24,26 +22,24 @@ public:
     void begin(RowSet& rows) override;
     std::optional<qint64> packRow(PackedRows& out) override;
     std::optional<qint64> rowKey() override;
+    const ColumnPacking* columnPacking() const override { return straight_ ? &plan_ : nullptr; }
 
     // Joins the values, then trims the concatenater's characters from both ends.
     static QString joinValues(const QStringList& values, const QString& concatenater);
 
 private:
-    QByteArrayView trimmed(QByteArrayView text) const {
-        while (!text.isEmpty() && trimmable_[static_cast<unsigned char>(text.front())]) text = text.sliced(1);
-        while (!text.isEmpty() && trimmable_[static_cast<unsigned char>(text.back())]) text.chop(1);
-        return text;
-    }
     void packJoined(PackedRows& out);
     void findKey();
+    // The common plan: every list column shows one database column, trimmed bytewise, and the key
+    // is an integer column.
+    void findColumnPacking();
 
     ListLayout layout_;
     RowSet* rows_ = nullptr;
     QVector<QVector<int>> sources_;
-    // The common plan, found once: every list column shows one database column, trimmed bytewise.
-    std::vector<int> direct_;
-    std::array<bool, 256> trimmable_{};  // the concatenater's bytes
     bool byteTrim_ = true;
+    ColumnPacking plan_;     // trims the concatenater's bytes; the rest holds while straight_
+    bool straight_ = false;
     // The key's columns, found at the first row; the first of them alone tags a row with an integer key.
     int keyIndex_ = -1;
     QVector<int> keyIndexes_;

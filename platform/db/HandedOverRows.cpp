@@ -14,17 +14,12 @@ bool follows(qint64 last, qint64 key) { return last == std::numeric_limits<qint6
 
 }  // namespace
 
-void HandedOverRows::add(const std::optional<qint64>& key) {
+void HandedOverRows::addOther(const std::optional<qint64>& key) {
     if (!key) {
         ++keyless_;
         return;
     }
     ++keyed_;
-    // The next key of a loose range lengthens it: a read in key order keeps one range.
-    if (ranges_.size() > merged_ && follows(ranges_.back().second, *key) && *key > ranges_.back().second) {
-        ranges_.back().second = *key;
-        return;
-    }
     ranges_.emplace_back(*key, *key);
     if (ranges_.size() - merged_ > merged_ + kLooseRanges) merge();
 }

@@ -15,7 +15,15 @@
 // Keys are kept as ranges of consecutive keys: a read in key order costs a few bytes in all.
 class HandedOverRows {
 public:
-    void add(const std::optional<qint64>& key);
+    void add(const std::optional<qint64>& key) {
+        // The next key of a loose range lengthens it: a read in key order keeps one range.
+        if (key && ranges_.size() > merged_ && ranges_.back().second < *key && *key - 1 == ranges_.back().second) {
+            ++keyed_;
+            ranges_.back().second = *key;
+            return;
+        }
+        addOther(key);
+    }
 
     // Starts passing by the rows added so far, in a statement run again from its first row.
     void startPassing();
@@ -25,6 +33,7 @@ public:
     bool passBy(const std::optional<qint64>& key);
 
 private:
+    void addOther(const std::optional<qint64>& key);
     // Sorts the ranges and joins those that touch.
     void merge();
     bool contains(qint64 key) const;

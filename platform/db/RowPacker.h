@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PackedRows.h"
+#include "platform/db/ColumnPacking.h"
 #include "platform/db/RowSet.h"
 
 #include <QtGlobal>
@@ -23,6 +24,9 @@ public:
     virtual std::optional<qint64> packRow(PackedRows& out) = 0;
     // The current row's key when it is an integer, the row left unpacked.
     virtual std::optional<qint64> rowKey() = 0;
+    // How packRow() packs each row of the rows begun, when a ColumnPacking says it: a long read
+    // then has the rows packed straight (RowSet::packRows()). Null when the packer packs each row itself.
+    virtual const ColumnPacking* columnPacking() const { return nullptr; }
 };
 
 // Made on the caller's thread, only once a read knows it has rows to pack.

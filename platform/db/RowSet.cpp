@@ -1,5 +1,7 @@
 #include "platform/db/RowSet.h"
 
+#include "platform/PackedRows.h"
+#include "platform/db/ColumnPacking.h"
 #include "platform/db/RowSaving.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
@@ -31,6 +33,24 @@ void RowSet::MoveToNextRow() {
     editing_ = false;
     edits_.clear();
     advance();
+}
+
+bool RowSet::packRows(const ColumnPacking& packing, PackedRows& batch, size_t bytes) {
+    try {
+        return packEachRow(packing, batch, bytes);
+    } catch (...) {
+        batch.endOpenRow();
+        throw;
+    }
+}
+
+bool RowSet::packEachRow(const ColumnPacking& packing, PackedRows& batch, size_t bytes) {
+    while (!AfterLastRow()) {
+        packing.packRow(*this, batch);
+        MoveToNextRow();
+        if (batch.textBytes() >= bytes) break;
+    }
+    return AfterLastRow();
 }
 
 void RowSet::EditRow() {

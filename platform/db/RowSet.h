@@ -9,6 +9,8 @@
 #include <memory>
 
 class RowSaving;
+struct ColumnPacking;
+class PackedRows;
 
 // A forward cursor over the rows a query selected. It holds only the current
 // row: the rows stream from the database as the cursor moves. The current row
@@ -42,6 +44,12 @@ public:
 
     virtual void Close() = 0;
 
+    // Packs the rows from the current one on into `batch`, each as `packing` packs a row, until they
+    // end or the batch holds `bytes` of text; the rows then stand on the next row. Answers whether
+    // they ended. A row that fails stays in `batch` with the cells packed so far and no key, and the
+    // failure is thrown.
+    bool packRows(const ColumnPacking& packing, PackedRows& batch, size_t bytes);
+
     int ColumnCount() const final { return int(names_.size()); }
     QString ColumnName(int index) const final;
     int ColumnType(int index) const final;
@@ -67,6 +75,8 @@ protected:
     bool isColumn(int index) const { return unsigned(index) < unsigned(names_.size()); }
 
     virtual void advance() = 0;
+    // packRows() without its care for a failure; a row set over a statement reads the cells straight into the batch.
+    virtual bool packEachRow(const ColumnPacking& packing, PackedRows& batch, size_t bytes);
     // The table a column was selected from, or an empty text when the database cannot tell.
     virtual QString sourceTable(int index) const = 0;
     virtual QVariant storedValue(int index) const = 0;

@@ -55,7 +55,8 @@ void SQLiteFileRead::resume() {
 void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& query, RowPacker& packer) {
     HandedOverRows& handed = shared.handedOver;
     handed.startPassing();
-    // The keys of the rows in the batch under way: they count as handed over once the batch is.
+    // The keys of the rows the packer packed one by one into the batch under way, its first rows:
+    // they count as handed over once the batch is, and so do the keys of the rest, packed straight.
     std::vector<std::optional<qint64>> batchKeys;
     // A cancel wakes a wait for the consumer.
     const JobContext::Interrupt wake = job.onCancel([&shared] {
@@ -69,6 +70,7 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
         shared.changed.wait(lock, [&] { return job.cancelled() || shared.batches.size() < kWaitingBatches; });
         if (job.cancelled()) return false;
         for (const std::optional<qint64>& key : batchKeys) handed.add(key);
+        batch.forEachKey(int(batchKeys.size()), [&](const std::optional<qint64>& key) { handed.add(key); });
         batchKeys.clear();
         const bool wasEmpty = shared.batches.empty();
         shared.batches.push_back(std::move(batch));
@@ -105,15 +107,23 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
         // spent a fifth of its time converting stored numbers to doubles.
         CpuState::clearUpperVectorState();
         packer.begin(*rows);
+        const ColumnPacking* const packing = packer.columnPacking();
+        // A batch is full when a row more might not fit its room.
+        constexpr size_t kFullBytes = kBatchBytes - 4096;
         // While rows handed over before a pause may still come, each row is looked at before it is packed.
         const auto goOn = [&](const std::optional<qint64>& key) {
             batchKeys.push_back(key);
-            return (batch.textBytes() + 4096 < kBatchBytes || handOverIfDue(true)) && !handed.passing();
+            return (batch.textBytes() < kFullBytes || handOverIfDue(true)) && !handed.passing();
         };
         for (bool ended = false; !ended && handedOver;) {
             while (handed.passing() && !rows->AfterLastRow() && handed.passBy(packer.rowKey()))
                 rows->MoveToNextRow();
-            ended = packRows(*rows, packer, batch, goOn);
+            if (packing && !handed.passing()) {
+                ended = rows->packRows(*packing, batch, kFullBytes);
+                if (!ended) handOverIfDue(true);
+            } else {
+                ended = packRows(*rows, packer, batch, goOn);
+            }
         }
     } catch (...) {
         // The rows read so far are handed over; the one that failed keeps its cells but no key.

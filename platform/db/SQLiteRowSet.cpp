@@ -1,8 +1,12 @@
 #include "platform/db/SQLiteRowSet.h"
 
+#include "platform/PackedRows.h"
+#include "platform/db/ColumnPacking.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -117,17 +121,32 @@ qint64 SQLiteRowSet::integerValue(int index) const {
 
 QByteArrayView SQLiteRowSet::utf8Text(int index) const {
     if (hasEdits() || !isColumn(index)) return RowSet::utf8Text(index);
-    sqlite3_stmt* s = current();
-    if (numericColumns_[index]) {
-        const int type = sqlite3_column_type(s, index);
-        // A fractional number is written here, the same text every read gives, without a QString.
-        if (type == SQLITE_FLOAT)
-            return QByteArrayView(numberScratch_, ValueText::numberText(sqlite3_column_double(s, index), numberScratch_));
-        if (type == SQLITE_BLOB)
-            return QByteArrayView(static_cast<const char*>(sqlite3_column_blob(s, index)), sqlite3_column_bytes(s, index));
+    return cellText(current(), index, numberScratch_);
+}
+
+bool SQLiteRowSet::packEachRow(const ColumnPacking& packing, PackedRows& batch, size_t bytes) {
+    // The rows of a read are not edited: a row being edited, a column the rows lack, or cells
+    // other than the batch's, take the common way with its checks.
+    const auto isCell = [&](int column) { return isColumn(column); };
+    const bool straight = !IsEditing() && !hasEdits() && isColumn(packing.key) &&
+                          std::all_of(packing.cells.begin(), packing.cells.end(), isCell) &&
+                          packing.cells.size() == size_t(batch.columnCount()) && packing.cells.size() <= kMostCells;
+    if (!straight) return RowSet::packEachRow(packing, batch, bytes);
+    sqlite3_stmt* s = statement_.get();
+    const size_t count = packing.cells.size();
+    QByteArrayView cells[kMostCells];
+    // Each number of a row is written into a scratch of its own: the row's cells are copied together.
+    char numbers[kMostCells][32];
+    while (!AfterLastRow()) {
+        for (size_t i = 0; i < count; ++i) cells[i] = packing.trim(cellText(s, packing.cells[i], numbers[i]));
+        // As packing.packRow() reads the key: a NULL reads as 0.
+        const qint64 key = sqlite3_column_int64(s, packing.key);
+        batch.addRow(cells, key == 0 && sqlite3_column_type(s, packing.key) == SQLITE_NULL ? std::nullopt
+                                                                                             : std::optional(key));
+        step();
+        if (batch.textBytes() >= bytes) break;
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
-    return QByteArrayView(text, sqlite3_column_bytes(s, index));
+    return AfterLastRow();
 }
 
 bool SQLiteRowSet::storedTextIsNotUtf8(int index) const {

@@ -2,6 +2,7 @@
 
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteHandles.h"
+#include "platform/db/ValueText.h"
 
 #include <QVector>
 
@@ -27,6 +28,7 @@ public:
 
 protected:
     void advance() override;
+    bool packEachRow(const ColumnPacking& packing, PackedRows& batch, size_t bytes) override;
     QString sourceTable(int index) const override;
     QVariant storedValue(int index) const override;
     bool storedIsNull(int index) const override;
@@ -43,6 +45,23 @@ private:
     [[noreturn]] static void noCurrentRow();
 
     QString text(sqlite3_stmt* statement, int index) const;
+    // A column's text as utf8Text() reads it, straight from the statement's row; a fractional number
+    // is written into `scratch`.
+    QByteArrayView cellText(sqlite3_stmt* statement, int index, char (&scratch)[32]) const {
+        if (numericColumns_[index]) {
+            const int type = sqlite3_column_type(statement, index);
+            // The same text every read gives a number, written without a QString.
+            if (type == SQLITE_FLOAT)
+                return QByteArrayView(scratch, ValueText::numberText(sqlite3_column_double(statement, index), scratch));
+            if (type == SQLITE_BLOB)
+                return QByteArrayView(static_cast<const char*>(sqlite3_column_blob(statement, index)),
+                                      sqlite3_column_bytes(statement, index));
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+        return QByteArrayView(text, sqlite3_column_bytes(statement, index));
+    }
+    // The cells a row packed straight has at most; more take the common way.
+    static constexpr size_t kMostCells = 16;
 
     SQLiteConnection connection_;
     QVector<bool> numericColumns_;  // declared as numbers: a text read formats the number ourselves

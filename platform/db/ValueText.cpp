@@ -110,7 +110,9 @@ qsizetype numberText(double number, char (&out)[32]) {
     const double magnitude = std::fabs(number);
     if (magnitude >= 1e-4 && magnitude < 1e15) {
         const auto fixed = std::to_chars(out, out + sizeof out, number, std::chars_format::fixed);
-        if (fixed.ec == std::errc() && significantDigits(out, fixed.ptr) <= 15) return fixed.ptr - out;
+        // A text of at most 15 characters has no more digits; only a longer one needs them counted.
+        if (fixed.ec == std::errc() && (fixed.ptr - out <= 15 || significantDigits(out, fixed.ptr) <= 15))
+            return fixed.ptr - out;
     }
     char text[32];
     // A number whose shortest exact text has at most 15 digits rounds to those digits,

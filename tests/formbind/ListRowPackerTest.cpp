@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <deque>
 #include <limits>
 
 namespace {
 
+// The packer packs each row itself, or a long read has the row set pack the rows straight by the
+// packer's plan: both give every stored kind the same texts and tags, also when the read stops
+// at a batch's end and goes on.
 TEST(ListRowPackerTest, AmountsOfEveryStoredKindAndKeysIncludingZeroAndNull) {
     QTemporaryDir folder;
     const QString file = emptyDatabaseFile(folder, "list.sqlite");
@@ -29,28 +33,53 @@ TEST(ListRowPackerTest, AmountsOfEveryStoredKindAndKeysIncludingZeroAndNull) {
         {QVariant(), 0.1 + 0.2, "Laps", QVariant(), "0.3"},
         {-2, " n/a ", "Steps", qint64(-2), "n/a"},  // a text the column could not make a number
         {8, QVariant(), "Steps", qint64(8), ""},
+        {qint64(1) << 40, QByteArray("12 kg"), "Steps", qint64(1) << 40, "12 kg"},  // a key past 32 bits; a blob
     };
     for (const auto& row : rows)
         db.ExecuteSQL("INSERT INTO Readings VALUES (?, ?, ?)", {row.key, row.amount, QString(row.kind)});
 
-    std::unique_ptr<RowSet> read = db.SelectSQL("SELECT * FROM Readings");
     const FormBind::ListLayout layout{{{"Amount"}, {"Kind"}}, " ", {"K"}};
-    FormBind::ListRowPacker packer(layout);
-    packer.begin(*read);
-    PackedRows packed(packer.columnCount());
-    std::vector<std::optional<qint64>> keys;
-    for (; !read->AfterLastRow(); read->MoveToNextRow()) keys.push_back(packer.packRow(packed));
-    CompactTableModel model;
-    model.setColumnCount(2);
-    model.appendRows(std::move(packed));
-
-    ASSERT_EQ(model.rowCount(), int(std::size(rows)));
-    for (int i = 0; i < model.rowCount(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(model.cell(i, 0), rows[i].shownAmount);
-        EXPECT_EQ(model.cell(i, 1), QString(rows[i].kind).trimmed());
-        EXPECT_EQ(model.rowTag(i), rows[i].tag);
-        EXPECT_EQ(keys[size_t(i)], rows[i].tag.isValid() ? std::optional(rows[i].tag.toLongLong()) : std::nullopt);
+    const auto check = [&](std::deque<PackedRows>&& packed, const std::vector<std::optional<qint64>>& keys) {
+        CompactTableModel model;
+        model.setColumnCount(2);
+        model.appendRows(std::move(packed));
+        ASSERT_EQ(model.rowCount(), int(std::size(rows)));
+        for (int i = 0; i < model.rowCount(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(model.cell(i, 0), rows[i].shownAmount);
+            EXPECT_EQ(model.cell(i, 1), QString(rows[i].kind).trimmed());
+            EXPECT_EQ(model.rowTag(i), rows[i].tag);
+            EXPECT_EQ(keys.at(size_t(i)), rows[i].tag.isValid() ? std::optional(rows[i].tag.toLongLong()) : std::nullopt);
+        }
+    };
+    {
+        SCOPED_TRACE("packed by the packer, row by row");
+        std::unique_ptr<RowSet> read = db.SelectSQL("SELECT * FROM Readings");
+        FormBind::ListRowPacker packer(layout);
+        packer.begin(*read);
+        std::deque<PackedRows> packed;
+        packed.emplace_back(packer.columnCount());
+        std::vector<std::optional<qint64>> keys;
+        for (; !read->AfterLastRow(); read->MoveToNextRow()) keys.push_back(packer.packRow(packed.back()));
+        check(std::move(packed), keys);
+    }
+    {
+        SCOPED_TRACE("packed straight by the row set, a row a batch");
+        std::unique_ptr<RowSet> read = db.SelectSQL("SELECT * FROM Readings");
+        FormBind::ListRowPacker packer(layout);
+        packer.begin(*read);
+        ASSERT_TRUE(packer.columnPacking());
+        std::deque<PackedRows> batches;
+        for (bool ended = false; !ended;) {
+            batches.emplace_back(packer.columnCount());
+            ended = read->packRows(*packer.columnPacking(), batches.back(), 1);
+            ASSERT_EQ(batches.back().rowCount(), 1);  // it stops once the batch holds a byte
+        }
+        // The keys a read counts as handed over with each batch.
+        std::vector<std::optional<qint64>> keys;
+        for (const PackedRows& batch : batches)
+            batch.forEachKey(0, [&](const std::optional<qint64>& key) { keys.push_back(key); });
+        check(std::move(batches), keys);
     }
 }
 

@@ -19,6 +19,9 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,39 @@ TEST(BackgroundJobTest, WhatFollowsAWorkMayStartTheNext) {
     job.start([](const JobContext&) { return 0; }, next);
     ASSERT_TRUE(waitUntil([&] { return results.size() == 3 && !job.busy(); }, 60000));
     EXPECT_EQ(results, QList<int>({0, 1, 2}));
+}
+
+// A work starts on the thread of an earlier work that ended, which waits for the next: the
+// system wakes a waiting thread on a processor idle at that moment, where a new thread may first
+// wait behind other work. So does a work started right after a stop, as when a key is typed.
+TEST(BackgroundJobTest, AWorkStartsOnTheThreadOfAnEarlierOneThatEnded) {
+    BackgroundJob job;
+    std::vector<pid_t> ranOn;
+    const auto runToItsEnd = [&] {
+        bool ended = false;
+        job.start([](const JobContext&) { return gettid(); },
+                  [&](JobEnd<pid_t> end) {
+                      ranOn.push_back(end.take());
+                      ended = true;
+                  });
+        return waitUntil([&] { return ended; }, 60000);
+    };
+    ASSERT_TRUE(runToItsEnd());
+    ASSERT_TRUE(runToItsEnd());
+    // A work that runs until it is stopped.
+    std::promise<pid_t> stoppedOn;
+    job.start(
+        [&stoppedOn](const JobContext& context) {
+            stoppedOn.set_value(gettid());
+            while (!context.cancelled()) std::this_thread::yield();
+        },
+        [](const JobEnd<void>&) {});
+    ranOn.push_back(stoppedOn.get_future().get());
+    job.stop();
+    ASSERT_TRUE(runToItsEnd());
+
+    EXPECT_NE(ranOn[0], gettid());
+    EXPECT_EQ(ranOn, std::vector<pid_t>(4, ranOn[0]));
 }
 
 // SQLite forgets an interrupt that comes before its statement starts: the statement of a

@@ -52,6 +52,20 @@ private:
     RowSet* rows_ = nullptr;
 };
 
+// Packs as KeyPacker does, but has a read pack its rows straight: each row's heavy cell is its
+// second column, its key the first.
+class StraightKeyPacker : public KeyPacker {
+public:
+    StraightKeyPacker() {
+        packing_.cells = {1};
+        packing_.key = 0;
+    }
+    const ColumnPacking* columnPacking() const override { return &packing_; }
+
+private:
+    ColumnPacking packing_;
+};
+
 // Packs as KeyPacker does until its row `failing`, where it fails after the row's first cell.
 class FailingPacker : public KeyPacker {
 public:
@@ -150,6 +164,26 @@ protected:
         return read;
     }
 
+    // The ways a read packs its rows: by the packer row by row, or straight by the row set. The
+    // statements of the reads select a heavy second column for the rows packed straight.
+    struct Packing {
+        const char* what;
+        bool straight;
+    };
+    static constexpr Packing kPackings[] = {{"packed row by row", false}, {"packed straight", true}};
+    // The heavy column the rows packed straight take their cell from.
+    static QString heavyColumn() { return QStringLiteral(", hex(zeroblob(%1))").arg(kRowBytes / 2); }
+
+    // Starts a read of `sql`, its rows packed as `packing` says, whose batches soon wait for their consumer.
+    std::unique_ptr<SQLiteFileRead> startRead(const QString& sql, const Packing& packing) {
+        if (!packing.straight) return startWaitingRead(sql);
+        auto read = std::make_unique<SQLiteFileRead>(file, sql, QVariantList(),
+                                                     [] { return std::make_unique<StraightKeyPacker>(); });
+        // Its statement is under way, and it stops with every batch it keeps long before its end.
+        EXPECT_TRUE(waitUntil([&] { return read->hasBatches(); }, 60000));
+        return read;
+    }
+
     // Whether another connection can take the file for writing at once.
     bool fileIsFree() const {
         sqlite3* other = nullptr;
@@ -192,27 +226,31 @@ protected:
 TEST_F(RowReadTest, APausedReadLetsTheFileGoAndGoesOnAfterTheRowsItHandedOver) {
     const struct {
         const char* what;
-        const char* sql;
+        const char* columns;
+        const char* from;
     } orders[] = {
-        {"rising keys: goes on after the last key", "SELECT id FROM t ORDER BY id"},
-        {"falling keys: goes on by the rows' count", "SELECT id FROM t ORDER BY id DESC"},
-        {"no keys: goes on by the rows' count", "SELECT NULL FROM t"},
+        {"rising keys: goes on after the last key", "SELECT id", " FROM t ORDER BY id"},
+        {"falling keys: goes on by the rows' count", "SELECT id", " FROM t ORDER BY id DESC"},
+        {"no keys: goes on by the rows' count", "SELECT NULL", " FROM t"},
     };
-    for (const auto& order : orders) {
-        SCOPED_TRACE(order.what);
-        count.reset();
-        const std::vector<qint64> expected = keysSelectedBy(order.sql);
-        std::unique_ptr<SQLiteFileRead> read = startWaitingRead(order.sql);
-        EXPECT_FALSE(fileIsFree());
-        read->pause();
-        EXPECT_TRUE(fileIsFree());
-        std::vector<qint64> keys;
-        takeInto(keys, *read);
-        EXPECT_GE(keys.size(), size_t(kWaitingBatches));
-        EXPECT_FALSE(read->ended());
+    for (const Packing& packing : kPackings) {
+        for (const auto& order : orders) {
+            SCOPED_TRACE(std::string(packing.what) + ", " + order.what);
+            count.reset();
+            const QString sql = order.columns + (packing.straight ? heavyColumn() : QString()) + order.from;
+            const std::vector<qint64> expected = keysSelectedBy(sql);
+            std::unique_ptr<SQLiteFileRead> read = startRead(sql, packing);
+            EXPECT_FALSE(fileIsFree());
+            read->pause();
+            EXPECT_TRUE(fileIsFree());
+            std::vector<qint64> keys;
+            takeInto(keys, *read);
+            EXPECT_GE(keys.size(), packing.straight ? size_t(1) : size_t(kWaitingBatches));
+            EXPECT_FALSE(read->ended());
 
-        resumeToTheEnd(*read, keys);
-        EXPECT_EQ(keys, expected);  // every row once, in the statement's order
+            resumeToTheEnd(*read, keys);
+            EXPECT_EQ(keys, expected);  // every row once, in the statement's order
+        }
     }
 }
 
@@ -221,42 +259,45 @@ TEST_F(RowReadTest, APausedReadLetsTheFileGoAndGoesOnAfterTheRowsItHandedOver) {
 TEST_F(RowReadTest, APausedReadHandsEveryRowOverOnceWhateverTheOrderAndTheWriteDuringThePause) {
     const struct {
         const char* what;
-        const char* sql;
+        const char* from;
         const char* write;
     } cases[] = {
-        {"keys rising so far, the last row edited to come first", "SELECT id FROM t ORDER BY up",
+        {"keys rising so far, the last row edited to come first", " FROM t ORDER BY up",
          "UPDATE t SET up = '' WHERE id = 5000"},
-        {"keys falling, a row inserted that comes first", "SELECT id FROM t ORDER BY down",
+        {"keys falling, a row inserted that comes first", " FROM t ORDER BY down",
          "INSERT INTO t (id, up, down) VALUES (6000, 'z', '')"},
-        {"keys falling, a row handed over deleted", "SELECT id FROM t ORDER BY down", "DELETE FROM t WHERE id = 5000"},
+        {"keys falling, a row handed over deleted", " FROM t ORDER BY down", "DELETE FROM t WHERE id = 5000"},
     };
-    for (const auto& change : cases) {
-        SCOPED_TRACE(change.what);
-        // Rows in one order by `up`, in the other by `down`, each through an index.
-        db->ExecuteSQL("DROP TABLE IF EXISTS t");
-        db->ExecuteSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, up TEXT, down TEXT)");
-        db->ExecuteSQL("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 5000) "
-                       "INSERT INTO t SELECT i, printf('%05d', i), printf('%05d', 10000 - i) FROM k");
-        db->ExecuteSQL("CREATE INDEX t_up ON t (up)");
-        db->ExecuteSQL("CREATE INDEX t_down ON t (down)");
-        count.reset();
-        std::unique_ptr<SQLiteFileRead> read = startWaitingRead(change.sql);
-        read->pause();
-        std::vector<qint64> keys;
-        takeInto(keys, *read);
-        const std::vector<qint64> handedBefore = keys;
-        db->ExecuteSQL(change.write);
-        resumeToTheEnd(*read, keys);
-        // The rows handed over before the write, and every row stored after it that was not; each once.
-        std::vector<qint64> expected = keysSelectedBy("SELECT id FROM t");
-        expected.insert(expected.end(), handedBefore.begin(), handedBefore.end());
-        std::sort(expected.begin(), expected.end());
-        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-        std::sort(keys.begin(), keys.end());
-        const auto repeated = std::unique(keys.begin(), keys.end());
-        EXPECT_EQ(keys.end() - repeated, 0) << "rows handed over twice";
-        keys.erase(repeated, keys.end());
-        EXPECT_EQ(keys, expected);
+    for (const Packing& packing : kPackings) {
+        for (const auto& change : cases) {
+            SCOPED_TRACE(std::string(packing.what) + ", " + change.what);
+            // Rows in one order by `up`, in the other by `down`, each through an index.
+            db->ExecuteSQL("DROP TABLE IF EXISTS t");
+            db->ExecuteSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, up TEXT, down TEXT)");
+            db->ExecuteSQL("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 5000) "
+                           "INSERT INTO t SELECT i, printf('%05d', i), printf('%05d', 10000 - i) FROM k");
+            db->ExecuteSQL("CREATE INDEX t_up ON t (up)");
+            db->ExecuteSQL("CREATE INDEX t_down ON t (down)");
+            count.reset();
+            std::unique_ptr<SQLiteFileRead> read =
+                startRead(QStringLiteral("SELECT id") + (packing.straight ? heavyColumn() : QString()) + change.from, packing);
+            read->pause();
+            std::vector<qint64> keys;
+            takeInto(keys, *read);
+            const std::vector<qint64> handedBefore = keys;
+            db->ExecuteSQL(change.write);
+            resumeToTheEnd(*read, keys);
+            // The rows handed over before the write, and every row stored after it that was not; each once.
+            std::vector<qint64> expected = keysSelectedBy("SELECT id FROM t");
+            expected.insert(expected.end(), handedBefore.begin(), handedBefore.end());
+            std::sort(expected.begin(), expected.end());
+            expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+            std::sort(keys.begin(), keys.end());
+            const auto repeated = std::unique(keys.begin(), keys.end());
+            EXPECT_EQ(keys.end() - repeated, 0) << "rows handed over twice";
+            keys.erase(repeated, keys.end());
+            EXPECT_EQ(keys, expected);
+        }
     }
 }
 

@@ -158,7 +158,8 @@ TEST(TrackingWorkbookAmount, IsTheStoredNumberExactlyWholeNumbersWithoutAFractio
     };
     for (const Case& c : cases) {
         MemoryRowSet row(QStringList{"Amount"}, {ColumnTypes::Double}, {{c.stored}});
-        EXPECT_EQ(TrackingWorkbook::amountText(row, 0), QByteArray(c.text)) << c.text;
+        char text[32];
+        EXPECT_STREQ(TrackingWorkbook::amountText(row, 0, text), c.text);
     }
 }
 
