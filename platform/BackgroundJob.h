@@ -122,7 +122,7 @@ public:
 
     bool busy() const { return running_; }
 
-    // Runs `work(context)` on a thread of its own (JobThreads); once it ended, `finished(JobEnd<Result>)`
+    // Runs `work(context)` on a job thread (JobThreads: one waiting for work, else a new one); once it ended, `finished(JobEnd<Result>)`
     // runs on this object's thread. `finished` may start the next work. One work at a time: a start
     // while busy throws std::logic_error; a thread that cannot be made throws std::system_error.
     template <typename Work, typename Finished>

@@ -163,8 +163,13 @@ void EntryControls::writeInto(ColumnValues& row, TableSchema& schema, bool onlyS
         if (!bound.control) continue;
         const QString column = bound.Column;
         bound.control->setEnabled(false);
-        // A radio group writes its index or caption by the column's kind, known from the table.
-        const ControlValue value = bound.entry->ReadValue([&] { return columnType(schema, column); });
+        // A radio group writes its index or caption, a number field its digits or a number, by the
+        // column's kind. On an edit it is the kind of the shown row's column, by which the control was
+        // read when the row was shown: read otherwise, an untouched value could count as changed.
+        const ControlValue value = bound.entry->ReadValue([&] {
+            const int index = onlySetValues ? row.IndexOfColumn(column) : -1;
+            return index >= 0 ? row.ColumnType(index) : columnType(schema, column);
+        });
         if (onlySetValues && !ColumnValueChanged(bound, value)) {
             // Untouched: the column keeps its stored bytes, however the control would spell them.
         } else if (value.kind == ControlValue::PictureValue)
