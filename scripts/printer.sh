@@ -9,13 +9,15 @@
 #                              written to build/test-printer/printer.env
 #   scripts/printer.sh stop    stops the server and removes the folder
 #
-# The port defaults to 6310; set VANTREL_TEST_CUPS_PORT to use another. The system's
+# The port defaults to 16310; set VANTREL_TEST_CUPS_PORT to use another. The system's
 # own CUPS configuration and port are never touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/ports.sh
+. scripts/ports.sh
 
 root="$PWD/build/test-printer"
-port="${VANTREL_TEST_CUPS_PORT:-6310}"
+port="${VANTREL_TEST_CUPS_PORT:-16310}"
 queue=VantrelTestPDF
 other_queue=VantrelTestOther
 server="127.0.0.1:$port"
@@ -23,10 +25,6 @@ server="127.0.0.1:$port"
 fail() {
   echo "printer.sh: $*" >&2
   exit 1
-}
-
-port_in_use() {
-  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
 write_config() {
@@ -69,7 +67,7 @@ CONF
 
 start() {
   command -v cupsd >/dev/null || [ -x /usr/sbin/cupsd ] || fail "CUPS is not installed; run scripts/deps.sh as root."
-  port_in_use "$port" && fail "port $port is taken; set VANTREL_TEST_CUPS_PORT to a free port."
+  require_free_port "$port" CUPS VANTREL_TEST_CUPS_PORT
   write_config
   setsid /usr/sbin/cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" </dev/null >"$root/log/cupsd.out" 2>&1 &
   echo $! >"$root/cupsd.pid"

@@ -8,17 +8,19 @@
 #                              written to build/test-servers/servers.env
 #   scripts/servers.sh stop    stops both servers and removes the folder
 #
-# The ports default to 55432 (PostgreSQL) and 53306 (MariaDB); set
+# The ports default to 15432 (PostgreSQL) and 13306 (MariaDB); set
 # VANTREL_TEST_PG_PORT or VANTREL_TEST_MYSQL_PORT to use others. Both servers
 # refuse to run as root, so as root they run as the postgres and mysql users.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/ports.sh
+. scripts/ports.sh
 
 root="$PWD/build/test-servers"
 env_file="$root/servers.env"
 pg_bin=/usr/lib/postgresql/15/bin
-pg_port="${VANTREL_TEST_PG_PORT:-55432}"
-my_port="${VANTREL_TEST_MYSQL_PORT:-53306}"
+pg_port="${VANTREL_TEST_PG_PORT:-15432}"
+my_port="${VANTREL_TEST_MYSQL_PORT:-13306}"
 db_name=vantrel_test
 db_user=vantrel
 db_password='vantrel-test-7Qx'
@@ -40,10 +42,6 @@ log_tail() {
   [ -f "$1" ] && tail -n 15 "$1" >&2 || true
 }
 
-port_in_use() {
-  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
-}
-
 # Owns a folder for the server's user, so it can write its data and socket there.
 server_folder() {
   mkdir -p "$1"
@@ -59,7 +57,7 @@ server_folder() {
 start_postgresql() {
   local dir="$root/pg"
   [ -x "$pg_bin/initdb" ] || fail "PostgreSQL is not installed ($pg_bin/initdb missing); run scripts/deps.sh as root."
-  port_in_use "$pg_port" && fail "port $pg_port is taken; set VANTREL_TEST_PG_PORT to a free port."
+  require_free_port "$pg_port" PostgreSQL VANTREL_TEST_PG_PORT
   server_folder "$dir" postgres
   # Sockets trust the setup below; TCP, which the tests use, asks for the password.
   as_pg "$pg_bin/initdb" -D "$dir/data" -U postgres --auth-local=trust --auth-host=scram-sha-256 \
@@ -79,7 +77,7 @@ start_mariadb() {
   local dir="$root/mysql"
   command -v mariadbd >/dev/null || [ -x /usr/sbin/mariadbd ] ||
     fail "MariaDB is not installed (mariadbd missing); run scripts/deps.sh as root."
-  port_in_use "$my_port" && fail "port $my_port is taken; set VANTREL_TEST_MYSQL_PORT to a free port."
+  require_free_port "$my_port" MariaDB VANTREL_TEST_MYSQL_PORT
   server_folder "$dir" mysql
   local user=()
   if is_root; then user=(--user=mysql); fi
