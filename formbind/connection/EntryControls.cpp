@@ -45,8 +45,9 @@ QStringList EntryControls::notUtf8Texts(RowSet* row) const {
     QStringList columns;
     if (!row || row->AfterLastRow()) return columns;
     for (const BoundControl& bound : BoundControls) {
-        const int index = bound.control ? row->IndexOfColumn(bound.Column) : -1;
-        if (index < 0 || !row->storedTextIsNotUtf8(index)) continue;
+        // A picture reads its column's bytes as a picture, not as a text.
+        const int index = bound.control && bound.entry->ShowsValueAsText() ? row->IndexOfColumn(bound.Column) : -1;
+        if (index < 0 || !row->storedBytesAreNotText(index)) continue;
         const QString column = row->ColumnName(index);
         if (!columns.contains(column)) columns << column;
     }

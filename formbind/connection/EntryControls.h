@@ -51,8 +51,8 @@ public:
     };
     // Shows the row's values, or empty controls for no row; gives the values the controls could not show.
     QVector<UnshownValue> show(RowSet* row, bool editable);
-    // The columns the controls show, as the table names them, whose text the row stores as bytes
-    // that are not UTF-8: a control shows each such run of bytes as a replacement character.
+    // The columns the controls show as texts, as the table names them, whose stored bytes (a text's
+    // or a blob's) are not UTF-8: a control shows each such run of bytes as a replacement character.
     QStringList notUtf8Texts(RowSet* row) const;
     void setEditable(bool editable);
     // No row: every control is emptied and disabled.
