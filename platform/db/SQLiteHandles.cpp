@@ -78,18 +78,19 @@ void fail(sqlite3* db) { fail(db, sqlite3_extended_errcode(db)); }
 
 namespace {
 
-// Whether the file's folder takes no new file: read-only, on a file system mounted so, or immutable.
-bool folderUnwritable(const QString& file) {
+// Whether the file can be read but its folder takes no new file (read-only, on a file system
+// mounted so, or immutable): the journal a write makes beside the file cannot be made.
+bool journalRefused(const QString& file) {
     const QFileInfo folder(QFileInfo(file).absolutePath());
-    return folder.isDir() && !folder.isWritable();
+    return QFileInfo(file).isReadable() && folder.isDir() && !folder.isWritable();
 }
 
 // What of the file stopped a write, when the engine's code, or the file's folder, tells it.
 std::optional<DatabaseFileBlocked::Cause> blockedBy(int code, const QString& file) {
     if (code == SQLITE_READONLY || code == SQLITE_READONLY_DIRECTORY) return DatabaseFileBlocked::Cause::ReadOnly;
     switch (code & 0xff) {
-    case SQLITE_CANTOPEN:  // the journal a write makes beside the file, in a folder that refuses it
-        if (folderUnwritable(file)) return DatabaseFileBlocked::Cause::ReadOnly;
+    case SQLITE_CANTOPEN:
+        if (journalRefused(file)) return DatabaseFileBlocked::Cause::ReadOnly;
         return std::nullopt;
     case SQLITE_BUSY:  // another connection's lock outlasted the wait
         return DatabaseFileBlocked::Cause::InUse;
