@@ -29,7 +29,9 @@ protected:
         EXPECT_TRUE(QFile::copy(home.dataFile(), aside));
         auto disk = std::make_unique<SmallFileSystem>(SmallFileSystem::pagesOf(QFileInfo(aside).size()) + 16,
                                                       home.dataFolder());
-        if (disk->mounted()) EXPECT_TRUE(QFile::copy(aside, home.dataFile()));
+        if (disk->mounted()) {
+            EXPECT_TRUE(QFile::copy(aside, home.dataFile()));
+        }
         return disk;
     }
 
