@@ -39,6 +39,9 @@ public:
     // its value. Such a control shows that it holds none, and reads as no value, so that saving
     // leaves its column as stored until the user sets a new value.
     virtual QString UnshownStoredText() const { return {}; }
+    // Whether the control shows its column's value as a text, as every control but a picture does:
+    // stored bytes that are not UTF-8 text show as replacement characters then.
+    virtual bool ShowsValueAsText() const { return true; }
     // Editable while a row is edited; otherwise shown without accepting changes.
     virtual void SetEditable(bool editable) = 0;
     // The place in the tab order of a control that may take the focus when editing

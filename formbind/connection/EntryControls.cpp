@@ -5,6 +5,7 @@
 #include "formbind/FormBind.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/Exceptions.h"
+#include "platform/StoredPicture.h"
 
 #include <QWidget>
 #include <cmath>
@@ -44,8 +45,9 @@ QStringList EntryControls::notUtf8Texts(RowSet* row) const {
     QStringList columns;
     if (!row || row->AfterLastRow()) return columns;
     for (const BoundControl& bound : BoundControls) {
-        const int index = bound.control ? row->IndexOfColumn(bound.Column) : -1;
-        if (index < 0 || !row->storedTextIsNotUtf8(index)) continue;
+        // A picture reads its column's bytes as a picture, not as a text.
+        const int index = bound.control && bound.entry->ShowsValueAsText() ? row->IndexOfColumn(bound.Column) : -1;
+        if (index < 0 || !row->storedBytesAreNotText(index)) continue;
         const QString column = row->ColumnName(index);
         if (!columns.contains(column)) columns << column;
     }
@@ -100,22 +102,23 @@ void EntryControls::rememberShown(RowSet& row) {
         if (bound.control) bound.shown = readShown(bound, &row);
 }
 
-bool EntryControls::sameControlValue(const ControlValue& a, const ControlValue& b) {
-    if (a.kind != b.kind) return false;
-    switch (a.kind) {
+bool EntryControls::sameControlValue(const ControlValue& now, const ControlValue& shown) {
+    if (now.kind != shown.kind) return false;
+    switch (now.kind) {
     case ControlValue::None:
         return true;
     case ControlValue::PictureValue:
-        return a.picture == b.picture || (!a.picture && !b.picture) || ArePicturesIdentical(a.picture, b.picture);
+        return now.picture == shown.picture || (!now.picture && !shown.picture) ||
+               ArePicturesIdentical(now.picture, shown.picture);
     case ControlValue::Plain:
         break;
     }
     // Read by the same control each time, so of the same type; a number that is no number equals itself.
-    if (a.value.typeId() == QMetaType::Double && b.value.typeId() == QMetaType::Double) {
-        const double x = a.value.toDouble(), y = b.value.toDouble();
+    if (now.value.typeId() == QMetaType::Double && shown.value.typeId() == QMetaType::Double) {
+        const double x = now.value.toDouble(), y = shown.value.toDouble();
         return x == y || (std::isnan(x) && std::isnan(y));
     }
-    return a.value.typeId() == b.value.typeId() && a.value == b.value;
+    return now.value.typeId() == shown.value.typeId() && now.value == shown.value;
 }
 
 QWidget* EntryControls::ControlForColumnDesktop(const QString& column) const {
@@ -229,19 +232,10 @@ bool EntryControls::differFrom(const EditSession& session) {
     return false;
 }
 
-bool EntryControls::ArePicturesIdentical(const Picture& a, const Picture& b) {
-    if (!a || !b || a->isNull() || b->isNull()) return false;
-    if (a->size() != b->size()) return false;
-    for (int y = 0; y < a->height(); ++y) {
-        for (int x = 0; x < a->width(); ++x) {
-            const QRgb p = a->pixel(x, y);
-            const QRgb q = b->pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 50 || std::abs(qGreen(p) - qGreen(q)) > 50 ||
-                std::abs(qBlue(p) - qBlue(q)) > 50 || std::abs(qAlpha(p) - qAlpha(q)) > 50)
-                return false;
-        }
-    }
-    return true;
+bool EntryControls::ArePicturesIdentical(const Picture& now, const Picture& shown) {
+    // What the column keeps is JPEG: the stored picture dropped again is no change, though its pixels
+    // come back moved by the encoding; a picture that differs by more is one.
+    return StoredPicture::sameUpToEncoding(now, shown);
 }
 
 }  // namespace FormBind

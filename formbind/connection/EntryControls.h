@@ -51,8 +51,8 @@ public:
     };
     // Shows the row's values, or empty controls for no row; gives the values the controls could not show.
     QVector<UnshownValue> show(RowSet* row, bool editable);
-    // The columns the controls show, as the table names them, whose text the row stores as bytes
-    // that are not UTF-8: a control shows each such run of bytes as a replacement character.
+    // The columns the controls show as texts, as the table names them, whose stored bytes (a text's
+    // or a blob's) are not UTF-8: a control shows each such run of bytes as a replacement character.
     QStringList notUtf8Texts(RowSet* row) const;
     void setEditable(bool editable);
     // No row: every control is emptied and disabled.
@@ -77,14 +77,15 @@ private:
     void SetControlValue(const BoundControl& bound, RowSet* row);
     // What the control reads now, right after `row` was shown in it; nothing for no row.
     static ControlValue readShown(const BoundControl& bound, RowSet* row);
-    static bool sameControlValue(const ControlValue& a, const ControlValue& b);
+    static bool sameControlValue(const ControlValue& now, const ControlValue& shown);
     QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
     void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);
     void SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture);
     // Whether the user set a value in the control: it reads `now` otherwise than right after the row
     // was shown. The one rule for what a save writes, for Undo and for the unsaved-changes question.
     static bool ColumnValueChanged(const BoundControl& bound, const ControlValue& now);
-    static bool ArePicturesIdentical(const Picture& a, const Picture& b);
+    // Whether the picture a control holds `now` is the one it was `shown` with, as the column keeps it.
+    static bool ArePicturesIdentical(const Picture& now, const Picture& shown);
 
     const std::function<QString(int code)>& error_;
     QVector<BoundControl> BoundControls;

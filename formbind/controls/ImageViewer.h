@@ -29,6 +29,7 @@ public:
     QWidget* widget() override { return this; }
     void ShowColumnValue(const DatabaseColumn* value) override;
     ControlValue ReadValue(const std::function<int()>& columnType) const override;
+    bool ShowsValueAsText() const override { return false; }
 
     // A picture fitted into a box of the given size, keeping its proportions; none
     // when the picture or the box is empty.

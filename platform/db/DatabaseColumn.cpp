@@ -2,8 +2,7 @@
 
 #include "platform/db/ColumnValues.h"
 #include "platform/db/ValueText.h"
-
-#include <QBuffer>
+#include "platform/StoredPicture.h"
 
 QString DatabaseColumn::Name() const { return row_->ColumnName(index_); }
 int DatabaseColumn::Type() const { return row_->ColumnType(index_); }
@@ -28,9 +27,5 @@ void DatabaseColumn::setPictureValue(const Picture& picture) {
         row_->setValue(index_, QVariant());
         return;
     }
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    picture->save(&buffer, "JPG");
-    row_->setValue(index_, jpeg);
+    row_->setValue(index_, StoredPicture::encoded(*picture));
 }

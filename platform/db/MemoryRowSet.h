@@ -9,16 +9,16 @@
 class MemoryRowSet : public RowSet {
 public:
     // `tables` names the table each column was selected from, when the rows can be saved back to it.
-    // `notUtf8Texts` gives, row by row, the columns whose text the database holds as bytes that are
-    // not UTF-8; none when it is shorter.
+    // `notText` gives, row by row, the columns whose stored bytes are not UTF-8 text; none when it
+    // is shorter.
     MemoryRowSet(QStringList names, QVector<int> types, QVector<QVariantList> rows, RowSaving* database = nullptr,
-                 QStringList tables = {}, QVector<QList<int>> notUtf8Texts = {});
+                 QStringList tables = {}, QVector<QList<int>> notText = {});
 
     bool AfterLastRow() const override { return current_ >= rows_.size(); }
     qint64 RowCount() override { return rows_.size(); }
     void Close() override { rows_.clear(); }
-    bool storedTextIsNotUtf8(int index) const override {
-        return current_ < notUtf8Texts_.size() && notUtf8Texts_[current_].contains(index);
+    bool storedBytesAreNotText(int index) const override {
+        return current_ < notText_.size() && notText_[current_].contains(index);
     }
 
 protected:
@@ -29,7 +29,7 @@ protected:
 private:
     QVector<QVariantList> rows_;
     QStringList tables_;
-    QVector<QList<int>> notUtf8Texts_;
+    QVector<QList<int>> notText_;
     qsizetype current_ = 0;
 };
 

@@ -61,10 +61,10 @@ public:
     QString stringValue(int index) const override;
     qint64 integerValue(int index) const override;
     double doubleValue(int index) const override;
-    // Whether the current row's stored value in that column is a text the database holds as bytes
-    // that are not UTF-8: read as a text, they read as replacement characters. Only an engine that
-    // stores such bytes answers true.
-    virtual bool storedTextIsNotUtf8(int) const { return false; }
+    // Whether the current row's stored value in that column is bytes that are not UTF-8 text, held
+    // as a text or as a blob: read as a text, they read as replacement characters. Only an engine
+    // that stores such bytes answers true.
+    virtual bool storedBytesAreNotText(int) const { return false; }
 
 protected:
     RowSet(RowSaving* database, QStringList names, QVector<int> types);

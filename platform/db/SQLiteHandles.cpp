@@ -78,10 +78,20 @@ void fail(sqlite3* db) { fail(db, sqlite3_extended_errcode(db)); }
 
 namespace {
 
-// What of the file stopped a write, when the engine's code tells it.
-std::optional<DatabaseFileBlocked::Cause> blockedBy(int code) {
+// Whether the file can be read but its folder takes no new file (read-only, on a file system
+// mounted so, or immutable): the journal a write makes beside the file cannot be made.
+bool journalRefused(const QString& file) {
+    const QFileInfo folder(QFileInfo(file).absolutePath());
+    return QFileInfo(file).isReadable() && folder.isDir() && !folder.isWritable();
+}
+
+// What of the file stopped a write, when the engine's code, or the file's folder, tells it.
+std::optional<DatabaseFileBlocked::Cause> blockedBy(int code, const QString& file) {
     if (code == SQLITE_READONLY || code == SQLITE_READONLY_DIRECTORY) return DatabaseFileBlocked::Cause::ReadOnly;
     switch (code & 0xff) {
+    case SQLITE_CANTOPEN:
+        if (journalRefused(file)) return DatabaseFileBlocked::Cause::ReadOnly;
+        return std::nullopt;
     case SQLITE_BUSY:  // another connection's lock outlasted the wait
         return DatabaseFileBlocked::Cause::InUse;
     case SQLITE_FULL:
@@ -100,7 +110,7 @@ void fail(sqlite3* db, int code) {
     if (!file.isEmpty()) {
         // SQLite's words for a write into a file deleted or replaced while its connection was open.
         if (code == SQLITE_READONLY_DBMOVED) throw DatabaseFileGone(code, file);
-        if (const std::optional<DatabaseFileBlocked::Cause> cause = blockedBy(code))
+        if (const std::optional<DatabaseFileBlocked::Cause> cause = blockedBy(code, file))
             throw DatabaseFileBlocked(code, *cause, file);
     }
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));

@@ -149,11 +149,15 @@ bool SQLiteRowSet::packEachRow(const ColumnPacking& packing, PackedRows& batch, 
     return AfterLastRow();
 }
 
-bool SQLiteRowSet::storedTextIsNotUtf8(int index) const {
+bool SQLiteRowSet::storedBytesAreNotText(int index) const {
     sqlite3_stmt* s = current();
-    if (sqlite3_column_type(s, index) != SQLITE_TEXT) return false;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
-    return !QByteArrayView(text, sqlite3_column_bytes(s, index)).isValidUtf8();
+    const int type = sqlite3_column_type(s, index);
+    // A blob's bytes as they stand: read as a text, they would be a text for every later read.
+    const void* bytes = type == SQLITE_TEXT   ? static_cast<const void*>(sqlite3_column_text(s, index))
+                        : type == SQLITE_BLOB ? sqlite3_column_blob(s, index)
+                                              : nullptr;
+    if (!bytes) return false;  // no text, or none at all
+    return !QByteArrayView(static_cast<const char*>(bytes), sqlite3_column_bytes(s, index)).isValidUtf8();
 }
 
 double SQLiteRowSet::doubleValue(int index) const {

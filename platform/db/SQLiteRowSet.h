@@ -24,7 +24,7 @@ public:
     qint64 integerValue(int index) const override;
     double doubleValue(int index) const override;
     QByteArrayView utf8Text(int index) const override;
-    bool storedTextIsNotUtf8(int index) const override;
+    bool storedBytesAreNotText(int index) const override;
 
 protected:
     void advance() override;

@@ -71,7 +71,13 @@ QString LongTextEdit::textBetween(int from, int to) const {
     for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
         const int start = block.position();
-        if (start > from) text += BlockBreaks::before(block);
+        if (start > from) {
+            const QString lineBreak = BlockBreaks::before(block);
+            // A lone "\r" that a "\n" follows at once would be read back as one "\r\n", a line
+            // fewer: it is written as "\r\n", which every reader takes whole. No block holds a "\r".
+            if (lineBreak == u"\n" && text.endsWith(u'\r')) text += u'\n';
+            text += lineBreak;
+        }
         const int first = std::max(from, start) - start;
         const int last = std::min(to - start, block.length() - 1);
         text += QStringView(block.text()).sliced(first, last - first);

@@ -8,9 +8,11 @@
 // typing cost no more than the text: the document lays out only the blocks it shows, and each
 // block of them in a bounded time. text() reads the text exactly as it was set or typed: without
 // those breaks, and with every character as it stands, where QPlainTextEdit's own toPlainText()
-// makes each line separator a "\n" and each no-break space a space. Every edit acts on that text
-// as a QPlainTextEdit holding it would: the keys that act on a character or a word beside the
-// cursor, typing, pasting and removing a selection, undo and redo.
+// makes each line separator a "\n" and each no-break space a space. Setting what it reads shows the
+// same lines again: a lone "\r" that an edit leaves right before a "\n" is read as "\r\n", since
+// the two would read back as one break. Every edit acts on that text as a QPlainTextEdit holding
+// it would: the keys that act on a character or a word beside the cursor, typing, pasting and
+// removing a selection, undo and redo.
 class LongTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -1,7 +1,8 @@
 // The long-text entry edits its text as a plain QPlainTextEdit holding that text would. Random
 // steps go to both: keys typed and pressed, the cursor put near a break only for display, a
-// selection from or to one, a paste. After every step the texts and the cursors agree; at the end
-// undoing everything gives back the text as set and redoing everything the text as typed.
+// selection from or to one, a paste. After every step the lines and the cursors agree, and the
+// text read back shows the same lines; at the end undoing everything gives back the text as set
+// and redoing everything the text as typed.
 #include "platform/ui/BlockBreaks.h"
 #include "platform/ui/DocumentBlocks.h"
 #include "platform/ui/LongTextEdit.h"
@@ -27,16 +28,43 @@ QString plainText(const QPlainTextEdit& plain) {
     return text;
 }
 
-// Where each block of a LongTextEdit's document stands in its text.
+// The lines a plain editor shows.
+QStringList plainLines(const QPlainTextEdit& plain) { return plainText(plain).split(u'\n'); }
+
+// The lines a LongTextEdit shows: its blocks, joined where a break is only for display.
+QStringList shownLines(const LongTextEdit& edit) {
+    QStringList lines;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        if (BlockBreaks::followsDisplayBreak(block)) lines.last() += block.text();
+        else lines.append(block.text());
+    }
+    return lines;
+}
+
+// The lines another LongTextEdit shows once the text of `edit` is set into it.
+QStringList linesReadBack(const LongTextEdit& edit, qsizetype maxBlockLength) {
+    LongTextEdit again(nullptr, maxBlockLength);
+    again.setText(edit.text());
+    return shownLines(again);
+}
+
+// Where each block of a LongTextEdit's document stands in its text; or, `breaksAsOne`, in a plain
+// editor's document, where every line break is one character.
 class TextPositions {
 public:
-    explicit TextPositions(const LongTextEdit& edit) {
+    explicit TextPositions(const LongTextEdit& edit, bool breaksAsOne = false) {
         const QString text = edit.text();
-        qsizetype at = 0;
+        qsizetype at = 0, inText = 0;
         for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
-            if (BlockBreaks::followsDisplayBreak(block)) displayBreaks_.append(int(at));
-            else if (block.previous().isValid()) at += DocumentBlocks::lineBreakLength(QStringView(text).sliced(at));
+            if (BlockBreaks::followsDisplayBreak(block)) {
+                displayBreaks_.append(int(at));
+            } else if (block.previous().isValid()) {
+                const qsizetype lineBreak = DocumentBlocks::lineBreakLength(QStringView(text).sliced(inText));
+                inText += lineBreak;
+                at += breaksAsOne ? 1 : lineBreak;
+            }
             blocks_.append({block.position(), int(at), block.length() - 1});
+            inText += block.length() - 1;
             at += block.length() - 1;
         }
     }
@@ -71,12 +99,15 @@ private:
     QList<int> displayBreaks_;
 };
 
-// A text with line breaks of every kind, and breaks only for display in its long lines: every
-// selection, removed with Delete or typed over, takes exactly what it selects, and so do Backspace
-// and Delete without one, a "\r\n" going whole; undo gives the text back. The break left
-// between two joined lines is the one still in the text.
+// A text with line breaks of every kind, lone "\r" beside each, and breaks only for display in its
+// long lines: every selection, removed with Delete or typed over, takes exactly what it selects,
+// and so do Backspace and Delete without one, a "\r\n" going whole; the text read back shows the
+// same lines, and undo gives the text back. The break left between two joined lines is the one
+// still in the text; but a lone "\r" that a "\n" comes to follow at once would be read back as one
+// "\r\n": it is written as "\r\n", and the "\n" after it stays a line of its own.
 TEST(LongTextEdit, EachEditTakesWhatItSelectsAndKeepsEveryOtherBreak) {
-    const QString text = QString("abcdefgh\r\n\r\nijk") + QChar(0x2029) + "\rlmnopq\nr";
+    const QString text = QString("ab\rcdefgh\r\n\r\rijk") + QChar(0x2029) + "\rlmnopq\n\rr\r" + QChar(0x2029) +
+                         "s\r\r\nt";
     const auto breakBehind = [&](int at) { return at >= 2 && text.sliced(at - 2, 2) == u"\r\n" ? 2 : 1; };
     const auto breakAhead = [&](int at) { return text.sliced(at).startsWith(u"\r\n") ? 2 : 1; };
     QList<int> places;  // not within a "\r\n"
@@ -94,22 +125,27 @@ TEST(LongTextEdit, EachEditTakesWhatItSelectsAndKeepsEveryOtherBreak) {
                     cursor.setPosition(positions.inDocument(from, afterBreak));
                     cursor.setPosition(positions.inDocument(to, !afterBreak), QTextCursor::KeepAnchor);
                     edit.setTextCursor(cursor);
-                    QString expected = text;
+                    int removedFrom = from, removedTo = to;
                     const bool back = from == to && typed.isEmpty() && afterBreak;
                     if (back) {
                         QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
                         QApplication::sendEvent(&edit, &backspace);
-                        if (from > 0) expected.remove(from - breakBehind(from), breakBehind(from));
+                        if (from > 0) removedFrom = from - breakBehind(from);
                     } else if (typed.isEmpty()) {
                         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
                         QApplication::sendEvent(&edit, &del);
-                        expected.remove(from, from < to ? to - from : from < text.size() ? breakAhead(from) : 0);
+                        if (from == to && from < text.size()) removedTo = from + breakAhead(from);
                     } else {
                         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
                         QApplication::sendEvent(&edit, &key);
-                        expected.replace(from, to - from, typed);
                     }
+                    QString expected = text.first(removedFrom);
+                    const QStringView rest = QStringView(text).sliced(removedTo);
+                    if (typed.isEmpty() && expected.endsWith(u'\r') && rest.startsWith(u'\n')) expected += u'\n';
+                    expected += typed;
+                    expected += rest;
                     ASSERT_EQ(edit.text(), expected) << "from " << from << " to " << to << (back ? ", Backspace" : "");
+                    ASSERT_EQ(linesReadBack(edit, 4), shownLines(edit)) << "from " << from << " to " << to;
                     edit.undo();
                     ASSERT_EQ(edit.text(), text) << "from " << from << " to " << to;
                 }
@@ -148,17 +184,20 @@ QString repeated(QStringView piece, qsizetype length) {
 }
 
 // Each line longer than a few blocks of `max` characters: words, a line without white space,
-// combining marks, emoji, and line separators, no-break spaces and tabs between words; an empty
-// line; a short one.
+// combining marks, emoji, and line separators, no-break spaces and tabs between words; empty
+// lines; short ones; line breaks of every kind, lone "\r" beside each.
 QString textOfLongLines(qsizetype max) {
-    return repeated(u"Easy run along the river,\ttempo\u00a0intervals then uphill ", 3 * max + 5) + "\n\n" +
-           repeated(u"abcdefghijklmnopqrstuvwxyz0123456789", 2 * max + 7) + "\n" +
-           repeated(u"cafe\u0301 \U0001F3C3\U0001F3C3 a\u2028b ", 2 * max + 3) + "\nlast";
+    return repeated(u"Easy run along the river,\ttempo\u00a0intervals then uphill ", 3 * max + 5) + "\n\r\r\n" +
+           repeated(u"abcdefghijklmnopqrstuvwxyz0123456789", 2 * max + 7) + "\r\u2029\r" +
+           repeated(u"cafe\u0301 \U0001F3C3\U0001F3C3 a\u2028b ", 2 * max + 3) + "\r\n\rshort\r\rlast";
 }
 
 QStringList pastesFor(qsizetype max) {
     return {"pasted",
             "two\nlines",
+            "ends\r",
+            "\rstarts",
+            "a\rb\r\nc",
             "\u0301 begins with a mark",
             "e\u0301 \U0001F3C3\u00a0x",
             "\n",
@@ -176,7 +215,7 @@ public:
 
     // One random step; its account for a failure.
     QString step() {
-        const TextPositions positions(edit_);
+        const TextPositions positions(edit_, true);
         switch (random_() % 11) {
         case 0: case 1: case 2: {
             const QString typed = QString::fromUtf8(kTyped[random_() % std::size(kTyped)]);
@@ -203,7 +242,7 @@ public:
             press(edit_, Qt::Key_Z, Qt::ControlModifier, {});
             QCoreApplication::processEvents();
             press(edit_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {});
-            const TextPositions after(edit_);
+            const TextPositions after(edit_, true);
             QTextCursor plainCursor = plain_.textCursor();
             plainCursor.setPosition(after.inText(edit_.textCursor().anchor()));
             plainCursor.setPosition(after.inText(edit_.textCursor().position()), QTextCursor::KeepAnchor);
@@ -219,12 +258,15 @@ public:
         }
     }
 
-    // The texts and cursors agree, and every block is within the limit once the step is over.
+    // The lines and cursors agree, the text read back shows the same lines, and every block is
+    // within the limit once the step is over.
     ::testing::AssertionResult agree() {
         QCoreApplication::processEvents();
-        const QString text = edit_.text();
-        if (text != plainText(plain_)) return ::testing::AssertionFailure() << "the texts differ";
-        const TextPositions positions(edit_);
+        const QStringList lines = shownLines(edit_);
+        if (lines != plainLines(plain_)) return ::testing::AssertionFailure() << "the lines differ";
+        if (linesReadBack(edit_, max_) != lines)
+            return ::testing::AssertionFailure() << "the text read back shows other lines";
+        const TextPositions positions(edit_, true);
         const QTextCursor cursor = edit_.textCursor(), plainCursor = plain_.textCursor();
         if (positions.inText(cursor.position()) != plainCursor.position() ||
             positions.inText(cursor.anchor()) != plainCursor.anchor())

@@ -10,6 +10,7 @@
 #include "platform/db/SQLiteDatabase.h"
 #include "tests/support/DataFileWriteLock.h"
 #include "tests/support/SmallFileSystem.h"
+#include "tests/support/UnwritableFolder.h"
 
 #include <QFileInfo>
 #include <memory>
@@ -28,7 +29,9 @@ protected:
         EXPECT_TRUE(QFile::copy(home.dataFile(), aside));
         auto disk = std::make_unique<SmallFileSystem>(SmallFileSystem::pagesOf(QFileInfo(aside).size()) + 16,
                                                       home.dataFolder());
-        if (disk->mounted()) EXPECT_TRUE(QFile::copy(aside, home.dataFile()));
+        if (disk->mounted()) {
+            EXPECT_TRUE(QFile::copy(aside, home.dataFile()));
+        }
         return disk;
     }
 
@@ -112,5 +115,41 @@ TEST_F(MainWindowBlockedDataFileTest, ItsFolderReadOnly) {
     expectEveryWriteBlocked(" cannot be written: it or its folder is read-only.",
                             "Your edit is kept; save it again once the file and its folder can be written.");
 }
+
+// The data folder on a read-only bind mount, or marked immutable, before the window opens or while
+// it is open: the file opens for writing where it may, and a write meets the folder that takes no
+// journal.
+struct Unwritable {
+    const char* what;
+    UnwritableFolder::Way way;
+    bool beforeOpening;
+};
+
+void PrintTo(const Unwritable& unwritable, std::ostream* out) { *out << unwritable.what; }
+
+class MainWindowUnwritableFolderTest : public MainWindowBlockedDataFileTest,
+                                       public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(MainWindowUnwritableFolderTest, EveryWriteNamesTheFileAndItsFolder) {
+    const Unwritable unwritable = GetParam();
+    addReadings(sampleReadings());
+    std::unique_ptr<UnwritableFolder> folder;
+    if (unwritable.beforeOpening) folder = std::make_unique<UnwritableFolder>(home.dataFolder(), unwritable.way);
+    window = open({});
+    if (!unwritable.beforeOpening) folder = std::make_unique<UnwritableFolder>(home.dataFolder(), unwritable.way);
+    SKIP_UNLESS_UNWRITABLE(*folder);
+    expectEveryWriteBlocked(" cannot be written: it or its folder is read-only.",
+                            "Your edit is kept; save it again once the file and its folder can be written.");
+    folder.reset();
+    expectTheEditStoredOnceUnblocked();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, MainWindowUnwritableFolderTest,
+    ::testing::Values(Unwritable{"OnAReadOnlyBindMount", UnwritableFolder::Way::ReadOnlyBindMount, true},
+                      Unwritable{"OnAReadOnlyBindMountWhileOpen", UnwritableFolder::Way::ReadOnlyBindMount, false},
+                      Unwritable{"MarkedImmutable", UnwritableFolder::Way::Immutable, true},
+                      Unwritable{"MarkedImmutableWhileOpen", UnwritableFolder::Way::Immutable, false}),
+    [](const ::testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "platform/StoredPicture.h"
+
+#include <QBuffer>
+
+#include <array>
+
+namespace StoredPicture {
+
+namespace {
+
+constexpr int BlockSide = 8;
+// The squared distance per colour value that counts as no change beyond the encoding's own: three levels.
+constexpr qint64 AllowedPerValue = 3 * 3;
+
+QImage asArgb(const QImage& picture) { return picture.convertToFormat(QImage::Format_ARGB32); }
+
+// The picture as its encoding gives it back. A comparison runs on every keystroke of an edit: the
+// last two pictures' are kept while the pictures live, those of the candidate and of the stored one.
+QImage encodedAndRead(const Picture& picture) {
+    struct Kept {
+        std::weak_ptr<const QImage> picture;
+        QImage read;
+    };
+    thread_local std::array<Kept, 2> kept;
+    for (const Kept& each : kept)
+        if (each.picture.lock() == picture) return each.read;
+    kept[1] = std::move(kept[0]);
+    kept[0] = {picture, asArgb(QImage::fromData(encoded(*picture)))};
+    return kept[0].read;
+}
+
+qint64 squaredDistance(QRgb a, QRgb b) {
+    const auto squared = [](int d) { return qint64(d) * d; };
+    return squared(qRed(a) - qRed(b)) + squared(qGreen(a) - qGreen(b)) + squared(qBlue(a) - qBlue(b)) +
+           squared(qAlpha(a) - qAlpha(b));
+}
+
+}  // namespace
+
+QByteArray encoded(const QImage& picture) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    return jpeg;
+}
+
+bool sameUpToEncoding(const Picture& candidate, const Picture& stored) {
+    if (!candidate || !stored || candidate->isNull() || stored->isNull()) return false;
+    if (candidate->size() != stored->size()) return false;
+    const QImage a = asArgb(*candidate), b = asArgb(*stored);
+    const QImage aAgain = encodedAndRead(candidate), bAgain = encodedAndRead(stored);
+    if (aAgain.size() != a.size() || bAgain.size() != b.size()) return false;
+    for (int top = 0; top < a.height(); top += BlockSide) {
+        for (int left = 0; left < a.width(); left += BlockSide) {
+            const int bottom = std::min(top + BlockSide, a.height());
+            const int right = std::min(left + BlockSide, a.width());
+            qint64 apart = 0, encodingNoise = 0;
+            for (int y = top; y < bottom; ++y) {
+                const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+                const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+                const auto* pAgain = reinterpret_cast<const QRgb*>(aAgain.constScanLine(y));
+                const auto* qAgain = reinterpret_cast<const QRgb*>(bAgain.constScanLine(y));
+                for (int x = left; x < right; ++x) {
+                    apart += squaredDistance(p[x], q[x]);
+                    encodingNoise += squaredDistance(p[x], pAgain[x]) + squaredDistance(q[x], qAgain[x]);
+                }
+            }
+            const qint64 values = qint64(bottom - top) * (right - left) * 4;
+            if (apart > 2 * encodingNoise + AllowedPerValue * values) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace StoredPicture

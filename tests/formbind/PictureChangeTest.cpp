@@ -1,0 +1,116 @@
+// A dropped picture is the user's change unless it is the stored picture up to the noise of JPEG
+// encoding, by one rule for Undo, the unsaved-changes question and the write: a picture a person
+// sees as different is stored, the stored one dropped again leaves the stored bytes as they are.
+#include "formbind/controls/ImageViewer.h"
+#include "tests/formbind/TrackingDatabase.h"
+#include "tests/formbind/ValueControlWindow.h"
+#include "tests/support/RecordingUiServices.h"
+
+#include <QBuffer>
+#include <QMimeData>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace FormBind;
+
+namespace {
+
+QByteArray jpeg(const QImage& image, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", quality);
+    return bytes;
+}
+
+QImage encodedAndRead(const QImage& image) { return QImage::fromData(jpeg(image)); }
+
+QImage flat(QColor colour) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A photograph's kind of picture: gradients, grain, and the sharp edges of a coloured shape.
+QImage busy() {
+    QImage image(48, 40, QImage::Format_RGB32);
+    std::mt19937 random(41);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(4 * x + int(random() % 24), 5 * y + int(random() % 24), 120 + int(random() % 40)));
+    QPainter painter(&image);
+    painter.fillRect(QRect(10, 12, 17, 11), QColor(230, 200, 20));
+    return image;
+}
+
+QImage withSpot(QImage image) {
+    QPainter painter(&image);
+    painter.fillRect(QRect(30, 5, 6, 6), Qt::white);
+    return image;
+}
+
+struct Drop {
+    const char* what;
+    QByteArray stored;
+    QImage dropped;
+    bool changed;
+};
+
+void PrintTo(const Drop& drop, std::ostream* out) { *out << drop.what; }
+
+class PictureChangeTest : public ::testing::TestWithParam<Drop> {
+protected:
+    PictureChangeTest() {
+        db.database->ExecuteSQL("ALTER TABLE tracking ADD COLUMN photo BLOB");
+        db.database->ExecuteSQL("UPDATE tracking SET photo = ? WHERE id = 1", {GetParam().stored});
+        photo = window.add<ImageViewer>("imgPhoto", "photo");
+    }
+
+    void editAndDrop() {
+        window.press("Edit");
+        QMimeData item;
+        item.setImageData(GetParam().dropped);
+        photo->Event_DropObject(&item, Qt::CopyAction);
+    }
+
+    ScopedRecordingUi ui;
+    TrackingDatabase db{TrackingDatabase::SQLite, TrackingDatabase::sampleReadings()};
+    ValueControlWindow window{db.database};
+    ImageViewer* photo;
+};
+
+TEST_P(PictureChangeTest, CountsAlikeForUndoTheQuestionAndTheWrite) {
+    const Drop drop = GetParam();
+    ASSERT_TRUE(window.open());
+    ASSERT_TRUE(photo->CurrentImage);
+    editAndDrop();
+    EXPECT_EQ(window.segmentEnabled("Undo"), drop.changed);
+
+    window.list->setSelectedRowIndex(1);  // a question is answered Cancel
+    EXPECT_EQ(ui->questions.size(), drop.changed ? 1 : 0);
+    if (!drop.changed) {
+        window.list->setSelectedRowIndex(0);
+        editAndDrop();
+    }
+    ASSERT_TRUE(window.connection->IsEditingRow());
+    window.press("Edit");
+    const QByteArray stored = db.stored(1, "photo").toByteArray();
+    if (drop.changed) EXPECT_EQ(stored, jpeg(drop.dropped));
+    else EXPECT_EQ(stored, drop.stored);
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, PictureChangeTest,
+    ::testing::Values(Drop{"TheStoredPictureAsDrawn", jpeg(busy()), busy(), false},
+                      Drop{"TheStoredPictureAsRead", jpeg(busy()), encodedAndRead(busy()), false},
+                      Drop{"TheStoredPictureEncodedOnceMore", jpeg(busy()), encodedAndRead(encodedAndRead(busy())),
+                           false},
+                      Drop{"ThePictureStoredAtAFinerQuality", jpeg(busy(), 95), busy(), false},
+                      Drop{"AnotherFlatColour", jpeg(flat(QColor(200, 0, 0))), flat(QColor(160, 30, 30)), true},
+                      Drop{"TheStoredPictureWithASpotPaintedOver", jpeg(busy()), withSpot(busy()), true}),
+    [](const ::testing::TestParamInfo<Drop>& info) { return std::string(info.param.what); });
+
+}  // namespace
