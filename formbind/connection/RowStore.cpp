@@ -36,8 +36,15 @@ auto keepingTheEdit(Write&& write) {
 
 }  // namespace
 
-RowStore::RowStore(Database& database, QString table, QStringList keyColumns)
-    : database_(database), table_(std::move(table)), keyColumns_(std::move(keyColumns)) {}
+RowStore::RowStore(Database& database, QString table, QStringList keyColumns, QStringList tableColumns)
+    : database_(database), table_(std::move(table)), keyColumns_(std::move(keyColumns)),
+      tableColumns_(std::move(tableColumns)) {}
+
+QString RowStore::spelled(const QString& column) const {
+    for (const QString& name : tableColumns_)
+        if (name.compare(column, Qt::CaseInsensitive) == 0) return name;
+    return column;
+}
 
 RowStore RowStore::onFileFault(Database& database, QString table, std::exception_ptr fault) {
     RowStore store(database, std::move(table), QStringList());
@@ -81,10 +88,13 @@ void RowStore::inWriteTransaction(const std::function<bool()>& work) {
 }
 
 std::optional<QVariant> RowStore::insert(DatabaseRow& row) {
+    // The controls name their columns in lower case; a server that keeps a name's case needs it as spelled.
+    DatabaseRow written;
+    for (int i = 0; i < row.ColumnCount(); ++i) written.Column(spelled(row.ColumnName(i))).setValue(row.value(i));
     std::optional<QVariantList> key;
     keepingTheEdit([&] {
         inWriteTransaction([&] {
-            key = database_.AddRowReturning(table_, row, keyColumns_);
+            key = database_.AddRowReturning(table_, written, keyColumns_);
             return true;
         });
     });
@@ -120,7 +130,9 @@ RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow&
 RowStore::Result RowStore::update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits) {
     return keepingTheEdit([&] {
         return writeIfUnchanged(key, shown, [&] {
-            database_.UpdateRow(table_, edits.columns, edits.values, keyColumns_,
+            QStringList columns;
+            for (const QString& column : edits.columns) columns << spelled(column);
+            database_.UpdateRow(table_, columns, edits.values, keyColumns_,
                                 RowKey::values(key, keyColumns_.size()));
         });
     });

@@ -33,8 +33,10 @@ public:
         std::unique_ptr<RowSet> storedNow;
     };
 
-    // `table` and `keyColumns` as the table names them; they are quoted here.
-    RowStore(Database& database, QString table, QStringList keyColumns);
+    // `table`, `keyColumns` and `tableColumns` (every column of the table) as the table names them;
+    // they are quoted here. A row's or an edit's column is written as the table spells it, found
+    // among `tableColumns` whatever its case.
+    RowStore(Database& database, QString table, QStringList keyColumns, QStringList tableColumns = {});
     // A store whose table's key could not be looked up because of the data file (a DatabaseFileFault):
     // each of its operations fails as its statements would, saying what is wrong with the file.
     static RowStore onFileFault(Database& database, QString table, std::exception_ptr fault);
@@ -62,10 +64,13 @@ private:
     // Runs `work` in a write transaction, committed when it returns true and rolled back when it
     // returns false or throws.
     void inWriteTransaction(const std::function<bool()>& work);
+    // The column as the table spells it.
+    QString spelled(const QString& column) const;
 
     Database& database_;
     QString table_;
     QStringList keyColumns_;
+    QStringList tableColumns_;
     std::exception_ptr fault_;
 };
 

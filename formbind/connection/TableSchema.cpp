@@ -55,11 +55,31 @@ void TableSchema::CacheTableColumnInfo() {
     }
 }
 
-int TableSchema::TableColumnType(const QString& column) {
+const TableSchema::ColumnInfo* TableSchema::findColumn(const QString& column) {
     if (TableColumns.isEmpty()) CacheTableColumnInfo();
-    for (const ColumnInfo& info : TableColumns)
-        if (info.ColumnName.compare(column, Qt::CaseInsensitive) == 0) return info.FieldType;
-    return 0;
+    for (const ColumnInfo& info : std::as_const(TableColumns))
+        if (info.ColumnName.compare(column, Qt::CaseInsensitive) == 0) return &info;
+    // A search's column list loses its blanks.
+    for (const ColumnInfo& info : std::as_const(TableColumns))
+        if (QString(info.ColumnName).remove(QLatin1Char(' ')).compare(column, Qt::CaseInsensitive) == 0) return &info;
+    return nullptr;
+}
+
+int TableSchema::TableColumnType(const QString& column) {
+    const ColumnInfo* info = findColumn(column);
+    return info ? info->FieldType : 0;
+}
+
+QString TableSchema::spelledColumn(const QString& column) {
+    const ColumnInfo* info = findColumn(column);
+    return info ? info->ColumnName : column;
+}
+
+QStringList TableSchema::columnNames() {
+    if (TableColumns.isEmpty()) CacheTableColumnInfo();
+    QStringList names;
+    for (const ColumnInfo& info : std::as_const(TableColumns)) names << info.ColumnName;
+    return names;
 }
 
 QString TableSchema::TableNameWithoutSchema() const {
@@ -81,7 +101,15 @@ void TableSchema::SetPostgreSQLSchema() {
 RowStore TableSchema::rowStore() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
     try {
-        return RowStore(*connection_, table_, PrimaryKeyColumns());
+        QStringList columns;
+        try {
+            columns = columnNames();
+        } catch (const DatabaseFileFault&) {
+            throw;
+        } catch (const DatabaseException&) {
+            // The columns are then written as named: a failing write tells what is wrong.
+        }
+        return RowStore(*connection_, table_, PrimaryKeyColumns(), columns);
     } catch (const DatabaseFileFault&) {
         // Told where the store's work is told, as the failure of any of its statements would be.
         return RowStore::onFileFault(*connection_, table_, std::current_exception());

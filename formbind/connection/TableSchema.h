@@ -29,6 +29,9 @@ public:
     QVariant keyOf(const ColumnValues& row);
     // The column's type code, 0 for a column the table lacks; a failed look-up is a DatabaseException.
     int TableColumnType(const QString& column);
+    // The column as the table spells it, which a statement names it by; the name as given for a
+    // column the table lacks. Found whatever its case, and without its blanks, as a search names it.
+    QString spelledColumn(const QString& column);
     // A table named with its schema ("schema.table") on a server that has search paths
     // keeps the table's name, and the schema goes to the search path.
     void SetPostgreSQLSchema();
@@ -40,6 +43,10 @@ public:
 
 private:
     void CacheTableColumnInfo();
+    struct ColumnInfo;
+    // The table's column of that name, or none.
+    const ColumnInfo* findColumn(const QString& column);
+    QStringList columnNames();
     QString TableNameWithoutSchema() const;
 
     const std::shared_ptr<Database>& connection_;

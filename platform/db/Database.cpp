@@ -125,6 +125,8 @@ QString Database::Placeholder(int) const { return QStringLiteral("?"); }
 
 std::optional<Database::BindCodes> Database::StatementBindCodes() const { return std::nullopt; }
 
+QString Database::TextOfColumn(const QString& quotedColumn) const { return quotedColumn; }
+
 bool Database::LikeEscapesByDefault() const { return true; }
 
 bool Database::BindsNumbersAsText() const {

@@ -94,6 +94,9 @@ public:
     // run throws here; a failure later is the read's failure().
     virtual std::unique_ptr<RowRead> readRows(const QString& sql, const QVariantList& values,
                                               const MakeRowPacker& makePacker);
+    // The column, quoted, as text that LOWER takes whatever the column's type. Here: the column
+    // itself, where LOWER takes every type the search compares as text.
+    virtual QString TextOfColumn(const QString& quotedColumn) const;
     // Whether this engine's LIKE reads a character of its pattern as an escape unless the statement
     // names one of its own (a backslash on PostgreSQL and MariaDB); not known, it is taken to.
     virtual bool LikeEscapesByDefault() const;
