@@ -75,11 +75,11 @@ QString TableSchema::spelledColumn(const QString& column) {
     return info ? info->ColumnName : column;
 }
 
-QStringList TableSchema::columnNames() {
+QVector<RowStore::TableColumn> TableSchema::storedColumns() {
     if (TableColumns.isEmpty()) CacheTableColumnInfo();
-    QStringList names;
-    for (const ColumnInfo& info : std::as_const(TableColumns)) names << info.ColumnName;
-    return names;
+    QVector<RowStore::TableColumn> columns;
+    for (const ColumnInfo& info : std::as_const(TableColumns)) columns.append({info.ColumnName, info.FieldType});
+    return columns;
 }
 
 QString TableSchema::TableNameWithoutSchema() const {
@@ -101,9 +101,9 @@ void TableSchema::SetPostgreSQLSchema() {
 RowStore TableSchema::rowStore() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
     try {
-        QStringList columns;
+        QVector<RowStore::TableColumn> columns;
         try {
-            columns = columnNames();
+            columns = storedColumns();
         } catch (const DatabaseFileFault&) {
             throw;
         } catch (const DatabaseException&) {

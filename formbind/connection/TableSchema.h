@@ -46,7 +46,7 @@ private:
     struct ColumnInfo;
     // The table's column of that name, or none.
     const ColumnInfo* findColumn(const QString& column);
-    QStringList columnNames();
+    QVector<RowStore::TableColumn> storedColumns();
     QString TableNameWithoutSchema() const;
 
     const std::shared_ptr<Database>& connection_;

@@ -354,6 +354,9 @@ ControlValue NumberField::ReadValue(const std::function<int()>& columnType) cons
     bool whole = false;
     const qint64 integer = number.toLongLong(&whole);
     if (whole) return ControlValue::plain(integer);
+    // An unsigned 64-bit column holds whole numbers beyond a signed one.
+    const quint64 large = number.toULongLong(&whole);
+    if (whole) return ControlValue::plain(large);
     const double real = number.toDouble();
     // A double reaches every engine as the very number typed when it holds every digit of it; more
     // digits than that only a decimal column keeps, as the text.

@@ -106,6 +106,8 @@ QString Database::KeyCondition(const QStringList& keyColumns, int firstPlacehold
     return terms.join(QStringLiteral(" AND "));
 }
 
+QVariant Database::BoundKeyValue(const QVariant& value, int) const { return value; }
+
 QString Database::KeyEquals() const { return QStringLiteral("="); }
 
 std::unique_ptr<RowSet> Database::SelectWritten(const QString& sql, const QVariantList& values) {

@@ -58,6 +58,9 @@ public:
                                                         const QStringList& keyColumns);
     void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
                    const QStringList& keyColumns, const QVariantList& key) override;
+    // A key's value, read from a column of that type (a ColumnTypes code), as a statement binds it
+    // to name the row it was read from. Here: as it was read.
+    virtual QVariant BoundKeyValue(const QVariant& value, int columnType) const;
     // What names one row by its key in a WHERE clause: each key column equal to its value, the
     // values bound from placeholder `firstPlaceholder` on, in the key's order.
     QString KeyCondition(const QStringList& keyColumns, int firstPlaceholder) const;
