@@ -58,9 +58,9 @@ QVariantList RowStore::boundKey(const QVariant& key) const {
     return values;
 }
 
-RowStore RowStore::onFileFault(Database& database, QString table, std::exception_ptr fault) {
+RowStore RowStore::failing(Database& database, QString table, std::exception_ptr failure) {
     RowStore store(database, std::move(table), QStringList());
-    store.fault_ = std::move(fault);
+    store.fault_ = std::move(failure);
     return store;
 }
 

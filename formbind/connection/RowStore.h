@@ -44,9 +44,10 @@ public:
     // they are quoted here. A row's or an edit's column is written as the table spells it, found
     // among `tableColumns` whatever its case, and a key is bound back by its columns' types.
     RowStore(Database& database, QString table, QStringList keyColumns, QVector<TableColumn> tableColumns = {});
-    // A store whose table's key could not be looked up because of the data file (a DatabaseFileFault):
-    // each of its operations fails as its statements would, saying what is wrong with the file.
-    static RowStore onFileFault(Database& database, QString table, std::exception_ptr fault);
+    // A store each of whose operations fails with `failure`: the table's key could not be looked up
+    // because of the data file (a DatabaseFileFault, which says what is wrong with the file), or the
+    // table's rows cannot be changed.
+    static RowStore failing(Database& database, QString table, std::exception_ptr failure);
 
     // The row with that key, copied into memory; no row when none has it.
     std::unique_ptr<RowSet> select(const QVariant& key) const;
@@ -63,7 +64,7 @@ public:
     Result remove(const QVariant& key, const ShownRow& shown);
 
 private:
-    // Throws the failure of a store made on a file that is gone.
+    // Throws the failure of a failing store.
     void requireFile() const;
     std::unique_ptr<RowSet> select(const QVariant& key, const QString& lock) const;
     // Runs `write` in a write transaction when the row is still stored as shown; rolls back otherwise.

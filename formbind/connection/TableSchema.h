@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace FormBind {
@@ -16,13 +17,18 @@ namespace FormBind {
 class TableSchema {
 public:
     // The connection's database and table name, read each time they are used: the owner
-    // sets them after the connection is made.
-    TableSchema(const std::shared_ptr<Database>& connection, QString& table);
+    // sets them after the connection is made. `changesRefused` runs once it is found that the
+    // table's rows cannot be changed.
+    TableSchema(const std::shared_ptr<Database>& connection, QString& table, std::function<void()> changesRefused = {});
 
     // The columns of the table's key, which name a row together: found once; when they cannot be,
-    // that is told and there are none. A fault of the data file (gone, or standing in the way) is the
-    // asking action's DatabaseFileFault.
+    // that is told and there are none. A table without a key (a view too) is named by all its
+    // columns, and its rows can be looked at but not changed: that is told once. A fault of the
+    // data file (gone, or standing in the way) is the asking action's DatabaseFileFault.
     QStringList PrimaryKeyColumns();
+    // Whether the table's rows can be looked at but not changed, since no key names one alone:
+    // a store of them refuses every write, and rows are shown as listed.
+    bool rowsReadOnly() const { return rowsReadOnly_; }
     // The first of them, or an empty text.
     QString PrimaryKeyColumn();
     // The key of a row of the table (RowKey), read from its key columns.
@@ -38,8 +44,9 @@ public:
 
     // The database work on one row of the table, reached by its key.
     RowStore rowStore();
-    // The row with that key, copied into memory; no row when none has it.
-    std::unique_ptr<RowSet> selectByKey(const QVariant& key) { return rowStore().select(key); }
+    // The row with that key, copied into memory; no row when none has it. A row of a table whose
+    // rows cannot be changed is the row as listed, its key holding every value.
+    std::unique_ptr<RowSet> selectByKey(const QVariant& key);
 
 private:
     void CacheTableColumnInfo();
@@ -49,8 +56,13 @@ private:
     QVector<RowStore::TableColumn> storedColumns();
     QString TableNameWithoutSchema() const;
 
+    // Why the table's rows cannot be changed.
+    QString readOnlyReason() const;
+
     const std::shared_ptr<Database>& connection_;
     QString& table_;
+    std::function<void()> changesRefused_;
+    bool rowsReadOnly_ = false;
 
     QStringList PrimaryKeyColumnNames;
     struct ColumnInfo {

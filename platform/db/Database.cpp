@@ -99,6 +99,8 @@ void Database::UpdateRow(const QString& table, const QStringList& columns, const
 }
 
 QString Database::KeyCondition(const QStringList& keyColumns, int firstPlaceholder) const {
+    // An empty condition would name every row.
+    if (keyColumns.isEmpty()) throw DatabaseException(0, QStringLiteral("A row cannot be named without a key."));
     QStringList terms;
     for (const QString& column : keyColumns)
         terms << QStringLiteral("%1 %2 %3").arg(QuoteIdentifier(column), KeyEquals(),

@@ -62,7 +62,8 @@ public:
     // to name the row it was read from. Here: as it was read.
     virtual QVariant BoundKeyValue(const QVariant& value, int columnType) const;
     // What names one row by its key in a WHERE clause: each key column equal to its value, the
-    // values bound from placeholder `firstPlaceholder` on, in the key's order.
+    // values bound from placeholder `firstPlaceholder` on, in the key's order. A DatabaseException
+    // without key columns.
     QString KeyCondition(const QStringList& keyColumns, int firstPlaceholder) const;
 
     // What a SELECT of rows about to be written ends with to lock them until the transaction ends,
