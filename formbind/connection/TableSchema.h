@@ -26,9 +26,6 @@ public:
     // columns, and its rows can be looked at but not changed: that is told once. A fault of the
     // data file (gone, or standing in the way) is the asking action's DatabaseFileFault.
     QStringList PrimaryKeyColumns();
-    // Whether the table's rows can be looked at but not changed, since no key names one alone:
-    // a store of them refuses every write, and rows are shown as listed.
-    bool rowsReadOnly() const { return rowsReadOnly_; }
     // The first of them, or an empty text.
     QString PrimaryKeyColumn();
     // The key of a row of the table (RowKey), read from its key columns.
@@ -62,6 +59,8 @@ private:
     const std::shared_ptr<Database>& connection_;
     QString& table_;
     std::function<void()> changesRefused_;
+    // The table's rows can be looked at but not changed, since no key names one alone: a store of
+    // them refuses every write, and a row is shown as listed.
     bool rowsReadOnly_ = false;
 
     QStringList PrimaryKeyColumnNames;
