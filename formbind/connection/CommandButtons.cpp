@@ -39,7 +39,13 @@ void CommandButtons::BindNavigationButton(CommandControl* button) { NavigationBu
 bool CommandButtons::isBound(Button button) const { return !std::holds_alternative<std::monostate>(buttons_[button]); }
 
 void CommandButtons::SetButtonEnabledState(Button button, bool enabled) {
-    SetButtonEnabledState(buttons_[button], enabled);
+    const bool changes = button == Edit || button == Delete || button == New;
+    SetButtonEnabledState(buttons_[button], enabled && !(changes && changesRefused_));
+}
+
+void CommandButtons::refuseChanges() {
+    changesRefused_ = true;
+    for (const Button button : {Edit, Delete, New}) SetButtonEnabledState(button, false);
 }
 
 void CommandButtons::SetButtonEnabledState(const ButtonRef& button, bool enabled) {

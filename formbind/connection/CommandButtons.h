@@ -27,7 +27,10 @@ public:
     void BindNavigationButton(CommandControl* button);
 
     bool isBound(Button button) const;
+    // Edit, Delete and New stay off once changes are refused.
     void SetButtonEnabledState(Button button, bool enabled);
+    // The table's rows can be looked at but not changed: Edit, Delete and New go off for good.
+    void refuseChanges();
     // The editing button's Undo segment when one is bound, else the Undo button.
     void disableUndo();
     void SetEditButtonCaption(const QString& caption);
@@ -41,6 +44,7 @@ private:
     static void SetButtonEnabledState(const ButtonRef& button, bool enabled);
 
     ButtonRef buttons_[MoveToLastRow + 1];
+    bool changesRefused_ = false;
     CommandRef Toolbar;  // kept as bound; nothing reads it
     CommandRef EditingButton;
     CommandRef NavigationButton;

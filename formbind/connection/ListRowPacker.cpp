@@ -62,10 +62,7 @@ void ListRowPacker::findKey() {
 std::optional<qint64> ListRowPacker::rowKey() {
     if (keyIndex_ < 0) findKey();
     if (!integerKey_) return std::nullopt;
-    // A NULL reads as 0: only then is it worth a second look.
-    const qint64 key = rows_->integerValue(keyIndex_);
-    if (key == 0 && rows_->isNull(keyIndex_)) return std::nullopt;
-    return key;
+    return ColumnPacking::integerKey(*rows_, keyIndex_);
 }
 
 void ListRowPacker::packJoined(PackedRows& out) {

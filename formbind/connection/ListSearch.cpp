@@ -36,7 +36,8 @@ void ListSearch::prepare(const QString& table, const QStringList& columns, const
     // An unknown kind of database is an error, never the results of an earlier search.
     if (!dialect) throw DatabaseException(0, QStringLiteral("Searching is not supported on this kind of database."));
     QVector<SearchColumn> searched;
-    for (const QString& name : columns) searched << SearchColumn{name, schema_.TableColumnType(name)};
+    for (const QString& name : columns)
+        searched << SearchColumn{schema_.spelledColumn(name), schema_.TableColumnType(name)};
     statement_ = SearchQuery(table, searched, text, *dialect).PrepareOn(*connection_);
     if (!statement_) throw NilObjectException();
 }

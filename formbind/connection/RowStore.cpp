@@ -36,12 +36,31 @@ auto keepingTheEdit(Write&& write) {
 
 }  // namespace
 
-RowStore::RowStore(Database& database, QString table, QStringList keyColumns)
-    : database_(database), table_(std::move(table)), keyColumns_(std::move(keyColumns)) {}
+RowStore::RowStore(Database& database, QString table, QStringList keyColumns, QVector<TableColumn> tableColumns)
+    : database_(database), table_(std::move(table)), keyColumns_(std::move(keyColumns)),
+      tableColumns_(std::move(tableColumns)) {}
 
-RowStore RowStore::onFileFault(Database& database, QString table, std::exception_ptr fault) {
+const RowStore::TableColumn* RowStore::find(const QString& column) const {
+    for (const TableColumn& stored : tableColumns_)
+        if (stored.name.compare(column, Qt::CaseInsensitive) == 0) return &stored;
+    return nullptr;
+}
+
+QString RowStore::spelled(const QString& column) const {
+    const TableColumn* stored = find(column);
+    return stored ? stored->name : column;
+}
+
+QVariantList RowStore::boundKey(const QVariant& key) const {
+    QVariantList values = RowKey::values(key, keyColumns_.size());
+    for (qsizetype i = 0; i < keyColumns_.size() && i < values.size(); ++i)
+        if (const TableColumn* stored = find(keyColumns_[i])) values[i] = database_.BoundKeyValue(values[i], stored->type);
+    return values;
+}
+
+RowStore RowStore::failing(Database& database, QString table, std::exception_ptr failure) {
     RowStore store(database, std::move(table), QStringList());
-    store.fault_ = std::move(fault);
+    store.fault_ = std::move(failure);
     return store;
 }
 
@@ -57,7 +76,7 @@ std::unique_ptr<RowSet> RowStore::select(const QVariant& key, const QString& loc
     const QString sql = selectAllFrom(database_.QuoteIdentifier(table_)) + QStringLiteral(" WHERE ") +
                         database_.KeyCondition(keyColumns_, 1) + lock;
     // A copy in memory: a live cursor would hold the data file, or its statement would outlive the transaction.
-    return readIntoMemory(*database_.SelectSQL(sql, RowKey::values(key, keyColumns_.size())));
+    return readIntoMemory(*database_.SelectSQL(sql, boundKey(key)));
 }
 
 void RowStore::inWriteTransaction(const std::function<bool()>& work) {
@@ -81,10 +100,13 @@ void RowStore::inWriteTransaction(const std::function<bool()>& work) {
 }
 
 std::optional<QVariant> RowStore::insert(DatabaseRow& row) {
+    // The controls name their columns in lower case; a server that keeps a name's case needs it as spelled.
+    DatabaseRow written;
+    for (int i = 0; i < row.ColumnCount(); ++i) written.Column(spelled(row.ColumnName(i))).setValue(row.value(i));
     std::optional<QVariantList> key;
     keepingTheEdit([&] {
         inWriteTransaction([&] {
-            key = database_.AddRowReturning(table_, row, keyColumns_);
+            key = database_.AddRowReturning(table_, written, keyColumns_);
             return true;
         });
     });
@@ -120,8 +142,9 @@ RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow&
 RowStore::Result RowStore::update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits) {
     return keepingTheEdit([&] {
         return writeIfUnchanged(key, shown, [&] {
-            database_.UpdateRow(table_, edits.columns, edits.values, keyColumns_,
-                                RowKey::values(key, keyColumns_.size()));
+            QStringList columns;
+            for (const QString& column : edits.columns) columns << spelled(column);
+            database_.UpdateRow(table_, columns, edits.values, keyColumns_, boundKey(key));
         });
     });
 }
@@ -138,7 +161,7 @@ RowStore::Result RowStore::remove(const QVariant& key, const ShownRow& shown) {
     return writeIfUnchanged(key, shown, [&] {
         database_.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2")
                                  .arg(database_.QuoteIdentifier(table_), database_.KeyCondition(keyColumns_, 1)),
-                             RowKey::values(key, keyColumns_.size()));
+                             boundKey(key));
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,11 +34,20 @@ public:
         std::unique_ptr<RowSet> storedNow;
     };
 
-    // `table` and `keyColumns` as the table names them; they are quoted here.
-    RowStore(Database& database, QString table, QStringList keyColumns);
-    // A store whose table's key could not be looked up because of the data file (a DatabaseFileFault):
-    // each of its operations fails as its statements would, saying what is wrong with the file.
-    static RowStore onFileFault(Database& database, QString table, std::exception_ptr fault);
+    // A column of the table as the table spells it, and its type code.
+    struct TableColumn {
+        QString name;
+        int type = 0;
+    };
+
+    // `table`, `keyColumns` and `tableColumns` (every column of the table) as the table names them;
+    // they are quoted here. A row's or an edit's column is written as the table spells it, found
+    // among `tableColumns` whatever its case, and a key is bound back by its columns' types.
+    RowStore(Database& database, QString table, QStringList keyColumns, QVector<TableColumn> tableColumns = {});
+    // A store each of whose operations fails with `failure`: the table's key could not be looked up
+    // because of the data file (a DatabaseFileFault, which says what is wrong with the file), or the
+    // table's rows cannot be changed.
+    static RowStore failing(Database& database, QString table, std::exception_ptr failure);
 
     // The row with that key, copied into memory; no row when none has it.
     std::unique_ptr<RowSet> select(const QVariant& key) const;
@@ -54,7 +64,7 @@ public:
     Result remove(const QVariant& key, const ShownRow& shown);
 
 private:
-    // Throws the failure of a store made on a file that is gone.
+    // Throws the failure of a failing store.
     void requireFile() const;
     std::unique_ptr<RowSet> select(const QVariant& key, const QString& lock) const;
     // Runs `write` in a write transaction when the row is still stored as shown; rolls back otherwise.
@@ -62,10 +72,17 @@ private:
     // Runs `work` in a write transaction, committed when it returns true and rolled back when it
     // returns false or throws.
     void inWriteTransaction(const std::function<bool()>& work);
+    // The table's column of that name, whatever its case; none when the table lacks it.
+    const TableColumn* find(const QString& column) const;
+    // The column as the table spells it.
+    QString spelled(const QString& column) const;
+    // The values that name the row with that key in a statement, in the key's order.
+    QVariantList boundKey(const QVariant& key) const;
 
     Database& database_;
     QString table_;
     QStringList keyColumns_;
+    QVector<TableColumn> tableColumns_;
     std::exception_ptr fault_;
 };
 

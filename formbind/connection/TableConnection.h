@@ -78,7 +78,7 @@ public:
                    const QString& userName, const QString& password);
 
     // Table metadata. A row is named by every column of the table's key; the first of them is
-    // PrimaryKeyColumn.
+    // PrimaryKeyColumn. A table without a key is named by its whole row, and can only be looked at.
     QString PrimaryKeyColumn();
     QStringList PrimaryKeyColumns();
     // A failed look-up of the columns is a DatabaseException for the caller to tell.
@@ -243,7 +243,7 @@ private:
     void SetMoveButtonStates();
 
     // The collaborators, each with its own job and data.
-    TableSchema schema_{Connection, Table};
+    TableSchema schema_{Connection, Table, [this] { buttons_.refuseChanges(); }};
     EditSession session_;
     EntryControls controls_{Error};
     CommandButtons buttons_;

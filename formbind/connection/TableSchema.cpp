@@ -2,12 +2,14 @@
 
 #include "formbind/ErrorRule.h"
 #include "formbind/connection/RowKey.h"
+#include "platform/db/MemoryRowSet.h"
 #include "platform/Exceptions.h"
 
 namespace FormBind {
 
-TableSchema::TableSchema(const std::shared_ptr<Database>& connection, QString& table)
-    : connection_(connection), table_(table) {}
+TableSchema::TableSchema(const std::shared_ptr<Database>& connection, QString& table,
+                         std::function<void()> changesRefused)
+    : connection_(connection), table_(table), changesRefused_(std::move(changesRefused)) {}
 
 QStringList TableSchema::PrimaryKeyColumns() {
     if (!PrimaryKeyColumnNames.isEmpty()) return PrimaryKeyColumnNames;
@@ -16,6 +18,14 @@ QStringList TableSchema::PrimaryKeyColumns() {
     try {
         PrimaryKeyColumnNames = connection_->PrimaryKeyOf(TableNameWithoutSchema());
         if (!PrimaryKeyColumnNames.isEmpty()) return PrimaryKeyColumnNames;
+        // No key: the whole row names a row, which no write can then reach alone.
+        for (const RowStore::TableColumn& column : storedColumns()) PrimaryKeyColumnNames << column.name;
+        if (!PrimaryKeyColumnNames.isEmpty()) {
+            rowsReadOnly_ = true;
+            ShowError(readOnlyReason());
+            if (changesRefused_) changesRefused_();
+            return PrimaryKeyColumnNames;
+        }
     } catch (const DatabaseFileFault&) {
         // Not a fault of the table: the action that asked tells what happened.
         throw;
@@ -55,11 +65,31 @@ void TableSchema::CacheTableColumnInfo() {
     }
 }
 
-int TableSchema::TableColumnType(const QString& column) {
+const TableSchema::ColumnInfo* TableSchema::findColumn(const QString& column) {
     if (TableColumns.isEmpty()) CacheTableColumnInfo();
-    for (const ColumnInfo& info : TableColumns)
-        if (info.ColumnName.compare(column, Qt::CaseInsensitive) == 0) return info.FieldType;
-    return 0;
+    for (const ColumnInfo& info : std::as_const(TableColumns))
+        if (info.ColumnName.compare(column, Qt::CaseInsensitive) == 0) return &info;
+    // A search's column list loses its blanks.
+    for (const ColumnInfo& info : std::as_const(TableColumns))
+        if (QString(info.ColumnName).remove(QLatin1Char(' ')).compare(column, Qt::CaseInsensitive) == 0) return &info;
+    return nullptr;
+}
+
+int TableSchema::TableColumnType(const QString& column) {
+    const ColumnInfo* info = findColumn(column);
+    return info ? info->FieldType : 0;
+}
+
+QString TableSchema::spelledColumn(const QString& column) {
+    const ColumnInfo* info = findColumn(column);
+    return info ? info->ColumnName : column;
+}
+
+QVector<RowStore::TableColumn> TableSchema::storedColumns() {
+    if (TableColumns.isEmpty()) CacheTableColumnInfo();
+    QVector<RowStore::TableColumn> columns;
+    for (const ColumnInfo& info : std::as_const(TableColumns)) columns.append({info.ColumnName, info.FieldType});
+    return columns;
 }
 
 QString TableSchema::TableNameWithoutSchema() const {
@@ -78,13 +108,37 @@ void TableSchema::SetPostgreSQLSchema() {
     connection_->SetSchemaSearchPath(schema);
 }
 
+QString TableSchema::readOnlyReason() const {
+    return QStringLiteral("The records of %1 can be looked at but not changed, because it has no primary key.")
+        .arg(table_);
+}
+
+std::unique_ptr<RowSet> TableSchema::selectByKey(const QVariant& key) {
+    if (!rowsReadOnly_) return rowStore().select(key);
+    // No statement can name the row alone: it is shown as the list read it.
+    QVector<int> types;
+    for (const QString& column : std::as_const(PrimaryKeyColumnNames)) types << TableColumnType(column);
+    return std::make_unique<MemoryRowSet>(PrimaryKeyColumnNames, types,
+                                          QVector<QVariantList>{RowKey::values(key, PrimaryKeyColumnNames.size())});
+}
+
 RowStore TableSchema::rowStore() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
+    if (rowsReadOnly_)
+        return RowStore::failing(*connection_, table_, std::make_exception_ptr(DatabaseException(0, readOnlyReason())));
     try {
-        return RowStore(*connection_, table_, PrimaryKeyColumns());
+        QVector<RowStore::TableColumn> columns;
+        try {
+            columns = storedColumns();
+        } catch (const DatabaseFileFault&) {
+            throw;
+        } catch (const DatabaseException&) {
+            // The columns are then written as named: a failing write tells what is wrong.
+        }
+        return RowStore(*connection_, table_, PrimaryKeyColumns(), columns);
     } catch (const DatabaseFileFault&) {
         // Told where the store's work is told, as the failure of any of its statements would be.
-        return RowStore::onFileFault(*connection_, table_, std::current_exception());
+        return RowStore::failing(*connection_, table_, std::current_exception());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace FormBind {
@@ -16,12 +17,14 @@ namespace FormBind {
 class TableSchema {
 public:
     // The connection's database and table name, read each time they are used: the owner
-    // sets them after the connection is made.
-    TableSchema(const std::shared_ptr<Database>& connection, QString& table);
+    // sets them after the connection is made. `changesRefused` runs once it is found that the
+    // table's rows cannot be changed.
+    TableSchema(const std::shared_ptr<Database>& connection, QString& table, std::function<void()> changesRefused = {});
 
     // The columns of the table's key, which name a row together: found once; when they cannot be,
-    // that is told and there are none. A fault of the data file (gone, or standing in the way) is the
-    // asking action's DatabaseFileFault.
+    // that is told and there are none. A table without a key (a view too) is named by all its
+    // columns, and its rows can be looked at but not changed: that is told once. A fault of the
+    // data file (gone, or standing in the way) is the asking action's DatabaseFileFault.
     QStringList PrimaryKeyColumns();
     // The first of them, or an empty text.
     QString PrimaryKeyColumn();
@@ -29,21 +32,36 @@ public:
     QVariant keyOf(const ColumnValues& row);
     // The column's type code, 0 for a column the table lacks; a failed look-up is a DatabaseException.
     int TableColumnType(const QString& column);
+    // The column as the table spells it, which a statement names it by; the name as given for a
+    // column the table lacks. Found whatever its case, and without its blanks, as a search names it.
+    QString spelledColumn(const QString& column);
     // A table named with its schema ("schema.table") on a server that has search paths
     // keeps the table's name, and the schema goes to the search path.
     void SetPostgreSQLSchema();
 
     // The database work on one row of the table, reached by its key.
     RowStore rowStore();
-    // The row with that key, copied into memory; no row when none has it.
-    std::unique_ptr<RowSet> selectByKey(const QVariant& key) { return rowStore().select(key); }
+    // The row with that key, copied into memory; no row when none has it. A row of a table whose
+    // rows cannot be changed is the row as listed, its key holding every value.
+    std::unique_ptr<RowSet> selectByKey(const QVariant& key);
 
 private:
     void CacheTableColumnInfo();
+    struct ColumnInfo;
+    // The table's column of that name, or none.
+    const ColumnInfo* findColumn(const QString& column);
+    QVector<RowStore::TableColumn> storedColumns();
     QString TableNameWithoutSchema() const;
+
+    // Why the table's rows cannot be changed.
+    QString readOnlyReason() const;
 
     const std::shared_ptr<Database>& connection_;
     QString& table_;
+    std::function<void()> changesRefused_;
+    // The table's rows can be looked at but not changed, since no key names one alone: a store of
+    // them refuses every write, and a row is shown as listed.
+    bool rowsReadOnly_ = false;
 
     QStringList PrimaryKeyColumnNames;
     struct ColumnInfo {

@@ -64,10 +64,10 @@ QString keyText(const QKeyEvent& event) {
 }
 
 // A plain number ("-12.5", "0045", ".5", "12.") with its point moved `places` to the right, in its
-// shortest spelling: no zeros before the first digit of the whole part nor after the last of the
-// fraction, no point without a fraction, no sign on zero ("-1250", "0.125", "0"). Exact: no digit
-// is rounded, however many there are.
-QString movedPoint(const QString& plain, int places) {
+// shortest spelling: no zeros before the first digit of the whole part nor, unless `fractionZeros`
+// keeps them, after the last of the fraction, no point without a fraction, no sign on zero
+// ("-1250", "0.125", "0"). Exact: no digit is rounded, however many there are.
+QString movedPoint(const QString& plain, int places, bool fractionZeros = false) {
     const bool negative = plain.startsWith(QLatin1Char('-'));
     const QString body = negative ? plain.mid(1) : plain;
     const qsizetype dot = body.indexOf(QLatin1Char('.'));
@@ -81,10 +81,11 @@ QString movedPoint(const QString& plain, int places) {
     qsizetype first = 0;
     while (first < point - 1 && digits[first] == QLatin1Char('0')) ++first;
     qsizetype last = digits.size();
-    while (last > point && digits[last - 1] == QLatin1Char('0')) --last;
+    while (!fractionZeros && last > point && digits[last - 1] == QLatin1Char('0')) --last;
     QString number = point == 0 ? QStringLiteral("0") : digits.mid(first, point - first);
     if (last > point) number += QLatin1Char('.') + digits.mid(point, last - point);
-    return negative && number != QLatin1String("0") ? QLatin1Char('-') + number : number;
+    const bool zero = std::none_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    return negative && !zero ? QLatin1Char('-') + number : number;
 }
 
 // A plain number as the field shows it, with the locale's decimal separator, so that it reads back the same.
@@ -207,7 +208,10 @@ QString NumberField::UnstorableValueMessage() const {
     return {};
 }
 
-QString NumberField::TypedNumber() const { return movedPoint(PlainNumber(), Type == Percent ? -2 : 0); }
+QString NumberField::TypedNumber() const {
+    // The zeros that end a typed fraction are digits typed too, which a decimal without a scale keeps.
+    return Type == Percent ? movedPoint(PlainNumber(), -2) : movedPoint(PlainNumber(), 0, /*fractionZeros=*/true);
+}
 
 double NumberField::Number() const {
     const QString plain = PlainNumber();
@@ -354,6 +358,9 @@ ControlValue NumberField::ReadValue(const std::function<int()>& columnType) cons
     bool whole = false;
     const qint64 integer = number.toLongLong(&whole);
     if (whole) return ControlValue::plain(integer);
+    // An unsigned 64-bit column holds whole numbers beyond a signed one.
+    const quint64 large = number.toULongLong(&whole);
+    if (whole) return ControlValue::plain(large);
     const double real = number.toDouble();
     // A double reaches every engine as the very number typed when it holds every digit of it; more
     // digits than that only a decimal column keeps, as the text.

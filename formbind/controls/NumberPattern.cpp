@@ -78,7 +78,7 @@ std::optional<QString> layOut(const Section& section, QString integer, QString f
 
     while (integer.startsWith(QLatin1Char('0'))) integer.remove(0, 1);
     while (integer.size() < minInteger) integer.prepend(QLatin1Char('0'));
-    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    // The zeros that end the fraction stay: they are digits typed, which a decimal keeps.
     while (fraction.size() < minFraction) fraction.append(QLatin1Char('0'));
     if (integer.isEmpty() && fraction.isEmpty()) integer = QStringLiteral("0");
     if (grouped && placesSinceGroup > 0)

@@ -40,6 +40,10 @@ QVariant numberOf(int columnType, const QString& text) {
 
 QString SearchDialect::placeholder(int n) const { return database->Placeholder(n); }
 
+QString SearchDialect::column(const QString& name) const { return database->QuoteIdentifier(name); }
+
+QString SearchDialect::textOf(const QString& quotedColumn) const { return database->TextOfColumn(quotedColumn); }
+
 std::optional<int> SearchDialect::bindType(int columnType) const { return database->BindTypeCode(columnType); }
 
 namespace {

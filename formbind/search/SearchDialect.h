@@ -16,6 +16,10 @@ struct SearchDialect {
 
     // The n-th placeholder (from 1).
     QString placeholder(int n) const;
+    // A column as the statement names it: quoted for the engine.
+    QString column(const QString& name) const;
+    // What a text column's LIKE term lowers: the quoted column as text the engine's LOWER takes.
+    QString textOf(const QString& quotedColumn) const;
     // The bind type code for a column type code; nullopt for a column that is not searched.
     std::optional<int> bindType(int columnType) const;
     // What follows a LIKE term's placeholder: where the engine's LIKE escapes with a character of

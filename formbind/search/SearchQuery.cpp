@@ -46,10 +46,10 @@ SearchQuery::SearchQuery(const QString& table, const QVector<SearchColumn>& colu
     int placeholder = 0;
     for (const SearchColumn& column : columns) {
         if (!dialect.bindType(column.type)) continue;
-        const QString& name = column.name;
+        const QString name = dialect.column(column.name);
         if (ColumnTypes::isText(column.type)) {
             clauses << QStringLiteral("LOWER(%1) LIKE LOWER(%2)%3")
-                           .arg(name, dialect.placeholder(++placeholder), dialect.likeEscapeClause());
+                           .arg(dialect.textOf(name), dialect.placeholder(++placeholder), dialect.likeEscapeClause());
             terms << Term{column.type, false};
         } else if (rangeForm) {
             if (range.isEmpty()) continue;

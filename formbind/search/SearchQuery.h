@@ -12,7 +12,7 @@ class PreparedStatement;
 
 namespace FormBind {
 
-// One searched column and its column type code.
+// One searched column, as the table spells it, and its column type code.
 struct SearchColumn {
     QString name;
     int type = 0;
@@ -26,8 +26,9 @@ struct SearchBind {
 
 // The search as a statement: the typed text becomes one parameterised SELECT over
 // the searched columns. The typed text reaches the database only as bound values;
-// the table and column names are the window's own settings and stand in the
-// statement as given. A plain value: building it touches no widget and no database.
+// the table's name is the window's own setting and stands in the statement as given,
+// each column is quoted for the engine. A plain value: building it touches no widget
+// and no database.
 class SearchQuery {
 public:
     SearchQuery(const QString& table, const QVector<SearchColumn>& columns, const QString& searchText,

@@ -26,4 +26,7 @@ struct ColumnPacking {
 
     // Adds the current row of `row` to `out`; answers its key.
     std::optional<qint64> packRow(const ColumnValues& row, PackedRows& out) const;
+    // The integer that tags a row whose key of an integer type stands at `column`; none when the key
+    // is NULL or an unsigned number beyond a signed 64-bit integer, which the row's tag holds as it is.
+    static std::optional<qint64> integerKey(const ColumnValues& row, int column);
 };

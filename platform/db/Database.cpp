@@ -99,12 +99,16 @@ void Database::UpdateRow(const QString& table, const QStringList& columns, const
 }
 
 QString Database::KeyCondition(const QStringList& keyColumns, int firstPlaceholder) const {
+    // An empty condition would name every row.
+    if (keyColumns.isEmpty()) throw DatabaseException(0, QStringLiteral("A row cannot be named without a key."));
     QStringList terms;
     for (const QString& column : keyColumns)
         terms << QStringLiteral("%1 %2 %3").arg(QuoteIdentifier(column), KeyEquals(),
                                                 Placeholder(firstPlaceholder + int(terms.size())));
     return terms.join(QStringLiteral(" AND "));
 }
+
+QVariant Database::BoundKeyValue(const QVariant& value, int) const { return value; }
 
 QString Database::KeyEquals() const { return QStringLiteral("="); }
 
@@ -124,6 +128,8 @@ QString Database::QuoteIdentifier(const QString& name) const {
 QString Database::Placeholder(int) const { return QStringLiteral("?"); }
 
 std::optional<Database::BindCodes> Database::StatementBindCodes() const { return std::nullopt; }
+
+QString Database::TextOfColumn(const QString& quotedColumn) const { return quotedColumn; }
 
 bool Database::LikeEscapesByDefault() const { return true; }
 

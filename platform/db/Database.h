@@ -58,8 +58,12 @@ public:
                                                         const QStringList& keyColumns);
     void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
                    const QStringList& keyColumns, const QVariantList& key) override;
+    // A key's value, read from a column of that type (a ColumnTypes code), as a statement binds it
+    // to name the row it was read from. Here: as it was read.
+    virtual QVariant BoundKeyValue(const QVariant& value, int columnType) const;
     // What names one row by its key in a WHERE clause: each key column equal to its value, the
-    // values bound from placeholder `firstPlaceholder` on, in the key's order.
+    // values bound from placeholder `firstPlaceholder` on, in the key's order. A DatabaseException
+    // without key columns.
     QString KeyCondition(const QStringList& keyColumns, int firstPlaceholder) const;
 
     // What a SELECT of rows about to be written ends with to lock them until the transaction ends,
@@ -94,6 +98,9 @@ public:
     // run throws here; a failure later is the read's failure().
     virtual std::unique_ptr<RowRead> readRows(const QString& sql, const QVariantList& values,
                                               const MakeRowPacker& makePacker);
+    // The column, quoted, as text that LOWER takes whatever the column's type. Here: the column
+    // itself, where LOWER takes every type the search compares as text.
+    virtual QString TextOfColumn(const QString& quotedColumn) const;
     // Whether this engine's LIKE reads a character of its pattern as an escape unless the statement
     // names one of its own (a backslash on PostgreSQL and MariaDB); not known, it is taken to.
     virtual bool LikeEscapesByDefault() const;

@@ -3,6 +3,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MySQLPreparedStatement.h"
 #include "platform/db/MySQLRowSet.h"
+#include "platform/NumberKind.h"
 
 #include <QRegularExpression>
 
@@ -105,6 +106,11 @@ std::optional<Database::BindCodes> MySQLCommunityServer::StatementBindCodes() co
     using Statement = MySQLPreparedStatement;
     return BindCodes{Statement::MYSQL_TEXT_BIND,  Statement::MYSQL_SMALLINT_BIND, Statement::MYSQL_INTEGER_BIND,
                      Statement::MYSQL_FLOAT_BIND, Statement::MYSQL_DOUBLE_BIND,   Statement::MYSQL_INT64_BIND};
+}
+
+QVariant MySQLCommunityServer::BoundKeyValue(const QVariant& value, int columnType) const {
+    if (columnType != ColumnTypes::Float || numberKindOf(value) != NumberKind::Fraction) return value;
+    return QVariant(float(value.toDouble()));
 }
 
 qint64 MySQLCommunityServer::LastInsertedRowID() {

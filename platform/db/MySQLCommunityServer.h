@@ -33,6 +33,9 @@ public:
     std::optional<QVariantList> AddRowReturning(const QString& table, DatabaseRow& row,
                                                 const QStringList& keyColumns) override;
     std::optional<BindCodes> StatementBindCodes() const override;
+    // A single-precision key as the float it was read from: the server compares the column's
+    // float with a bound double, which the nearest double of its shortest text never equals.
+    QVariant BoundKeyValue(const QVariant& value, int columnType) const override;
     // The open connection, opened now when it is not yet.
     MYSQL* handle();
 

@@ -26,7 +26,9 @@ struct Parameters {
             }
             switch (numberKindOf(value)) {
             case NumberKind::Whole:
-                integers[i] = value.toLongLong();
+                // An unsigned number travels as one, over the whole range of an unsigned BIGINT.
+                bind.is_unsigned = value.typeId() == QMetaType::ULongLong;
+                integers[i] = bind.is_unsigned ? static_cast<long long>(value.toULongLong()) : value.toLongLong();
                 bind.buffer_type = MYSQL_TYPE_LONGLONG;
                 bind.buffer = &integers[i];
                 break;

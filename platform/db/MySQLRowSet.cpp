@@ -117,6 +117,8 @@ QVariant MySQLRowSet::fetchedValue(int index) {
     if (nulls_[index]) return QVariant();
     switch (kinds_[index]) {
     case MySQLTypes::Fetch::Integer:
+        // An unsigned BIGINT beyond the signed range keeps its own value.
+        if (binds_[index].is_unsigned && integers_[index] < 0) return QVariant(quint64(integers_[index]));
         return QVariant(qint64(integers_[index]));
     case MySQLTypes::Fetch::Real:
         return QVariant(reals_[index]);

@@ -78,6 +78,11 @@ QString PostgreSQLDatabase::QuoteIdentifier(const QString& name) const {
     return parts.join(QLatin1Char('.'));
 }
 
+QString PostgreSQLDatabase::TextOfColumn(const QString& quotedColumn) const {
+    // A no-op for the text types, which keeps an index on LOWER(column) in use.
+    return QStringLiteral("CAST(%1 AS TEXT)").arg(quotedColumn);
+}
+
 std::optional<Database::BindCodes> PostgreSQLDatabase::StatementBindCodes() const {
     constexpr int text = PostgreSQLPreparedStatement::POSTGRESQL_TEXT_BIND;
     return BindCodes{text, text, text, text, text, text};

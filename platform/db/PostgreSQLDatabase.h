@@ -34,6 +34,8 @@ public:
     // The value most recently given by a sequence in this session, whatever drew it (a trigger too):
     // a new row's key is read by its insert instead (AddRowReturning).
     qint64 LastValue();
+    // Through its text form: LOWER takes no uuid, json, jsonb, xml or other type without a cast to text.
+    QString TextOfColumn(const QString& quotedColumn) const override;
     // Every value travels as text, numbers included.
     std::optional<BindCodes> StatementBindCodes() const override;
     bool HasSchemaSearchPath() const override { return true; }

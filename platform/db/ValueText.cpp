@@ -155,6 +155,9 @@ qint64 wholePart(double number) {
 qint64 toInteger(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return 0;
     if (value.typeId() == QMetaType::Double) return wholePart(value.toDouble());
+    // An unsigned number beyond the range is held to it, as a double is.
+    if (value.typeId() == QMetaType::ULongLong)
+        return qint64(std::min<quint64>(value.toULongLong(), std::numeric_limits<qint64>::max()));
     bool ok = false;
     const qint64 whole = value.toLongLong(&ok);
     if (ok) return whole;

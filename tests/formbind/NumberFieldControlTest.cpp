@@ -368,7 +368,7 @@ TEST(NumberFieldStoredValue, IsShownWithEveryDigitAndReadsBackAsStored) {
          qint64(9007199254740993)},
         {qint64(-9223372036854775807 - 1), ColumnTypes::Int64, NumberField::Standard, "-9223372036854775808",
          qint64(-9223372036854775807 - 1)},
-        {decimal, ColumnTypes::Decimal, NumberField::Standard, decimal, "12345678901234567890.123456789"},
+        {decimal, ColumnTypes::Decimal, NumberField::Standard, decimal, decimal},
         // A text with an exponent names a double.
         {"1e5", ColumnTypes::Text, NumberField::Standard, "100000", qint64(100000)},
         {0.07, ColumnTypes::Double, NumberField::Percent, "7", 0.07},
@@ -396,7 +396,8 @@ TEST(NumberFieldStoredValue, IsShownWithEveryDigitAndReadsBackAsStored) {
 }
 
 // Whole numbers are read as 64-bit integers, other numbers as doubles where a double holds every
-// digit typed; only a decimal column takes more, as text. Once every number was a double.
+// digit typed; only a decimal column takes more, as text. Once every number was a double, and
+// then a decimal lost the zeros that ended its fraction.
 TEST(NumberFieldTypedValue, IsReadWithEveryDigitTheColumnHolds) {
     ScopedLocale locale("en_US");
     const struct {
@@ -413,9 +414,13 @@ TEST(NumberFieldTypedValue, IsReadWithEveryDigitTheColumnHolds) {
         {"0.1", ColumnTypes::Decimal, NumberField::Standard, 0.1},
         {"0.1234567890123456", ColumnTypes::Double, NumberField::Standard, 0.1234567890123456},
         {"12345678901234567890.1234567890", ColumnTypes::Decimal, NumberField::Standard,
-         "12345678901234567890.123456789"},
+         "12345678901234567890.1234567890"},
         {"12345678901234567890.1234567890", ColumnTypes::Currency, NumberField::Standard,
-         "12345678901234567890.123456789"},
+         "12345678901234567890.1234567890"},
+        // The zeros that end a fraction are digits typed, which a decimal keeps.
+        {"0.10", ColumnTypes::Decimal, NumberField::Standard, "0.10"},
+        {"0.10", ColumnTypes::Double, NumberField::Standard, 0.1},
+        {"-0.0", ColumnTypes::Decimal, NumberField::Standard, "0.0"},
         {"12345678901234567890.1234567890", ColumnTypes::Double, NumberField::Standard, 12345678901234567890.0},
         {"99999999999999999999", ColumnTypes::Decimal, NumberField::Standard, "99999999999999999999"},
         {"50", ColumnTypes::Double, NumberField::Percent, 0.5},

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,9 +159,19 @@ protected:
         }
     }
 
-    // The statement for what follows "WHERE", written with "?" placeholders: where the engine's LIKE
-    // escapes with a character of its own, each LIKE term names the search's own escape character.
-    QString expectedStatement(const QString& where) const {
+    // The statement for what follows "WHERE", written with "?" placeholders and bare column names:
+    // each column is quoted for the engine, and lowered as text where LOWER takes not every type;
+    // where the engine's LIKE escapes with a character of its own, each LIKE term names the
+    // search's own escape character.
+    QString expectedStatement(QString where) const {
+        static const QRegularExpression column("\\b[cndb]\\b");
+        for (qsizetype at = where.indexOf(column); at >= 0; at = where.indexOf(column, at)) {
+            const QString quoted = database->QuoteIdentifier(where.mid(at, 1));
+            where.replace(at, 1, quoted);
+            at += quoted.size();
+        }
+        where.replace(QRegularExpression("LOWER\\(([^?)]+)\\) LIKE"),
+                      "LOWER(" + database->TextOfColumn("\\1") + ") LIKE");
         QString sql = QStringLiteral("SELECT * FROM searchcases WHERE ") + where;
         if (GetParam() != SearchClass::SQLite) sql.replace("LIKE LOWER(?)", "LIKE LOWER(?) ESCAPE '!'");
         return GetParam() == SearchClass::PostgreSQL ? numbered(sql) : sql;

@@ -101,6 +101,19 @@ TEST_P(StoredNumbersTest, DecimalsKeepEveryDigitAndASinglePrecisionColumnShowsIt
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+TEST_P(StoredNumbersTest, ADecimalWithoutAScaleKeepsTheDigitsTyped) {
+    if (GetParam() != TrackingDatabase::PostgreSQL) GTEST_SKIP() << "only PostgreSQL has a decimal without a scale";
+    NumberField* loose = addField("loose NUMERIC", "5");
+    ASSERT_TRUE(window.open());
+    EXPECT_EQ(loose->text().toStdString(), "5");
+    for (const char* typed : {"0.10", "12.500", "-3.0", "0.1"}) {
+        SCOPED_TRACE(typed);
+        editAndSave({{loose, typed}});
+        EXPECT_EQ(storedText("loose"), typed);
+    }
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
 RUN_ON_EVERY_ENGINE(StoredNumbersTest);
 
 }  // namespace

@@ -109,13 +109,23 @@ TEST_P(TableConnectionCoreTest, KeysAreFoundOrReported) {
     composite.Table = "pairs";
     EXPECT_EQ(composite.PrimaryKeyColumn(), "a");
 
+    // A table without a key is named by its whole row, and said once to be only for looking at.
     TableConnection keyless;
     keyless.Connection = db.database;
     keyless.Table = "loose";
-    EXPECT_EQ(keyless.PrimaryKeyColumn(), "");
-    EXPECT_EQ(keyless.PrimaryKeyColumn(), "");
-    EXPECT_EQ(ui->messages, (QStringList{"Error: The primary key for loose could not be determined.",
-                                         "Error: The primary key for loose could not be determined."}));
+    EXPECT_EQ(keyless.PrimaryKeyColumns(), QStringList{"a"});
+    EXPECT_EQ(keyless.PrimaryKeyColumns(), QStringList{"a"});
+    EXPECT_EQ(ui->messages,
+              QStringList{"The records of loose can be looked at but not changed, because it has no primary key."});
+    ui->messages.clear();
+
+    TableConnection missing;
+    missing.Connection = db.database;
+    missing.Table = "nosuch";
+    EXPECT_EQ(missing.PrimaryKeyColumn(), "");
+    EXPECT_EQ(missing.PrimaryKeyColumn(), "");
+    EXPECT_EQ(ui->messages, (QStringList{"Error: The primary key for nosuch could not be determined.",
+                                         "Error: The primary key for nosuch could not be determined."}));
 
     TableConnection tableless;
     tableless.Connection = db.database;

@@ -5,16 +5,18 @@
 
 using namespace FormBind;
 
-ValueControlWindow::ValueControlWindow(std::shared_ptr<Database> database) : database_(std::move(database)) {
+ValueControlWindow::ValueControlWindow(std::shared_ptr<Database> database, const QString& table,
+                                       const QString& listColumns)
+    : database_(std::move(database)) {
     resize(600, 400);
     connection = new TableConnection(this);
-    connection->Table = "tracking";
+    connection->Table = table;
     QObject::connect(connection, &TableConnection::Opening, [this] { ++openings_; });
 
     list = new QueryRowsListBox(this);
     list->setObjectName("SearchResults");
-    list->Table = "tracking";
-    list->Columns = "DateTime";
+    list->Table = table;
+    list->Columns = listColumns;
     list->setColumnCount(1);
 
     editing = new EditingButton(this);

@@ -7,12 +7,13 @@
 
 #include <QWidget>
 
-// A window bound to the table "tracking" the way the main window binds it,
-// whose entry form holds only the controls a test adds: each bound to a column
-// the test has added to the table.
+// A window bound to a table, "tracking" unless the test names another, the way
+// the main window binds it, whose entry form holds only the controls a test adds:
+// each bound to a column the test has added to the table. Its list shows `listColumns`.
 class ValueControlWindow : public QWidget {
 public:
-    explicit ValueControlWindow(std::shared_ptr<Database> database);
+    explicit ValueControlWindow(std::shared_ptr<Database> database, const QString& table = "tracking",
+                                const QString& listColumns = "DateTime");
 
     // A control of the entry form, bound to `column` when the window opens.
     template <typename Control>

@@ -1,0 +1,148 @@
+// Columns named in capitals, with a blank, or by an SQL word, and columns of types that LOWER
+// does not take: a new row, an edit and a search each reach them, named as the table spells
+// them, and what is stored is read back on a second connection.
+#include "formbind/controls/NumberField.h"
+#include "formbind/controls/TextField.h"
+#include "tests/formbind/TrackingDatabase.h"
+#include "tests/formbind/ValueControlWindow.h"
+#include "tests/support/RecordingUiServices.h"
+#include "tests/support/TestServers.h"
+#include "tests/support/Wait.h"
+
+#include <gtest/gtest.h>
+
+using namespace FormBind;
+
+namespace {
+
+std::shared_ptr<Database> server(TrackingDatabase::Kind kind) {
+    if (kind == TrackingDatabase::PostgreSQL) return TestServers::postgreSQL();
+    return TestServers::mySQL();
+}
+
+class SpelledColumnsTest : public ::testing::TestWithParam<TrackingDatabase::Kind> {
+protected:
+    // The table "probe_names" of these columns after its key "Row Id", and the list showing `listColumn`.
+    void createTable(const QStringList& columns, const QString& listColumn) {
+        database->ExecuteSQL("DROP TABLE IF EXISTS probe_names");
+        const char* counted = GetParam() == TrackingDatabase::PostgreSQL ? "SERIAL PRIMARY KEY"
+                                                                         : "INT AUTO_INCREMENT PRIMARY KEY";
+        database->ExecuteSQL(QString("CREATE TABLE probe_names (%1 %2, %3)")
+                                 .arg(database->QuoteIdentifier("Row Id"), counted, columns.join(", ")));
+        window = std::make_unique<ValueControlWindow>(database, "probe_names", listColumn);
+    }
+    QString q(const QString& name) const { return database->QuoteIdentifier(name); }
+
+    // The stored rows, each as its columns' texts joined by "|", read on a second connection in key order.
+    QStringList stored(const QStringList& columns) const {
+        auto second = server(GetParam());
+        QStringList quoted;
+        for (const QString& column : columns) quoted << second->QuoteIdentifier(column);
+        QStringList rows;
+        for (auto row = second->SelectSQL(QString("SELECT %1 FROM probe_names ORDER BY %2")
+                                              .arg(quoted.join(", "), second->QuoteIdentifier("Row Id")));
+             !row->AfterLastRow(); row->MoveToNextRow()) {
+            QStringList values;
+            for (int i = 0; i < columns.size(); ++i) values << row->ColumnAt(i).StringValue();
+            rows << values.join('|');
+        }
+        return rows;
+    }
+    // Types the search text and waits for the list to be filled.
+    void search(const QString& text) {
+        window->search->setText(text);
+        ASSERT_TRUE(waitUntil([this] { return !window->list->IsFilling(); }));
+    }
+    QStringList listed() const {
+        QStringList rows;
+        for (int row = 0; row < window->list->RowCount(); ++row) rows << window->list->CellTextAt(row, 0);
+        return rows;
+    }
+    void expectNoMessage() { EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString(); }
+
+    ScopedRecordingUi ui;
+    std::shared_ptr<Database> database = server(GetParam());
+    std::unique_ptr<ValueControlWindow> window;
+};
+
+TEST_P(SpelledColumnsTest, ANewRowAnEditAndASearchReachColumnsAsTheTableSpellsThem) {
+    createTable({q("My Col") + " TEXT", q("MixedCase") + " TEXT", q("order") + " TEXT", q("select") + " INT"},
+                "MixedCase");
+    database->ExecuteSQL(QString("INSERT INTO probe_names (%1, %2, %3, %4) VALUES ('first', 'Alpha', 'one', 1)")
+                             .arg(q("My Col"), q("MixedCase"), q("order"), q("select")));
+    auto* myCol = window->add<TextField>("txtMyCol", "My Col");
+    auto* mixed = window->add<TextField>("txtMixed", "MixedCase");
+    auto* order = window->add<TextField>("txtOrder", "order");
+    auto* select = window->add<NumberField>("numSelect", "select");
+    ASSERT_TRUE(window->open());
+    EXPECT_EQ(mixed->text(), "Alpha");
+    EXPECT_EQ(select->text(), "1");
+    const QStringList columns{"My Col", "MixedCase", "order", "select"};
+
+    window->press("New");
+    myCol->setText("second");
+    mixed->setText("Beta");
+    order->setText("two");
+    select->setText("2");
+    window->press("Edit");
+    expectNoMessage();
+    EXPECT_EQ(stored(columns), (QStringList{"first|Alpha|one|1", "second|Beta|two|2"}));
+    EXPECT_EQ(mixed->text(), "Beta");
+
+    window->press("Edit");
+    myCol->setText("second, edited");
+    order->setText("two, edited");
+    window->press("Edit");
+    expectNoMessage();
+    EXPECT_EQ(stored(columns), (QStringList{"first|Alpha|one|1", "second, edited|Beta|two, edited|2"}));
+
+    // The search's columns lose their blanks, and are found all the same.
+    const struct {
+        QString columns, text;
+        QStringList found;
+    } searches[] = {
+        {"order", "TWO", {"Beta"}},
+        {"MixedCase", "al", {"Alpha"}},
+        {"My Col, select", "first", {"Alpha"}},
+        {"select, order", "2", {"Beta"}},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE((s.columns + ": " + s.text).toStdString());
+        window->search->Columns = s.columns;
+        search(s.text);
+        EXPECT_EQ(listed(), s.found);
+    }
+    expectNoMessage();
+}
+
+TEST_P(SpelledColumnsTest, AColumnOfATypeWithoutLowerIsSearchedByItsText) {
+    if (GetParam() != TrackingDatabase::PostgreSQL) GTEST_SKIP() << "MariaDB's LOWER takes every searched type";
+    createTable({"note TEXT", "u UUID", "jb JSONB", "j JSON", "x XML"}, "note");
+    database->ExecuteSQL(
+        "INSERT INTO probe_names (note, u, jb, j, x) VALUES "
+        "('Plain', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '{\"k\": 1}', '[\"Listed\"]', '<r>Marked</r>'), "
+        "('Other', 'b1ffcd00-0000-4000-8000-000000000000', '{\"z\": 2}', '[]', '<r/>')");
+    auto* note = window->add<TextField>("txtNote", "note");
+    ASSERT_TRUE(window->open());
+    EXPECT_EQ(note->text(), "Plain");
+    window->search->Columns = "note,u,jb,j,x";
+
+    const struct {
+        QString text;
+        QStringList found;
+    } searches[] = {
+        {"plain", {"Plain"}}, {"A0EEBC99", {"Plain"}}, {"{\"z\"", {"Other"}}, {"[\"list", {"Plain"}}, {"<r>mark", {"Plain"}},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.text.toStdString());
+        search(s.text);
+        EXPECT_EQ(listed(), s.found);
+    }
+    expectNoMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SpelledColumnsTest,
+                         ::testing::Values(TrackingDatabase::PostgreSQL, TrackingDatabase::MySQL),
+                         [](const auto& info) { return std::string(TrackingDatabase::name(info.param)); });
+
+}  // namespace
