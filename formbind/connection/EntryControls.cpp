@@ -34,6 +34,7 @@ QVector<EntryControls::UnshownValue> EntryControls::show(RowSet* row, bool edita
         SetEntryControlState(bound, editable);
         SetControlValue(bound, row);
         bound.shown = readShown(bound, row);
+        bound.keptOverStored = false;
         const QString stored = bound.entry->UnshownStoredText();
         if (row && !stored.isEmpty()) unshown << UnshownValue{row->ColumnName(row->ColumnIndex(bound.Column)), stored};
     }
@@ -63,6 +64,7 @@ void EntryControls::clear() {
         bound.control->setEnabled(false);
         SetControlValue(bound, nullptr);
         bound.shown = {};
+        bound.keptOverStored = false;
     }
 }
 
@@ -93,11 +95,6 @@ ControlValue EntryControls::readShown(const BoundControl& bound, RowSet* row) {
         // A column the row lacks was told of as it was shown; any value the control reads is the user's.
         return {};
     }
-}
-
-void EntryControls::rememberShown(RowSet& row) {
-    for (BoundControl& bound : BoundControls)
-        if (bound.control) bound.shown = readShown(bound, &row);
 }
 
 bool EntryControls::sameControlValue(const ControlValue& a, const ControlValue& b) {
@@ -207,7 +204,18 @@ void EntryControls::SetColumnPicture(ColumnValues& row, const QString& column, c
 // --- Change detection -------------------------------------------------------------
 
 bool EntryControls::ColumnValueChanged(const BoundControl& bound, const ControlValue& now) {
-    return !sameControlValue(now, bound.shown);
+    return bound.keptOverStored || !sameControlValue(now, bound.shown);
+}
+
+std::optional<ControlValue> EntryControls::readNow(const BoundControl& bound, RowSet& row) {
+    try {
+        return bound.entry->ReadValue([&] { return row.Column(bound.Column).Type(); });
+    } catch (const DatabaseException&) {
+        reportError(0, QStringLiteral("Determining if the value of column has changed could not be completed "
+                                      "because the column could not be accessed. Column: ") +
+                           bound.Column);
+        return std::nullopt;
+    }
 }
 
 bool EntryControls::differFrom(const EditSession& session) {
@@ -215,18 +223,31 @@ bool EntryControls::differFrom(const EditSession& session) {
     if (!row) return false;
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
-        ControlValue now;
-        try {
-            now = bound.entry->ReadValue([&] { return row->Column(bound.Column).Type(); });
-        } catch (const DatabaseException&) {
-            reportError(0, QStringLiteral("Determining if the value of column has changed could not be completed "
-                                          "because the column could not be accessed. Column: ") +
-                               bound.Column);
-            continue;
-        }
-        if (ColumnValueChanged(bound, now)) return true;
+        const std::optional<ControlValue> now = readNow(bound, *row);
+        if (now && ColumnValueChanged(bound, *now)) return true;
     }
     return false;
+}
+
+QStringList EntryControls::takeStoredNow(const EditSession& session, RowSet& row, const QStringList& changed) {
+    QStringList setToo;
+    RowSet* shown = session.currentRow();
+    for (BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        const std::optional<ControlValue> now = shown ? readNow(bound, *shown) : std::nullopt;
+        if (!now || !ColumnValueChanged(bound, *now)) {
+            SetControlValue(bound, &row);
+            bound.shown = readShown(bound, &row);
+            continue;
+        }
+        // The user's value stays. Against a column the other program left, it is still set as before.
+        const int index = row.IndexOfColumn(bound.Column);
+        const QString column = index >= 0 ? row.ColumnName(index) : bound.Column;
+        if (!changed.contains(column, Qt::CaseInsensitive)) continue;
+        bound.keptOverStored = true;
+        if (!setToo.contains(column)) setToo << column;
+    }
+    return setToo;
 }
 
 bool EntryControls::ArePicturesIdentical(const Picture& a, const Picture& b) {

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -33,6 +34,9 @@ public:
         // only when the control reads otherwise; until then the column stays as stored, even
         // where the control spells the value its own way (a date's offset, a fraction of a second).
         ControlValue shown;
+        // The user's value was kept over a value another program stored meanwhile: it is the user's
+        // to store, whatever it reads, until the row is shown afresh.
+        bool keptOverStored = false;
     };
 
     // The owner's error event of the connection, read each time a failure is reported.
@@ -64,10 +68,12 @@ public:
     // The controls' values into the row; they stay read-only afterwards. A shown row gets only
     // the values the user set; a new row gets every control's value.
     void writeInto(ColumnValues& row, TableSchema& schema, bool onlySetValues);
-    // The row was stored as the controls hold it: what they read now is what they show of it.
-    void rememberShown(RowSet& row);
     // Whether the user set a value in any control since the session's row was shown.
     bool differFrom(const EditSession& session);
+    // Another program stored `row` since the session's row was shown, changing the columns
+    // `changed`: each control the user left shows the row's value; each the user set keeps its value,
+    // from now on set against `row`. Gives the columns of `changed` the user set too.
+    QStringList takeStoredNow(const EditSession& session, RowSet& row, const QStringList& changed);
 
 private:
     void reportError(int code, const QString& builtInText);
@@ -77,6 +83,8 @@ private:
     void SetControlValue(const BoundControl& bound, RowSet* row);
     // What the control reads now, right after `row` was shown in it; nothing for no row.
     static ControlValue readShown(const BoundControl& bound, RowSet* row);
+    // What the control reads now, by the kind of the row's column; a column the row lacks is reported.
+    std::optional<ControlValue> readNow(const BoundControl& bound, RowSet& row);
     static bool sameControlValue(const ControlValue& a, const ControlValue& b);
     QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
     void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);

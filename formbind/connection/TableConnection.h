@@ -127,6 +127,12 @@ public:
     // Selecting a row from the results list.
     void LoadSelectedRow();
 
+    // The bound search field's text changed. Without unsaved changes it searches at once. With
+    // them, the search waits until the user has stopped typing, then asks the unsaved-changes
+    // question once: Continue drops the edit and searches for the whole text, Cancel keeps the
+    // edit, the list and its selection as they were.
+    void SearchTextChanged(SearchControl& field);
+
     // Row navigation within a row set the owner hands over. Offered to owners and to a
     // navigation button; no window of Vantrel navigates, so nothing calls them.
     void setQueryRows(RowSet* rows);
@@ -194,14 +200,17 @@ private:
     void tellNotUtf8Texts(const QStringList& columns);
     // Another program changed the shown row: the form browses it as stored now.
     void showStoredNow(std::unique_ptr<RowSet> row);
+    // Another program changed the edited row before its save could write: the edit goes on against
+    // the row as stored now, keeping what the user set. Gives what to tell: the columns changed.
+    QString editStoredNow(std::unique_ptr<RowSet> row);
 
     // Saving a row.
     Telling SaveRow();
     Telling insertNewRow();
     Telling updateShownRow();
-    // What a save wrote: a new row, the user's values into the shown row, or nothing since the form
-    // showed the row as it was shown.
-    enum class Wrote { NewRow, Values, Nothing };
+    // What a save wrote: a new row, or the shown row (the user's values, or nothing when the form
+    // showed the row as it was shown).
+    enum class Wrote { NewRow, ShownRow };
     // The row's write has committed, or there was nothing to write: the edit ends, and the row is
     // read back by its key, as written, to be shown.
     Telling endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote);
@@ -224,6 +233,9 @@ private:
     bool unsavedChanges();
     void NewRowContinue();
     void startEdit();
+
+    // Searching: the search held for unsaved changes, asked about once the typing has paused.
+    void searchAfterTyping();
 
     // Selecting a row.
     void LoadSelectedRowContinue();
@@ -269,6 +281,9 @@ private:
 
     // The first binding and search, shortly after the window that creates the connection has set it up.
     QTimer* opening_ = nullptr;
+    // A search typed while the form held unsaved changes, run once the user has stopped typing.
+    QTimer* heldSearch_ = nullptr;
+    GuardedRef<SearchControl> heldSearchField_;
 
     // The database work of a save or delete runs by a job, while the save waits for it in the
     // window's event loop. Nothing that runs from there meanwhile touches the database or the

@@ -7,8 +7,10 @@
 #include "platform/ui/FocusReturn.h"
 #include "platform/ui/UiServices.h"
 
+#include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QStyleHints>
 
 namespace FormBind {
 
@@ -61,6 +63,9 @@ void TableConnection::NewRow() {
 
 void TableConnection::NewRowContinue() {
     if (session_.editingRow()) session_.endEditInProgress();
+    // The list highlights no reading while the form holds one that is not stored yet; a click on
+    // any row then shows that row.
+    if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
     AllowCheckForRowChange = false;
     session_.beginNewRow();
     controls_.show(nullptr, true);
@@ -283,6 +288,31 @@ QString TableConnection::forgetVanishedRow(QVariant key) {
         if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
     }
     return QStringLiteral("Error: The selected record no longer exists; another program may have deleted it.");
+}
+
+// --- Searching while the form holds unsaved changes --------------------------------
+
+void TableConnection::SearchTextChanged(SearchControl& field) {
+    if (!unsavedChanges()) {
+        heldSearch_->stop();
+        field.Search();
+        return;
+    }
+    heldSearchField_ = GuardedRef<SearchControl>(&field, field.searchObject());
+    // A question asked at the first letter would take the letters typed after it: the question
+    // waits until the typing has paused, and each letter makes it wait again.
+    heldSearch_->start(QGuiApplication::styleHints()->keyboardInputInterval());
+}
+
+void TableConnection::searchAfterTyping() {
+    if (!heldSearchField_) return;
+    // A save or delete, or another question, ends first.
+    if (IsDatabaseWorkRunning() || asking_) return heldSearch_->start();
+    if (unsavedChanges()) {
+        if (!continueDespiteUnsavedChanges()) return;
+        UndoRowChanges();
+    }
+    heldSearchField_->Search();
 }
 
 void TableConnection::LoadSelectedRowCancel() {

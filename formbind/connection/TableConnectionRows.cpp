@@ -12,6 +12,16 @@ namespace FormBind {
 
 // --- Showing a row ---------------------------------------------------------------
 
+namespace {
+
+// Names as a sentence lists them: "a", "a and b", "a, b and c".
+QString inWords(const QStringList& names) {
+    if (names.size() < 2) return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.constLast();
+}
+
+}  // namespace
+
 void TableConnection::LoadRow() {
     AllowCheckForRowChange = false;
     bindParentWindow();
@@ -56,8 +66,7 @@ void TableConnection::tellNotUtf8Texts(const QStringList& columns) {
                       .arg(columns.constFirst(), shown));
         return;
     }
-    const QString names = columns.mid(0, columns.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
-                          columns.constLast();
+    const QString names = inWords(columns);
     ShowError(QStringLiteral("This record's %1 hold bytes that are not text, shown as %2. They are kept as stored "
                              "unless you change these texts; saving a change to one stores %2 in place of its bytes.")
                   .arg(names, shown));
@@ -71,6 +80,23 @@ void TableConnection::showStoredNow(std::unique_ptr<RowSet> row) {
     buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
     buttons_.SetButtonEnabledState(CommandButtons::Delete, true);
     buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
+}
+
+QString TableConnection::editStoredNow(std::unique_ptr<RowSet> row) {
+    const QStringList changed = session_.shownRow().columnsChangedIn(*row);
+    const QStringList setToo = controls_.takeStoredNow(session_, *row, changed);
+    session_.setCurrentRow(std::move(row));
+    session_.currentRow()->EditRow();
+    refreshListRow(*session_.currentRow());
+    QString text = QStringLiteral("Error: Another program changed this record's %1 since it was shown, so your changes were "
+                                  "not saved yet. The form shows what is stored now where you changed nothing, and "
+                                  "keeps what you changed; Done saves your changes.")
+                       .arg(inWords(changed));
+    if (!setToo.isEmpty())
+        text += QStringLiteral(" You changed its %1 too: Done stores your %2 over the stored %3.")
+                    .arg(inWords(setToo), setToo.size() == 1 ? QStringLiteral("value") : QStringLiteral("values"),
+                         setToo.size() == 1 ? QStringLiteral("one") : QStringLiteral("ones"));
+    return text;
 }
 
 void TableConnection::NoRowSelected() {
@@ -90,10 +116,6 @@ namespace {
 TableConnection::Telling tellError(const QString& text) {
     return [text] { ShowError(text); };
 }
-
-const QString kChangedMeanwhile = QStringLiteral(
-    "Error: Another program changed this record since it was shown; your changes were not saved. The record is "
-    "shown as it is stored now.");
 
 }  // namespace
 
@@ -156,7 +178,7 @@ TableConnection::Telling TableConnection::updateShownRow() {
     const RowSet::Edits edits = session_.currentRow()->PendingEdits();
     const ListRowFeed::Pause pause(listRows_);
     // Everything as shown: there is nothing to write, and the edit ends showing the row as stored now.
-    if (edits.columns.isEmpty()) return endSavedEdit(store, key, Wrote::Nothing);
+    if (edits.columns.isEmpty()) return endSavedEdit(store, key, Wrote::ShownRow);
     RowStore::Result result;
     try {
         result = databaseWork_.run([store, key, shown = session_.shownRow(), edits]() mutable {
@@ -170,10 +192,8 @@ TableConnection::Telling TableConnection::updateShownRow() {
         session_.endEdit();
         return tellError(forgetVanishedRow(key));
     case RowStore::Outcome::ChangedMeanwhile:
-        // What another program stored is shown in place of the edit, which is over: nothing was written.
-        session_.endEdit();
-        showStoredNow(std::move(result.storedNow));
-        return tellError(kChangedMeanwhile);
+        // Nothing was written over what another program stored, and nothing the user typed is lost.
+        return tellError(editStoredNow(std::move(result.storedNow)));
     case RowStore::Outcome::NotOneRow:
         // Nothing was written, and another Done could write nothing either: the edit is over, and the
         // row is shown as it was.
@@ -184,7 +204,7 @@ TableConnection::Telling TableConnection::updateShownRow() {
     case RowStore::Outcome::Written:
         break;
     }
-    return endSavedEdit(store, store.keyAfter(key, edits), Wrote::Values);
+    return endSavedEdit(store, store.keyAfter(key, edits), Wrote::ShownRow);
 }
 
 TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote) {
@@ -208,13 +228,10 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
     // The key as stored names the row from now on: the one the insert gave, or an edited key column's.
     if (wrote != Wrote::NewRow) refreshListRow(*session_.currentRow());
     session_.setPrimaryKeyValue(schema_.keyOf(*session_.currentRow()));
-    if (wrote != Wrote::Nothing) {
-        // The controls show what is stored now, each as it spells it.
-        controls_.rememberShown(*session_.currentRow());
-    } else {
-        // Nothing was checked or written: another program may have changed the row meanwhile.
-        LoadRow();
-    }
+    // The controls show the row as read back: the database may store a value otherwise than typed
+    // (a number rounded to its column's scale), and another program may have changed the row when
+    // nothing was written. The next edit starts from what is stored.
+    LoadRow();
     return {};
 }
 

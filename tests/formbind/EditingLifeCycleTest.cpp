@@ -174,11 +174,34 @@ TEST_P(EditingLifeCycleTest, SelectingAnotherRowAsksDuringANewRowButNotDuringAnU
     window.press("New");
     window.list->setSelectedRowIndex(0);
     EXPECT_EQ(ui->questions.size(), 1);  // a pending new row always counts as a change
-    EXPECT_EQ(window.list->SelectedRowIndex(), 2);
+    EXPECT_EQ(window.list->SelectedRowIndex(), -1);
     EXPECT_TRUE(connection().IsNewRowPending());
     window.fillNewReading();
     window.press("Edit");
     EXPECT_EQ(db.storedCount(), 4);
+}
+
+// The list never highlights a reading other than the one the form shows.
+TEST_P(EditingLifeCycleTest, ANewReadingIsHighlightedNowhereAndAClickShowsTheRowClicked) {
+    window.list->setSelectedRowIndex(1);
+    window.press("New");
+    EXPECT_EQ(window.list->SelectedRowIndex(), -1);
+    window.fillNewReading();
+    window.press("Edit");
+    EXPECT_EQ(db.storedCount(), 4);
+    EXPECT_EQ(window.txtComments->text(), "Evening walk");
+    EXPECT_EQ(window.list->SelectedRowIndex(), -1);
+
+    // The row highlighted before New is shown, and edited, when clicked.
+    window.list->setSelectedRowIndex(1);
+    EXPECT_EQ(window.numAmount->text(), "45");
+    window.press("Edit");
+    window.txtComments->setText("Edited");
+    window.press("Edit");
+    EXPECT_EQ(db.stored(2, "comment").toString(), "Edited");
+    EXPECT_EQ(db.stored(4, "comment").toString(), "Evening walk");
+    EXPECT_TRUE(ui->questions.isEmpty());
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
 TEST_P(EditingLifeCycleTest, DeleteAsksAndDeletesOnlyWhenConfirmed) {
