@@ -160,6 +160,8 @@ public:
     // close meanwhile.
     bool IsDatabaseWorkRunning() const { return databaseWork_.busy() || writeStepRunning_; }
     bool ChecksRowChanges() const { return AllowCheckForRowChange; }
+    // Whether a search typed during unsaved changes waits for the typing to pause.
+    bool IsSearchWaiting() const { return heldSearch_->isActive(); }
     const QVariant& CurrentPrimaryKeyValue() const { return session_.primaryKeyValue(); }
     RowSet* CurrentRowSet() const { return session_.currentRow(); }
     const QVector<BoundControl>& BoundEntryControls() const { return controls_.bound(); }
