@@ -84,7 +84,7 @@ void TableConnection::showStoredNow(std::unique_ptr<RowSet> row) {
 
 QString TableConnection::editStoredNow(std::unique_ptr<RowSet> row) {
     const QStringList changed = session_.shownRow().columnsChangedIn(*row);
-    const QStringList setToo = controls_.takeStoredNow(session_, *row, changed);
+    const QStringList setToo = controls_.takeStoredNow(*row, changed);
     session_.setCurrentRow(std::move(row));
     session_.currentRow()->EditRow();
     refreshListRow(*session_.currentRow());

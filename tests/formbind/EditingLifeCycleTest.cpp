@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <sqlite3.h>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace FormBind;
@@ -587,6 +588,26 @@ TEST_F(EditingOnSQLiteTest, ADataFileInUseBeforeTheKeyWasLookedUpIsToldAsForAnyS
     window.press("Edit");
     EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
     EXPECT_EQ(db.storedCount(), 1);
+}
+
+// A close tried while the unsaved-changes question waits for its answer is refused, and asks nothing.
+TEST_F(EditingOnSQLiteTest, ACloseWhileTheQuestionWaitsIsRefusedWithoutAskingAgain) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    window.press("Edit");
+    window.txtComments->setText("Changed");
+    QList<bool> closeAllowed;
+    bool triedToClose = false;
+    ui->whenShown = [&](const QString&) {
+        if (std::exchange(triedToClose, true)) return;
+        closeAllowed << window.connection->ConfirmClose();
+    };
+    window.list->setSelectedRowIndex(1);
+    EXPECT_EQ(closeAllowed, QList<bool>{false});
+    EXPECT_EQ(ui->questions.size(), 1);
+    EXPECT_TRUE(window.connection->IsEditingRow());
+    EXPECT_EQ(window.txtComments->text(), "Changed");
 }
 
 TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {
