@@ -158,8 +158,8 @@ public:
     bool IsTransactionActive() const { return IsDatabaseWorkRunning() || (Connection && Connection->InTransaction()); }
     // Whether a save or delete runs, from its start to the end of its message: its window must not
     // close meanwhile.
-    bool IsDatabaseWorkRunning() const { return databaseWork_.busy() || writeStepRunning_; }
-    bool ChecksRowChanges() const { return AllowCheckForRowChange; }
+    bool IsDatabaseWorkRunning() const { return databaseWork_.busy() || session_.writing(); }
+    bool ChecksRowChanges() const { return session_.checksRowChanges(); }
     // Whether a search typed during unsaved changes waits for the typing to pause.
     bool IsSearchWaiting() const { return heldSearch_->isActive(); }
     const QVariant& CurrentPrimaryKeyValue() const { return session_.primaryKeyValue(); }
@@ -262,10 +262,6 @@ private:
     EntryControls controls_{Error};
     CommandButtons buttons_;
 
-    // Off while the connection itself writes into the controls.
-    bool AllowCheckForRowChange = false;
-    // On while a question waits for the user's answer.
-    bool asking_ = false;
     // What was told of the readings shown (their unshown values, their texts that are not UTF-8),
     // so that showing one again tells nothing new.
     QSet<QString> toldOfShownRows_;
@@ -293,8 +289,6 @@ private:
     // (a listed row could be selected and loaded), the opening waits for the work's end, a close
     // is refused and leaves the edit alone, and a sort's end moves list rows without changing
     // the selection.
-    // Set from the start of a save or delete to the end of its message.
-    bool writeStepRunning_ = false;
     // Last, so that it goes first: a work still running is waited for before what it uses goes.
     ResponsiveWait databaseWork_;
 };

@@ -23,12 +23,14 @@ QString inWords(const QStringList& names) {
 }  // namespace
 
 void TableConnection::LoadRow() {
-    AllowCheckForRowChange = false;
-    bindParentWindow();
-    const QVector<EntryControls::UnshownValue> unshown = controls_.show(session_.currentRow(), false);
-    buttons_.SetEditButtonCaption(EditButtonEditCaption);
-    emit ControlsStateChanged(false);
-    AllowCheckForRowChange = true;
+    QVector<EntryControls::UnshownValue> unshown;
+    {
+        const auto filling = session_.fillingControls();
+        bindParentWindow();
+        unshown = controls_.show(session_.currentRow(), false);
+        buttons_.SetEditButtonCaption(EditButtonEditCaption);
+        emit ControlsStateChanged(false);
+    }
     tellUnshownValues(unshown);
     tellNotUtf8Texts(controls_.notUtf8Texts(session_.currentRow()));
 }
@@ -100,7 +102,7 @@ QString TableConnection::editStoredNow(std::unique_ptr<RowSet> row) {
 }
 
 void TableConnection::NoRowSelected() {
-    AllowCheckForRowChange = false;
+    const auto filling = session_.fillingControls();
     controls_.clear();
     emit ControlsStateChanged(false);
     session_.setCurrentRow(nullptr);
@@ -260,7 +262,7 @@ void TableConnection::refreshListRow(RowSet& row) {
 // --- Change detection --------------------------------------------------------------
 
 void TableConnection::CheckForRowChange() {
-    if (!AllowCheckForRowChange) return;
+    if (!session_.checksRowChanges()) return;
     if (!buttons_.isBound(CommandButtons::Undo)) return;
     if (session_.newRow()) return;
     buttons_.SetButtonEnabledState(CommandButtons::Undo, CurrentRowChanged());
