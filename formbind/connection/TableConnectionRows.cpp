@@ -131,15 +131,13 @@ TableConnection::Telling TableConnection::SaveRow() {
     bindParentWindow();
     if (!controls_.mandatoryValuesPresent()) return {};
     if (!controls_.valuesStorable()) return {};
-    // However the save ends before its write committed (refused, failed, or thrown at by anything),
-    // the user's values stay editable for another Done or Undo.
-    const auto keepEditing = qScopeGuard([this] {
-        if (session_.editingRow()) controls_.setEditable(true);
-    });
-    // Each Done works out afresh what to write, from the controls against the row as it was shown:
-    // nothing that an earlier, failed attempt copied into the row is written, nor read as shown.
-    const auto forgetCopies = qScopeGuard([this] {
+    // However the attempt ends: each Done works out afresh what to write, from the controls against
+    // the row as it was shown, so nothing this one copied into the row stays, to be written or read
+    // as shown. Ended before its write committed (refused, failed, or thrown at by anything), the
+    // user's values stay editable for another Done or Undo.
+    const auto attemptEnds = qScopeGuard([this] {
         if (RowSet* row = session_.currentRow()) row->DiscardEdits();
+        if (session_.editingRow()) controls_.setEditable(true);
     });
     if (isNew) *session_.newRow() = DatabaseRow();
     controls_.writeInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow(), schema_,
