@@ -5,17 +5,27 @@ namespace FormBind {
 void EditSession::setCurrentRow(std::unique_ptr<RowSet> row) {
     CurrentRow = std::move(row);
     shown_ = CurrentRow ? ShownRow(*CurrentRow) : ShownRow();
+    // A new row stays what the form holds; an edit goes on against the row now shown, and with
+    // no row there is nothing left to edit.
+    if (state_ == State::NewRow || (state_ == State::Editing && CurrentRow)) return;
+    state_ = CurrentRow ? State::Browsing : State::NothingShown;
 }
 
 void EditSession::beginNewRow() {
-    EditingRow = true;
     NewRow = std::make_unique<DatabaseRow>();
-    setCurrentRow(nullptr);
+    CurrentRow.reset();
+    shown_ = ShownRow();
+    state_ = State::NewRow;
 }
 
 void EditSession::endEditInProgress() {
-    EditingRow = false;
     NewRow.reset();
+    endEdit();
+}
+
+void EditSession::dropNewRow() {
+    NewRow.reset();
+    if (state_ == State::NewRow) endEdit();
 }
 
 }  // namespace FormBind

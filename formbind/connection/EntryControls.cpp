@@ -33,8 +33,7 @@ QVector<EntryControls::UnshownValue> EntryControls::show(RowSet* row, bool edita
     for (BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         SetEntryControlState(bound, editable);
-        SetControlValue(bound, row);
-        bound.shown = readShown(bound, row);
+        showIn(bound, row);
         const QString stored = bound.entry->UnshownStoredText();
         if (row && !stored.isEmpty()) unshown << UnshownValue{row->ColumnName(row->ColumnIndex(bound.Column)), stored};
     }
@@ -63,8 +62,7 @@ void EntryControls::clear() {
     for (BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         bound.control->setEnabled(false);
-        SetControlValue(bound, nullptr);
-        bound.shown = {};
+        showIn(bound, nullptr);
     }
 }
 
@@ -87,19 +85,21 @@ void EntryControls::SetControlValue(const BoundControl& bound, RowSet* row) {
     }
 }
 
-ControlValue EntryControls::readShown(const BoundControl& bound, RowSet* row) {
-    if (!row) return {};
-    try {
-        return bound.entry->ReadValue([&] { return row->Column(bound.Column).Type(); });
-    } catch (const DatabaseException&) {
-        // A column the row lacks was told of as it was shown; any value the control reads is the user's.
-        return {};
-    }
+void EntryControls::showIn(BoundControl& bound, RowSet* row) {
+    SetControlValue(bound, row);
+    bound.keptOverStored = false;
+    bound.shownType = 0;
+    bound.shown = {};
+    if (!row) return;
+    const int index = row->IndexOfColumn(bound.Column);
+    // A column the row lacks was told of as it was shown; any value the control reads is the user's.
+    if (index < 0) return;
+    bound.shownType = row->ColumnType(index);
+    bound.shown = readNow(bound);
 }
 
-void EntryControls::rememberShown(RowSet& row) {
-    for (BoundControl& bound : BoundControls)
-        if (bound.control) bound.shown = readShown(bound, &row);
+ControlValue EntryControls::readNow(const BoundControl& bound) {
+    return bound.entry->ReadValue([&] { return bound.shownType; });
 }
 
 bool EntryControls::sameControlValue(const ControlValue& now, const ControlValue& shown) {
@@ -167,12 +167,11 @@ void EntryControls::writeInto(ColumnValues& row, TableSchema& schema, bool onlyS
         const QString column = bound.Column;
         bound.control->setEnabled(false);
         // A radio group writes its index or caption, a number field its digits or a number, by the
-        // column's kind. On an edit it is the kind of the shown row's column, by which the control was
-        // read when the row was shown: read otherwise, an untouched value could count as changed.
-        const ControlValue value = bound.entry->ReadValue([&] {
-            const int index = onlySetValues ? row.IndexOfColumn(column) : -1;
-            return index >= 0 ? row.ColumnType(index) : columnType(schema, column);
-        });
+        // column's kind. On an edit it is the kind by which the control was read when the row was
+        // shown: read otherwise, an untouched value could count as changed. A new row has only the
+        // table's kind.
+        const ControlValue value = onlySetValues ? readNow(bound)
+                                                 : bound.entry->ReadValue([&] { return columnType(schema, column); });
         if (onlySetValues && !ColumnValueChanged(bound, value)) {
             // Untouched: the column keeps its stored bytes, however the control would spell them.
         } else if (value.kind == ControlValue::PictureValue)
@@ -210,7 +209,7 @@ void EntryControls::SetColumnPicture(ColumnValues& row, const QString& column, c
 // --- Change detection -------------------------------------------------------------
 
 bool EntryControls::ColumnValueChanged(const BoundControl& bound, const ControlValue& now) {
-    return !sameControlValue(now, bound.shown);
+    return bound.keptOverStored || !sameControlValue(now, bound.shown);
 }
 
 bool EntryControls::differFrom(const EditSession& session) {
@@ -218,18 +217,33 @@ bool EntryControls::differFrom(const EditSession& session) {
     if (!row) return false;
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
-        ControlValue now;
-        try {
-            now = bound.entry->ReadValue([&] { return row->Column(bound.Column).Type(); });
-        } catch (const DatabaseException&) {
+        if (row->IndexOfColumn(bound.Column) < 0) {
             reportError(0, QStringLiteral("Determining if the value of column has changed could not be completed "
                                           "because the column could not be accessed. Column: ") +
                                bound.Column);
             continue;
         }
-        if (ColumnValueChanged(bound, now)) return true;
+        if (ColumnValueChanged(bound, readNow(bound))) return true;
     }
     return false;
+}
+
+QStringList EntryControls::takeStoredNow(RowSet& row, const QStringList& changed) {
+    QStringList setToo;
+    for (BoundControl& bound : BoundControls) {
+        if (!bound.control) continue;
+        if (!ColumnValueChanged(bound, readNow(bound))) {
+            showIn(bound, &row);
+            continue;
+        }
+        // The user's value stays. Against a column the other program left, it is still set as before.
+        const int index = row.IndexOfColumn(bound.Column);
+        const QString column = index >= 0 ? row.ColumnName(index) : bound.Column;
+        if (!changed.contains(column, Qt::CaseInsensitive)) continue;
+        bound.keptOverStored = true;
+        if (!setToo.contains(column)) setToo << column;
+    }
+    return setToo;
 }
 
 bool EntryControls::ArePicturesIdentical(const Picture& now, const Picture& shown) {

@@ -33,6 +33,13 @@ public:
         // only when the control reads otherwise; until then the column stays as stored, even
         // where the control spells the value its own way (a date's offset, a fraction of a second).
         ControlValue shown;
+        // The type code of the shown row's column, by which the control read `shown`: the save's read,
+        // the comparison and the write take the kind from here, so that an untouched value reads
+        // as it did when shown. 0 while no row is shown, or the row lacks the column.
+        int shownType = 0;
+        // The user's value was kept over a value another program stored meanwhile: it is the user's
+        // to store, whatever it reads, until the row is shown afresh.
+        bool keptOverStored = false;
     };
 
     // The owner's error event of the connection, read each time a failure is reported.
@@ -64,10 +71,12 @@ public:
     // The controls' values into the row; they stay read-only afterwards. A shown row gets only
     // the values the user set; a new row gets every control's value.
     void writeInto(ColumnValues& row, TableSchema& schema, bool onlySetValues);
-    // The row was stored as the controls hold it: what they read now is what they show of it.
-    void rememberShown(RowSet& row);
     // Whether the user set a value in any control since the session's row was shown.
     bool differFrom(const EditSession& session);
+    // Another program stored `row` since the row was shown, changing the columns
+    // `changed`: each control the user left shows the row's value; each the user set keeps its value,
+    // from now on set against `row`. Gives the columns of `changed` the user set too.
+    QStringList takeStoredNow(RowSet& row, const QStringList& changed);
 
 private:
     void reportError(int code, const QString& builtInText);
@@ -75,8 +84,11 @@ private:
     int columnType(TableSchema& schema, const QString& column);
     void SetEntryControlState(const BoundControl& bound, bool editable);
     void SetControlValue(const BoundControl& bound, RowSet* row);
-    // What the control reads now, right after `row` was shown in it; nothing for no row.
-    static ControlValue readShown(const BoundControl& bound, RowSet* row);
+    // Shows the row's value in the control, or clears it for no row, and keeps what it reads then,
+    // and by which kind of column.
+    void showIn(BoundControl& bound, RowSet* row);
+    // What the control reads now, by the kind of the shown row's column.
+    static ControlValue readNow(const BoundControl& bound);
     static bool sameControlValue(const ControlValue& now, const ControlValue& shown);
     QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
     void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);

@@ -48,12 +48,19 @@ bool sameValue(const QVariant& shown, const QVariant& stored) {
 }  // namespace
 
 bool ShownRow::sameAs(const RowSet& stored) const {
-    if (stored.AfterLastRow()) return false;
+    return !stored.AfterLastRow() && columnsChangedIn(stored).isEmpty();
+}
+
+QStringList ShownRow::columnsChangedIn(const RowSet& stored) const {
+    QStringList changed;
     for (int column = 0; column < columns_.size(); ++column) {
         const int index = stored.IndexOfColumn(columns_[column]);
-        if (index < 0 || !sameValue(values_[column], stored.value(index))) return false;
+        if (index < 0)
+            changed << columns_[column];
+        else if (!sameValue(values_[column], stored.value(index)))
+            changed << stored.ColumnName(index);
     }
-    return true;
+    return changed;
 }
 
 }  // namespace FormBind

@@ -21,6 +21,9 @@ public:
     // a text as a text. A value the engine spells another way is the same: a number as
     // another kind of number or as its text (read by ShownNumber's rule), a text as its bytes.
     bool sameAs(const RowSet& stored) const;
+    // The columns shown whose value `stored` holds otherwise (or lacks), as `stored` names them
+    // where it has them.
+    QStringList columnsChangedIn(const RowSet& stored) const;
 
 private:
     QStringList columns_;

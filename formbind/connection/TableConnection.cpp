@@ -22,6 +22,9 @@ TableConnection::TableConnection(QObject* parent) : QObject(parent) {
     opening_->setSingleShot(true);
     connect(opening_, &QTimer::timeout, this, ui::guarded(this, &TableConnection::FireOpeningEvent));
     opening_->start(100);
+    heldSearch_ = new QTimer(this);
+    heldSearch_->setSingleShot(true);
+    connect(heldSearch_, &QTimer::timeout, this, ui::guarded(this, &TableConnection::searchAfterTyping));
     connect(&databaseWork_, &ResponsiveWait::longWait, this, &TableConnection::DatabaseWaitChanged);
 }
 
@@ -179,7 +182,8 @@ ResultsList* TableConnection::BoundQueryRowsListBox() const { return BoundListBo
 bool TableConnection::HasBoundListBox() const { return bool(BoundListBoxControl); }
 
 int TableConnection::RowWithPrimaryKey() const {
-    if (!BoundListBoxControl) return -1;
+    // A new row is in no list row: the list shows it only once it is filled again.
+    if (!BoundListBoxControl || session_.newRow()) return -1;
     return BoundListBoxControl->RowWithTag(session_.primaryKeyValue());
 }
 

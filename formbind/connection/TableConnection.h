@@ -127,6 +127,12 @@ public:
     // Selecting a row from the results list.
     void LoadSelectedRow();
 
+    // The bound search field's text changed. Without unsaved changes it searches at once. With
+    // them, the search waits until the user has stopped typing, then asks the unsaved-changes
+    // question once: Continue drops the edit and searches for the whole text, Cancel keeps the
+    // edit, the list and its selection as they were.
+    void SearchTextChanged(SearchControl& field);
+
     // Row navigation within a row set the owner hands over. Offered to owners and to a
     // navigation button; no window of Vantrel navigates, so nothing calls them.
     void setQueryRows(RowSet* rows);
@@ -152,8 +158,10 @@ public:
     bool IsTransactionActive() const { return IsDatabaseWorkRunning() || (Connection && Connection->InTransaction()); }
     // Whether a save or delete runs, from its start to the end of its message: its window must not
     // close meanwhile.
-    bool IsDatabaseWorkRunning() const { return databaseWork_.busy() || writeStepRunning_; }
-    bool ChecksRowChanges() const { return AllowCheckForRowChange; }
+    bool IsDatabaseWorkRunning() const { return databaseWork_.busy() || session_.writing(); }
+    bool ChecksRowChanges() const { return session_.checksRowChanges(); }
+    // Whether a search typed during unsaved changes waits for the typing to pause.
+    bool IsSearchWaiting() const { return heldSearch_->isActive(); }
     const QVariant& CurrentPrimaryKeyValue() const { return session_.primaryKeyValue(); }
     RowSet* CurrentRowSet() const { return session_.currentRow(); }
     const QVector<BoundControl>& BoundEntryControls() const { return controls_.bound(); }
@@ -194,14 +202,17 @@ private:
     void tellNotUtf8Texts(const QStringList& columns);
     // Another program changed the shown row: the form browses it as stored now.
     void showStoredNow(std::unique_ptr<RowSet> row);
+    // Another program changed the edited row before its save could write: the edit goes on against
+    // the row as stored now, keeping what the user set. Gives what to tell: the columns changed.
+    QString editStoredNow(std::unique_ptr<RowSet> row);
 
     // Saving a row.
     Telling SaveRow();
     Telling insertNewRow();
     Telling updateShownRow();
-    // What a save wrote: a new row, the user's values into the shown row, or nothing since the form
-    // showed the row as it was shown.
-    enum class Wrote { NewRow, Values, Nothing };
+    // What a save wrote: a new row, or the shown row (the user's values, or nothing when the form
+    // showed the row as it was shown).
+    enum class Wrote { NewRow, ShownRow };
     // The row's write has committed, or there was nothing to write: the edit ends, and the row is
     // read back by its key, as written, to be shown.
     Telling endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote);
@@ -224,6 +235,9 @@ private:
     bool unsavedChanges();
     void NewRowContinue();
     void startEdit();
+
+    // Searching: the search held for unsaved changes, asked about once the typing has paused.
+    void searchAfterTyping();
 
     // Selecting a row.
     void LoadSelectedRowContinue();
@@ -248,10 +262,6 @@ private:
     EntryControls controls_{Error};
     CommandButtons buttons_;
 
-    // Off while the connection itself writes into the controls.
-    bool AllowCheckForRowChange = false;
-    // On while a question waits for the user's answer.
-    bool asking_ = false;
     // What was told of the readings shown (their unshown values, their texts that are not UTF-8),
     // so that showing one again tells nothing new.
     QSet<QString> toldOfShownRows_;
@@ -269,6 +279,9 @@ private:
 
     // The first binding and search, shortly after the window that creates the connection has set it up.
     QTimer* opening_ = nullptr;
+    // A search typed while the form held unsaved changes, run once the user has stopped typing.
+    QTimer* heldSearch_ = nullptr;
+    GuardedRef<SearchControl> heldSearchField_;
 
     // The database work of a save or delete runs by a job, while the save waits for it in the
     // window's event loop. Nothing that runs from there meanwhile touches the database or the
@@ -276,8 +289,6 @@ private:
     // (a listed row could be selected and loaded), the opening waits for the work's end, a close
     // is refused and leaves the edit alone, and a sort's end moves list rows without changing
     // the selection.
-    // Set from the start of a save or delete to the end of its message.
-    bool writeStepRunning_ = false;
     // Last, so that it goes first: a work still running is waited for before what it uses goes.
     ResponsiveWait databaseWork_;
 };

@@ -7,15 +7,16 @@
 #include "platform/ui/FocusReturn.h"
 #include "platform/ui/UiServices.h"
 
+#include <QGuiApplication>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
+#include <QStyleHints>
 
 namespace FormBind {
 
 // --- Questions -----------------------------------------------------------------
 
 ui::Answer TableConnection::ask(const ui::Question& question) {
-    const QScopedValueRollback<bool> asking(asking_, true);
+    const auto asking = session_.askingQuestion();
     ui::services().beep();
     return ui::services().ask(question);
 }
@@ -36,7 +37,7 @@ void TableConnection::ConfirmUnsavedChanges(NoParameters continueAction, NoParam
 
 bool TableConnection::ConfirmClose() {
     // A save or delete under way ends first, and so does a question waiting for its answer.
-    if (IsDatabaseWorkRunning() || asking_) return false;
+    if (IsDatabaseWorkRunning() || session_.asking()) return false;
     return !unsavedChanges() || continueDespiteUnsavedChanges();
 }
 
@@ -53,7 +54,7 @@ void TableConnection::ConfirmDeleteRow(QWidget* window) {
 // --- New, edit, undo, delete -----------------------------------------------------
 
 void TableConnection::NewRow() {
-    if (AllowCheckForRowChange && CurrentRowChanged())
+    if (unsavedChanges())
         ConfirmUnsavedChanges(&TableConnection::NewRowContinue, nullptr);
     else
         NewRowContinue();
@@ -61,7 +62,10 @@ void TableConnection::NewRow() {
 
 void TableConnection::NewRowContinue() {
     if (session_.editingRow()) session_.endEditInProgress();
-    AllowCheckForRowChange = false;
+    // The list highlights no reading while the form holds one that is not stored yet; a click on
+    // any row then shows that row.
+    if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
+    const auto filling = session_.fillingControls();
     session_.beginNewRow();
     controls_.show(nullptr, true);
     controls_.SetFocusToFirstControl();
@@ -71,12 +75,11 @@ void TableConnection::NewRowContinue() {
     buttons_.SetButtonEnabledState(CommandButtons::Delete, false);
     buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
     emit ControlsStateChanged(true);
-    AllowCheckForRowChange = true;
 }
 
 void TableConnection::EditRow() {
     if (session_.editingRow()) {
-        const QScopedValueRollback<bool> step(writeStepRunning_, true);
+        const auto writing = session_.writingRow();
         // The save turns each control off while it reads it, which passes the focus on along the
         // tab chain: the keys go back where the user was, or to the list when that control stays
         // off, before anything is told.
@@ -84,7 +87,7 @@ void TableConnection::EditRow() {
         Telling told;
         {
             const FocusReturn keys(ParentWindow(), list);
-            AllowCheckForRowChange = false;
+            const auto filling = session_.fillingControls();
             // The buttons say how the save ended before anything is told, also when it threw.
             const auto settle = qScopeGuard([this] {
                 if (session_.editingRow()) {
@@ -99,7 +102,6 @@ void TableConnection::EditRow() {
                     buttons_.SetButtonEnabledState(CommandButtons::New, true);
                 }
                 emit ControlsStateChanged(true);
-                AllowCheckForRowChange = true;
             });
             told = SaveRow();
         }
@@ -108,9 +110,8 @@ void TableConnection::EditRow() {
     }
     // With no row shown there is nothing to edit.
     if (!session_.currentRow()) return;
-    AllowCheckForRowChange = false;
+    const auto filling = session_.fillingControls();
     startEdit();
-    AllowCheckForRowChange = true;
 }
 
 void TableConnection::startEdit() {
@@ -171,7 +172,7 @@ void TableConnection::RemoveSelectedRow() {
     // Nothing shown, nothing to delete.
     if (!session_.currentRow()) return;
     bindParentWindow();
-    const QScopedValueRollback<bool> step(writeStepRunning_, true);
+    const auto writing = session_.writingRow();
     const Telling told = deleteShownRow();
     if (told) told();
 }
@@ -234,7 +235,7 @@ void TableConnection::LoadSelectedRow() {
 
 bool TableConnection::unsavedChanges() {
     // A pending new row counts too: what was typed into it is lost as well.
-    return session_.editingRow() && AllowCheckForRowChange && CurrentRowChanged();
+    return session_.editingRow() && session_.checksRowChanges() && CurrentRowChanged();
 }
 
 void TableConnection::LoadSelectedRowContinue() {
@@ -283,6 +284,31 @@ QString TableConnection::forgetVanishedRow(QVariant key) {
         if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
     }
     return QStringLiteral("Error: The selected record no longer exists; another program may have deleted it.");
+}
+
+// --- Searching while the form holds unsaved changes --------------------------------
+
+void TableConnection::SearchTextChanged(SearchControl& field) {
+    if (!unsavedChanges()) {
+        heldSearch_->stop();
+        field.Search();
+        return;
+    }
+    heldSearchField_ = GuardedRef<SearchControl>(&field, field.searchObject());
+    // A question asked at the first letter would take the letters typed after it: the question
+    // waits until the typing has paused, and each letter makes it wait again.
+    heldSearch_->start(QGuiApplication::styleHints()->keyboardInputInterval());
+}
+
+void TableConnection::searchAfterTyping() {
+    if (!heldSearchField_) return;
+    // A save or delete, or another question, ends first.
+    if (IsDatabaseWorkRunning() || session_.asking()) return heldSearch_->start();
+    if (unsavedChanges()) {
+        if (!continueDespiteUnsavedChanges()) return;
+        UndoRowChanges();
+    }
+    heldSearchField_->Search();
 }
 
 void TableConnection::LoadSelectedRowCancel() {

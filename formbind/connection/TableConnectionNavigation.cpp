@@ -32,7 +32,7 @@ void TableConnection::MoveToLastRow() { moveTo(Last); }
 
 void TableConnection::moveTo(MoveLocations location) {
     MoveLocation = location;
-    if (AllowCheckForRowChange && CurrentRowChanged())
+    if (unsavedChanges())
         ConfirmUnsavedChanges(&TableConnection::MoveToRow, nullptr);
     else
         MoveToRow();

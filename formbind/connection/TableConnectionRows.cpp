@@ -12,13 +12,25 @@ namespace FormBind {
 
 // --- Showing a row ---------------------------------------------------------------
 
+namespace {
+
+// Names as a sentence lists them: "a", "a and b", "a, b and c".
+QString inWords(const QStringList& names) {
+    if (names.size() < 2) return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.constLast();
+}
+
+}  // namespace
+
 void TableConnection::LoadRow() {
-    AllowCheckForRowChange = false;
-    bindParentWindow();
-    const QVector<EntryControls::UnshownValue> unshown = controls_.show(session_.currentRow(), false);
-    buttons_.SetEditButtonCaption(EditButtonEditCaption);
-    emit ControlsStateChanged(false);
-    AllowCheckForRowChange = true;
+    QVector<EntryControls::UnshownValue> unshown;
+    {
+        const auto filling = session_.fillingControls();
+        bindParentWindow();
+        unshown = controls_.show(session_.currentRow(), false);
+        buttons_.SetEditButtonCaption(EditButtonEditCaption);
+        emit ControlsStateChanged(false);
+    }
     tellUnshownValues(unshown);
     tellNotUtf8Texts(controls_.notUtf8Texts(session_.currentRow()));
 }
@@ -56,8 +68,7 @@ void TableConnection::tellNotUtf8Texts(const QStringList& columns) {
                       .arg(columns.constFirst(), shown));
         return;
     }
-    const QString names = columns.mid(0, columns.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
-                          columns.constLast();
+    const QString names = inWords(columns);
     ShowError(QStringLiteral("This record's %1 hold bytes that are not text, shown as %2. They are kept as stored "
                              "unless you change these texts; saving a change to one stores %2 in place of its bytes.")
                   .arg(names, shown));
@@ -73,8 +84,25 @@ void TableConnection::showStoredNow(std::unique_ptr<RowSet> row) {
     buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
 }
 
+QString TableConnection::editStoredNow(std::unique_ptr<RowSet> row) {
+    const QStringList changed = session_.shownRow().columnsChangedIn(*row);
+    const QStringList setToo = controls_.takeStoredNow(*row, changed);
+    session_.setCurrentRow(std::move(row));
+    session_.currentRow()->EditRow();
+    refreshListRow(*session_.currentRow());
+    QString text = QStringLiteral("Error: Another program changed this record's %1 since it was shown, so your changes were "
+                                  "not saved yet. The form shows what is stored now where you changed nothing, and "
+                                  "keeps what you changed; Done saves your changes.")
+                       .arg(inWords(changed));
+    if (!setToo.isEmpty())
+        text += QStringLiteral(" You changed its %1 too: Done stores your %2 over the stored %3.")
+                    .arg(inWords(setToo), setToo.size() == 1 ? QStringLiteral("value") : QStringLiteral("values"),
+                         setToo.size() == 1 ? QStringLiteral("one") : QStringLiteral("ones"));
+    return text;
+}
+
 void TableConnection::NoRowSelected() {
-    AllowCheckForRowChange = false;
+    const auto filling = session_.fillingControls();
     controls_.clear();
     emit ControlsStateChanged(false);
     session_.setCurrentRow(nullptr);
@@ -91,10 +119,6 @@ TableConnection::Telling tellError(const QString& text) {
     return [text] { ShowError(text); };
 }
 
-const QString kChangedMeanwhile = QStringLiteral(
-    "Error: Another program changed this record since it was shown; your changes were not saved. The record is "
-    "shown as it is stored now.");
-
 }  // namespace
 
 const QString TableConnection::kNotOneRow = QStringLiteral(
@@ -107,15 +131,13 @@ TableConnection::Telling TableConnection::SaveRow() {
     bindParentWindow();
     if (!controls_.mandatoryValuesPresent()) return {};
     if (!controls_.valuesStorable()) return {};
-    // However the save ends before its write committed (refused, failed, or thrown at by anything),
-    // the user's values stay editable for another Done or Undo.
-    const auto keepEditing = qScopeGuard([this] {
-        if (session_.editingRow()) controls_.setEditable(true);
-    });
-    // Each Done works out afresh what to write, from the controls against the row as it was shown:
-    // nothing that an earlier, failed attempt copied into the row is written, nor read as shown.
-    const auto forgetCopies = qScopeGuard([this] {
+    // However the attempt ends: each Done works out afresh what to write, from the controls against
+    // the row as it was shown, so nothing this one copied into the row stays, to be written or read
+    // as shown. Ended before its write committed (refused, failed, or thrown at by anything), the
+    // user's values stay editable for another Done or Undo.
+    const auto attemptEnds = qScopeGuard([this] {
         if (RowSet* row = session_.currentRow()) row->DiscardEdits();
+        if (session_.editingRow()) controls_.setEditable(true);
     });
     if (isNew) *session_.newRow() = DatabaseRow();
     controls_.writeInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow(), schema_,
@@ -156,7 +178,7 @@ TableConnection::Telling TableConnection::updateShownRow() {
     const RowSet::Edits edits = session_.currentRow()->PendingEdits();
     const ListRowFeed::Pause pause(listRows_);
     // Everything as shown: there is nothing to write, and the edit ends showing the row as stored now.
-    if (edits.columns.isEmpty()) return endSavedEdit(store, key, Wrote::Nothing);
+    if (edits.columns.isEmpty()) return endSavedEdit(store, key, Wrote::ShownRow);
     RowStore::Result result;
     try {
         result = databaseWork_.run([store, key, shown = session_.shownRow(), edits]() mutable {
@@ -170,10 +192,8 @@ TableConnection::Telling TableConnection::updateShownRow() {
         session_.endEdit();
         return tellError(forgetVanishedRow(key));
     case RowStore::Outcome::ChangedMeanwhile:
-        // What another program stored is shown in place of the edit, which is over: nothing was written.
-        session_.endEdit();
-        showStoredNow(std::move(result.storedNow));
-        return tellError(kChangedMeanwhile);
+        // Nothing was written over what another program stored, and nothing the user typed is lost.
+        return tellError(editStoredNow(std::move(result.storedNow)));
     case RowStore::Outcome::NotOneRow:
         // Nothing was written, and another Done could write nothing either: the edit is over, and the
         // row is shown as it was.
@@ -184,7 +204,7 @@ TableConnection::Telling TableConnection::updateShownRow() {
     case RowStore::Outcome::Written:
         break;
     }
-    return endSavedEdit(store, store.keyAfter(key, edits), Wrote::Values);
+    return endSavedEdit(store, store.keyAfter(key, edits), Wrote::ShownRow);
 }
 
 TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote) {
@@ -208,13 +228,10 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
     // The key as stored names the row from now on: the one the insert gave, or an edited key column's.
     if (wrote != Wrote::NewRow) refreshListRow(*session_.currentRow());
     session_.setPrimaryKeyValue(schema_.keyOf(*session_.currentRow()));
-    if (wrote != Wrote::Nothing) {
-        // The controls show what is stored now, each as it spells it.
-        controls_.rememberShown(*session_.currentRow());
-    } else {
-        // Nothing was checked or written: another program may have changed the row meanwhile.
-        LoadRow();
-    }
+    // The controls show the row as read back: the database may store a value otherwise than typed
+    // (a number rounded to its column's scale), and another program may have changed the row when
+    // nothing was written. The next edit starts from what is stored.
+    LoadRow();
     return {};
 }
 
@@ -243,7 +260,7 @@ void TableConnection::refreshListRow(RowSet& row) {
 // --- Change detection --------------------------------------------------------------
 
 void TableConnection::CheckForRowChange() {
-    if (!AllowCheckForRowChange) return;
+    if (!session_.checksRowChanges()) return;
     if (!buttons_.isBound(CommandButtons::Undo)) return;
     if (session_.newRow()) return;
     buttons_.SetButtonEnabledState(CommandButtons::Undo, CurrentRowChanged());

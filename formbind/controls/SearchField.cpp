@@ -27,7 +27,8 @@ void SearchField::Bind(const TableConnections& connections) {
 }
 
 void SearchField::Event_TextChanged() {
-    if (Connector) Search();
+    // The connection searches, at once or, while the form holds unsaved changes, once it is let to.
+    if (Connector) Connector->SearchTextChanged(*this);
     emit TextChanged();
 }
 

@@ -7,6 +7,8 @@
 #include "formbind/controls/PopupMenu.h"
 #include "formbind/controls/RadioGroup.h"
 #include "formbind/controls/Slider.h"
+#include "formbind/controls/TextField.h"
+#include "platform/db/ColumnTypes.h"
 #include "tests/formbind/ScopedLocale.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/formbind/ValueControlWindow.h"
@@ -337,6 +339,33 @@ TEST_P(BoundValueControlTest, RadioGroupsOnIntegerAndTextColumns) {
     });
     EXPECT_EQ(stored("effort").toInt(), 2);
     EXPECT_EQ(stored("feel").toString(), "Low");
+}
+
+// The table's columns, as looked up once, may be out of date: another program made a text column
+// an integer one. An untouched group is read by the kind of column its row was shown with, and its
+// column stays as stored.
+TEST_P(BoundValueControlTest, AnUntouchedGroupIsReadByTheKindOfColumnItsRowWasShownWith) {
+    addColumn("effort TEXT", {"High"});
+    auto* effort = window.add<RadioGroup>("rgEffort", "effort");
+    for (const char* caption : {"Low", "Moderate", "High"}) effort->AddRow(caption);
+    auto* comment = window.add<TextField>("txtComment", "comment");
+    ASSERT_TRUE(window.open());
+    EXPECT_TRUE(ColumnTypes::isText(window.connection->TableColumnType("effort")));  // looked up now, as a search does
+    auto other = db.secondConnection();
+    for (const char* sql :
+         {"ALTER TABLE tracking RENAME TO old", "CREATE TABLE tracking (id INTEGER PRIMARY KEY, datetime TEXT, amount REAL, "
+                                                "measuretype TEXT, activity TEXT, intensity TEXT, comment TEXT, effort INTEGER)",
+          "INSERT INTO tracking SELECT id, datetime, amount, measuretype, activity, intensity, comment, 2 FROM old",
+          "DROP TABLE old"})
+        other->ExecuteSQL(sql);
+    window.list->setSelectedRowIndex(1);
+    window.list->setSelectedRowIndex(0);
+    ASSERT_EQ(effort->SelectedIndex(), 2);
+
+    editAndSave([&] { comment->setText("Changed"); });
+    EXPECT_EQ(stored("comment").toString(), "Changed");
+    EXPECT_EQ(stored("effort"), QVariant(qint64(2)));
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
 // Starting an edit and saving bind the window again; a group whose column held one value

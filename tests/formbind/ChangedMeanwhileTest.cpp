@@ -1,6 +1,7 @@
 // A reading that another program (or a second copy of Vantrel) changes while the form
-// shows it: Done and Delete store nothing over the change, tell so once, and show the
-// reading as it is stored now. A rewrite of the same values is no change.
+// shows it: Done and Delete store nothing over the change and tell so once. Delete shows
+// the reading as it is stored now; Done keeps the edit against it. A rewrite of the same
+// values is no change.
 #include "tests/formbind/BoundTestWindow.h"
 #include "tests/formbind/EveryEngine.h"
 #include "tests/formbind/TrackingDatabase.h"
@@ -12,8 +13,6 @@ using namespace FormBind;
 
 namespace {
 
-const QString kNotSaved = "Error: Another program changed this record since it was shown; your changes were not "
-                          "saved. The record is shown as it is stored now.";
 const QString kNotDeleted = "Error: Another program changed this record since it was shown; it was not deleted. "
                             "The record is shown as it is stored now.";
 
@@ -41,41 +40,83 @@ protected:
     BoundTestWindow window{db.database};
 };
 
-TEST_P(ChangedMeanwhileTest, DoneStoresNothingOverAChangeAndShowsTheReadingAsStoredNow) {
+// What another program changed is shown where the user changed nothing; what the user typed
+// stays, and the edit goes on against the reading as stored now.
+TEST_P(ChangedMeanwhileTest, DoneKeepsTheEditAndTakesTheStoredValuesTheUserLeft) {
     struct Case {
         const char* when;
         bool duringEdit;
-        QString amount;
+        QString change;
+        QString message;
     };
-    for (const Case& c : {Case{"before the edit", false, "309"}, Case{"during the edit", true, "310"}}) {
+    const QString keeps = " since it was shown, so your changes were not saved yet. The form shows what is stored "
+                          "now where you changed nothing, and keeps what you changed; Done saves your changes.";
+    const Case cases[] = {
+        {"a column the user left, before the edit", false, "activity = 'Walking'",
+         "Error: Another program changed this record's activity" + keeps},
+        {"columns the user left and set, during the edit", true, "activity = 'Walking', comment = 'Theirs'",
+         "Error: Another program changed this record's activity and comment" + keeps +
+             " You changed its comment too: Done stores your value over the stored one."},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
+        elsewhere("UPDATE tracking SET activity = 'Running', comment = 'Morning run', amount = 5.5 WHERE id = 1");
+        window.list->setSelectedRowIndex(1);
+        window.list->setSelectedRowIndex(0);
         ui->messages.clear();
-        const QString change = "UPDATE tracking SET amount = " + c.amount + " WHERE id = 1";
-        if (!c.duringEdit) elsewhere(change);
+        if (!c.duringEdit) elsewhere("UPDATE tracking SET " + c.change + " WHERE id = 1");
         window.press("Edit");
-        window.txtComments->setText("Copy B's comment");
-        if (c.duringEdit) elsewhere(change);
+        window.numAmount->setText("6");
+        window.txtComments->setText("Mine");
+        if (c.duringEdit) elsewhere("UPDATE tracking SET " + c.change + " WHERE id = 1");
         window.press("Edit");
 
-        EXPECT_EQ(ui->messages, QStringList{kNotSaved});
-        EXPECT_EQ(db.stored(1, "amount").toDouble(), c.amount.toDouble());
-        EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
-        EXPECT_EQ(window.numAmount->text(), c.amount);
-        EXPECT_EQ(window.txtComments->text(), "Morning run");
-        EXPECT_EQ(window.listRows().first(), "2026-01-05 07:30:00 | " + c.amount + " | Distance");
+        EXPECT_EQ(ui->messages, QStringList{c.message});
+        EXPECT_EQ(db.stored(1, "amount").toDouble(), 5.5);
+        EXPECT_EQ(db.stored(1, "activity").toString(), "Walking");
+        EXPECT_EQ(window.cmbActivity->Text(), "Walking");
+        EXPECT_EQ(window.numAmount->text(), "6");
+        EXPECT_EQ(window.txtComments->text(), "Mine");
+        EXPECT_TRUE(window.connection->IsEditingRow());
+        EXPECT_FALSE(window.txtComments->isReadOnly());
+        EXPECT_EQ(window.editCaption(), "Done");
+        EXPECT_TRUE(window.segmentEnabled("Undo"));
+
+        // The next Done writes the user's changes, and only them, over the reading as stored now.
+        window.press("Edit");
+        EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
+        EXPECT_FALSE(window.connection->IsEditingRow());
+        EXPECT_EQ(db.stored(1, "amount").toDouble(), 6);
+        EXPECT_EQ(db.stored(1, "comment").toString(), "Mine");
+        EXPECT_EQ(db.stored(1, "activity").toString(), "Walking");
+        EXPECT_EQ(window.listRows().first(), "2026-01-05 07:30:00 | 6 | Distance");
         expectBrowsing();
     }
+}
 
-    // Decided again, the edit is stored; so is the next one, with no new showing between.
-    ui->messages.clear();
-    for (const QString comment : {"Copy B's comment", "And once more"}) {
-        window.press("Edit");
-        window.txtComments->setText(comment);
-        window.press("Edit");
-        EXPECT_EQ(db.stored(1, "comment").toString(), comment);
-    }
-    EXPECT_EQ(db.stored(1, "amount").toDouble(), 310);
-    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+// A comment the user typed back to its old value after the other program changed it is still the
+// user's: the form shows it, so Done stores it. Undo brings back the reading as stored now.
+TEST_P(ChangedMeanwhileTest, AKeptValueIsTheUsersAndUndoShowsTheReadingAsStoredNow) {
+    window.press("Edit");
+    window.txtComments->setText("Mine");
+    elsewhere("UPDATE tracking SET comment = 'Theirs' WHERE id = 1");
+    window.press("Edit");
+    ASSERT_EQ(ui->messages.size(), 1);
+    window.txtComments->setText("Morning run");
+    EXPECT_TRUE(window.segmentEnabled("Undo"));
+    window.press("Edit");
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
+
+    window.press("Edit");
+    window.txtComments->setText("Mine");
+    elsewhere("UPDATE tracking SET comment = 'Theirs', amount = 7 WHERE id = 1");
+    window.press("Edit");
+    ASSERT_EQ(ui->messages.size(), 2);
+    window.press("Undo");
+    EXPECT_EQ(window.txtComments->text(), "Theirs");
+    EXPECT_EQ(window.numAmount->text(), "7");
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Theirs");
+    expectBrowsing();
 }
 
 TEST_P(ChangedMeanwhileTest, DeleteLeavesAChangedReadingAndShowsItAsStoredNow) {

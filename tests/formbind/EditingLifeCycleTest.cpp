@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <sqlite3.h>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace FormBind;
@@ -174,11 +175,34 @@ TEST_P(EditingLifeCycleTest, SelectingAnotherRowAsksDuringANewRowButNotDuringAnU
     window.press("New");
     window.list->setSelectedRowIndex(0);
     EXPECT_EQ(ui->questions.size(), 1);  // a pending new row always counts as a change
-    EXPECT_EQ(window.list->SelectedRowIndex(), 2);
+    EXPECT_EQ(window.list->SelectedRowIndex(), -1);
     EXPECT_TRUE(connection().IsNewRowPending());
     window.fillNewReading();
     window.press("Edit");
     EXPECT_EQ(db.storedCount(), 4);
+}
+
+// The list never highlights a reading other than the one the form shows.
+TEST_P(EditingLifeCycleTest, ANewReadingIsHighlightedNowhereAndAClickShowsTheRowClicked) {
+    window.list->setSelectedRowIndex(1);
+    window.press("New");
+    EXPECT_EQ(window.list->SelectedRowIndex(), -1);
+    window.fillNewReading();
+    window.press("Edit");
+    EXPECT_EQ(db.storedCount(), 4);
+    EXPECT_EQ(window.txtComments->text(), "Evening walk");
+    EXPECT_EQ(window.list->SelectedRowIndex(), -1);
+
+    // The row highlighted before New is shown, and edited, when clicked.
+    window.list->setSelectedRowIndex(1);
+    EXPECT_EQ(window.numAmount->text(), "45");
+    window.press("Edit");
+    window.txtComments->setText("Edited");
+    window.press("Edit");
+    EXPECT_EQ(db.stored(2, "comment").toString(), "Edited");
+    EXPECT_EQ(db.stored(4, "comment").toString(), "Evening walk");
+    EXPECT_TRUE(ui->questions.isEmpty());
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
 TEST_P(EditingLifeCycleTest, DeleteAsksAndDeletesOnlyWhenConfirmed) {
@@ -564,6 +588,26 @@ TEST_F(EditingOnSQLiteTest, ADataFileInUseBeforeTheKeyWasLookedUpIsToldAsForAnyS
     window.press("Edit");
     EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
     EXPECT_EQ(db.storedCount(), 1);
+}
+
+// A close tried while the unsaved-changes question waits for its answer is refused, and asks nothing.
+TEST_F(EditingOnSQLiteTest, ACloseWhileTheQuestionWaitsIsRefusedWithoutAskingAgain) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    window.press("Edit");
+    window.txtComments->setText("Changed");
+    QList<bool> closeAllowed;
+    bool triedToClose = false;
+    ui->whenShown = [&](const QString&) {
+        if (std::exchange(triedToClose, true)) return;
+        closeAllowed << window.connection->ConfirmClose();
+    };
+    window.list->setSelectedRowIndex(1);
+    EXPECT_EQ(closeAllowed, QList<bool>{false});
+    EXPECT_EQ(ui->questions.size(), 1);
+    EXPECT_TRUE(window.connection->IsEditingRow());
+    EXPECT_EQ(window.txtComments->text(), "Changed");
 }
 
 TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {

@@ -59,7 +59,7 @@ TEST(IdleLockTest, AnIdleWindowLeavesTheFileFreeInEveryState) {
 }
 
 // Two copies of the program on one file: each saves in turn, and a save over what the other
-// saved since it was shown stores nothing and shows the reading as stored now.
+// saved since it was shown stores nothing and keeps its edit until the next Done.
 TEST(IdleLockTest, TwoWindowsOnOneFileEachSaveInTurn) {
     ScopedRecordingUi ui;
     TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
@@ -75,11 +75,14 @@ TEST(IdleLockTest, TwoWindowsOnOneFileEachSaveInTurn) {
     save(first, "First window");
     save(second, "Second window");
     EXPECT_EQ(db.stored(1, "comment").toString(), "First window");
-    EXPECT_EQ(second.txtComments->text(), "First window");
-    EXPECT_EQ(ui->messages, QStringList{"Error: Another program changed this record since it was shown; your changes "
-                                        "were not saved. The record is shown as it is stored now."});
+    EXPECT_EQ(second.txtComments->text(), "Second window");
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages.first().startsWith(
+        "Error: Another program changed this record's comment since it was shown, so your changes were not saved yet."))
+        << ui->messages.first().toStdString();
 
-    save(second, "Second window");
+    // The second window's edit is kept: its next Done stores it.
+    second.press("Edit");
     EXPECT_EQ(db.stored(1, "comment").toString(), "Second window");
     first.list->setSelectedRowIndex(1);
     first.list->setSelectedRowIndex(0);

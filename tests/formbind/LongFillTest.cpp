@@ -241,7 +241,7 @@ TEST_F(LongFillTest, AReadInStepsListsNothingWhileASavesWorkRunsAndGoesOnAfterIt
 }
 
 // A save refused for another program's change tells so once the list's read goes on again and
-// the form shows the reading as stored.
+// the form shows the edit kept against the reading as stored.
 TEST_F(LongFillTest, ASavesMessageComesAfterTheListsReadWentOnAgain) {
     HandedRead* running = handedRead();
     running->handOver(10);
@@ -251,16 +251,17 @@ TEST_F(LongFillTest, ASavesMessageComesAfterTheListsReadWentOnAgain) {
     window.txtComments->setText("Mine");
     db.secondConnection()->ExecuteSQL("UPDATE tracking SET comment = 'Theirs' WHERE id = 1");
     bool pausedWhenTold = true;
-    QString commentWhenTold;
+    bool editableWhenTold = false;
     ui->whenShown = [&](const QString&) {
         pausedWhenTold = running->paused;
-        commentWhenTold = window.txtComments->text();
+        editableWhenTold = !window.txtComments->isReadOnly() && window.editCaption() == "Done";
     };
     window.press("Edit");
     ui->whenShown = nullptr;
     ASSERT_EQ(ui->messages.size(), 1);
     EXPECT_FALSE(pausedWhenTold);
-    EXPECT_EQ(commentWhenTold, "Theirs");
+    EXPECT_TRUE(editableWhenTold);
+    EXPECT_EQ(window.txtComments->text(), "Mine");
     running->handOver(5);
     EXPECT_TRUE(waitUntil([this] { return window.list->RowCount() == 15; }));
 }

@@ -53,11 +53,12 @@ const ListMove kListMoves[] = {
     {"ClickOnAnotherRow", [](BoundTestWindow& w) { clickRow(w, 2); }, 2},
     // Pressed on one row, released on another, over the edited one.
     {"DragToAnotherRow", [](BoundTestWindow& w) { dragOver(w, {0, 1, 2}); }, 2},
-    // Every reading's date begins with "2": the list is filled again and its first row selected.
+    // Every reading's date begins with "2": once the typing has paused, the question is asked, and
+    // Continue fills the list again and selects its first row.
     {"SearchTyped",
      [](BoundTestWindow& w) {
          QTest::keyClick(w.search, Qt::Key_2);
-         ASSERT_TRUE(waitUntil([&] { return !w.list->IsFilling(); }));
+         ASSERT_TRUE(waitUntil([&] { return !w.connection->IsSearchWaiting() && !w.list->IsFilling(); }));
      },
      0},
 };

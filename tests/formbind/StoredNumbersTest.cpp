@@ -114,6 +114,26 @@ TEST_P(StoredNumbersTest, ADecimalWithoutAScaleKeepsTheDigitsTyped) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+// A column of fixed scale rounds what was typed: the form shows the number as stored, and the
+// next edit compares against it.
+TEST_P(StoredNumbersTest, ASavedNumberIsShownAsTheColumnStoresIt) {
+    if (!onServer()) GTEST_SKIP() << "SQLite stores a number as typed";
+    NumberField* money = addField("money NUMERIC(6,2)", "1.50");
+    ASSERT_TRUE(window.open());
+    editAndSave({{money, "1.239"}});
+    EXPECT_EQ(storedText("money"), "1.24");
+    EXPECT_EQ(money->text().toStdString(), "1.24");
+
+    window.press("Edit");
+    money->selectAll();
+    money->insert("1.239");
+    EXPECT_TRUE(window.segmentEnabled("Undo"));
+    money->selectAll();
+    money->insert("1.24");
+    EXPECT_FALSE(window.segmentEnabled("Undo"));
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
 RUN_ON_EVERY_ENGINE(StoredNumbersTest);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // failure of any type; a stopped job waits at most a step of its work and hands nothing back,
 // and a statement of a cancelled job stops at its next step, however early the cancel came.
 #include "platform/BackgroundJob.h"
+#include "platform/JobThreads.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteCancel.h"
 #include "platform/db/SQLiteDatabase.h"
@@ -136,6 +137,18 @@ TEST(BackgroundJobTest, AWorkStartsOnTheThreadOfAnEarlierOneThatEnded) {
 
     EXPECT_NE(ranOn[0], gettid());
     EXPECT_EQ(ranOn, std::vector<pid_t>(4, ranOn[0]));
+}
+
+// A thread is among the waiting ones before its work's end is told: a work started by the end
+// itself, before anything else could happen, runs on it.
+TEST(JobThreadsTest, AThreadWaitsForTheNextWorkBeforeItsWorksEndIsTold) {
+    pid_t firstOn = 0;
+    std::promise<pid_t> secondOn;
+    JobThreads::run([&firstOn] { firstOn = gettid(); },
+                    [&] { JobThreads::run([&secondOn] { secondOn.set_value(gettid()); }, [] {}); });
+    const pid_t second = secondOn.get_future().get();
+    EXPECT_NE(second, gettid());
+    EXPECT_EQ(second, firstOn);
 }
 
 // SQLite forgets an interrupt that comes before its statement starts: the statement of a
