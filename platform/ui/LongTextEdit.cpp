@@ -125,7 +125,11 @@ void LongTextEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     dropEmptySelection();
-    if (stepByWord(event) || deleteToEndOfLine(event)) return;
+    if (stepByWord(event)) return;
+    if (editable && event->matches(QKeySequence::DeleteEndOfLine)) {
+        removeToEndOfLine();
+        return;
+    }
     stepToBreakSide(event);
     if (editable && editAtBlockEdge(event)) return;
     QPlainTextEdit::keyPressEvent(event);
@@ -167,8 +171,7 @@ bool LongTextEdit::stepByWord(const QKeyEvent* event) {
     return true;
 }
 
-bool LongTextEdit::deleteToEndOfLine(const QKeyEvent* event) {
-    if (isReadOnly() || !event->matches(QKeySequence::DeleteEndOfLine)) return false;
+void LongTextEdit::removeToEndOfLine() {
     QTextCursor cursor = textCursor();
     QTextBlock last = cursor.block();
     while (BlockBreaks::followsDisplayBreak(last.next())) last = last.next();
@@ -180,7 +183,6 @@ bool LongTextEdit::deleteToEndOfLine(const QKeyEvent* event) {
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
-    return true;
 }
 
 // A selection of nothing but breaks only for display (a drag from a block's end to the next one's

@@ -25,6 +25,10 @@ public:
     QString text() const;
     // Shows the text from its start, with a fresh undo history.
     void setText(const QString& text);
+    // What the key that removes to the end of the line does (Ctrl+K where the desktop binds it):
+    // removes from the cursor, or a selection's anchor, to the end of the whole line, where the
+    // document's own stops at the block's end. In one undo step.
+    void removeToEndOfLine();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,9 +48,6 @@ private:
     // Ctrl+Left and Ctrl+Right, with Shift too, and Ctrl+Backspace and Ctrl+Delete, over the whole
     // line: the document's own end at every block's end. True when the key is handled.
     bool stepByWord(const QKeyEvent* event);
-    // The key that removes to the end of the line (Ctrl+K where the desktop binds it), over the whole
-    // line: the document's own stops at the block's end. True when the key is handled.
-    bool deleteToEndOfLine(const QKeyEvent* event);
     void dropEmptySelection();
     void stepToBreakSide(const QKeyEvent* event);
     bool editAtBlockEdge(const QKeyEvent* event);

@@ -256,3 +256,28 @@ TEST(LongTextEdit, ShowingAVeryLongLineLaysOutOnlyWhatIsInSight) {
 }
 
 }  // namespace
+
+// The key that removes to the end of the line, which the test platform binds to no key: from the
+// cursor, or a selection's anchor, over the breaks only for display to the line's end, in one
+// undo step; the next line stays.
+TEST(LongTextEdit, RemovingToTheEndOfTheLineTakesTheWholeLine) {
+    const QString text = "abcdefghijkl\nnext";
+    struct Case {
+        int anchor, position;
+        const char* left;
+    } cases[] = {{2, 2, "ab\nnext"}, {6, 6, "abcde\nnext"}, {1, 7, "a\nnext"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        LongTextEdit edit(nullptr, 4);
+        edit.setText(text);
+        ASSERT_EQ(edit.document()->blockCount(), 4);
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(c.anchor);
+        cursor.setPosition(c.position, QTextCursor::KeepAnchor);
+        edit.setTextCursor(cursor);
+        edit.removeToEndOfLine();
+        EXPECT_EQ(edit.text().toStdString(), c.left);
+        edit.undo();
+        EXPECT_EQ(edit.text().toStdString(), text.toStdString());
+    }
+}
