@@ -8,13 +8,13 @@
 #include "formbind/controls/RadioGroup.h"
 #include "formbind/controls/Slider.h"
 #include "formbind/controls/TextField.h"
+#include "platform/StoredPicture.h"
 #include "platform/db/ColumnTypes.h"
 #include "tests/formbind/ScopedLocale.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/formbind/ValueControlWindow.h"
 #include "tests/support/RecordingUiServices.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -26,14 +26,6 @@
 using namespace FormBind;
 
 namespace {
-
-QByteArray jpeg(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
 
 QImage filled(int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -175,7 +167,7 @@ TEST_P(BoundValueControlTest, Slider) {
 }
 
 TEST_P(BoundValueControlTest, ImageViewer) {
-    addColumn("photo BLOB", {jpeg(filled(64, 48, Qt::red))});
+    addColumn("photo BLOB", {StoredPicture::encoded(filled(64, 48, Qt::red))});
     auto* photo = window.add<ImageViewer>("imgPhoto", "photo");
     photo->resize(200, 100);
     QList<bool> undoWhenReported;
