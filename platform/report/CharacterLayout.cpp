@@ -45,6 +45,10 @@ const ShapedLine* CharacterLayout::layOut(QByteArrayView text) {
     if (text.isEmpty() || text.size() > MostCharacters) return nullptr;
     for (const char c : text)
         if (Slots[quint8(c)] < 0) return nullptr;
+    if (!line_.runs.isEmpty()) {
+        line_.runs[0].setGlyphIndexes({});
+        line_.runs[0].setPositions({});
+    }
     indexes_.clear();
     positions_.clear();
     double x = 0;
@@ -71,7 +75,8 @@ const ShapedLine* CharacterLayout::layOut(QByteArrayView text) {
         run.setStrikeOut(font_.strikeOut());
         line_.runs.append(run);
     }
-    line_.runs[0].setRawData(indexes_.data(), positions_.data(), int(indexes_.size()));
+    line_.runs[0].setGlyphIndexes(indexes_);
+    line_.runs[0].setPositions(positions_);
     line_.width = x;
     return &line_;
 }

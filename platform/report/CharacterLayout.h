@@ -10,7 +10,6 @@
 #include <array>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 // Lays out short texts made only of the characters of dates, times and numbers ("0" to "9",
 // the blank and "+-.:e") from each character's glyph and advance and what the font adds
@@ -47,7 +46,10 @@ private:
     std::array<std::array<bool, Count>, Count> pairFound_{};
     std::array<std::array<std::optional<double>, Count>, Count> pairs_;
 
-    std::vector<quint32> indexes_;
-    std::vector<QPointF> positions_;
+    // The line's glyphs and places, which its run shares, so that a page's texts take them
+    // without copying; the run lets them go while they are laid out anew, so that they are
+    // rewritten in place.
+    QList<quint32> indexes_;
+    QList<QPointF> positions_;
     ShapedLine line_;
 };

@@ -8,6 +8,7 @@ class QPagedPaintDevice;
 class QPdfWriter;
 class QPrinter;
 class ReportGlyphLog;
+struct ReportRun;
 class ReportSection;
 class RowSet;
 
@@ -40,6 +41,9 @@ public:
 
 private:
     int runOnto(RowSet& rows, QPagedPaintDevice& device, ReportGlyphLog* glyphLog, const std::function<void()>& abortJob);
+
+    // Draws the page's row texts, its footer and its lines.
+    void finishPage(ReportRun& run, double footerTop);
 
     ReportSection* header_ = nullptr;
     ReportSection* body_ = nullptr;
