@@ -28,10 +28,12 @@ PageTexts::Run& PageTexts::runOf(const QRawFont& font, const QColor& color, QPai
 void PageTexts::add(const ShapedLine& line, QPointF origin, const QColor& color, QPainter& painter) {
     for (const QGlyphRun& glyphs : line.runs) {
         Run& run = runOf(glyphs.rawFont(), color, painter);
+        // Read through constant lists, which share the line's glyphs rather than copy them.
         const QList<quint32> indexes = glyphs.glyphIndexes();
+        const QList<QPointF> positions = glyphs.positions();
         run.glyphs.insert(run.glyphs.end(), indexes.begin(), indexes.end());
         // The sum the painter makes for a run drawn from `origin`: each glyph lands where it would.
-        for (const QPointF& position : glyphs.positions()) run.positions.push_back(origin + position);
+        for (const QPointF& position : positions) run.positions.push_back(origin + position);
     }
 }
 
