@@ -249,8 +249,10 @@ private:
         if (cell.align == 1)
             x = std::max(std::min(cell.boxLeft + cell.boxWidth / 2 - line->width / 2, cell.to - line->width), cell.from);
         const QPointF at(x, baseline);
-        if (line == &characterLine_) return gather(line->font, indexes_, positions_, at);
-        gather(line->font, line->glyphs.glyphIndexes(), line->glyphs.positions(), at);
+        if (line == &characterLine_)
+            gather(line->font, indexes_, positions_, at);
+        else
+            gather(line->font, line->glyphs.glyphIndexes(), line->glyphs.positions(), at);
     }
     // A value's glyphs put into the page's run of their font, placed from `at`.
     template <typename Indexes, typename Positions>

@@ -34,9 +34,17 @@ private:
         double advance = 0;
     };
     // The glyph of the character in `slot` of Characters, found on its first use.
-    const std::optional<Glyph>& glyph(int slot);
+    const std::optional<Glyph>& glyph(int slot) {
+        if (!glyphFound_[slot]) findGlyph(slot);
+        return glyphs_[slot];
+    }
     // What the font adds between two characters, found on the pair's first use.
-    const std::optional<double>& pair(int first, int second);
+    const std::optional<double>& pair(int first, int second) {
+        if (!pairFound_[first][second]) findPair(first, second);
+        return pairs_[first][second];
+    }
+    void findGlyph(int slot);
+    void findPair(int first, int second);
 
     QFont font_;
     QPaintDevice* device_;
