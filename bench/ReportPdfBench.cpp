@@ -5,8 +5,8 @@
 // same statement, in the same run. Every report is made in a process of its own that
 // times the report alone and reports its own peak memory; the two sides take turns in
 // pairs, the ratio taken pair by pair (bench/PairedRuns.h), and their last files must
-// have as many pages, the same text and the same pixels on pages spread over them. Then
-// the peak memory of both at smaller sizes.
+// have as many pages, the same text, and pages spread over them that differ at most in
+// anti-aliasing. Then the peak memory of both at smaller sizes.
 #include "app/App.h"
 #include "bench/BenchSupport.h"
 #include "bench/PairedRuns.h"
@@ -54,6 +54,7 @@ void ourReport(const QString& database, const QString& pdf, const QDateTime& now
 struct Line {
     QGlyphRun glyphs;
     double width = 0;
+    int font = 0;  // the page's glyph run of the glyphs' font, when the line is a value
 };
 
 Line layOut(const QString& text, const QFont& font, QPaintDevice& device) {
@@ -78,8 +79,9 @@ Line layOut(const QString& text, const QFont& font, QPaintDevice& device) {
 // careful hand draws it: the pen set once for the whole report, each text shaped once and
 // its glyphs drawn again wherever it repeats (the header's texts, the measurement types,
 // activities, intensities and comments), dates, amounts and page numbers laid out from their
-// characters' glyphs and advances, each font's baseline found once, and a page's rules drawn
-// together in one call as the page ends.
+// characters' glyphs and advances, each font's baseline found once, a page's values gathered
+// into one run of glyphs for each font and drawn together after its last row, and a page's
+// rules drawn together in one call as the page ends.
 class BarePage {
 public:
     BarePage(QPdfWriter& writer, const QString& date, const QString& name)
@@ -114,6 +116,7 @@ public:
             isCharacter_[quint8(c)] = true;
         }
         valueBaseline_ = baseline(value_, 0.14);
+        characterLine_.font = fontOf(characterFont_);
     }
 
     void header(QPainter& p) {
@@ -132,11 +135,20 @@ public:
         rule(2.79, -0.01, 2.79, 0.24, top);
         rule(1.9, 0.01, 1.9, 0.25, top);
         const double baseline = top + 0.05 * dpi_ + valueBaseline_;
-        for (int i = 5; i >= 0; --i) value(p, cells_[i], values[i], baseline);
+        for (int i = 5; i >= 0; --i) value(cells_[i], values[i], baseline);
     }
 
-    // The footer, and the page's rules.
+    // The page's values, the footer, and the page's rules.
     void finish(QPainter& p, double top, int page) {
+        for (PageRun& run : pageRuns_) {
+            if (run.indexes.empty()) continue;
+            QGlyphRun glyphs;
+            glyphs.setRawFont(run.font);
+            glyphs.setRawData(run.indexes.data(), run.positions.data(), int(run.indexes.size()));
+            p.drawGlyphRun(QPointF(), glyphs);
+            run.indexes.clear();
+            run.positions.clear();
+        }
         const double baseline = top + 0.1 * dpi_ + valueBaseline_;
         p.drawGlyphRun(QPointF(5.99 * dpi_ + 0.41 * dpi_ - pageLabel_.width, baseline), pageLabel_.glyphs);
         char number[16];
@@ -156,6 +168,12 @@ private:
     struct Placed {
         Line line;
         QPointF at;
+    };
+    // The value glyphs of one font on the page so far, each where it stands on the page.
+    struct PageRun {
+        QRawFont font;
+        std::vector<quint32> indexes;
+        std::vector<QPointF> positions;
     };
     // A column's value: its box, its alignment, and the stretch between its rules (less a
     // clearance) where it may stand, cut with an ellipsis when wider; and each distinct text
@@ -181,6 +199,12 @@ private:
         const double from = align == 0 ? std::max(boxLeft, leftRule + 0.03) : leftRule + 0.03;
         return {boxLeft * dpi_, boxWidth * dpi_, from * dpi_, (rightRule - 0.03) * dpi_, align, {}};
     }
+    int fontOf(const QRawFont& font) {
+        for (size_t i = 0; i < pageRuns_.size(); ++i)
+            if (pageRuns_[i].font == font) return int(i);
+        pageRuns_.push_back({font, {}, {}});
+        return int(pageRuns_.size() - 1);
+    }
     void rule(double x1, double y1, double x2, double y2, double top) {
         rules_.emplace_back(x1 * dpi_, y1 * dpi_ + top, x2 * dpi_, y2 * dpi_ + top);
     }
@@ -204,7 +228,7 @@ private:
         return std::all_of(text.begin(), text.end(), [&](char c) { return isCharacter_[quint8(c)]; });
     }
 
-    void value(QPainter& p, Cell& cell, QByteArrayView text, double baseline) {
+    void value(Cell& cell, QByteArrayView text, double baseline) {
         if (text.isEmpty()) return;
         const Line* line = nullptr;
         if (ofCharacters(text)) line = &characters(text);
@@ -216,6 +240,7 @@ private:
                 if (shaped.width > cell.to - cell.from)
                     shaped = layOut(QFontMetricsF(value_.font, &device_).elidedText(s, Qt::ElideRight, cell.to - cell.from),
                                     value_.font, device_);
+                shaped.font = fontOf(shaped.glyphs.rawFont());
                 known = cell.lines.insert(text.toByteArray(), shaped);
             }
             line = &*known;
@@ -223,7 +248,18 @@ private:
         double x = cell.from;
         if (cell.align == 1)
             x = std::max(std::min(cell.boxLeft + cell.boxWidth / 2 - line->width / 2, cell.to - line->width), cell.from);
-        p.drawGlyphRun(QPointF(x, baseline), line->glyphs);
+        const QPointF at(x, baseline);
+        if (line == &characterLine_)
+            gather(line->font, indexes_, positions_, at);
+        else
+            gather(line->font, line->glyphs.glyphIndexes(), line->glyphs.positions(), at);
+    }
+    // A value's glyphs put into the page's run of their font, placed from `at`.
+    template <typename Indexes, typename Positions>
+    void gather(int font, const Indexes& indexes, const Positions& positions, QPointF at) {
+        PageRun& run = pageRuns_[font];
+        run.indexes.insert(run.indexes.end(), indexes.begin(), indexes.end());
+        for (const QPointF& position : positions) run.positions.push_back(at + position);
     }
 
     QPdfWriter& device_;
@@ -242,6 +278,7 @@ private:
     std::vector<QPointF> positions_;
     Line characterLine_;
     std::vector<QLineF> rules_;
+    std::vector<PageRun> pageRuns_;
 };
 
 void bareReport(const QString& database, const QString& pdf, const QDateTime& now) {
@@ -342,21 +379,60 @@ QByteArray textHashOf(const QString& pdf) {
     return hash.result();
 }
 
-// One page rendered in grey, as a viewer shows it.
-QByteArray pixelsOf(const QString& pdf, int page) {
+// One page rendered in grey, as a viewer shows it: its width, height and pixels (a PGM image).
+struct Pixels {
+    QByteArray size;
+    QByteArray grey;
+};
+Pixels pixelsOf(const QString& pdf, int page) {
     const QString n = QString::number(page);
-    return output("pdftoppm", {"-gray", "-r", "150", "-f", n, "-l", n, "-singlefile", pdf});
+    const QByteArray image = output("pdftoppm", {"-gray", "-r", "150", "-f", n, "-l", n, "-singlefile", pdf});
+    const QList<QByteArray> header = image.left(64).split('\n');
+    if (header.size() < 4 || header[0] != "P5" || header[2] != "255") throw std::runtime_error("pdftoppm gave no grey image");
+    const qsizetype start = header[0].size() + header[1].size() + header[2].size() + 3;
+    return {header[1], image.mid(start)};
 }
+
+// How far two renderings of a page are apart: how many pixels differ, and by how much at most.
+struct PixelDifference {
+    qsizetype pixels = 0, differing = 0;
+    int most = 0;
+};
+
+// Both sides draw the same glyphs at the same places, but a reader may set a glyph up to a
+// quarter of a pixel apart when the file gives its place otherwise (the writer puts each
+// glyph at its distance from the glyph before it, to nine digits), which shifts its
+// anti-aliasing by up to a quarter of black on a few of its edge pixels. More than that, or
+// on more pixels than one in a thousand, is a page that looks different.
+constexpr int MostAntiAliasing = 64;
+constexpr double MostDifferingShare = 0.001;
 
 // Pages spread over the two reports, the first and the last among them, rendered alike: the
 // whole of a million readings' file would take long to render.
 constexpr int ComparedPages = 9;
-void checkSamePixels(const QString& ours, const QString& bare, int pages) {
+PixelDifference checkSamePixels(const QString& ours, const QString& bare, int pages) {
+    PixelDifference all;
     for (int i = 0; i < ComparedPages; ++i) {
         const int page = 1 + (pages - 1) * i / (ComparedPages - 1);
-        if (pixelsOf(ours, page) != pixelsOf(bare, page))
-            throw std::runtime_error("page " + std::to_string(page) + " of the two reports looks different");
+        const Pixels a = pixelsOf(ours, page), b = pixelsOf(bare, page);
+        if (a.size != b.size || a.grey.size() != b.grey.size())
+            throw std::runtime_error("page " + std::to_string(page) + " of the two reports has other sizes");
+        PixelDifference d;
+        d.pixels = a.grey.size();
+        for (qsizetype p = 0; p < d.pixels; ++p) {
+            const int apart = std::abs(int(quint8(a.grey[p])) - int(quint8(b.grey[p])));
+            d.differing += apart != 0;
+            d.most = std::max(d.most, apart);
+        }
+        if (d.most > MostAntiAliasing || double(d.differing) > MostDifferingShare * double(d.pixels))
+            throw std::runtime_error("page " + std::to_string(page) + " of the two reports looks different: " +
+                                     std::to_string(d.differing) + " pixels differ, by up to " +
+                                     std::to_string(d.most) + "/255");
+        all.pixels += d.pixels;
+        all.differing += d.differing;
+        all.most = std::max(all.most, d.most);
     }
+    return all;
 }
 
 void compare(int rows, int rounds) {
@@ -379,13 +455,15 @@ void compare(int rows, int rounds) {
     const int pages = pagesOf(ourPdf);
     if (pages != pagesOf(barePdf)) throw std::runtime_error("the two reports have other page counts");
     if (textHashOf(ourPdf) != textHashOf(barePdf)) throw std::runtime_error("the two reports show other texts");
-    checkSamePixels(ourPdf, barePdf, pages);
+    const PixelDifference apart = checkSamePixels(ourPdf, barePdf, pages);
 
     using bench::median;
     const double ours = median(runs.ours()), bare = median(runs.baseline());
     QTextStream(stdout) << "The PDF report of " << bench::readingsText(rows) << " readings, " << pages
-                        << " pages, the same text on both sides and the same pixels on " << ComparedPages
-                        << " pages spread over them (medians of " << rounds << " runs)" << Qt::endl;
+                        << " pages, the same text on both sides, and on " << ComparedPages
+                        << " pages spread over them " << apart.differing << " of " << apart.pixels
+                        << " pixels apart, by up to " << apart.most << "/255 (medians of " << rounds << " runs)"
+                        << Qt::endl;
     bench::printFigure("PDF report, bare QPdfWriter/QPainter drawing", QString::number(bare, 'f', 2) + " s");
     bench::printFigure("PDF report, ReportFrame into a whole PDF file", QString::number(ours, 'f', 2) + " s");
     bench::printRatioTarget("PDF report against bare drawing", rows, runs, 1.1,

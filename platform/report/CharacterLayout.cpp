@@ -12,32 +12,26 @@ constexpr std::array<qint8, 256> slotsOf(std::string_view characters) {
 
 }  // namespace
 
-const std::optional<CharacterLayout::Glyph>& CharacterLayout::glyph(int slot) {
-    if (!glyphFound_[slot]) {
-        glyphFound_[slot] = true;
-        const ShapedLine shaped = ShapedLine::of(QString(QLatin1Char(Characters[slot])), font_, device_);
-        const QList<quint32> indexes = shaped.runs.size() == 1 ? shaped.runs[0].glyphIndexes() : QList<quint32>();
-        if (indexes.size() == 1 && (!rawFont_.isValid() || shaped.runs[0].rawFont() == rawFont_)) {
-            if (!rawFont_.isValid()) rawFont_ = shaped.runs[0].rawFont();
-            glyphs_[slot] = Glyph{indexes[0], shaped.width};
-        }
+void CharacterLayout::findGlyph(int slot) {
+    glyphFound_[slot] = true;
+    const ShapedLine shaped = ShapedLine::of(QString(QLatin1Char(Characters[slot])), font_, device_);
+    const QList<quint32> indexes = shaped.runs.size() == 1 ? shaped.runs[0].glyphIndexes() : QList<quint32>();
+    if (indexes.size() == 1 && (!rawFont_.isValid() || shaped.runs[0].rawFont() == rawFont_)) {
+        if (!rawFont_.isValid()) rawFont_ = shaped.runs[0].rawFont();
+        glyphs_[slot] = Glyph{indexes[0], shaped.width};
     }
-    return glyphs_[slot];
 }
 
-const std::optional<double>& CharacterLayout::pair(int first, int second) {
-    if (!pairFound_[first][second]) {
-        pairFound_[first][second] = true;
-        const char both[] = {Characters[first], Characters[second]};
-        const ShapedLine shaped = ShapedLine::of(QString::fromLatin1(both, 2), font_, device_);
-        const Glyph one = *glyphs_[first], two = *glyphs_[second];
-        if (shaped.runs.size() == 1 && shaped.runs[0].glyphIndexes() == QList<quint32>{one.index, two.index}) {
-            const double between = shaped.runs[0].positions()[1].x() - one.advance;
-            // Only the space between them changes: the pair is as wide as its glyphs and that space.
-            if (shaped.width == one.advance + between + two.advance) pairs_[first][second] = between;
-        }
+void CharacterLayout::findPair(int first, int second) {
+    pairFound_[first][second] = true;
+    const char both[] = {Characters[first], Characters[second]};
+    const ShapedLine shaped = ShapedLine::of(QString::fromLatin1(both, 2), font_, device_);
+    const Glyph one = *glyphs_[first], two = *glyphs_[second];
+    if (shaped.runs.size() == 1 && shaped.runs[0].glyphIndexes() == QList<quint32>{one.index, two.index}) {
+        const double between = shaped.runs[0].positions()[1].x() - one.advance;
+        // Only the space between them changes: the pair is as wide as its glyphs and that space.
+        if (shaped.width == one.advance + between + two.advance) pairs_[first][second] = between;
     }
-    return pairs_[first][second];
 }
 
 const ShapedLine* CharacterLayout::layOut(QByteArrayView text) {
@@ -45,12 +39,18 @@ const ShapedLine* CharacterLayout::layOut(QByteArrayView text) {
     if (text.isEmpty() || text.size() > MostCharacters) return nullptr;
     for (const char c : text)
         if (Slots[quint8(c)] < 0) return nullptr;
-    indexes_.clear();
-    positions_.clear();
+    if (!line_.runs.isEmpty()) {
+        line_.runs[0].setGlyphIndexes({});
+        line_.runs[0].setPositions({});
+    }
+    indexes_.resize(text.size());
+    positions_.resize(text.size());
+    quint32* const indexes = indexes_.data();
+    QPointF* const positions = positions_.data();
     double x = 0;
     int previous = -1;
-    for (const char c : text) {
-        const int slot = Slots[quint8(c)];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int slot = Slots[quint8(text[i])];
         const std::optional<Glyph>& g = glyph(slot);
         if (!g) return nullptr;
         if (previous >= 0) {
@@ -58,8 +58,8 @@ const ShapedLine* CharacterLayout::layOut(QByteArrayView text) {
             if (!between) return nullptr;
             x += *between;
         }
-        indexes_.push_back(g->index);
-        positions_.emplace_back(x, 0);
+        indexes[i] = g->index;
+        positions[i] = QPointF(x, 0);
         x += g->advance;
         previous = slot;
     }
@@ -71,7 +71,8 @@ const ShapedLine* CharacterLayout::layOut(QByteArrayView text) {
         run.setStrikeOut(font_.strikeOut());
         line_.runs.append(run);
     }
-    line_.runs[0].setRawData(indexes_.data(), positions_.data(), int(indexes_.size()));
+    line_.runs[0].setGlyphIndexes(indexes_);
+    line_.runs[0].setPositions(positions_);
     line_.width = x;
     return &line_;
 }

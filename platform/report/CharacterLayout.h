@@ -10,7 +10,6 @@
 #include <array>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 // Lays out short texts made only of the characters of dates, times and numbers ("0" to "9",
 // the blank and "+-.:e") from each character's glyph and advance and what the font adds
@@ -35,9 +34,17 @@ private:
         double advance = 0;
     };
     // The glyph of the character in `slot` of Characters, found on its first use.
-    const std::optional<Glyph>& glyph(int slot);
+    const std::optional<Glyph>& glyph(int slot) {
+        if (!glyphFound_[slot]) findGlyph(slot);
+        return glyphs_[slot];
+    }
     // What the font adds between two characters, found on the pair's first use.
-    const std::optional<double>& pair(int first, int second);
+    const std::optional<double>& pair(int first, int second) {
+        if (!pairFound_[first][second]) findPair(first, second);
+        return pairs_[first][second];
+    }
+    void findGlyph(int slot);
+    void findPair(int first, int second);
 
     QFont font_;
     QPaintDevice* device_;
@@ -47,7 +54,10 @@ private:
     std::array<std::array<bool, Count>, Count> pairFound_{};
     std::array<std::array<std::optional<double>, Count>, Count> pairs_;
 
-    std::vector<quint32> indexes_;
-    std::vector<QPointF> positions_;
+    // The line's glyphs and places, which its run shares, so that a page's texts take them
+    // without copying; the run lets them go while they are laid out anew, so that they are
+    // rewritten in place.
+    QList<quint32> indexes_;
+    QList<QPointF> positions_;
     ShapedLine line_;
 };

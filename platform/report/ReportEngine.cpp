@@ -31,6 +31,12 @@ void drawLines(ReportRun& run) {
 
 }  // namespace
 
+void ReportEngine::finishPage(ReportRun& run, double footerTop) {
+    run.rowTexts.draw(*run.painter);
+    footer_->draw(run, footerTop);
+    drawLines(run);
+}
+
 int ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, ReportGlyphLog* glyphLog,
                           const std::function<void()>& abortJob) {
     if (!header_ || !body_ || !footer_) throw NilObjectException(QStringLiteral("The report has no sections."));
@@ -57,8 +63,7 @@ int ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, ReportGlyphLo
         double top = headerHeight;
         for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
             if (top + bodyHeight > footerTop && top > headerHeight) {
-                footer_->draw(run, footerTop);
-                drawLines(run);
+                finishPage(run, footerTop);
                 // The device's owner knows why, and says so where it catches this.
                 if (!device.newPage())
                     throw IOException(QStringLiteral("Page %1 of the report could not be started.").arg(run.pageNumber + 1));
@@ -66,11 +71,12 @@ int ReportEngine::runOnto(RowSet& rows, QPagedPaintDevice& device, ReportGlyphLo
                 header_->draw(run, 0);
                 top = headerHeight;
             }
+            run.gatherTexts = true;
             body_->draw(run, top);
+            run.gatherTexts = false;
             top += bodyHeight;
         }
-        footer_->draw(run, footerTop);
-        drawLines(run);
+        finishPage(run, footerTop);
     } catch (...) {
         abortJob();
         painter.end();

@@ -8,13 +8,16 @@ class QPagedPaintDevice;
 class QPdfWriter;
 class QPrinter;
 class ReportGlyphLog;
+struct ReportRun;
 class ReportSection;
 class RowSet;
 
 // A banded report: a page header at the top of every page, a body printed once for
 // each row one under the other, and a page footer whose lower edge lies on the page's
 // lower edge. Sections span the page from its left edge; a page holds at least one row.
-// Pages are drawn as they are laid out, so memory does not grow with their number.
+// Pages are drawn as they are laid out, so memory does not grow with their number; the
+// texts of a page's rows are drawn together after its last row (PageTexts), its lines after
+// its footer.
 class ReportEngine {
 public:
     ReportEngine() = default;
@@ -40,6 +43,9 @@ public:
 
 private:
     int runOnto(RowSet& rows, QPagedPaintDevice& device, ReportGlyphLog* glyphLog, const std::function<void()>& abortJob);
+
+    // Draws the page's row texts, its footer and its lines.
+    void finishPage(ReportRun& run, double footerTop);
 
     ReportSection* header_ = nullptr;
     ReportSection* body_ = nullptr;

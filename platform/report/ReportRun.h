@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/PageTexts.h"
+
 #include <QDate>
 #include <QLineF>
 #include <QPen>
@@ -22,6 +24,10 @@ struct ReportRun {
     QDate date;
     const ColumnValues* row = nullptr;  // the row set; its current row is the body's row
     ReportGlyphLog* glyphLog = nullptr;  // where a PDF file's texts beyond Latin-1 are logged
+
+    // The texts of the page's rows so far, while the rows are laid out; drawn before the footer.
+    PageTexts rowTexts;
+    bool gatherTexts = false;  // whether the section being laid out is a row
 
     // The lines of the page laid out so far, by their pen: drawn together as the page ends, as
     // a careful hand draws a table's rules, rather than each with a pen of its own between texts.

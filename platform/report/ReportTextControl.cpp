@@ -36,16 +36,25 @@ void ReportTextControl::prepare(ReportRun& run) {
 void ReportTextControl::draw(ReportRun& run, double top) {
     const QByteArrayView value = text(run);
     QPainter& painter = *run.painter;
-    if (HasBackColor) painter.fillRect(box_.translated(0, top), BackColor);
+    if (HasBackColor) {
+        run.rowTexts.draw(painter);  // the row texts gathered so far lie under the box, as they were drawn before it
+        painter.fillRect(box_.translated(0, top), BackColor);
+    }
     if (value.isEmpty()) return;
     const ShapedLine& line = shaper_->line(value, run.glyphLog);
     if (line.runs.isEmpty()) return;
     double x = from_;
     if (TextAlign == AlignRight) x = to_ - line.width;
     if (TextAlign == AlignCentre) x = std::max(std::min(box_.center().x() - line.width / 2, to_ - line.width), from_);
-    if (painter.pen().color() != TextColor) painter.setPen(TextColor);
     const QPointF start(x, top + box_.top() + baseline_);
     const QPointF origin(x, start.y() - line.ascent);
+    // An underline spans its own text alone, so an underlined text is drawn on its own.
+    if (run.gatherTexts && !Underline) {
+        run.rowTexts.add(line, origin, TextColor, painter);
+        return;
+    }
+    run.rowTexts.draw(painter);
+    if (painter.pen().color() != TextColor) painter.setPen(TextColor);
     for (const QGlyphRun& glyphs : line.runs) painter.drawGlyphRun(origin, glyphs);
     if (Underline && line.runs.size() > 1) {
         const double y = start.y() + metrics_->underlinePos();

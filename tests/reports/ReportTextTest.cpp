@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // Readings whose texts do not fit the report's columns: too long, on several lines, or in
 // a script the report's own font lacks.
 namespace {
@@ -35,8 +37,10 @@ protected:
         App::instance().myName = "Robin Example";
     }
 
-    // Writes the report over the readings, a minute apart in the given order, and returns the PDF.
-    QString reportOf(const QList<Reading>& readings, const QString& activity = "Running") {
+    // Writes the report, its layout changed by `change` if any, over the readings, a minute
+    // apart in the given order, and returns the PDF.
+    QString reportOf(const QList<Reading>& readings, const QString& activity = "Running",
+                     const std::function<void(ReportFitness&)>& change = {}) {
         const QString file = folder_.filePath("Vantrel.sqlite");
         sqlite3* db = nullptr;
         sqlite3_open(file.toUtf8().constData(), &db);
@@ -54,11 +58,11 @@ protected:
             sqlite3_finalize(insert);
         }
         sqlite3_close(db);
-        return reportOfFile(file);
+        return reportOfFile(file, change);
     }
 
     // Writes the report over every reading of the data file and returns the PDF.
-    QString reportOfFile(const QString& file) {
+    QString reportOfFile(const QString& file, const std::function<void(ReportFitness&)>& change = {}) {
         const QString pdf = folder_.filePath("report.pdf");
         ReportDatabase database(file);
         database.connect();
@@ -66,6 +70,7 @@ protected:
         ReportFitness report;
         report.myName = App::instance().myName;
         report.Date = ui->clock.date();
+        if (change) change(report);
         PdfReportFile::write(report, *rows, pdf, "Vantrel PDF Report", "Vantrel");
         return pdf;
     }
@@ -172,6 +177,20 @@ TEST_F(ReportTextTest, EmojiReachThePdfAsTheirCharacters) {
         underlined = dark >= dots(name.last().xMax) - dots(name.first().xMin) - 2;
     }
     EXPECT_TRUE(underlined);
+}
+
+// A page's values are drawn together, font by font. Emoji of one font in fields of two sizes
+// still reach the PDF as the characters each field shows, in whichever order they come.
+TEST_F(ReportTextTest, EmojiInFieldsOfTwoSizesReachThePdfAsTheirCharacters) {
+    const QString pdf = reportOf({{"1", QString::fromUtf8("🔥")}, {"2", QString::fromUtf8("👍")}},
+                                 QString::fromUtf8("💪"), [](ReportFitness& report) { report.fldActivity->TextSize = 8; });
+    const QList<Word> words = PdfReadBack::words(pdf, 1);
+    for (const auto& [row, comment] : {std::pair{0, "🔥"}, std::pair{1, "👍"}}) {
+        const QStringList cells = ReportTable::cellsOfRow(words, row).texts;
+        ASSERT_EQ(cells.size(), 6) << "row " << row;
+        EXPECT_EQ(cells[3], QString::fromUtf8("💪")) << "row " << row;
+        EXPECT_EQ(cells[5], QString::fromUtf8(comment)) << "row " << row;
+    }
 }
 
 TEST_F(ReportTextTest, ChineseTextReachesThePdfWhole) {
