@@ -49,7 +49,7 @@ public:
     void endRow(const QVariant& tag);
     // Adds a whole row, one cell for each column and its key (none: no tag), after the rows ended
     // before it, with one look at the room for all its cells (a long read's hot path).
-    void addRow(const QByteArrayView* cells, const std::optional<qint64>& key) {
+    Q_ALWAYS_INLINE void addRow(const QByteArrayView* cells, const std::optional<qint64>& key) {
         // Held apart from the members: the bytes written could otherwise be any of them.
         const int columns = columns_;
         size_t most = 0;
@@ -64,6 +64,12 @@ public:
             out += cell.size();
         }
         text_.grownTo(out);
+        // The common row: a key that fits its tag.
+        if (key && fitsIntTag(*key) && rowStart_ < kPlaces) {
+            rows_.push_back({rowStart_, 1, qint32(*key)});
+            rowStart_ = quint32(text_.size());
+            return;
+        }
         cellsInRow_ = columns;
         if (key)
             endRow(*key);
