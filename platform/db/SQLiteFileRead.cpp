@@ -92,7 +92,11 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
         shared.changed.wait(lock, [&] { return job.cancelled() || shared.batches.size() < kWaitingBatches; });
         if (job.cancelled()) return false;
         for (const std::optional<qint64>& key : batchKeys) handed.add(key);
-        batch.forEachKey(int(batchKeys.size()), [&](const std::optional<qint64>& key) { handed.add(key); });
+        // Rows packed straight in key order, none by the packer, are told by their first and last keys.
+        if (const auto run = batch.keyRun())
+            handed.addRun(run->first, run->second);
+        else
+            batch.forEachKey(int(batchKeys.size()), [&](const std::optional<qint64>& key) { handed.add(key); });
         batchKeys.clear();
         const bool wasEmpty = shared.batches.empty();
         shared.batches.push_back(std::move(batch));
