@@ -25,6 +25,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -101,15 +102,25 @@ struct Texts {
 
 int foldedByte(char c) { return c >= 'A' && c <= 'Z' ? c + 32 : static_cast<unsigned char>(c); }
 
-// How the list orders two texts of ASCII, letters folded: by their first differing byte, else
-// the shorter first.
+// Eight bytes of a text from `at` on, as they stand.
+quint64 eightBytes(std::string_view text, size_t at) {
+    quint64 bytes;
+    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    return bytes;
+}
+
+// How the list orders two texts of ASCII, letters folded: by their first byte that differs
+// folded, else the shorter first. Bytes equal as they stand are equal folded: they are passed by
+// eight at a time, and only a byte that differs is folded.
 bool foldedLess(std::string_view a, std::string_view b) {
     const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
+    for (size_t i = 0;; ++i) {
+        while (i + 8 <= common && eightBytes(a, i) == eightBytes(b, i)) i += 8;
+        while (i < common && a[i] == b[i]) ++i;
+        if (i == common) return a.size() < b.size();
         const int x = foldedByte(a[i]), y = foldedByte(b[i]);
         if (x != y) return x < y;
     }
-    return a.size() < b.size();
 }
 
 // The bare side: the rows' keys, dates, amounts and measurement types read once, then an index

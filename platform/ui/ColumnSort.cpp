@@ -8,7 +8,9 @@
 #include <QString>
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <optional>
+#include <span>
 #include <vector>
 
 ColumnSort::ColumnSort(CompactTableModel& model, QObject* parent) : QObject(parent), model_(model) {}
@@ -135,10 +137,22 @@ private:
     // By keys and rows alone: the full order where every word's key is its first bytes.
     bool byKeys(const SortEntry& a, const SortEntry& b) {
         tick();
-        if (groupOf(a) != groupOf(b)) return groupOf(a) < groupOf(b);
-        if (a.key != b.key) return a.key < b.key;
-        return rowOf(a) < rowOf(b);
+        return keyOrderOf(a) < keyOrderOf(b);
     }
+    // The group, key and row of an entry as one number, in their order.
+    static quint64 keyOrderOf(const SortEntry& entry) {
+        return quint64(groupOf(entry)) << 60 | quint64(entry.key) << kRowBits | rowOf(entry);
+    }
+    // A word's entry keyed by its first bytes.
+    SortEntry wordEntry(QByteArrayView word, int row);
+    // The index of a word's text among the few distinct texts seen so far, a new one added; none
+    // once there would be too many.
+    std::optional<quint32> distinctIndex(QByteArrayView word);
+    // Gives the words keyed by their texts' indexes the ranks of their texts as keys.
+    void rankWords(PageArray<SortEntry>& entries);
+    // Puts the entries in the order of their groups, keys and rows by counting them, when they have
+    // few distinct keys (ranked words, the years of dates); false, and nothing changes, when many.
+    bool sortByCounting(SortEntry* first, SortEntry* last);
 
     static constexpr int kRowsAhead = 16;
     // Runs of words this short, or that agree in this many first bytes, are ordered by whole texts.
@@ -152,7 +166,92 @@ private:
     const quint32 numbersGroup_, wordsGroup_;
     unsigned ticks_ = 0;
     bool wordsByKeys_ = true;  // no word has a byte past ASCII among its first four
+    // While a column has at most this many distinct words, each word's key is the rank of its
+    // text among them: their order is known without reading a text again.
+    static constexpr size_t kMostRanked = 64;
+    static constexpr size_t kMostBuckets = 1024;
+    static constexpr ptrdiff_t kFewestCounted = 256;
+    bool ranked_ = true;
+    std::vector<QByteArrayView> distinct_;  // valid while the snapshot is held
+    size_t lastDistinct_ = 0;
 };
+
+SortEntry Sorting::wordEntry(QByteArrayView word, int row) {
+    const std::optional<quint32> prefix = wordBytes(word, 0);
+    wordsByKeys_ = wordsByKeys_ && prefix;
+    return {inDirection(prefix.value_or(0)), wordsGroup_ << kGroupShift | (prefix ? 0 : kKeyIsPart) | quint32(row)};
+}
+
+std::optional<quint32> Sorting::distinctIndex(QByteArrayView word) {
+    // Rows of one kind often follow one another.
+    if (lastDistinct_ < distinct_.size() && distinct_[lastDistinct_] == word) return quint32(lastDistinct_);
+    for (size_t i = 0; i < distinct_.size(); ++i) {
+        if (distinct_[i] == word) {
+            lastDistinct_ = i;
+            return quint32(i);
+        }
+    }
+    if (distinct_.size() == kMostRanked) return std::nullopt;
+    distinct_.push_back(word);
+    lastDistinct_ = distinct_.size() - 1;
+    return quint32(lastDistinct_);
+}
+
+void Sorting::rankWords(PageArray<SortEntry>& entries) {
+    std::vector<quint32> order(distinct_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](quint32 a, quint32 b) { return ColumnSort::compare(distinct_[a], distinct_[b]) < 0; });
+    // Texts that compare equal (in another case) share a rank: their rows keep their order.
+    std::vector<quint32> rank(distinct_.size());
+    for (size_t i = 0, next = 0; i < order.size(); ++i) {
+        if (i > 0 && ColumnSort::compare(distinct_[order[i - 1]], distinct_[order[i]]) != 0) ++next;
+        rank[order[i]] = quint32(next);
+    }
+    for (SortEntry& entry : entries)
+        if (groupOf(entry) == wordsGroup_) entry.key = inDirection(rank[entry.key]);
+}
+
+bool Sorting::sortByCounting(SortEntry* first, SortEntry* last) {
+    // A few entries sort faster by comparing them.
+    if (last - first < kFewestCounted) return false;
+    // The distinct groups and keys, in their order; none once they are too many to count.
+    std::vector<quint64> buckets;
+    const auto bucketKeyOf = [](const SortEntry& entry) { return quint64(groupOf(entry)) << 32 | entry.key; };
+    quint64 previous = ~quint64(0);
+    for (const SortEntry& entry : std::span(first, last)) {
+        const quint64 key = bucketKeyOf(entry);
+        if (key == previous) continue;
+        previous = key;
+        const auto at = std::lower_bound(buckets.begin(), buckets.end(), key);
+        if (at != buckets.end() && *at == key) continue;
+        if (buckets.size() == kMostBuckets) return false;
+        buckets.insert(at, key);
+    }
+    if (job_) job_->checkCancelled();
+    // Each entry's bucket stands in its key while it is counted; then its place, after the entries
+    // before it in its bucket, so that equal keys keep the order of their rows.
+    std::vector<size_t> starts(buckets.size() + 1, 0);
+    size_t bucket = 0;
+    for (SortEntry& entry : std::span(first, last)) {
+        if (buckets[bucket] != bucketKeyOf(entry))
+            bucket = size_t(std::lower_bound(buckets.begin(), buckets.end(), bucketKeyOf(entry)) - buckets.begin());
+        entry.key = quint32(bucket);
+        ++starts[bucket + 1];
+    }
+    for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    for (SortEntry& entry : std::span(first, last)) entry.key = quint32(next[entry.key]++);
+    // Each entry is swapped into its place in turn.
+    for (size_t i = 0; i < size_t(last - first); ++i) {
+        if (job_ && i % 65536 == 0) job_->checkCancelled();
+        while (first[i].key != i) std::swap(first[i], first[first[i].key]);
+    }
+    // The keys again, bucket by bucket.
+    for (size_t b = 0; b < buckets.size(); ++b)
+        for (size_t i = starts[b]; i < starts[b + 1]; ++i) first[i].key = quint32(buckets[b]);
+    return true;
+}
 
 PageArray<SortEntry> Sorting::entries() {
     PageArray<SortEntry> entries(size_t(rows_.rowCount()));
@@ -169,12 +268,20 @@ PageArray<SortEntry> Sorting::entries() {
             entry = {inDirection(quint32(bits >> 32)), numbersGroup_ << kGroupShift |
                                                            (quint32(bits) ? kKeyIsPart : 0) |
                                                            (number->ownsItsValue() ? 0 : kValueShared) | quint32(row)};
+        } else if (const std::optional<quint32> index = ranked_ ? distinctIndex(cell) : std::nullopt) {
+            entry = {*index, wordsGroup_ << kGroupShift | quint32(row)};
         } else {
-            const std::optional<quint32> prefix = wordBytes(cell, 0);
-            wordsByKeys_ = wordsByKeys_ && prefix;
-            entry = {inDirection(prefix.value_or(0)), wordsGroup_ << kGroupShift | (prefix ? 0 : kKeyIsPart) | quint32(row)};
+            if (ranked_) {
+                // Too many distinct words: the words before this one are keyed by their first bytes too.
+                ranked_ = false;
+                for (int earlier = 0; earlier < row; ++earlier)
+                    if (groupOf(entries[size_t(earlier)]) == wordsGroup_)
+                        entries[size_t(earlier)] = wordEntry(rows_.cell(earlier, column_), earlier);
+            }
+            entry = wordEntry(cell, row);
         }
     }
+    if (ranked_) rankWords(entries);
     return entries;
 }
 
@@ -209,13 +316,14 @@ void Sorting::sort(PageArray<SortEntry>& entries) {
     } else if (!std::is_sorted(entries.begin(), entries.end(), full)) {
         // The first bytes of most words, as of dates or of a few names, do not tell them apart: comparing
         // their whole texts would read two texts for almost every comparison.
-        byKeysAlone = wordsByKeys_;
-        if (byKeysAlone)
-            std::sort(entries.begin(), entries.end(), [this](const SortEntry& a, const SortEntry& b) { return byKeys(a, b); });
-        else
+        byKeysAlone = ranked_ || wordsByKeys_;
+        if (!byKeysAlone)
             std::sort(entries.begin(), entries.end(), full);
+        else if (!sortByCounting(entries.begin(), entries.end()))
+            std::sort(entries.begin(), entries.end(), [this](const SortEntry& a, const SortEntry& b) { return byKeys(a, b); });
     }
-    orderRuns(entries, byKeysAlone);
+    // Ranked words are in full order by their keys.
+    orderRuns(entries, byKeysAlone && !ranked_);
 }
 
 void Sorting::orderRuns(PageArray<SortEntry>& entries, bool words) {
@@ -283,6 +391,9 @@ void Sorting::orderWords(SortEntry* first, SortEntry* last) {
             std::sort(run.first, run.last, byWords);
             continue;
         }
+        // Rows often stand in the order of their words already (dates in the order they were
+        // written): one look at each neighbour tells, reading the texts in the order they lie.
+        if (std::is_sorted(run.first, run.last, byWords)) continue;
         bool longer = false, keyed = true;
         for (SortEntry* entry = run.first; keyed && entry != run.last; ++entry) {
             tick();
@@ -298,7 +409,8 @@ void Sorting::orderWords(SortEntry* first, SortEntry* last) {
             std::sort(run.first, run.last, byWords);
             continue;
         }
-        if (!std::is_sorted(run.first, run.last, byKeyAndRow)) std::sort(run.first, run.last, byKeyAndRow);
+        if (!std::is_sorted(run.first, run.last, byKeyAndRow) && !sortByCounting(run.first, run.last))
+            std::sort(run.first, run.last, byKeyAndRow);
         for (SortEntry* from = run.first; from != run.last;) {
             SortEntry* to = from + 1;
             while (to != run.last && to->key == from->key) ++to;

@@ -185,18 +185,36 @@ QList<qint64> tagsOf(const CompactTableModel& model) {
     return tags;
 }
 
-// Each sort, short or long, of words with or without a letter past ASCII among the first four
-// bytes of one, puts the rows exactly where a plain stable sort of them puts them.
+// A few kinds of words, as a column of measurement types holds them: in other cases, past ASCII,
+// with zero bytes, and empty cells; with a number among them or without.
+QStringList fewKindsOfWords(int count, bool withNumber) {
+    const QStringList kinds = {"Steps", "steps", "STEPS", "Distance", "Calories Burned", "Calories burned",
+                               QString::fromUtf8("\u00c9clair"), "eclair", QString("ab") + QChar(0), "ab", ""};
+    std::mt19937 random(41);
+    QStringList words;
+    for (int i = 0; i < count; ++i) words << kinds[random() % kinds.size()];
+    if (withNumber) words[count / 3] = "12.5";
+    return words;
+}
+
+// Each sort, short or long, of many or few kinds of words, with or without a letter past ASCII
+// among the first four bytes of one, puts the rows exactly where a plain stable sort puts them.
 TEST(ColumnSortTest, WordsStandAsAPlainStableSortPutsThem) {
-    for (const int count : {300, ColumnSort::kRowsSortedInPlace + 500}) {
+    struct Words {
+        const char* what;
+        QStringList (*make)(int count, bool variant);
+    };
+    const Words kinds[] = {{"many kinds, a letter past ASCII first", trickyWords},
+                           {"few kinds, a number among them", fewKindsOfWords}};
+    for (const int count : {300, ColumnSort::kRowsSortedInPlace + 500}) for (const Words& words : kinds) {
         for (const bool pastAsciiFirst : {false, true}) {
+            SCOPED_TRACE(std::string(words.what) + (pastAsciiFirst ? ": yes" : ": no"));
             CompactTableModel model;
-            fill(model, trickyWords(count, pastAsciiFirst));
+            fill(model, words.make(count, pastAsciiFirst));
             for (const bool ascending : {true, false, true}) {
                 const QList<qint64> expected = stableSortedTags(model, ascending);
                 sortAndWait(model, ascending);
-                ASSERT_EQ(tagsOf(model), expected) << count << " rows, ascending " << ascending
-                                                   << ", past ASCII first " << pastAsciiFirst;
+                ASSERT_EQ(tagsOf(model), expected) << count << " rows, ascending " << ascending;
             }
         }
     }
