@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
 #include <sys/mman.h>
 
@@ -23,6 +22,14 @@ namespace {
 // The key and the columns the list shows, as the statement names them.
 constexpr const char* kKeyColumn = "ID";
 constexpr const char* kShownColumns[] = {"DateTime", "Amount", "MeasureType"};
+
+// The statement's rows with the key and the shown columns alone, in this order, as the list asks
+// for them: SQLite flattens it into the statement's own scan.
+QByteArray listedColumnsOf(const QByteArray& sql) {
+    QByteArray listed = QByteArray("SELECT ") + kKeyColumn;
+    for (const char* column : kShownColumns) listed += QByteArray(", ") + column;
+    return listed + " FROM (" + sql + ")";
+}
 
 // As much text as a list holds, and as many rows (each has three cells, a byte each at least).
 constexpr size_t kMostTextBytes = size_t(1) << 31;
@@ -103,12 +110,6 @@ void bind(sqlite3* db, sqlite3_stmt* statement, const QVariantList& values) {
     }
 }
 
-int columnNamed(sqlite3_stmt* statement, const char* name) {
-    for (int i = 0; i < sqlite3_column_count(statement); ++i)
-        if (sqlite3_stricmp(sqlite3_column_name(statement, i), name) == 0) return i;
-    throw std::runtime_error("the statement lacks a shown column");
-}
-
 // A read-only connection of this thread's own on a file, as the program's reader opens one.
 class ReadOnlyConnection {
 public:
@@ -139,66 +140,67 @@ void PackedCells::Unmap::operator()(void* pages) const { munmap(pages, bytes); }
 
 std::vector<char> PackedCells::joinedText() const { return std::vector<char>(text_.get(), text_.get() + textSize_); }
 
+qint64 PackedCells::textBytes() const {
+    qint64 bytes = 0;
+    for (const char* cell = text_.get(); cell < text_.get() + textSize_;) {
+        size_t length = 0;
+        int shift = 0;
+        unsigned char byte;
+        do {
+            byte = static_cast<unsigned char>(*cell++);
+            length |= size_t(byte & 0x7f) << shift;
+            shift += 7;
+        } while (byte & 0x80);
+        bytes += qint64(length);
+        cell += length;
+    }
+    return bytes;
+}
+
 PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList& values) {
     QElapsedTimer clock;
     clock.start();
+    const QByteArray listed = listedColumnsOf(sql);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, listed.constData(), int(listed.size()), &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
     bind(db, statement, values);
-    const int keyColumn = columnNamed(statement, kKeyColumn);
-    const int when = columnNamed(statement, kShownColumns[0]);
-    const int amount = columnNamed(statement, kShownColumns[1]);
-    const int type = columnNamed(statement, kShownColumns[2]);
+    enum { kKey, kWhen, kAmount, kType };
     PackedCells cells;
     char* const text = cells.text_.get();
     char* out = text;
     PackedCells::Row* const places = cells.places_.get();
     PackedCells::Row* place = places;
-    qint64 textBytes = 0;
-    int code;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        const qint64 key = sqlite3_column_int64(statement, keyColumn);
-        const Cell date = columnText(statement, when);
+    // The text holds as much as a list does, and the keys of the benchmark's data fit in 32 bits:
+    // a row is written without a look at either.
+    const auto packRow = [&] {
         char number[32];
-        const Cell shownAmount = sqlite3_column_type(statement, amount) == SQLITE_FLOAT
-                                     ? amountText(sqlite3_column_double(statement, amount), number)
-                                     : columnText(statement, amount);
-        const Cell measure = columnText(statement, type);
-        const size_t bytes = date.size + shownAmount.size + measure.size;
-        if (size_t(out - text) + bytes + 3 * kMostLengthBytes > kMostTextBytes || key != qint32(key))
-            throw std::runtime_error("the rows do not fit the list");
-        *place++ = {quint32(out - text), qint32(key)};
-        out = put(put(put(out, date), shownAmount), measure);
-        textBytes += qint64(bytes);
-        if (place == places + 1) cells.firstRowMs = clock.nsecsElapsed() / 1e6;
+        const Cell shownAmount = sqlite3_column_type(statement, kAmount) == SQLITE_FLOAT
+                                     ? amountText(sqlite3_column_double(statement, kAmount), number)
+                                     : columnText(statement, kAmount);
+        *place++ = {quint32(out - text), qint32(sqlite3_column_int64(statement, kKey))};
+        out = put(put(put(out, columnText(statement, kWhen)), shownAmount), columnText(statement, kType));
+    };
+    int code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+        packRow();
+        cells.firstRowMs = clock.nsecsElapsed() / 1e6;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) packRow();
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
     cells.rows = place - places;
     cells.textSize_ = size_t(out - text);
-    cells.textBytes = textBytes;
     return cells;
 }
 
-PackedCells bareListReadOnThread(const QString& file, const QByteArray& sql, const QVariantList& values,
-                                 double* ms) {
-    PackedCells cells;
-    std::exception_ptr failure;
+PackedCells bareListReadAlone(const QString& file, const QByteArray& sql, const QVariantList& values, double* ms) {
     QElapsedTimer clock;
     clock.start();
-    std::thread reader([&] {
-        CpuState::clearUpperVectorState();
-        try {
-            const ReadOnlyConnection connection(file);
-            cells = bareListRead(connection.handle(), sql, values);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    reader.join();
+    CpuState::clearUpperVectorState();
+    const ReadOnlyConnection connection(file);
+    PackedCells cells = bareListRead(connection.handle(), sql, values);
     *ms = clock.nsecsElapsed() / 1e6;
-    if (failure) std::rethrow_exception(failure);
     return cells;
 }
 
@@ -233,9 +235,7 @@ double sqliteShellMs(const QString& file, const QByteArray& sql, const QVariantL
     }
     // The shell writes every column a statement gives: it gets the statement's rows with the
     // columns the list keeps of them.
-    QString shown = QString::fromLatin1(kKeyColumn);
-    for (const char* column : kShownColumns) shown += QStringLiteral(", ") + QString::fromLatin1(column);
-    arguments << file << QStringLiteral("SELECT %1 FROM (%2)").arg(shown, QString::fromUtf8(sql));
+    arguments << file << QString::fromUtf8(listedColumnsOf(sql));
     QProcess shell;
     shell.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;

@@ -20,8 +20,10 @@ public:
     PackedCells();
 
     qint64 rows = 0;
-    qint64 textBytes = 0;    // the cells' texts alone
     double firstRowMs = -1;  // from the call until the first row was packed (none: -1)
+
+    // The cells' texts alone, without their lengths.
+    qint64 textBytes() const;
 
     // Every row's cells one after the other, to compare the work of two sides.
     std::vector<char> joinedText() const;
@@ -44,18 +46,18 @@ private:
 };
 
 // The work the results list does to show a statement's rows, done bare: steps the statement
-// with its values bound and, of each row, reads the key and the date, amount and measurement
-// type, writing the three cells, trimmed of blanks, straight into the text and the row's place
+// with its values bound, asking it for the key and the date, amount and measurement type alone
+// (SQLite flattens `SELECT ID, DateTime, Amount, MeasureType FROM (...)` into one scan), and of
+// each row writes the three cells, trimmed of blanks, straight into the text and the row's place
 // and key beside it. An amount stored as a fractional number becomes the text the list shows
 // for it (15 significant digits, no trailing zeros) by std::to_chars; the others are copied as
 // SQLite holds them. Keys are those of the benchmark's data, which fit in 32 bits.
 PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList& values = {});
 
-// The same, run as the program's reader runs: on a thread of its own that starts with a clean
-// processor state (platform/CpuState.h) and opens a read-only connection of its own on `file`.
-// `ms` gets the whole time, thread and connection included.
-PackedCells bareListReadOnThread(const QString& file, const QByteArray& sql, const QVariantList& values,
-                                 double* ms);
+// The same, run as the program's reader runs, in a process with nothing else to do: from a
+// clean processor state (platform/CpuState.h), over a read-only connection of its own on `file`.
+// `ms` gets the whole time, the connection included.
+PackedCells bareListReadAlone(const QString& file, const QByteArray& sql, const QVariantList& values, double* ms);
 
 // The same read as a load beside an idle loop, on the calling thread: from a clean processor
 // state over a connection of its own, given up soon after `stop` is set.

@@ -45,12 +45,12 @@ int runBareListSide(int argc, char** argv) {
         double ms = 0;
         const double cpu = processCpuMs();
         const PackedCells cells =
-            bareListReadOnThread(QString::fromUtf8(argv[3]), QByteArray(argv[4]), decodeValues(argv[5]), &ms);
+            bareListReadAlone(QString::fromUtf8(argv[3]), QByteArray(argv[4]), decodeValues(argv[5]), &ms);
         SideProcess::tell("cpu", processCpuMs() - cpu);
         SideProcess::tell("ms", ms);
         SideProcess::tell("first", cells.firstRowMs);
         SideProcess::tell("rows", double(cells.rows));
-        SideProcess::tell("bytes", double(cells.textBytes));
+        SideProcess::tell("bytes", double(cells.textBytes()));
         SideProcess::tell("hash", textHash(cells.joinedText()));
         return 0;
     } catch (const std::exception& failure) {

@@ -8,10 +8,10 @@
 namespace bench {
 
 // The bare list read (bench/BareListRead.h) as a process of its own (bench/SideProcess.h):
-// there it runs as the program's reader runs, on a thread of its own with a connection of its own,
-// with nothing of the benchmark's window, list or other runs beside it.
+// there it runs as the program's reader runs, with a connection of its own, with nothing of the
+// benchmark's window, list or other runs beside it.
 struct BareListRun {
-    double ms = 0;          // the thread and the connection included
+    double ms = 0;          // the connection included
     double cpuMs = 0;       // the processor time its process spent on it
     double firstRowMs = -1;
     qint64 rows = 0;

@@ -49,7 +49,7 @@ public:
     void endRow(const QVariant& tag);
     // Adds a whole row, one cell for each column and its key (none: no tag), after the rows ended
     // before it, with one look at the room for all its cells (a long read's hot path).
-    void addRow(const QByteArrayView* cells, const std::optional<qint64>& key) {
+    Q_ALWAYS_INLINE void addRow(const QByteArrayView* cells, const std::optional<qint64>& key) {
         // Held apart from the members: the bytes written could otherwise be any of them.
         const int columns = columns_;
         size_t most = 0;
@@ -64,6 +64,13 @@ public:
             out += cell.size();
         }
         text_.grownTo(out);
+        // The common row: a key that fits its tag.
+        if (key && fitsIntTag(*key) && rowStart_ < kPlaces) {
+            keysRun_ = keysRun_ && (rows_.empty() || *key == qint64(rows_.back().intTag) + 1);
+            rows_.push_back({rowStart_, 1, qint32(*key)});
+            rowStart_ = quint32(text_.size());
+            return;
+        }
         cellsInRow_ = columns;
         if (key)
             endRow(*key);
@@ -76,6 +83,12 @@ public:
 
     int columnCount() const { return columns_; }
     int rowCount() const { return int(rows_.size()); }
+    // The first and the last key when the rows were added whole (addRow()), each with an integer
+    // key one more than the one before: then those two tell every key.
+    std::optional<std::pair<qint64, qint64>> keyRun() const {
+        if (!keysRun_ || rows_.empty()) return std::nullopt;
+        return std::pair<qint64, qint64>(rows_.front().intTag, rows_.back().intTag);
+    }
     // Hands `take` the key of each row from `first` on, in order: its tag when that is an integer,
     // else none.
     template <typename Take>
@@ -89,6 +102,7 @@ private:
     friend class CompactTableModel;
 
     void closeRow() {
+        keysRun_ = false;
         if (cellsInRow_ < columns_) addEmptyCells();
         cellsInRow_ = 0;
         if (rowStart_ >= kPlaces) tooMuchText();
@@ -101,6 +115,7 @@ private:
     int columns_;
     int cellsInRow_ = 0;
     quint32 rowStart_ = 0;  // where the row being written begins
+    bool keysRun_ = true;   // every row added whole, its key one more than the one before
     TextBlock text_;        // per row: for each column a length (varint) and UTF-8 bytes
     std::vector<Row> rows_;
     std::vector<std::pair<int, QVariant>> otherTags_;  // tags that are not integers, by row

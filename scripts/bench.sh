@@ -37,7 +37,7 @@ figures=build/bench-figures.md
 started="$(date -u '+%Y-%m-%d %H:%M UTC'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Commit $commit, $tree." | tee "$log"
 failed=()
-benches=(bench_list_fill bench_search_typing bench_window_start bench_rowset_read bench_report_pdf
+benches=(bench_list_fill bench_header_sort bench_search_typing bench_window_start bench_rowset_read bench_report_pdf
          bench_workbook_export bench_report_work bench_backup bench_long_comment)
 for bench in "${benches[@]}"; do
   echo "== $bench" | tee -a "$log"

@@ -23,6 +23,13 @@ ListRowPacker::ListRowPacker(ListLayout layout) : layout_(std::move(layout)) {
     for (const char byte : trimmable) plan_.trimmed[static_cast<unsigned char>(byte)] = true;
 }
 
+QStringList ListRowPacker::columnsRead() const {
+    QStringList columns = layout_.keyColumns;
+    for (const QStringList& sources : layout_.columns) columns += sources;
+    columns.removeDuplicates();
+    return columns;
+}
+
 void ListRowPacker::begin(RowSet& rows) {
     rows_ = &rows;
     // A read that gave way goes on over a statement of its own: its columns are found again.

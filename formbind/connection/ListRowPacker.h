@@ -23,6 +23,8 @@ public:
     std::optional<qint64> packRow(PackedRows& out) override;
     std::optional<qint64> rowKey() override;
     const ColumnPacking* columnPacking() const override { return straight_ ? &plan_ : nullptr; }
+    // The key's columns and those the list shows.
+    QStringList columnsRead() const override;
 
     // Joins the values, then trims the concatenater's characters from both ends.
     static QString joinValues(const QStringList& values, const QString& concatenater);

@@ -24,6 +24,17 @@ void HandedOverRows::addOther(const std::optional<qint64>& key) {
     if (ranges_.size() - merged_ > merged_ + kLooseRanges) merge();
 }
 
+void HandedOverRows::addRun(qint64 first, qint64 last) {
+    add(first);
+    // The first key ends the loose range at the back, unless a join of the ranges came between.
+    if (last > first && ranges_.size() > merged_ && ranges_.back().second == first) {
+        keyed_ += last - first;
+        ranges_.back().second = last;
+        return;
+    }
+    for (qint64 key = first; key < last;) add(++key);
+}
+
 void HandedOverRows::startPassing() {
     merge();
     keyedToPass_ = keyed_;

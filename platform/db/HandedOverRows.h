@@ -25,6 +25,10 @@ public:
         addOther(key);
     }
 
+    // Adds the rows of the keys from `first` to `last`, each one more than the one before, as
+    // add() of each would (a batch of rows in key order).
+    void addRun(qint64 first, qint64 last);
+
     // Starts passing by the rows added so far, in a statement run again from its first row.
     void startPassing();
     // Whether rows added before startPassing() may still come, so that each row is to be asked about.

@@ -4,6 +4,7 @@
 #include "platform/db/ColumnPacking.h"
 #include "platform/db/RowSet.h"
 
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ public:
     // How packRow() packs each row of the rows begun, when a ColumnPacking says it: a long read
     // then has the rows packed straight (RowSet::packRows()). Null when the packer packs each row itself.
     virtual const ColumnPacking* columnPacking() const { return nullptr; }
+    // The columns of the rows that packRow() and rowKey() read, by name: a read may ask its statement
+    // for these alone. None: every column.
+    virtual QStringList columnsRead() const { return {}; }
 };
 
 // Made on the caller's thread, only once a read knows it has rows to pack.

@@ -6,6 +6,7 @@
 #include "platform/CpuState.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,6 +20,27 @@ constexpr size_t kWaitingBatches = 32;
 // How many virtual machine steps of a statement pass between two looks at the cancel flag and the
 // batch's clock (some 0.1 ms; a look per row would cost as much as packing the row).
 constexpr int kStepsBetweenLooks = 10000;
+
+// The statement asking only for `columns` of the rows of `sql`, as the rows name them, when they
+// have each of them: SQLite flattens it into the statement's own scan, which then steps no other
+// column. Else `sql` itself, whose rows' packer tells what they lack.
+QString statementOfColumns(sqlite3* db, const QString& sql, const QStringList& columns) {
+    if (columns.isEmpty()) return sql;
+    const SQLiteStatement statement = SQLiteHandles::prepare(db, sql);
+    const int count = sqlite3_column_count(statement.get());
+    const auto nameAt = [&](int index) { return QString::fromUtf8(sqlite3_column_name(statement.get(), index)); };
+    QStringList named;
+    for (const QString& column : columns) {
+        // The first column of the name, as the rows find a column by its name.
+        int index = 0;
+        while (index < count && nameAt(index).compare(column, Qt::CaseInsensitive) != 0) ++index;
+        if (index == count) return sql;
+        QString name = nameAt(index);
+        named << QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+    static const QRegularExpression trailing(QStringLiteral("[\\s;]+$"));
+    return QStringLiteral("SELECT %1 FROM (%2)").arg(named.join(QStringLiteral(", ")), QString(sql).remove(trailing));
+}
 
 }  // namespace
 
@@ -70,7 +92,11 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
         shared.changed.wait(lock, [&] { return job.cancelled() || shared.batches.size() < kWaitingBatches; });
         if (job.cancelled()) return false;
         for (const std::optional<qint64>& key : batchKeys) handed.add(key);
-        batch.forEachKey(int(batchKeys.size()), [&](const std::optional<qint64>& key) { handed.add(key); });
+        // Rows packed straight in key order, none by the packer, are told by their first and last keys.
+        if (const auto run = batch.keyRun())
+            handed.addRun(run->first, run->second);
+        else
+            batch.forEachKey(int(batchKeys.size()), [&](const std::optional<qint64>& key) { handed.add(key); });
         batchKeys.clear();
         const bool wasEmpty = shared.batches.empty();
         shared.batches.push_back(std::move(batch));
@@ -101,7 +127,8 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
     const SQLiteCancel cancel(database.handle(), job, kStepsBetweenLooks, [&] { return handOverIfDue(false); });
     try {
         job.checkCancelled();
-        std::unique_ptr<RowSet> rows = database.SelectSQL(query.sql, query.values);
+        std::unique_ptr<RowSet> rows =
+            database.SelectSQL(statementOfColumns(database.handle(), query.sql, packer.columnsRead()), query.values);
         // Preparing the statement and describing its columns runs library code that can leave
         // the upper vector registers in use (platform/CpuState.h): stepping the rows after it
         // spent a fifth of its time converting stored numbers to doubles.

@@ -121,7 +121,7 @@ qint64 SQLiteRowSet::integerValue(int index) const {
 
 QByteArrayView SQLiteRowSet::utf8Text(int index) const {
     if (hasEdits() || !isColumn(index)) return RowSet::utf8Text(index);
-    return cellText(current(), index, numberScratch_);
+    return cellText(current(), index, numericColumns_[index], numberScratch_);
 }
 
 bool SQLiteRowSet::packEachRow(const ColumnPacking& packing, PackedRows& batch, size_t bytes) {
@@ -134,15 +134,25 @@ bool SQLiteRowSet::packEachRow(const ColumnPacking& packing, PackedRows& batch, 
     if (!straight) return RowSet::packEachRow(packing, batch, bytes);
     sqlite3_stmt* s = statement_.get();
     const size_t count = packing.cells.size();
+    // Each cell's column and whether it is declared as a number, looked at once.
+    int columns[kMostCells];
+    bool numeric[kMostCells];
+    for (size_t i = 0; i < count; ++i) {
+        columns[i] = packing.cells[i];
+        numeric[i] = numericColumns_[columns[i]];
+    }
+    const int keyColumn = packing.key;
     QByteArrayView cells[kMostCells];
     // Each number of a row is written into a scratch of its own: the row's cells are copied together.
     char numbers[kMostCells][32];
-    while (!AfterLastRow()) {
-        for (size_t i = 0; i < count; ++i) cells[i] = packing.trim(cellText(s, packing.cells[i], numbers[i]));
+    while (!done_) {
+        for (size_t i = 0; i < count; ++i) cells[i] = packing.trim(cellText(s, columns[i], numeric[i], numbers[i]));
         // As packing.packRow() reads the key: a NULL reads as 0.
-        const qint64 key = sqlite3_column_int64(s, packing.key);
-        batch.addRow(cells, key == 0 && sqlite3_column_type(s, packing.key) == SQLITE_NULL ? std::nullopt
-                                                                                             : std::optional(key));
+        const qint64 key = sqlite3_column_int64(s, keyColumn);
+        if (key != 0 || sqlite3_column_type(s, keyColumn) != SQLITE_NULL)
+            batch.addRow(cells, key);
+        else
+            batch.addRow(cells, std::nullopt);
         step();
         if (batch.textBytes() >= bytes) break;
     }

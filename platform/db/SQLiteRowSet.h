@@ -46,9 +46,9 @@ private:
 
     QString text(sqlite3_stmt* statement, int index) const;
     // A column's text as utf8Text() reads it, straight from the statement's row; a fractional number
-    // is written into `scratch`.
-    QByteArrayView cellText(sqlite3_stmt* statement, int index, char (&scratch)[32]) const {
-        if (numericColumns_[index]) {
+    // is written into `scratch`. `numeric`: the column is declared as a number.
+    QByteArrayView cellText(sqlite3_stmt* statement, int index, bool numeric, char (&scratch)[32]) const {
+        if (numeric) {
             const int type = sqlite3_column_type(statement, index);
             // The same text every read gives a number, written without a QString.
             if (type == SQLITE_FLOAT)

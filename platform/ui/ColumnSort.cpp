@@ -8,7 +8,10 @@
 #include <QString>
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <optional>
+#include <span>
+#include <vector>
 
 ColumnSort::ColumnSort(CompactTableModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
@@ -83,18 +86,347 @@ quint64 orderedBits(double value) {
     return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
 }
 
-// A word's first four bytes as ColumnSort::compare orders them, ASCII letters folded, with
-// zeros past a short word's end; nothing when a byte past ASCII is among them, whose order
-// only the whole text tells.
-std::optional<quint32> wordPrefix(QByteArrayView word) {
-    quint32 prefix = 0;
-    for (qsizetype i = 0; i < 4; ++i) {
+// Four bytes of a word from `depth` on as ColumnSort::compare orders them, ASCII letters folded,
+// with zeros past the word's end; nothing when a byte past ASCII is among them, whose order only
+// the whole text tells.
+std::optional<quint32> wordBytes(QByteArrayView word, qsizetype depth) {
+    quint32 bytes = 0;
+    for (qsizetype i = depth; i < depth + 4; ++i) {
         unsigned char c = i < word.size() ? static_cast<unsigned char>(word[i]) : 0;
         if (c & 0x80) return std::nullopt;
         if (c >= 'A' && c <= 'Z') c += 32;
-        prefix = prefix << 8 | c;
+        bytes = bytes << 8 | c;
     }
-    return prefix;
+    return bytes;
+}
+
+// One sort of a snapshot's rows by a column, in three steps: each row gets its entry; the entries
+// are sorted by their groups, keys and rows, which needs no text (or, where a word's first bytes
+// are past ASCII, by whole texts); then each run of entries with the same key is put in full order.
+class Sorting {
+public:
+    using Rows = CompactTableModel::Snapshot;
+
+    Sorting(const Rows& rows, int column, bool ascending, const JobContext* job)
+        : rows_(rows), column_(column), ascending_(ascending), job_(job), numbersGroup_(ascending ? 0 : 1),
+          wordsGroup_(ascending ? 1 : 0) {}
+
+    PageArray<SortEntry> entries();
+    void sort(PageArray<SortEntry>& entries);
+
+private:
+    // Numbers, and words when sorted by keys alone, that share their keys: in full order.
+    void orderRuns(PageArray<SortEntry>& entries, bool words);
+    void orderNumbers(SortEntry* first, SortEntry* last, quint32 flags);
+    void orderWords(SortEntry* first, SortEntry* last);
+
+    quint32 inDirection(quint32 key) const { return ascending_ ? key : ~key; }
+    QByteArrayView cellOf(const SortEntry& entry) const { return rows_.cell(int(rowOf(entry)), column_); }
+    void fetchAhead(const SortEntry* entry, const SortEntry* last) const {
+        if (last - entry > kRowsAhead) rows_.fetchAhead(int(rowOf(entry[kRowsAhead])));
+    }
+    // A job's sort stops at its next few thousand comparisons once the job is cancelled.
+    void tick() {
+        if (job_ && ++ticks_ % 4096 == 0) job_->checkCancelled();
+    }
+    // The full order: every two rows differ, by their rows at least, and equal cells keep their order.
+    // Numbers of the same key go by their rows here; their runs are put in full order afterwards.
+    bool before(const SortEntry& a, const SortEntry& b);
+    // Two words in a run whose words agree in their first bytes: by their whole texts.
+    bool wordBefore(const SortEntry& a, const SortEntry& b);
+    // By keys and rows alone: the full order where every word's key is its first bytes.
+    bool byKeys(const SortEntry& a, const SortEntry& b) {
+        tick();
+        return keyOrderOf(a) < keyOrderOf(b);
+    }
+    // The group, key and row of an entry as one number, in their order.
+    static quint64 keyOrderOf(const SortEntry& entry) {
+        return quint64(groupOf(entry)) << 60 | quint64(entry.key) << kRowBits | rowOf(entry);
+    }
+    // A word's entry keyed by its first bytes.
+    SortEntry wordEntry(QByteArrayView word, int row);
+    // The index of a word's text among the few distinct texts seen so far, a new one added; none
+    // once there would be too many.
+    std::optional<quint32> distinctIndex(QByteArrayView word);
+    // Gives the words keyed by their texts' indexes the ranks of their texts as keys.
+    void rankWords(PageArray<SortEntry>& entries);
+    // Puts the entries in the order of their groups, keys and rows by counting them, when they have
+    // few distinct keys (ranked words, the years of dates); false, and nothing changes, when many.
+    bool sortByCounting(SortEntry* first, SortEntry* last);
+
+    static constexpr int kRowsAhead = 16;
+    // Runs of words this short, or that agree in this many first bytes, are ordered by whole texts.
+    static constexpr ptrdiff_t kFewWords = 8;
+    static constexpr qsizetype kDeepestKey = 64;
+
+    const Rows& rows_;
+    const int column_;
+    const bool ascending_;
+    const JobContext* const job_;
+    const quint32 numbersGroup_, wordsGroup_;
+    unsigned ticks_ = 0;
+    bool wordsByKeys_ = true;  // no word has a byte past ASCII among its first four
+    // While a column has at most this many distinct words, each word's key is the rank of its
+    // text among them: their order is known without reading a text again.
+    static constexpr size_t kMostRanked = 64;
+    static constexpr size_t kMostBuckets = 1024;
+    static constexpr ptrdiff_t kFewestCounted = 256;
+    bool ranked_ = true;
+    std::vector<QByteArrayView> distinct_;  // valid while the snapshot is held
+    size_t lastDistinct_ = 0;
+};
+
+SortEntry Sorting::wordEntry(QByteArrayView word, int row) {
+    const std::optional<quint32> prefix = wordBytes(word, 0);
+    wordsByKeys_ = wordsByKeys_ && prefix;
+    return {inDirection(prefix.value_or(0)), wordsGroup_ << kGroupShift | (prefix ? 0 : kKeyIsPart) | quint32(row)};
+}
+
+std::optional<quint32> Sorting::distinctIndex(QByteArrayView word) {
+    // Rows of one kind often follow one another.
+    if (lastDistinct_ < distinct_.size() && distinct_[lastDistinct_] == word) return quint32(lastDistinct_);
+    for (size_t i = 0; i < distinct_.size(); ++i) {
+        if (distinct_[i] == word) {
+            lastDistinct_ = i;
+            return quint32(i);
+        }
+    }
+    if (distinct_.size() == kMostRanked) return std::nullopt;
+    distinct_.push_back(word);
+    lastDistinct_ = distinct_.size() - 1;
+    return quint32(lastDistinct_);
+}
+
+void Sorting::rankWords(PageArray<SortEntry>& entries) {
+    std::vector<quint32> order(distinct_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](quint32 a, quint32 b) { return ColumnSort::compare(distinct_[a], distinct_[b]) < 0; });
+    // Texts that compare equal (in another case) share a rank: their rows keep their order.
+    std::vector<quint32> rank(distinct_.size());
+    for (size_t i = 0, next = 0; i < order.size(); ++i) {
+        if (i > 0 && ColumnSort::compare(distinct_[order[i - 1]], distinct_[order[i]]) != 0) ++next;
+        rank[order[i]] = quint32(next);
+    }
+    for (SortEntry& entry : entries)
+        if (groupOf(entry) == wordsGroup_) entry.key = inDirection(rank[entry.key]);
+}
+
+bool Sorting::sortByCounting(SortEntry* first, SortEntry* last) {
+    // A few entries sort faster by comparing them.
+    if (last - first < kFewestCounted) return false;
+    // The distinct groups and keys, in their order; none once they are too many to count.
+    std::vector<quint64> buckets;
+    const auto bucketKeyOf = [](const SortEntry& entry) { return quint64(groupOf(entry)) << 32 | entry.key; };
+    quint64 previous = ~quint64(0);
+    for (const SortEntry& entry : std::span(first, last)) {
+        const quint64 key = bucketKeyOf(entry);
+        if (key == previous) continue;
+        previous = key;
+        const auto at = std::lower_bound(buckets.begin(), buckets.end(), key);
+        if (at != buckets.end() && *at == key) continue;
+        if (buckets.size() == kMostBuckets) return false;
+        buckets.insert(at, key);
+    }
+    if (job_) job_->checkCancelled();
+    // Each entry's bucket stands in its key while it is counted; then its place, after the entries
+    // before it in its bucket, so that equal keys keep the order of their rows.
+    std::vector<size_t> starts(buckets.size() + 1, 0);
+    size_t bucket = 0;
+    for (SortEntry& entry : std::span(first, last)) {
+        if (buckets[bucket] != bucketKeyOf(entry))
+            bucket = size_t(std::lower_bound(buckets.begin(), buckets.end(), bucketKeyOf(entry)) - buckets.begin());
+        entry.key = quint32(bucket);
+        ++starts[bucket + 1];
+    }
+    for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    for (SortEntry& entry : std::span(first, last)) entry.key = quint32(next[entry.key]++);
+    // Each entry is swapped into its place in turn.
+    for (size_t i = 0; i < size_t(last - first); ++i) {
+        if (job_ && i % 65536 == 0) job_->checkCancelled();
+        while (first[i].key != i) std::swap(first[i], first[first[i].key]);
+    }
+    // The keys again, bucket by bucket.
+    for (size_t b = 0; b < buckets.size(); ++b)
+        for (size_t i = starts[b]; i < starts[b + 1]; ++i) first[i].key = quint32(buckets[b]);
+    return true;
+}
+
+PageArray<SortEntry> Sorting::entries() {
+    PageArray<SortEntry> entries(size_t(rows_.rowCount()));
+    for (int row = 0; row < rows_.rowCount(); ++row) {
+        if (job_ && row % 65536 == 0) job_->checkCancelled();
+        if (row + kRowsAhead < rows_.rowCount()) rows_.fetchAhead(row + kRowsAhead);
+        const QByteArrayView cell = rows_.cell(row, column_);
+        const std::optional<ShownNumber> number = ShownNumber::read(cell);
+        SortEntry& entry = entries[size_t(row)];
+        if (cell.isEmpty() || (number && number->isNaN())) {
+            entry = {0, kLastGroup << kGroupShift | quint32(row)};
+        } else if (number) {
+            const quint64 bits = orderedBits(number->value());
+            entry = {inDirection(quint32(bits >> 32)), numbersGroup_ << kGroupShift |
+                                                           (quint32(bits) ? kKeyIsPart : 0) |
+                                                           (number->ownsItsValue() ? 0 : kValueShared) | quint32(row)};
+        } else if (const std::optional<quint32> index = ranked_ ? distinctIndex(cell) : std::nullopt) {
+            entry = {*index, wordsGroup_ << kGroupShift | quint32(row)};
+        } else {
+            if (ranked_) {
+                // Too many distinct words: the words before this one are keyed by their first bytes too.
+                ranked_ = false;
+                for (int earlier = 0; earlier < row; ++earlier)
+                    if (groupOf(entries[size_t(earlier)]) == wordsGroup_)
+                        entries[size_t(earlier)] = wordEntry(rows_.cell(earlier, column_), earlier);
+            }
+            entry = wordEntry(cell, row);
+        }
+    }
+    if (ranked_) rankWords(entries);
+    return entries;
+}
+
+bool Sorting::before(const SortEntry& a, const SortEntry& b) {
+    tick();
+    const quint32 group = groupOf(a);
+    if (group != groupOf(b)) return group < groupOf(b);
+    if (group == wordsGroup_) {
+        // A key orders two words that differ in it, unless it is only a part of either.
+        if (a.key != b.key && !((a.flagsAndRow | b.flagsAndRow) & kKeyIsPart)) return a.key < b.key;
+        return wordBefore(a, b);
+    }
+    if (group == numbersGroup_ && a.key != b.key) return a.key < b.key;
+    return rowOf(a) < rowOf(b);
+}
+
+bool Sorting::wordBefore(const SortEntry& a, const SortEntry& b) {
+    tick();
+    const int order = ColumnSort::compare(cellOf(a), cellOf(b));
+    if (order != 0) return ascending_ ? order < 0 : order > 0;
+    return rowOf(a) < rowOf(b);
+}
+
+void Sorting::sort(PageArray<SortEntry>& entries) {
+    const auto full = [this](const SortEntry& a, const SortEntry& b) { return before(a, b); };
+    // Rows already in this order need no sort, and rows in the very opposite one (a second click on
+    // distinct cells) only turning round: each is told in one pass.
+    const auto notReversed = [&](const SortEntry& upper, const SortEntry& lower) { return !full(lower, upper); };
+    bool byKeysAlone = false;
+    if (std::adjacent_find(entries.begin(), entries.end(), notReversed) == entries.end()) {
+        std::reverse(entries.begin(), entries.end());
+    } else if (!std::is_sorted(entries.begin(), entries.end(), full)) {
+        // The first bytes of most words, as of dates or of a few names, do not tell them apart: comparing
+        // their whole texts would read two texts for almost every comparison.
+        byKeysAlone = ranked_ || wordsByKeys_;
+        if (!byKeysAlone)
+            std::sort(entries.begin(), entries.end(), full);
+        else if (!sortByCounting(entries.begin(), entries.end()))
+            std::sort(entries.begin(), entries.end(), [this](const SortEntry& a, const SortEntry& b) { return byKeys(a, b); });
+    }
+    // Ranked words are in full order by their keys.
+    orderRuns(entries, byKeysAlone && !ranked_);
+}
+
+void Sorting::orderRuns(PageArray<SortEntry>& entries, bool words) {
+    for (SortEntry* first = entries.begin(); first != entries.end();) {
+        SortEntry* last = first + 1;
+        quint32 flags = first->flagsAndRow;
+        while (last != entries.end() && groupOf(*last) == groupOf(*first) && last->key == first->key)
+            flags |= (last++)->flagsAndRow;
+        if (last - first > 1) {
+            if (groupOf(*first) == numbersGroup_ && (flags & (kKeyIsPart | kValueShared)))
+                orderNumbers(first, last, flags);
+            else if (groupOf(*first) == wordsGroup_ && words)
+                orderWords(first, last);
+        }
+        first = last;
+    }
+}
+
+void Sorting::orderNumbers(SortEntry* first, SortEntry* last, quint32 flags) {
+    // Numbers that share the high half of their values: by the low half, then, where two values
+    // may differ beyond what a double holds, by their texts read in full.
+    if (flags & kKeyIsPart) {
+        // Most runs are one value written alike many times: a text like the one before is read once.
+        QByteArrayView previous;
+        quint32 key = 0;
+        for (SortEntry* entry = first; entry != last; ++entry) {
+            fetchAhead(entry, last);
+            const QByteArrayView cell = cellOf(*entry);
+            if (entry == first || cell != previous)
+                key = inDirection(quint32(orderedBits(ShownNumber::read(cell)->value())));
+            entry->key = key;
+            previous = cell;
+        }
+    }
+    std::sort(first, last, [&](const SortEntry& a, const SortEntry& b) {
+        tick();
+        if (a.key != b.key) return a.key < b.key;
+        if ((a.flagsAndRow | b.flagsAndRow) & kValueShared) {
+            const int order = ShownNumber::compare(*ShownNumber::read(cellOf(a)), *ShownNumber::read(cellOf(b)));
+            if (order != 0) return ascending_ ? order < 0 : order > 0;
+        }
+        return rowOf(a) < rowOf(b);
+    });
+}
+
+void Sorting::orderWords(SortEntry* first, SortEntry* last) {
+    // Each run's words agree, folded, in their first `depth` bytes and stand in the order of their
+    // rows: the next four bytes of each become its key, and the entries that share those go on to
+    // the next. A text is read once for each four bytes of it that order it, not for each comparison.
+    struct Run {
+        SortEntry* first;
+        SortEntry* last;
+        qsizetype depth;
+    };
+    std::vector<Run> runs{{first, last, 4}};
+    const auto byKeyAndRow = [this](const SortEntry& a, const SortEntry& b) {
+        tick();
+        return a.key != b.key ? a.key < b.key : rowOf(a) < rowOf(b);
+    };
+    const auto byWords = [this](const SortEntry& a, const SortEntry& b) { return wordBefore(a, b); };
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        if (run.last - run.first <= kFewWords || run.depth >= kDeepestKey) {
+            std::sort(run.first, run.last, byWords);
+            continue;
+        }
+        // Rows often stand in the order of their words already (dates in the order they were
+        // written): one look at each neighbour tells, reading the texts in the order they lie.
+        if (std::is_sorted(run.first, run.last, byWords)) continue;
+        bool longer = false, keyed = true;
+        for (SortEntry* entry = run.first; keyed && entry != run.last; ++entry) {
+            tick();
+            fetchAhead(entry, run.last);
+            const QByteArrayView cell = cellOf(*entry);
+            const std::optional<quint32> bytes = wordBytes(cell, run.depth);
+            keyed = bytes.has_value();
+            entry->key = inDirection(bytes.value_or(0));
+            longer = longer || cell.size() > run.depth + 4;
+        }
+        if (!keyed) {
+            // A byte past ASCII: only whole texts order this run.
+            std::sort(run.first, run.last, byWords);
+            continue;
+        }
+        if (!std::is_sorted(run.first, run.last, byKeyAndRow) && !sortByCounting(run.first, run.last))
+            std::sort(run.first, run.last, byKeyAndRow);
+        for (SortEntry* from = run.first; from != run.last;) {
+            SortEntry* to = from + 1;
+            while (to != run.last && to->key == from->key) ++to;
+            if (to - from > 1) {
+                if (longer) {
+                    runs.push_back({from, to, run.depth + 4});
+                } else {
+                    // Every word ends here: words that agree but for zero bytes go by their lengths.
+                    for (SortEntry* entry = from; entry != to; ++entry)
+                        entry->key = inDirection(quint32(cellOf(*entry).size()));
+                    if (!std::is_sorted(from, to, byKeyAndRow)) std::sort(from, to, byKeyAndRow);
+                }
+            }
+            from = to;
+        }
+    }
 }
 
 }  // namespace
@@ -103,88 +435,9 @@ CompactTableModel::Snapshot::Reordering ColumnSort::sorted(const CompactTableMod
                                                            bool ascending, const JobContext* job) {
     if (quint32(rows.rowCount()) > kRowMask)
         throw OutOfBoundsException(QStringLiteral("The list has too many rows to sort."));
-    const quint32 numbersGroup = ascending ? 0 : 1, wordsGroup = ascending ? 1 : 0;
-    const auto inDirection = [ascending](quint32 key) { return ascending ? key : ~key; };
-    const auto numberOf = [&](quint32 row) { return *ShownNumber::read(rows.cell(int(row), column)); };
-    PageArray<SortEntry> entries(size_t(rows.rowCount()));
-    constexpr int kRowsAhead = 16;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        if (job && row % 65536 == 0) job->checkCancelled();
-        if (row + kRowsAhead < rows.rowCount()) rows.fetchAhead(row + kRowsAhead);
-        const QByteArrayView cell = rows.cell(row, column);
-        const std::optional<ShownNumber> number = ShownNumber::read(cell);
-        SortEntry& entry = entries[size_t(row)];
-        if (cell.isEmpty() || (number && number->isNaN())) {
-            entry = {0, kLastGroup << kGroupShift | quint32(row)};
-        } else if (number) {
-            const quint64 bits = orderedBits(number->value());
-            entry = {inDirection(quint32(bits >> 32)), numbersGroup << kGroupShift | (quint32(bits) ? kKeyIsPart : 0) |
-                                                           (number->ownsItsValue() ? 0 : kValueShared) | quint32(row)};
-        } else {
-            const std::optional<quint32> prefix = wordPrefix(cell);
-            entry = {inDirection(prefix.value_or(0)), wordsGroup << kGroupShift | (prefix ? 0 : kKeyIsPart) | quint32(row)};
-        }
-    }
-    const int direction = ascending ? 1 : -1;
-    unsigned comparisons = 0;
-    // Every two rows differ, by their rows at least: the order is total, and equal cells keep theirs.
-    // Numbers of the same key go by their rows here; their runs are put in full order afterwards.
-    const auto before = [&](const SortEntry& a, const SortEntry& b) {
-        if (job && ++comparisons % 4096 == 0) job->checkCancelled();
-        const quint32 group = groupOf(a);
-        if (group != groupOf(b)) return group < groupOf(b);
-        if (group == wordsGroup) {
-            // A key orders two words that differ in it, unless it is only a part of either.
-            if (a.key != b.key && !((a.flagsAndRow | b.flagsAndRow) & kKeyIsPart)) return a.key < b.key;
-            const int order = direction * compare(rows.cell(int(rowOf(a)), column), rows.cell(int(rowOf(b)), column));
-            if (order != 0) return order < 0;
-        } else if (group == numbersGroup && a.key != b.key) {
-            return a.key < b.key;
-        }
-        return rowOf(a) < rowOf(b);
-    };
-    // Rows already in this order need no sort, and rows in the very opposite one (a second click on
-    // distinct cells) only turning round: each is told in one pass.
-    const auto notReversed = [&](const SortEntry& upper, const SortEntry& lower) { return !before(lower, upper); };
-    if (std::adjacent_find(entries.begin(), entries.end(), notReversed) == entries.end())
-        std::reverse(entries.begin(), entries.end());
-    else if (!std::is_sorted(entries.begin(), entries.end(), before))
-        std::sort(entries.begin(), entries.end(), before);
-
-    // Numbers that share the high half of their values: by the low half, then, where two values
-    // may differ beyond what a double holds, by their texts read in full.
-    const auto fullOrder = [&](const SortEntry& a, const SortEntry& b) {
-        if (job && ++comparisons % 4096 == 0) job->checkCancelled();
-        if (a.key != b.key) return a.key < b.key;
-        if ((a.flagsAndRow | b.flagsAndRow) & kValueShared) {
-            const int order = direction * ShownNumber::compare(numberOf(rowOf(a)), numberOf(rowOf(b)));
-            if (order != 0) return order < 0;
-        }
-        return rowOf(a) < rowOf(b);
-    };
-    for (SortEntry* first = entries.begin(); first != entries.end();) {
-        SortEntry* last = first + 1;
-        quint32 flags = first->flagsAndRow;
-        while (last != entries.end() && groupOf(*last) == groupOf(*first) && last->key == first->key)
-            flags |= (last++)->flagsAndRow;
-        if (groupOf(*first) == numbersGroup && last - first > 1 && (flags & (kKeyIsPart | kValueShared))) {
-            if (flags & kKeyIsPart) {
-                // Most runs are one value written alike many times: a text like the one before is read once.
-                QByteArrayView previous;
-                quint32 key = 0;
-                for (SortEntry* entry = first; entry != last; ++entry) {
-                    if (last - entry > kRowsAhead) rows.fetchAhead(int(rowOf(entry[kRowsAhead])));
-                    const QByteArrayView cell = rows.cell(int(rowOf(*entry)), column);
-                    if (entry == first || cell != previous)
-                        key = inDirection(quint32(orderedBits(ShownNumber::read(cell)->value())));
-                    entry->key = key;
-                    previous = cell;
-                }
-            }
-            std::sort(first, last, fullOrder);
-        }
-        first = last;
-    }
+    Sorting sorting(rows, column, ascending, job);
+    PageArray<SortEntry> entries = sorting.entries();
+    sorting.sort(entries);
     if (job) job->checkCancelled();
     return rows.reorderedInPlace(std::move(entries), [](const SortEntry& entry) { return rowOf(entry); });
 }

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -125,6 +128,93 @@ TEST(ColumnSortTest, ALongListSortsTheSameWayByAJob) {
             ASSERT_LE(order, 0) << row << ": " << before.toStdString() << " before " << cell.toStdString();
             if (order == 0) {
                 ASSERT_LT(model.rowTag(row - 1).toLongLong(), model.rowTag(row).toLongLong()) << row;
+            }
+        }
+    }
+}
+
+// Words whose first bytes tell little: long shared beginnings (past the longest key), letters in
+// either case, numbers within words, empty cells, zero bytes, and letters past ASCII after the
+// first four bytes (the Kelvin sign and the long s fold to ASCII letters), with numbers among them.
+QStringList trickyWords(int count, bool pastAsciiFirst) {
+    const QString longStart = QString(70, QLatin1Char('x'));
+    const QStringList starts = {"2019-03-12 08:15:0", "2019-03-12 08:1", "2019-03-1", "Calories Burned",
+                                "calories burned", "CALORIES", "Heart Rate", "10 km", "9 km", "007", longStart,
+                                longStart.toUpper(), "abcd", QString::fromUtf8("abcd\u00e9"),
+                                QString::fromUtf8("abcd\u212a"), QString::fromUtf8("abcd\u017f"), "", "12",
+                                "1.5", QString("ab") + QChar(0), "ab"};
+    const QStringList ends = {"", "", "0", "00", "5", "A", "a", "b", "B", " ", "z", "Z",
+                              QString(QChar(0)), QString::fromUtf8("\u00e9")};
+    std::mt19937 random(43);
+    QStringList words;
+    for (int i = 0; i < count; ++i) {
+        const QString& start = starts[random() % starts.size()];
+        QString end = ends[random() % ends.size()];
+        // A number or an empty cell stays one: its ending would make it a word. A letter past ASCII
+        // comes after the first four bytes unless asked for.
+        if (start.isEmpty() || start == "12" || start == "1.5") end.clear();
+        if (start.toUtf8().size() < 4 && end.toUtf8().size() > 1) end = "e";
+        words << start + end;
+    }
+    if (pastAsciiFirst) words[count / 2] = QString::fromUtf8("\u00c9clair");
+    return words;
+}
+
+// The rows' tags in the order a plain stable sort by the same rules gives the rows as they stand.
+QList<qint64> stableSortedTags(const CompactTableModel& model, bool ascending) {
+    const QStringList cells = cellsOf(model);
+    const int numbersGroup = ascending ? 0 : 1, wordsGroup = ascending ? 1 : 0;
+    const auto rank = [&](const QString& cell) {
+        const int group = groupOf(cell);
+        return group == 0 ? numbersGroup : group == 1 ? wordsGroup : 2;
+    };
+    std::vector<int> order(size_t(cells.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (rank(cells[a]) != rank(cells[b])) return rank(cells[a]) < rank(cells[b]);
+        return (ascending ? orderOf(cells[a], cells[b]) : orderOf(cells[b], cells[a])) < 0;
+    });
+    QList<qint64> tags;
+    for (const int row : order) tags << model.rowTag(row).toLongLong();
+    return tags;
+}
+
+QList<qint64> tagsOf(const CompactTableModel& model) {
+    QList<qint64> tags;
+    for (int row = 0; row < model.rowCount(); ++row) tags << model.rowTag(row).toLongLong();
+    return tags;
+}
+
+// A few kinds of words, as a column of measurement types holds them: in other cases, past ASCII,
+// with zero bytes, and empty cells; with a number among them or without.
+QStringList fewKindsOfWords(int count, bool withNumber) {
+    const QStringList kinds = {"Steps", "steps", "STEPS", "Distance", "Calories Burned", "Calories burned",
+                               QString::fromUtf8("\u00c9clair"), "eclair", QString("ab") + QChar(0), "ab", ""};
+    std::mt19937 random(41);
+    QStringList words;
+    for (int i = 0; i < count; ++i) words << kinds[random() % kinds.size()];
+    if (withNumber) words[count / 3] = "12.5";
+    return words;
+}
+
+// Each sort, short or long, of many or few kinds of words, with or without a letter past ASCII
+// among the first four bytes of one, puts the rows exactly where a plain stable sort puts them.
+TEST(ColumnSortTest, WordsStandAsAPlainStableSortPutsThem) {
+    struct Words {
+        const char* what;
+        QStringList (*make)(int count, bool variant);
+    };
+    const Words kinds[] = {{"many kinds, a letter past ASCII first", trickyWords},
+                           {"few kinds, a number among them", fewKindsOfWords}};
+    for (const int count : {300, ColumnSort::kRowsSortedInPlace + 500}) for (const Words& words : kinds) {
+        for (const bool pastAsciiFirst : {false, true}) {
+            SCOPED_TRACE(std::string(words.what) + (pastAsciiFirst ? ": yes" : ": no"));
+            CompactTableModel model;
+            fill(model, words.make(count, pastAsciiFirst));
+            for (const bool ascending : {true, false, true}) {
+                const QList<qint64> expected = stableSortedTags(model, ascending);
+                sortAndWait(model, ascending);
+                ASSERT_EQ(tagsOf(model), expected) << count << " rows, ascending " << ascending;
             }
         }
     }

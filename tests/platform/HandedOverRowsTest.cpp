@@ -27,12 +27,21 @@ TEST(HandedOverRowsTest, PassesByExactlyTheRowsHandedOverWhateverTheirOrder) {
     EXPECT_FALSE(handed.passing());
     for (qint64 key : handedKeys) handed.add(key);
     for (int row = 0; row < 3; ++row) handed.add(std::nullopt);
+    // Runs of consecutive keys told by their ends, as a batch of rows in key order tells them: one
+    // alone, one that goes on from a single key, one of a single key.
+    handed.addRun(43000, 43999);
+    handed.add(44500);
+    handed.addRun(44501, 44600);
+    handed.addRun(45000, 45000);
+    for (qint64 key = 43000; key <= 43999; ++key) handedKeys.push_back(key);
+    for (qint64 key = 44500; key <= 44600; ++key) handedKeys.push_back(key);
+    handedKeys.push_back(45000);
     handed.startPassing();
 
     // The statement run again: every key of the range, and five rows without one.
     const std::set<qint64> handedSet(handedKeys.begin(), handedKeys.end());
     std::vector<qint64> now;
-    for (qint64 key = 0; key <= 42000; ++key) now.push_back(key);
+    for (qint64 key = 0; key <= 46000; ++key) now.push_back(key);
     now.insert(now.end(), {most, most - 1, most - 2, least, least + 1});
     std::shuffle(now.begin(), now.end(), std::mt19937(11));
     for (qint64 key : now) {

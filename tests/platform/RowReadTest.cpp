@@ -66,6 +66,12 @@ private:
     ColumnPacking packing_;
 };
 
+// Packs as KeyPacker does, and says that it reads the key alone.
+class KeyAlonePacker : public KeyPacker {
+public:
+    QStringList columnsRead() const override { return {QStringLiteral("ID")}; }
+};
+
 // Packs as KeyPacker does until its row `failing`, where it fails after the row's first cell.
 class FailingPacker : public KeyPacker {
 public:
@@ -357,6 +363,23 @@ TEST_F(RowReadTest, AnAbandonedReadLetsTheFileGoBeforeItIsGone) {
     EXPECT_FALSE(fileIsFree());
     read.reset();
     EXPECT_TRUE(fileIsFree());
+}
+
+// A read asks its statement only for the columns its packer reads: a column that cannot be worked
+// out (an overflow) is never worked out, and the key comes first.
+TEST_F(RowReadTest, AReadAsksItsStatementOnlyForTheColumnsItsPackerReads) {
+    SQLiteFileRead read(file, "SELECT n, abs(-9223372036854775807 - 1) AS overflowing, id FROM t;", {},
+                        [] { return std::make_unique<KeyAlonePacker>(); });
+    std::vector<qint64> keys;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const bool ended = read.ended();
+            takeInto(keys, read);
+            return ended && !read.hasBatches();
+        },
+        60000));
+    ASSERT_FALSE(read.failure()) << failureMessage(read.failure()).toStdString();
+    EXPECT_EQ(keys, keysSelectedBy("SELECT id FROM t"));
 }
 
 TEST_F(RowReadTest, AFailedStatementIsTheReadsFailure) {
