@@ -29,10 +29,12 @@ QImage encodedAndRead(const Picture& picture) {
     return kept[0].read;
 }
 
+// Of the colours alone: JPEG keeps no transparency, so a column stores a see-through picture's
+// colours as they are. Counted in, the transparency that encoding drops would pass for noise
+// large enough to hide another colour.
 qint64 squaredDistance(QRgb a, QRgb b) {
     const auto squared = [](int d) { return qint64(d) * d; };
-    return squared(qRed(a) - qRed(b)) + squared(qGreen(a) - qGreen(b)) + squared(qBlue(a) - qBlue(b)) +
-           squared(qAlpha(a) - qAlpha(b));
+    return squared(qRed(a) - qRed(b)) + squared(qGreen(a) - qGreen(b)) + squared(qBlue(a) - qBlue(b));
 }
 
 }  // namespace
@@ -66,7 +68,7 @@ bool sameUpToEncoding(const Picture& candidate, const Picture& stored) {
                     encodingNoise += squaredDistance(p[x], pAgain[x]) + squaredDistance(q[x], qAgain[x]);
                 }
             }
-            const qint64 values = qint64(bottom - top) * (right - left) * 4;
+            const qint64 values = qint64(bottom - top) * (right - left) * 3;
             if (apart > 2 * encodingNoise + AllowedPerValue * values) return false;
         }
     }

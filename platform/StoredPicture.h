@@ -13,7 +13,8 @@ QByteArray encoded(const QImage& picture);
 
 // Whether `candidate` is `stored` (as a column gave it back) up to the noise of JPEG encoding: in
 // every block of 8 by 8 pixels, JPEG's own unit, their squared distance is at most twice what
-// encoding each of them again moves it, and three levels a colour value more. So a picture and its
+// encoding each of them again moves it, and three levels a colour value more. Only the colours
+// count: a column keeps no transparency. So a picture and its
 // encoding, or the encoding of that again, are the same; a picture a person sees as different, a
 // flat colour a few tens of levels away or a spot painted over included, is not.
 bool sameUpToEncoding(const Picture& candidate, const Picture& stored);

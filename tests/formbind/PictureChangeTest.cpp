@@ -27,11 +27,14 @@ QByteArray jpeg(const QImage& image, int quality = -1) {
 
 QImage encodedAndRead(const QImage& image) { return QImage::fromData(jpeg(image)); }
 
-QImage flat(QColor colour) {
-    QImage image(16, 16, QImage::Format_RGB32);
+QImage flat(QColor colour, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(16, 16, format);
     image.fill(colour);
     return image;
 }
+
+// A column keeps no transparency: what it stores of such a picture is its colours.
+QImage seeThrough(QColor colour) { return flat(colour, QImage::Format_ARGB32); }
 
 // A photograph's kind of picture: gradients, grain, and the sharp edges of a coloured shape.
 QImage busy() {
@@ -110,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                            false},
                       Drop{"ThePictureStoredAtAFinerQuality", jpeg(busy(), 95), busy(), false},
                       Drop{"AnotherFlatColour", jpeg(flat(QColor(200, 0, 0))), flat(QColor(160, 30, 30)), true},
+                      Drop{"AnotherColourHalfSeeThrough", jpeg(flat(QColor(200, 0, 0))),
+                           seeThrough(QColor(160, 30, 30, 128)), true},
+                      Drop{"AnotherColourWhollySeeThrough", jpeg(flat(QColor(200, 0, 0))),
+                           seeThrough(QColor(120, 40, 40, 0)), true},
                       Drop{"TheStoredPictureWithASpotPaintedOver", jpeg(busy()), withSpot(busy()), true}),
     [](const ::testing::TestParamInfo<Drop>& info) { return std::string(info.param.what); });
 
