@@ -28,14 +28,23 @@ void EntryControls::SetFocusToFirstControl() {
 
 // --- Showing a row or none --------------------------------------------------------
 
-QVector<EntryControls::UnshownValue> EntryControls::show(RowSet* row, bool editable) {
-    QVector<UnshownValue> unshown;
+void EntryControls::show(RowSet* row, bool editable) {
     for (BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         SetEntryControlState(bound, editable);
         showIn(bound, row);
-        const QString stored = bound.entry->UnshownStoredText();
-        if (row && !stored.isEmpty()) unshown << UnshownValue{row->ColumnName(row->ColumnIndex(bound.Column)), stored};
+    }
+}
+
+// Told of only where the form shows the stored value: a value the user set replaces it anyway, and
+// a kept edit says so.
+QVector<EntryControls::UnshownValue> EntryControls::unshownValues(RowSet* row) const {
+    QVector<UnshownValue> unshown;
+    if (!row) return unshown;
+    for (const BoundControl& bound : BoundControls) {
+        const QString stored = bound.control ? bound.entry->UnshownStoredText() : QString();
+        if (stored.isEmpty() || !showsStoredValue(bound)) continue;
+        unshown << UnshownValue{row->ColumnName(row->ColumnIndex(bound.Column)), stored};
     }
     return unshown;
 }
@@ -46,7 +55,7 @@ QStringList EntryControls::notUtf8Texts(RowSet* row) const {
     for (const BoundControl& bound : BoundControls) {
         // A picture reads its column's bytes as a picture, not as a text.
         const int index = bound.control && bound.entry->ShowsValueAsText() ? row->IndexOfColumn(bound.Column) : -1;
-        if (index < 0 || !row->storedBytesAreNotText(index)) continue;
+        if (index < 0 || !row->storedBytesAreNotText(index) || !showsStoredValue(bound)) continue;
         const QString column = row->ColumnName(index);
         if (!columns.contains(column)) columns << column;
     }
@@ -120,6 +129,8 @@ bool EntryControls::sameControlValue(const ControlValue& now, const ControlValue
     }
     return now.value.typeId() == shown.value.typeId() && now.value == shown.value;
 }
+
+bool EntryControls::showsStoredValue(const BoundControl& bound) { return !ColumnValueChanged(bound, readNow(bound)); }
 
 QWidget* EntryControls::ControlForColumnDesktop(const QString& column) const {
     for (const BoundControl& entry : BoundControls)
@@ -232,7 +243,7 @@ QStringList EntryControls::takeStoredNow(RowSet& row, const QStringList& changed
     QStringList setToo;
     for (BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
-        if (!ColumnValueChanged(bound, readNow(bound))) {
+        if (showsStoredValue(bound)) {
             showIn(bound, &row);
             continue;
         }

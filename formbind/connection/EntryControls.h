@@ -56,10 +56,13 @@ public:
         QString column;
         QString storedText;
     };
-    // Shows the row's values, or empty controls for no row; gives the values the controls could not show.
-    QVector<UnshownValue> show(RowSet* row, bool editable);
-    // The columns the controls show as texts, as the table names them, whose stored bytes (a text's
-    // or a blob's) are not UTF-8: a control shows each such run of bytes as a replacement character.
+    // Shows the row's values, or empty controls for no row.
+    void show(RowSet* row, bool editable);
+    // The row's values that the controls showing them as stored cannot show.
+    QVector<UnshownValue> unshownValues(RowSet* row) const;
+    // The columns the controls show as texts as stored, as the table names them, whose stored bytes
+    // (a text's or a blob's) are not UTF-8: a control shows each such run of bytes as a replacement
+    // character.
     QStringList notUtf8Texts(RowSet* row) const;
     void setEditable(bool editable);
     // No row: every control is emptied and disabled.
@@ -90,6 +93,8 @@ private:
     // What the control reads now, by the kind of the shown row's column.
     static ControlValue readNow(const BoundControl& bound);
     static bool sameControlValue(const ControlValue& now, const ControlValue& shown);
+    // Whether the control shows its column as stored: the user has set no value in it.
+    static bool showsStoredValue(const BoundControl& bound);
     QWidget* ControlForColumnDesktop(const QString& column) const;  // nothing calls it
     void SetColumnValue(ColumnValues& row, const QString& column, const QVariant& value);
     void SetColumnPicture(ColumnValues& row, const QString& column, const Picture& picture);

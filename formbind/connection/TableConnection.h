@@ -195,6 +195,9 @@ private:
     void NoRowSelected();
     // Whether `what` of the shown reading is told for the first time; it counts as told from now on.
     bool firstTellingOf(const QString& what);
+    // What to tell of the shown row's stored values that its controls show otherwise than stored, or
+    // not at all, as they are now: the notices of the two kinds below.
+    Telling valuesShownOtherwise();
     // Tells once of each reading's stored values that its controls cannot show.
     void tellUnshownValues(const QVector<EntryControls::UnshownValue>& unshown);
     // Tells once of each reading's texts stored as bytes that are not UTF-8, which its controls
@@ -203,8 +206,9 @@ private:
     // Another program changed the shown row: the form browses it as stored now.
     void showStoredNow(std::unique_ptr<RowSet> row);
     // Another program changed the edited row before its save could write: the edit goes on against
-    // the row as stored now, keeping what the user set. Gives what to tell: the columns changed.
-    QString editStoredNow(std::unique_ptr<RowSet> row);
+    // the row as stored now, keeping what the user set. Gives what to tell: the columns changed, and
+    // the values taken that the form shows otherwise than stored.
+    Telling editStoredNow(std::unique_ptr<RowSet> row);
 
     // Saving a row.
     Telling SaveRow();

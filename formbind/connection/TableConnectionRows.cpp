@@ -23,16 +23,22 @@ QString inWords(const QStringList& names) {
 }  // namespace
 
 void TableConnection::LoadRow() {
-    QVector<EntryControls::UnshownValue> unshown;
     {
         const auto filling = session_.fillingControls();
         bindParentWindow();
-        unshown = controls_.show(session_.currentRow(), false);
+        controls_.show(session_.currentRow(), false);
         buttons_.SetEditButtonCaption(EditButtonEditCaption);
         emit ControlsStateChanged(false);
     }
-    tellUnshownValues(unshown);
-    tellNotUtf8Texts(controls_.notUtf8Texts(session_.currentRow()));
+    valuesShownOtherwise()();
+}
+
+TableConnection::Telling TableConnection::valuesShownOtherwise() {
+    RowSet* row = session_.currentRow();
+    return [this, unshown = controls_.unshownValues(row), notUtf8 = controls_.notUtf8Texts(row)] {
+        tellUnshownValues(unshown);
+        tellNotUtf8Texts(notUtf8);
+    };
 }
 
 bool TableConnection::firstTellingOf(const QString& what) {
@@ -84,7 +90,7 @@ void TableConnection::showStoredNow(std::unique_ptr<RowSet> row) {
     buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
 }
 
-QString TableConnection::editStoredNow(std::unique_ptr<RowSet> row) {
+TableConnection::Telling TableConnection::editStoredNow(std::unique_ptr<RowSet> row) {
     const QStringList changed = session_.shownRow().columnsChangedIn(*row);
     const QStringList setToo = controls_.takeStoredNow(*row, changed);
     session_.setCurrentRow(std::move(row));
@@ -98,7 +104,12 @@ QString TableConnection::editStoredNow(std::unique_ptr<RowSet> row) {
         text += QStringLiteral(" You changed its %1 too: Done stores your %2 over the stored %3.")
                     .arg(inWords(setToo), setToo.size() == 1 ? QStringLiteral("value") : QStringLiteral("values"),
                          setToo.size() == 1 ? QStringLiteral("one") : QStringLiteral("ones"));
-    return text;
+    // The values the form took from the row are told of as when a row is shown, before the user types
+    // over one unknowingly.
+    return [text, told = valuesShownOtherwise()] {
+        ShowError(text);
+        told();
+    };
 }
 
 void TableConnection::NoRowSelected() {
@@ -193,7 +204,7 @@ TableConnection::Telling TableConnection::updateShownRow() {
         return tellError(forgetVanishedRow(key));
     case RowStore::Outcome::ChangedMeanwhile:
         // Nothing was written over what another program stored, and nothing the user typed is lost.
-        return tellError(editStoredNow(std::move(result.storedNow)));
+        return editStoredNow(std::move(result.storedNow));
     case RowStore::Outcome::NotOneRow:
         // Nothing was written, and another Done could write nothing either: the edit is over, and the
         // row is shown as it was.

@@ -1,7 +1,7 @@
 // A reading that another program (or a second copy of Vantrel) changes while the form
 // shows it: Done and Delete store nothing over the change and tell so once. Delete shows
-// the reading as it is stored now; Done keeps the edit against it. A rewrite of the same
-// values is no change.
+// the reading as it is stored now; Done keeps the edit against it, telling of the values it takes
+// that the form can only show with a notice. A rewrite of the same values is no change.
 #include "tests/formbind/BoundTestWindow.h"
 #include "tests/formbind/EveryEngine.h"
 #include "tests/formbind/TrackingDatabase.h"
@@ -171,5 +171,65 @@ TEST_P(ChangedMeanwhileTest, TheSameValuesWrittenAgainAreNoChange) {
 }
 
 RUN_ON_EVERY_ENGINE(ChangedMeanwhileTest);
+
+// A value the form can only show with a notice (bytes that are not text, a date the picker cannot
+// show), stored by another program during the edit, is told of as the kept edit takes it into the
+// form, before the user may type over it unknowingly: as showing the reading tells of it, once a
+// reading, and only where the form shows the value as stored.
+TEST(ChangedMeanwhileNoticeTest, AValueAnotherProgramStoredIsToldOfWhenTheKeptEditTakesIt) {
+    const auto keptEdit = [](const QString& columns) {
+        return "Error: Another program changed this record's " + columns +
+               " since it was shown, so your changes were not saved yet. The form shows what is stored now where you "
+               "changed nothing, and keeps what you changed; Done saves your changes.";
+    };
+    const QString notText = "This record's comment holds bytes that are not text, shown as \"\uFFFD\". They are kept "
+                            "as stored unless you change the comment; saving a change to it stores \"\uFFFD\" in their "
+                            "place.";
+    struct Case {
+        const char* when;
+        const char* before;   // stored before the reading is shown, which tells of it
+        const char* during;   // stored by the other program while the user edits
+        const char* comment;  // the user's comment, or none
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"bytes that are not text in a comment the user left", nullptr, "comment = X'61C32862'", nullptr,
+         {keptEdit("comment"), notText}},
+        {"a date the picker cannot show", nullptr, "datetime = 'garbage date'", nullptr,
+         {keptEdit("datetime"), "This record holds a value that cannot be shown: datetime \"garbage date\". It is kept "
+                                "as stored unless you set a new one."}},
+        {"bytes that are not text in a comment the user set", nullptr, "comment = X'61C32862'", "Mine",
+         {keptEdit("comment") + " You changed its comment too: Done stores your value over the stored one."}},
+        {"bytes told of as the reading was shown", "comment = X'61C32862'", "activity = 'Walking'", nullptr,
+         {keptEdit("activity")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        TrackingDatabase db{TrackingDatabase::SQLite, TrackingDatabase::sampleReadings()};
+        ScopedRecordingUi ui;
+        BoundTestWindow window{db.database};
+        ASSERT_TRUE(window.waitForOpening());
+        if (c.before) {
+            db.secondConnection()->ExecuteSQL(QString("UPDATE tracking SET %1 WHERE id = 1").arg(c.before));
+            window.list->setSelectedRowIndex(1);
+            window.list->setSelectedRowIndex(0);
+        }
+        ui->messages.clear();
+
+        window.press("Edit");
+        window.numAmount->setText("6");
+        if (c.comment) window.txtComments->setText(c.comment);
+        db.secondConnection()->ExecuteSQL(QString("UPDATE tracking SET %1 WHERE id = 1").arg(c.during));
+        window.press("Edit");
+
+        ASSERT_TRUE(window.connection->IsEditingRow());
+        EXPECT_EQ(window.numAmount->text(), "6");
+        EXPECT_EQ(ui->messages, c.told) << ui->messages.join("\n").toStdString();
+        // The next Done stores the edit and tells nothing again.
+        window.press("Edit");
+        EXPECT_EQ(db.stored(1, "amount").toDouble(), 6);
+        EXPECT_EQ(ui->messages, c.told);
+    }
+}
 
 }  // namespace
