@@ -188,7 +188,7 @@ void EntryControls::writeInto(ColumnValues& row, TableSchema& schema, bool onlyS
         } else if (value.kind == ControlValue::PictureValue)
             SetColumnPicture(row, column, value.picture);
         else if (value.kind == ControlValue::Plain)
-            SetColumnValue(row, column, value.value);
+            SetColumnValue(row, column, value.written());
         SetEntryControlState(bound, false);
     }
 }

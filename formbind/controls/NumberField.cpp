@@ -107,6 +107,17 @@ std::optional<QString> storedNumber(const DatabaseColumn& column, const QString&
     return text.contains('e') ? ValueText::plainNumber(number->value()) : shown;
 }
 
+// A plain number as a value that holds every digit of it: a whole number as a 64-bit integer (an
+// unsigned one beyond a signed one's range), any other as a double when the double holds them all.
+std::optional<QVariant> exactValue(const QString& number) {
+    bool whole = false;
+    if (const qint64 integer = number.toLongLong(&whole); whole) return integer;
+    if (const quint64 large = number.toULongLong(&whole); whole) return large;
+    const double real = number.toDouble();
+    if (ValueText::plainNumber(real) == number) return real;
+    return std::nullopt;
+}
+
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 bool isDigits(QStringView key) { return std::all_of(key.begin(), key.end(), isDigit); }
@@ -354,20 +365,18 @@ void NumberField::ShowColumnValue(const DatabaseColumn* value) {
 
 ControlValue NumberField::ReadValue(const std::function<int()>& columnType) const {
     if (HoldsStoredValueAsShown()) return {};
-    const QString number = TypedNumber();
-    bool whole = false;
-    const qint64 integer = number.toLongLong(&whole);
-    if (whole) return ControlValue::plain(integer);
-    // An unsigned 64-bit column holds whole numbers beyond a signed one.
-    const quint64 large = number.toULongLong(&whole);
-    if (whole) return ControlValue::plain(large);
-    const double real = number.toDouble();
-    // A double reaches every engine as the very number typed when it holds every digit of it; more
-    // digits than that only a decimal column keeps, as the text.
-    if (ValueText::plainNumber(real) == number) return ControlValue::plain(real);
+    const QString typed = TypedNumber();
+    // The number decides the kind, whatever zeros end its fraction: "5.00" reads as 5, as "5" does,
+    // so that laying a number out is no change.
+    const QString number = movedPoint(typed, 0);
+    const std::optional<QVariant> exact = exactValue(number);
+    if (exact && number == typed) return ControlValue::plain(*exact);
+    // More digits than a double holds, and the zeros that end a fraction, only a decimal column
+    // keeps: it is sent the text typed.
     const int type = columnType();
-    if (type == ColumnTypes::Decimal || type == ColumnTypes::Currency) return ControlValue::plain(number);
-    return ControlValue::plain(real);
+    const bool decimal = type == ColumnTypes::Decimal || type == ColumnTypes::Currency;
+    const QVariant value = exact ? *exact : decimal ? QVariant(number) : QVariant(number.toDouble());
+    return ControlValue::plain(value, decimal ? QVariant(typed) : QVariant());
 }
 
 }  // namespace FormBind

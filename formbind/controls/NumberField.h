@@ -44,8 +44,9 @@ public:
     // separator, so that the field reads it back as the same number in every locale.
     void ShowColumnValue(const DatabaseColumn* value) override;
     // The number typed, exactly: a whole number as a 64-bit integer, any other as a double when
-    // the double holds every digit typed, else as its text for a decimal column. Nothing while the
-    // field still holds a stored value that is no finite number: the column keeps it.
+    // the double holds every digit typed, else as its text for a decimal column, which is also
+    // written the zeros that end a typed fraction. Nothing while the field still holds a stored
+    // value that is no finite number: the column keeps it.
     ControlValue ReadValue(const std::function<int()>& columnType) const override;
     // A text that is not one number ("--5", "1.2.3", "2,5": a separator grouping no three digits),
     // or one with more digits than a number holds.

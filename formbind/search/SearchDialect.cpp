@@ -40,7 +40,7 @@ QVariant numberOf(int columnType, const QString& text) {
 
 QString SearchDialect::placeholder(int n) const { return database->Placeholder(n); }
 
-QString SearchDialect::column(const QString& name) const { return database->QuoteIdentifier(name); }
+QString SearchDialect::column(const QString& name) const { return database->QuoteColumn(name); }
 
 QString SearchDialect::textOf(const QString& quotedColumn) const { return database->TextOfColumn(quotedColumn); }
 

@@ -47,7 +47,7 @@ qint64 Database::CountRows(const QString& sql, const QVariantList& values) {
 QString Database::insertStatement(const QString& table, DatabaseRow& row, QVariantList& values) const {
     QStringList names, marks;
     for (int i = 0; i < row.ColumnCount(); ++i) {
-        names << QuoteIdentifier(row.ColumnName(i));
+        names << QuoteColumn(row.ColumnName(i));
         marks << Placeholder(int(values.size()) + 1);
         values << row.value(i);
     }
@@ -75,7 +75,7 @@ std::optional<QVariantList> Database::AddRowReturning(const QString& table, Data
     }
     QVariantList values;
     QStringList returned;
-    for (const QString& column : keyColumns) returned << QuoteIdentifier(column);
+    for (const QString& column : keyColumns) returned << QuoteColumn(column);
     const QString sql = insertStatement(table, row, values) + QStringLiteral(" RETURNING ") +
                         returned.join(QStringLiteral(", "));
     // Read whole, so that the statement has ended before anything else runs on the connection.
@@ -91,7 +91,7 @@ void Database::UpdateRow(const QString& table, const QStringList& columns, const
                          const QStringList& keyColumns, const QVariantList& key) {
     QStringList assignments;
     for (int i = 0; i < columns.size(); ++i)
-        assignments << QuoteIdentifier(columns[i]) + QStringLiteral(" = ") + Placeholder(i + 1);
+        assignments << QuoteColumn(columns[i]) + QStringLiteral(" = ") + Placeholder(i + 1);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(QuoteIdentifier(table), assignments.join(QStringLiteral(", ")),
                                  KeyCondition(keyColumns, int(columns.size()) + 1));
@@ -103,7 +103,7 @@ QString Database::KeyCondition(const QStringList& keyColumns, int firstPlacehold
     if (keyColumns.isEmpty()) throw DatabaseException(0, QStringLiteral("A row cannot be named without a key."));
     QStringList terms;
     for (const QString& column : keyColumns)
-        terms << QStringLiteral("%1 %2 %3").arg(QuoteIdentifier(column), KeyEquals(),
+        terms << QStringLiteral("%1 %2 %3").arg(QuoteColumn(column), KeyEquals(),
                                                 Placeholder(firstPlaceholder + int(terms.size())));
     return terms.join(QStringLiteral(" AND "));
 }
@@ -117,12 +117,13 @@ std::unique_ptr<RowSet> Database::SelectWritten(const QString& sql, const QVaria
 }
 
 QString Database::QuoteIdentifier(const QString& name) const {
-    QStringList parts;
-    for (QString part : name.split(QLatin1Char('.'))) {
-        part.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        parts << QLatin1Char('"') + part + QLatin1Char('"');
-    }
+    QStringList parts = name.split(QLatin1Char('.'));
+    for (QString& part : parts) part = QuoteColumn(part);
     return parts.join(QLatin1Char('.'));
+}
+
+QString Database::QuoteColumn(const QString& name) const {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 QString Database::Placeholder(int) const { return QStringLiteral("?"); }

@@ -70,8 +70,10 @@ public:
     // so that no other writer changes them meanwhile; empty where the transaction's begin did so,
     // or where the engine is not known.
     virtual QString RowLockClause() const;
-    // A table or column name quoted for this database's SQL; "schema.table" quotes each part.
-    virtual QString QuoteIdentifier(const QString& name) const;
+    // A table name quoted for this database's SQL; "schema.table" quotes each part.
+    QString QuoteIdentifier(const QString& name) const;
+    // A column name quoted whole for this database's SQL, a point in it included ("ver.no").
+    virtual QString QuoteColumn(const QString& name) const;
     // The placeholder of the n-th value (from 1) in this database's SQL.
     virtual QString Placeholder(int n) const;
 

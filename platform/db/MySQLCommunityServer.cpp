@@ -93,13 +93,8 @@ std::unique_ptr<RowSet> MySQLCommunityServer::TableColumns(const QString& table)
     return tableColumnsResult(std::move(rows), false);
 }
 
-QString MySQLCommunityServer::QuoteIdentifier(const QString& name) const {
-    QStringList parts = name.split(QLatin1Char('.'));
-    for (QString& part : parts) {
-        part.replace(QLatin1Char('`'), QStringLiteral("``"));
-        part = QLatin1Char('`') + part + QLatin1Char('`');
-    }
-    return parts.join(QLatin1Char('.'));
+QString MySQLCommunityServer::QuoteColumn(const QString& name) const {
+    return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
 }
 
 std::optional<Database::BindCodes> MySQLCommunityServer::StatementBindCodes() const {

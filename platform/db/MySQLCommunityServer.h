@@ -23,7 +23,7 @@ public:
     bool InTransaction() override;
 
     // `name`, with each part of "db.table" quoted.
-    QString QuoteIdentifier(const QString& name) const override;
+    QString QuoteColumn(const QString& name) const override;
 
     // The AUTO_INCREMENT key given by the last INSERT on this connection.
     qint64 LastInsertedRowID();

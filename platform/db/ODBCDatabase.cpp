@@ -116,11 +116,9 @@ std::unique_ptr<RowSet> ODBCDatabase::TableColumns(const QString& table) {
     return tableColumnsResult(std::move(rows), false);
 }
 
-QString ODBCDatabase::QuoteIdentifier(const QString& name) const {
+QString ODBCDatabase::QuoteColumn(const QString& name) const {
     if (quote_.isEmpty()) return name;
-    QStringList parts = name.split(QLatin1Char('.'));
-    for (QString& part : parts) part = quote_ + QString(part).replace(quote_, quote_ + quote_) + quote_;
-    return parts.join(QLatin1Char('.'));
+    return quote_ + QString(name).replace(quote_, quote_ + quote_) + quote_;
 }
 
 std::optional<QVariantList> ODBCDatabase::AddRowReturning(const QString& table, DatabaseRow& row, const QStringList&) {

@@ -36,7 +36,7 @@ public:
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
 
     // Quoted with the driver's identifier quote once connected, the SQL standard's '"' before.
-    QString QuoteIdentifier(const QString& name) const override;
+    QString QuoteColumn(const QString& name) const override;
 
     // The driver tells no key of an inserted row: the row is added, and its key is not known.
     std::optional<QVariantList> AddRowReturning(const QString& table, DatabaseRow& row,

@@ -72,12 +72,6 @@ std::unique_ptr<RowSet> PostgreSQLDatabase::TableColumns(const QString& table) {
     return tableColumnsResult(std::move(rows), false);
 }
 
-QString PostgreSQLDatabase::QuoteIdentifier(const QString& name) const {
-    QStringList parts = name.split(QLatin1Char('.'));
-    for (QString& part : parts) part = Database::QuoteIdentifier(part);
-    return parts.join(QLatin1Char('.'));
-}
-
 QString PostgreSQLDatabase::TextOfColumn(const QString& quotedColumn) const {
     // A no-op for the text types, which keeps an index on LOWER(column) in use.
     return QStringLiteral("CAST(%1 AS TEXT)").arg(quotedColumn);

@@ -29,7 +29,6 @@ public:
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
 
     // "schema.table" quotes each part.
-    QString QuoteIdentifier(const QString& name) const override;
 
     // The value most recently given by a sequence in this session, whatever drew it (a trigger too):
     // a new row's key is read by its insert instead (AddRowReturning).

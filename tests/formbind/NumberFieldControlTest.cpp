@@ -389,7 +389,7 @@ TEST(NumberFieldStoredValue, IsShownWithEveryDigitAndReadsBackAsStored) {
             field.ShowColumnValue(&column);
             EXPECT_EQ(field.text().toStdString(), QString(c.shown).replace('.', QLocale().decimalPoint()).toStdString())
                 << name << " " << described(c.stored);
-            EXPECT_EQ(described(field.ReadValue([&] { return c.columnType; }).value), described(c.read))
+            EXPECT_EQ(described(field.ReadValue([&] { return c.columnType; }).written()), described(c.read))
                 << name << " " << described(c.stored);
         }
     }
@@ -431,7 +431,7 @@ TEST(NumberFieldTypedValue, IsReadWithEveryDigitTheColumnHolds) {
         NumberField field;
         field.Type = c.type;
         field.setText(c.typed);
-        EXPECT_EQ(described(field.ReadValue([&] { return c.columnType; }).value), described(c.read))
+        EXPECT_EQ(described(field.ReadValue([&] { return c.columnType; }).written()), described(c.read))
             << c.typed.toStdString() << " in a column of type " << c.columnType;
     }
 }

@@ -166,7 +166,7 @@ protected:
     QString expectedStatement(QString where) const {
         static const QRegularExpression column("\\b[cndb]\\b");
         for (qsizetype at = where.indexOf(column); at >= 0; at = where.indexOf(column, at)) {
-            const QString quoted = database->QuoteIdentifier(where.mid(at, 1));
+            const QString quoted = database->QuoteColumn(where.mid(at, 1));
             where.replace(at, 1, quoted);
             at += quoted.size();
         }

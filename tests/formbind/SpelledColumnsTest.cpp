@@ -1,4 +1,4 @@
-// Columns named in capitals, with a blank, or by an SQL word, and columns of types that LOWER
+// Columns named in capitals, with a blank or a point, or by an SQL word, and columns of types that LOWER
 // does not take: a new row, an edit and a search each reach them, named as the table spells
 // them, and what is stored is read back on a second connection.
 #include "formbind/controls/NumberField.h"
@@ -28,19 +28,19 @@ protected:
         const char* counted = GetParam() == TrackingDatabase::PostgreSQL ? "SERIAL PRIMARY KEY"
                                                                          : "INT AUTO_INCREMENT PRIMARY KEY";
         database->ExecuteSQL(QString("CREATE TABLE probe_names (%1 %2, %3)")
-                                 .arg(database->QuoteIdentifier("Row Id"), counted, columns.join(", ")));
+                                 .arg(database->QuoteColumn("Row Id"), counted, columns.join(", ")));
         window = std::make_unique<ValueControlWindow>(database, "probe_names", listColumn);
     }
-    QString q(const QString& name) const { return database->QuoteIdentifier(name); }
+    QString q(const QString& name) const { return database->QuoteColumn(name); }
 
     // The stored rows, each as its columns' texts joined by "|", read on a second connection in key order.
     QStringList stored(const QStringList& columns) const {
         auto second = server(GetParam());
         QStringList quoted;
-        for (const QString& column : columns) quoted << second->QuoteIdentifier(column);
+        for (const QString& column : columns) quoted << second->QuoteColumn(column);
         QStringList rows;
         for (auto row = second->SelectSQL(QString("SELECT %1 FROM probe_names ORDER BY %2")
-                                              .arg(quoted.join(", "), second->QuoteIdentifier("Row Id")));
+                                              .arg(quoted.join(", "), second->QuoteColumn("Row Id")));
              !row->AfterLastRow(); row->MoveToNextRow()) {
             QStringList values;
             for (int i = 0; i < columns.size(); ++i) values << row->ColumnAt(i).StringValue();
@@ -66,35 +66,42 @@ protected:
 };
 
 TEST_P(SpelledColumnsTest, ANewRowAnEditAndASearchReachColumnsAsTheTableSpellsThem) {
-    createTable({q("My Col") + " TEXT", q("MixedCase") + " TEXT", q("order") + " TEXT", q("select") + " INT"},
+    // "ver.no" is one column, not the column "no" of a table "ver".
+    createTable({q("My Col") + " TEXT", q("MixedCase") + " TEXT", q("order") + " TEXT", q("select") + " INT",
+                 q("ver.no") + " TEXT"},
                 "MixedCase");
-    database->ExecuteSQL(QString("INSERT INTO probe_names (%1, %2, %3, %4) VALUES ('first', 'Alpha', 'one', 1)")
-                             .arg(q("My Col"), q("MixedCase"), q("order"), q("select")));
+    database->ExecuteSQL(
+        QString("INSERT INTO probe_names (%1, %2, %3, %4, %5) VALUES ('first', 'Alpha', 'one', 1, 'v1')")
+            .arg(q("My Col"), q("MixedCase"), q("order"), q("select"), q("ver.no")));
     auto* myCol = window->add<TextField>("txtMyCol", "My Col");
     auto* mixed = window->add<TextField>("txtMixed", "MixedCase");
     auto* order = window->add<TextField>("txtOrder", "order");
     auto* select = window->add<NumberField>("numSelect", "select");
+    auto* version = window->add<TextField>("txtVersion", "ver.no");
     ASSERT_TRUE(window->open());
     EXPECT_EQ(mixed->text(), "Alpha");
     EXPECT_EQ(select->text(), "1");
-    const QStringList columns{"My Col", "MixedCase", "order", "select"};
+    EXPECT_EQ(version->text(), "v1");
+    const QStringList columns{"My Col", "MixedCase", "order", "select", "ver.no"};
 
     window->press("New");
     myCol->setText("second");
     mixed->setText("Beta");
     order->setText("two");
     select->setText("2");
+    version->setText("v2");
     window->press("Edit");
     expectNoMessage();
-    EXPECT_EQ(stored(columns), (QStringList{"first|Alpha|one|1", "second|Beta|two|2"}));
+    EXPECT_EQ(stored(columns), (QStringList{"first|Alpha|one|1|v1", "second|Beta|two|2|v2"}));
     EXPECT_EQ(mixed->text(), "Beta");
 
     window->press("Edit");
     myCol->setText("second, edited");
     order->setText("two, edited");
+    version->setText("v2.1");
     window->press("Edit");
     expectNoMessage();
-    EXPECT_EQ(stored(columns), (QStringList{"first|Alpha|one|1", "second, edited|Beta|two, edited|2"}));
+    EXPECT_EQ(stored(columns), (QStringList{"first|Alpha|one|1|v1", "second, edited|Beta|two, edited|2|v2.1"}));
 
     // The search's columns lose their blanks, and are found all the same.
     const struct {
@@ -105,6 +112,7 @@ TEST_P(SpelledColumnsTest, ANewRowAnEditAndASearchReachColumnsAsTheTableSpellsTh
         {"MixedCase", "al", {"Alpha"}},
         {"My Col, select", "first", {"Alpha"}},
         {"select, order", "2", {"Beta"}},
+        {"ver.no", "V2.", {"Beta"}},
     };
     for (const auto& s : searches) {
         SCOPED_TRACE((s.columns + ": " + s.text).toStdString());

@@ -7,6 +7,8 @@
 #include "tests/formbind/ValueControlWindow.h"
 #include "tests/support/RecordingUiServices.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <gtest/gtest.h>
 
 using namespace FormBind;
@@ -132,6 +134,40 @@ TEST_P(StoredNumbersTest, ASavedNumberIsShownAsTheColumnStoresIt) {
     money->insert("1.24");
     EXPECT_FALSE(window.segmentEnabled("Undo"));
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+// A field with decimal places lays a stored number out with them when the user tabs through it
+// ("5" becomes "5.00"): that is the number shown, not a change. No Undo, and choosing another
+// reading asks nothing.
+TEST_P(StoredNumbersTest, LayingANumberOutWithItsDecimalPlacesIsNoChange) {
+    const struct {
+        const char* declaration;
+        const char* stored;
+        const char* laidOut;
+    } cases[] = {
+        {"serving DOUBLE PRECISION", "5", "5.00"},
+        {"counted INTEGER", "7", "7.00"},
+        {"helping NUMERIC(6,3)", "1.5", "1.50"},
+    };
+    QList<NumberField*> fields;
+    for (const auto& c : cases) {
+        fields << addField(c.declaration, c.stored);
+        fields.back()->DecimalPlaces = 2;
+    }
+    ASSERT_TRUE(window.open());
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(cases[i].declaration);
+        window.press("Edit");
+        QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(fields[i], &leaving);
+        ASSERT_EQ(fields[i]->text().toStdString(), cases[i].laidOut);
+        EXPECT_FALSE(window.segmentEnabled("Undo"));
+        window.list->setSelectedRowIndex(1);
+        EXPECT_TRUE(ui->questions.isEmpty());
+        ui->questions.clear();
+        window.press("Undo");
+        window.list->setSelectedRowIndex(0);
+    }
 }
 
 RUN_ON_EVERY_ENGINE(StoredNumbersTest);

@@ -308,7 +308,7 @@ TEST_P(DatabaseEngineTest, ResultColumnTypesAgreeWithTableColumns) {
 TEST_P(DatabaseEngineTest, NamesThatNeedQuotingWorkForAddAndSave) {
     const QString table = "log entry", column = "order";  // a blank, a reserved word
     db->ExecuteSQL(QStringLiteral("CREATE TABLE %1 (id %2, %3 VARCHAR(20))")
-                       .arg(db->QuoteIdentifier(table), GetParam().autoKey, db->QuoteIdentifier(column)));
+                       .arg(db->QuoteIdentifier(table), GetParam().autoKey, db->QuoteColumn(column)));
     DatabaseRow row;
     row.Column(column).setValue("first");
     db->AddRow(table, row);
@@ -318,7 +318,7 @@ TEST_P(DatabaseEngineTest, NamesThatNeedQuotingWorkForAddAndSave) {
     rows->EditRow();
     rows->Column(column).setValue("second");
     rows->SaveRow();
-    auto saved = db->SelectSQL(QStringLiteral("SELECT %1 FROM %2").arg(db->QuoteIdentifier(column), db->QuoteIdentifier(table)));
+    auto saved = db->SelectSQL(QStringLiteral("SELECT %1 FROM %2").arg(db->QuoteColumn(column), db->QuoteIdentifier(table)));
     EXPECT_EQ(saved->ColumnAt(0).StringValue(), "second");
 }
 
