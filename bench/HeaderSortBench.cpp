@@ -194,13 +194,7 @@ void run(int readings, int rounds) {
         bench::SideProcess ours, bare;
         const auto runOurs = [&] { ours = bench::SideProcess::run(kOurSide, {file}); };
         const auto runBare = [&] { bare = bench::SideProcess::run(kBareSide, {file}); };
-        if (bench::PairedRuns::oursFirst(round)) {
-            runOurs();
-            runBare();
-        } else {
-            runBare();
-            runOurs();
-        }
+        bench::runPairInTurn(round, runOurs, runBare);
         double longest = 0;
         for (int click = 0; click < kClickCount; ++click) {
             if (ours.text(figureName("hash", click).constData()) != bare.text(figureName("hash", click).constData()))

@@ -121,13 +121,7 @@ Fill fillAgainstBare(const QString& file, int rounds) {
         bench::BareListRun bare;
         const auto runOurs = [&] { ours = bench::SideProcess::run(kFillSide, {file}); };
         const auto runBare = [&] { bare = bench::bareListReadInProcess(file, kEveryReading); };
-        if (bench::PairedRuns::oursFirst(round)) {
-            runOurs();
-            runBare();
-        } else {
-            runBare();
-            runOurs();
-        }
+        bench::runPairInTurn(round, runOurs, runBare);
         if (!shellFirst) shell = bench::sqliteShellMs(file, kEveryReading);
         // Both sides made byte for byte the same texts.
         if (qint64(ours.number("rows")) != bare.rows || ours.text("hash") != bare.textHash)

@@ -16,18 +16,22 @@ double PairedRuns::medianRatio() const { return median(ratios_); }
 
 QString PairedRuns::ratioText() const { return medianAndRange(ratios_, 2) + QStringLiteral(" x"); }
 
+void runPairInTurn(int round, const std::function<void()>& ours, const std::function<void()>& baseline) {
+    if (PairedRuns::oursFirst(round)) {
+        ours();
+        baseline();
+    } else {
+        baseline();
+        ours();
+    }
+}
+
 PairedRuns runInTurns(int rounds, const std::function<double()>& ours, const std::function<double()>& baseline,
                       const std::function<void()>& afterPair) {
     PairedRuns runs;
     for (int round = 0; round < rounds; ++round) {
         double o, b;
-        if (PairedRuns::oursFirst(round)) {
-            o = ours();
-            b = baseline();
-        } else {
-            b = baseline();
-            o = ours();
-        }
+        runPairInTurn(round, [&] { o = ours(); }, [&] { b = baseline(); });
         runs.add(o, b);
         if (afterPair) afterPair();
     }

@@ -27,6 +27,9 @@ private:
     std::vector<double> ours_, baseline_, ratios_;
 };
 
+// One round: the two sides, each a call that runs one process, in the order the round gives.
+void runPairInTurn(int round, const std::function<void()>& ours, const std::function<void()>& baseline);
+
 // `rounds` rounds of the two sides, each a call that runs one process and answers its measure;
 // `afterPair` (if any) checks each pair's work and clears it away.
 PairedRuns runInTurns(int rounds, const std::function<double()>& ours, const std::function<double()>& baseline,

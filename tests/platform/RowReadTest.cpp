@@ -203,9 +203,8 @@ protected:
         const std::vector<qint64> taken = keysOf(read.takeBatches());
         keys.insert(keys.end(), taken.begin(), taken.end());
     }
-    // Lets a paused read go on and takes what it hands over until its end.
-    static void resumeToTheEnd(RowRead& read, std::vector<qint64>& keys) {
-        read.resume();
+    // Takes what a read hands over until its end.
+    static void takeToTheEnd(RowRead& read, std::vector<qint64>& keys) {
         ASSERT_TRUE(waitUntil(
             [&] {
                 const bool ended = read.ended();
@@ -213,6 +212,11 @@ protected:
                 return ended && !read.hasBatches();
             },
             60000));
+    }
+    // Lets a paused read go on and takes what it hands over until its end.
+    static void resumeToTheEnd(RowRead& read, std::vector<qint64>& keys) {
+        read.resume();
+        takeToTheEnd(read, keys);
         EXPECT_FALSE(read.failure());
     }
     // The first column of the statement's rows, -1 for a NULL.
@@ -371,13 +375,7 @@ TEST_F(RowReadTest, AReadAsksItsStatementOnlyForTheColumnsItsPackerReads) {
     SQLiteFileRead read(file, "SELECT n, abs(-9223372036854775807 - 1) AS overflowing, id FROM t;", {},
                         [] { return std::make_unique<KeyAlonePacker>(); });
     std::vector<qint64> keys;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const bool ended = read.ended();
-            takeInto(keys, read);
-            return ended && !read.hasBatches();
-        },
-        60000));
+    takeToTheEnd(read, keys);
     ASSERT_FALSE(read.failure()) << failureMessage(read.failure()).toStdString();
     EXPECT_EQ(keys, keysSelectedBy("SELECT id FROM t"));
 }
