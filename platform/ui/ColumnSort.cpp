@@ -7,10 +7,12 @@
 
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 ColumnSort::ColumnSort(CompactTableModel& model, QObject* parent) : QObject(parent), model_(model) {}
@@ -45,7 +47,24 @@ void ColumnSort::sort(int column, bool ascending) {
 int ColumnSort::compare(QByteArrayView a, QByteArrayView b) {
     // ASCII letters fold as QString folds them; from the first other byte on, QString decides.
     const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
+    qsizetype i = 0;
+    // ASCII bytes alike as they stand are alike folded: they are passed eight at a time, up to the
+    // first that differs.
+    constexpr quint64 kHighBits = 0x8080808080808080u;
+    for (quint64 x, y; i + 8 <= common; i += 8) {
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x == y && !(x & kHighBits)) continue;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (x != y) {
+                const int alike = std::countr_zero(x ^ y) / 8;
+                const quint64 upToIt = alike == 7 ? ~quint64(0) : (quint64(1) << (8 * (alike + 1))) - 1;
+                if (!((x | y) & kHighBits & upToIt)) i += alike;
+            }
+        }
+        break;
+    }
+    for (; i < common; ++i) {
         const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
         if ((x | y) & 0x80)
             return QString::compare(QString::fromUtf8(a.sliced(i)), QString::fromUtf8(b.sliced(i)),
@@ -129,11 +148,20 @@ private:
     void tick() {
         if (job_ && ++ticks_ % 4096 == 0) job_->checkCancelled();
     }
+    // The texts of two entries, read when an order needs them.
+    auto textsOf(const SortEntry& a, const SortEntry& b) const {
+        return [this, &a, &b] { return std::pair{cellOf(a), cellOf(b)}; };
+    }
     // The full order: every two rows differ, by their rows at least, and equal cells keep their order.
     // Numbers of the same key go by their rows here; their runs are put in full order afterwards.
-    bool before(const SortEntry& a, const SortEntry& b);
+    bool before(const SortEntry& a, const SortEntry& b) { return before(a, b, textsOf(a, b)); }
+    // The same, `texts()` giving the entries' texts when the order needs them.
+    template <typename Texts>
+    bool before(const SortEntry& a, const SortEntry& b, Texts texts);
     // Two words in a run whose words agree in their first bytes: by their whole texts.
-    bool wordBefore(const SortEntry& a, const SortEntry& b);
+    bool wordBefore(const SortEntry& a, const SortEntry& b) { return wordBefore(a, b, textsOf(a, b)); }
+    template <typename Texts>
+    bool wordBefore(const SortEntry& a, const SortEntry& b, Texts texts);
     // By keys and rows alone: the full order where every word's key is its first bytes.
     bool byKeys(const SortEntry& a, const SortEntry& b) {
         tick();
@@ -153,6 +181,13 @@ private:
     // Puts the entries in the order of their groups, keys and rows by counting them, when they have
     // few distinct keys (ranked words, the years of dates); false, and nothing changes, when many.
     bool sortByCounting(SortEntry* first, SortEntry* last);
+    // Where each run of entries already in full order begins, the end last; nothing once there are
+    // more than kMostMergedRuns runs. One run: the entries are in order.
+    std::optional<std::vector<SortEntry*>> orderedRuns(SortEntry* first, SortEntry* last);
+    // Puts runs of entries, each in full order, in full order by merging them.
+    void mergeRuns(const std::vector<SortEntry*>& runs);
+    // Moves each entry to the place its key names, in the entries' own room.
+    void moveToTheirPlaces(SortEntry* first, SortEntry* last);
 
     static constexpr int kRowsAhead = 16;
     // Runs of words this short, or that agree in this many first bytes, are ordered by whole texts.
@@ -171,6 +206,8 @@ private:
     static constexpr size_t kMostRanked = 64;
     static constexpr size_t kMostBuckets = 1024;
     static constexpr ptrdiff_t kFewestCounted = 256;
+    static constexpr size_t kMostMergedRuns = 64;
+    bool numbers_ = false;  // some cell is a number, which `before` leaves in order of its key alone
     bool ranked_ = true;
     std::vector<QByteArrayView> distinct_;  // valid while the snapshot is held
     size_t lastDistinct_ = 0;
@@ -242,15 +279,69 @@ bool Sorting::sortByCounting(SortEntry* first, SortEntry* last) {
     for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
     std::vector<size_t> next(starts.begin(), starts.end() - 1);
     for (SortEntry& entry : std::span(first, last)) entry.key = quint32(next[entry.key]++);
+    moveToTheirPlaces(first, last);
+    // The keys again, bucket by bucket.
+    for (size_t b = 0; b < buckets.size(); ++b)
+        for (size_t i = starts[b]; i < starts[b + 1]; ++i) first[i].key = quint32(buckets[b]);
+    return true;
+}
+
+void Sorting::moveToTheirPlaces(SortEntry* first, SortEntry* last) {
     // Each entry is swapped into its place in turn.
     for (size_t i = 0; i < size_t(last - first); ++i) {
         if (job_ && i % 65536 == 0) job_->checkCancelled();
         while (first[i].key != i) std::swap(first[i], first[first[i].key]);
     }
-    // The keys again, bucket by bucket.
-    for (size_t b = 0; b < buckets.size(); ++b)
-        for (size_t i = starts[b]; i < starts[b + 1]; ++i) first[i].key = quint32(buckets[b]);
-    return true;
+}
+
+std::optional<std::vector<SortEntry*>> Sorting::orderedRuns(SortEntry* first, SortEntry* last) {
+    std::vector<SortEntry*> runs{first};
+    if (first == last) return runs;
+    // Each text is read once, for the two neighbours it stands between.
+    QByteArrayView text = cellOf(*first);
+    for (SortEntry* entry = first + 1; entry != last; ++entry) {
+        fetchAhead(entry, last);
+        const QByteArrayView previous = std::exchange(text, cellOf(*entry));
+        if (!before(*entry, entry[-1], [&] { return std::pair{text, previous}; })) continue;
+        if (runs.size() == kMostMergedRuns) return std::nullopt;
+        runs.push_back(entry);
+    }
+    runs.push_back(last);
+    return runs;
+}
+
+void Sorting::mergeRuns(const std::vector<SortEntry*>& runs) {
+    // A tournament of the runs' first entries not yet taken: each node above them holds the run
+    // that lost there, the root's winner is next. Taking it plays its run's next entry up its path
+    // alone. A taken entry's key becomes its place, which no comparison needs any more.
+    const size_t count = runs.size() - 1;
+    std::vector<SortEntry*> heads(runs.begin(), runs.end() - 1);
+    std::vector<QByteArrayView> texts(count);  // of the heads
+    for (size_t run = 0; run < count; ++run) texts[run] = cellOf(*heads[run]);
+    const auto wins = [&](size_t a, size_t b) {
+        if (heads[a] == runs[a + 1]) return false;
+        if (heads[b] == runs[b + 1]) return true;
+        return before(*heads[a], *heads[b], [&] { return std::pair{texts[a], texts[b]}; });
+    };
+    std::vector<size_t> losers(count), winners(2 * count);
+    for (size_t run = 0; run < count; ++run) winners[count + run] = run;
+    for (size_t node = count - 1; node >= 1; --node) {
+        const size_t left = winners[2 * node], right = winners[2 * node + 1];
+        const bool leftWins = wins(left, right);
+        winners[node] = leftWins ? left : right;
+        losers[node] = leftWins ? right : left;
+    }
+    size_t winner = winners[1];
+    SortEntry* const first = runs.front();
+    const quint32 total = quint32(runs.back() - first);
+    for (quint32 place = 0; place < total; ++place) {
+        fetchAhead(heads[winner], runs[winner + 1]);
+        (heads[winner]++)->key = place;
+        if (heads[winner] != runs[winner + 1]) texts[winner] = cellOf(*heads[winner]);
+        for (size_t node = (count + winner) / 2; node >= 1; node /= 2)
+            if (wins(losers[node], winner)) std::swap(losers[node], winner);
+    }
+    moveToTheirPlaces(first, runs.back());
 }
 
 PageArray<SortEntry> Sorting::entries() {
@@ -264,6 +355,7 @@ PageArray<SortEntry> Sorting::entries() {
         if (cell.isEmpty() || (number && number->isNaN())) {
             entry = {0, kLastGroup << kGroupShift | quint32(row)};
         } else if (number) {
+            numbers_ = true;
             const quint64 bits = orderedBits(number->value());
             entry = {inDirection(quint32(bits >> 32)), numbersGroup_ << kGroupShift |
                                                            (quint32(bits) ? kKeyIsPart : 0) |
@@ -285,22 +377,25 @@ PageArray<SortEntry> Sorting::entries() {
     return entries;
 }
 
-bool Sorting::before(const SortEntry& a, const SortEntry& b) {
+template <typename Texts>
+bool Sorting::before(const SortEntry& a, const SortEntry& b, Texts texts) {
     tick();
     const quint32 group = groupOf(a);
     if (group != groupOf(b)) return group < groupOf(b);
     if (group == wordsGroup_) {
         // A key orders two words that differ in it, unless it is only a part of either.
         if (a.key != b.key && !((a.flagsAndRow | b.flagsAndRow) & kKeyIsPart)) return a.key < b.key;
-        return wordBefore(a, b);
+        return wordBefore(a, b, texts);
     }
     if (group == numbersGroup_ && a.key != b.key) return a.key < b.key;
     return rowOf(a) < rowOf(b);
 }
 
-bool Sorting::wordBefore(const SortEntry& a, const SortEntry& b) {
+template <typename Texts>
+bool Sorting::wordBefore(const SortEntry& a, const SortEntry& b, Texts texts) {
     tick();
-    const int order = ColumnSort::compare(cellOf(a), cellOf(b));
+    const auto [textA, textB] = texts();
+    const int order = ColumnSort::compare(textA, textB);
     if (order != 0) return ascending_ ? order < 0 : order > 0;
     return rowOf(a) < rowOf(b);
 }
@@ -313,7 +408,18 @@ void Sorting::sort(PageArray<SortEntry>& entries) {
     bool byKeysAlone = false;
     if (std::adjacent_find(entries.begin(), entries.end(), notReversed) == entries.end()) {
         std::reverse(entries.begin(), entries.end());
-    } else if (!std::is_sorted(entries.begin(), entries.end(), full)) {
+        return orderRuns(entries, false);
+    }
+    // Words often stand in a few runs in order already, as each type's dates do in the order of the
+    // types: merging the runs reads each text in its run's order. Where numbers are among them, their
+    // full order needs more than `before`; ranked words are counted faster.
+    if (!numbers_ && !ranked_) {
+        if (const auto runs = orderedRuns(entries.begin(), entries.end())) {
+            if (runs->size() > 2) mergeRuns(*runs);
+            return;
+        }
+    }
+    if (!std::is_sorted(entries.begin(), entries.end(), full)) {
         // The first bytes of most words, as of dates or of a few names, do not tell them apart: comparing
         // their whole texts would read two texts for almost every comparison.
         byKeysAlone = ranked_ || wordsByKeys_;

@@ -80,6 +80,10 @@ quint32 CompactTableModel::Texts::add(std::shared_ptr<Block> block) {
     const quint64 first = places.empty() ? 0 : places.back() + blocks.back()->capacity();
     if (first + block->capacity() > PackedRows::kPlaces)
         throw OutOfBoundsException(QStringLiteral("The list cannot hold more text."));
+    const quint64 end = first + block->capacity();
+    for (quint64 page = blockOfPage.size(); page * kPlacesAPage < end; ++page)
+        blockOfPage.push_back(quint32(blocks.size()));
+    bytes.push_back(block->data());
     blocks.push_back(std::move(block));
     places.push_back(quint32(first));
     return quint32(first);

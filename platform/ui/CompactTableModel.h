@@ -29,12 +29,18 @@ class CompactTableModel : public QAbstractTableModel {
     // The blocks of text, each at places of its own: a row's place finds its block.
     struct Texts {
         std::vector<std::shared_ptr<Block>> blocks;
-        std::vector<quint32> places;  // where each block begins
+        std::vector<quint32> places;       // where each block begins
+        std::vector<const char*> bytes;    // each block's bytes, which never move
+        // For each page of places, the block its first place is in: a place finds its block in a
+        // step or two, however many blocks there are.
+        std::vector<quint32> blockOfPage;
+        static constexpr quint32 kPlacesAPage = 4096;
         // Takes a block at the places after the last one's; where it begins.
         quint32 add(std::shared_ptr<Block> block);
         const char* at(quint32 place) const {
-            const size_t block = size_t(std::upper_bound(places.begin(), places.end(), place) - places.begin()) - 1;
-            return blocks[block]->data() + (place - places[block]);
+            size_t block = blockOfPage[place / kPlacesAPage];
+            while (block + 1 < places.size() && places[block + 1] <= place) ++block;
+            return bytes[block] + (place - places[block]);
         }
     };
 

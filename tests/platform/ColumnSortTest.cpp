@@ -220,4 +220,29 @@ TEST(ColumnSortTest, WordsStandAsAPlainStableSortPutsThem) {
     }
 }
 
+// Rows that stand in a few runs each in order already, as each type's dates do in the order of
+// the types: tricky words without numbers, in five runs of unequal lengths, each in the order of
+// the sort to come; the rows of one run keep their order among equal words of another.
+TEST(ColumnSortTest, RowsInAFewOrderedRunsStandAsAPlainStableSortPutsThem) {
+    for (const int count : {300, ColumnSort::kRowsSortedInPlace + 500}) for (const bool ascending : {true, false}) {
+        QStringList words = trickyWords(count, !ascending);
+        for (QString& word : words)
+            if (groupOf(word) == 0) word.prepend(QLatin1Char('x'));
+        const qsizetype ends[] = {count / 10, count / 3, count / 3 + 1, count * 3 / 4, count};
+        qsizetype from = 0;
+        for (const qsizetype to : ends) {
+            std::stable_sort(words.begin() + from, words.begin() + to, [&](const QString& a, const QString& b) {
+                if (groupOf(a) != groupOf(b)) return groupOf(a) < groupOf(b);
+                return (ascending ? orderOf(a, b) : orderOf(b, a)) < 0;
+            });
+            from = to;
+        }
+        CompactTableModel model;
+        fill(model, words);
+        const QList<qint64> expected = stableSortedTags(model, ascending);
+        sortAndWait(model, ascending);
+        ASSERT_EQ(tagsOf(model), expected) << count << " rows, ascending " << ascending;
+    }
+}
+
 }  // namespace
