@@ -69,7 +69,9 @@ TEST(QtUiServicesTest, ABrowserOrViewerThatCannotShowThePageOrFileIsTold) {
         SCOPED_TRACE(c.exitCode ? "xdg-open ends with " + std::to_string(*c.exitCode) : "no xdg-open");
         const FakeOpener opener(c.exitCode);
         MessageRecordingServices services;
+        // One opener after the other: each tells its failure when its own process ends.
         EXPECT_EQ(services.openWebPage("https://vantrel.example.org"), c.started);
+        ASSERT_TRUE(openersEnded());
         EXPECT_EQ(services.openInPdfViewer(pdf), c.started);
         ASSERT_TRUE(openersEnded());
         EXPECT_EQ(services.messages, c.messages);
