@@ -120,6 +120,8 @@ public:
             sqlite3_close(db_);
             throw std::runtime_error(reason);
         }
+        // The reader's small page cache: it reads the table once.
+        sqlite3_exec(db_, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     }
     ~ReadOnlyConnection() { sqlite3_close(db_); }
     ReadOnlyConnection(const ReadOnlyConnection&) = delete;
@@ -165,6 +167,9 @@ PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList&
     if (sqlite3_prepare_v2(db, listed.constData(), int(listed.size()), &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
     bind(db, statement, values);
+    // As the program's reader does: preparing can leave the upper vector registers in use, which
+    // slows the steps after it.
+    CpuState::clearUpperVectorState();
     enum { kKey, kWhen, kAmount, kType };
     PackedCells cells;
     char* const text = cells.text_.get();
@@ -197,7 +202,6 @@ PackedCells bareListRead(sqlite3* db, const QByteArray& sql, const QVariantList&
 PackedCells bareListReadAlone(const QString& file, const QByteArray& sql, const QVariantList& values, double* ms) {
     QElapsedTimer clock;
     clock.start();
-    CpuState::clearUpperVectorState();
     const ReadOnlyConnection connection(file);
     PackedCells cells = bareListRead(connection.handle(), sql, values);
     *ms = clock.nsecsElapsed() / 1e6;
@@ -206,7 +210,6 @@ PackedCells bareListReadAlone(const QString& file, const QByteArray& sql, const 
 
 void bareListLoad(const QString& file, const QByteArray& sql, const QVariantList& values,
                   const std::atomic<bool>& stop) {
-    CpuState::clearUpperVectorState();
     const ReadOnlyConnection connection(file);
     sqlite3_progress_handler(
         connection.handle(), 10000,

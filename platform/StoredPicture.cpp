@@ -14,19 +14,25 @@ constexpr qint64 AllowedPerValue = 3 * 3;
 
 QImage asArgb(const QImage& picture) { return picture.convertToFormat(QImage::Format_ARGB32); }
 
-// The picture as its encoding gives it back. A comparison runs on every keystroke of an edit: the
-// last two pictures' are kept while the pictures live, those of the candidate and of the stored one.
-QImage encodedAndRead(const Picture& picture) {
+// A picture's colours as it stands and as its encoding gives it back.
+struct Forms {
+    QImage asItStands;
+    QImage encodedAndRead;
+};
+
+// A comparison runs on every keystroke of an edit: the last two pictures' forms are kept while the
+// pictures live, those of the candidate and of the stored one.
+Forms formsOf(const Picture& picture) {
     struct Kept {
         std::weak_ptr<const QImage> picture;
-        QImage read;
+        Forms forms;
     };
     thread_local std::array<Kept, 2> kept;
     for (const Kept& each : kept)
-        if (each.picture.lock() == picture) return each.read;
+        if (each.picture.lock() == picture) return each.forms;
     kept[1] = std::move(kept[0]);
-    kept[0] = {picture, asArgb(QImage::fromData(encoded(*picture)))};
-    return kept[0].read;
+    kept[0] = {picture, {asArgb(*picture), asArgb(QImage::fromData(encoded(*picture)))}};
+    return kept[0].forms;
 }
 
 // Of the colours alone: JPEG keeps no transparency, so a column stores a see-through picture's
@@ -50,8 +56,8 @@ QByteArray encoded(const QImage& picture) {
 bool sameUpToEncoding(const Picture& candidate, const Picture& stored) {
     if (!candidate || !stored || candidate->isNull() || stored->isNull()) return false;
     if (candidate->size() != stored->size()) return false;
-    const QImage a = asArgb(*candidate), b = asArgb(*stored);
-    const QImage aAgain = encodedAndRead(candidate), bAgain = encodedAndRead(stored);
+    const auto [a, aAgain] = formsOf(candidate);
+    const auto [b, bAgain] = formsOf(stored);
     if (aAgain.size() != a.size() || bAgain.size() != b.size()) return false;
     for (int top = 0; top < a.height(); top += BlockSide) {
         for (int left = 0; left < a.width(); left += BlockSide) {

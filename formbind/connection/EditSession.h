@@ -12,17 +12,16 @@ namespace FormBind {
 
 // The row a form shows and the edit of it, as one state of the edit's life cycle: the shown row
 // and its key, the values it was shown with, the new row being created, and what the connection
-// does meanwhile. Every change of the state is one of the transitions below; the fields of the
-// life cycle (EditingRow, NewRow, CurrentRow, AllowCheckForRowChange) are read from it. An edit
-// holds no transaction: its save opens one of its own, so the data file stays free for other
-// programs while the user types.
+// does meanwhile. Every change of the state is one of the transitions below; whether a row is
+// being edited, the new row, the shown row and whether a change of row is checked are read from
+// it. An edit holds no transaction: its save opens one of its own, so the data file stays free for
+// other programs while the user types.
 class EditSession {
 public:
     // What the form is: no row shown, a row shown read-only, the shown row being edited, or a
     // new row being entered.
     enum class State { NothingShown, Browsing, Editing, NewRow };
 
-    State state() const { return state_; }
     RowSet* currentRow() const { return CurrentRow.get(); }
     const ShownRow& shownRow() const { return shown_; }
     const QVariant& primaryKeyValue() const { return PrimaryKeyValue; }

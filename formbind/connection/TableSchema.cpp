@@ -114,7 +114,8 @@ QString TableSchema::readOnlyReason() const {
 }
 
 std::unique_ptr<RowSet> TableSchema::selectByKey(const QVariant& key) {
-    if (!rowsReadOnly_) return rowStore().select(key);
+    RowStore store = rowStore();  // which looks the key up: only then is it known whether rows are read-only
+    if (!rowsReadOnly_) return store.select(key);
     // No statement can name the row alone: it is shown as the list read it.
     QVector<int> types;
     for (const QString& column : std::as_const(PrimaryKeyColumnNames)) types << TableColumnType(column);
@@ -124,9 +125,12 @@ std::unique_ptr<RowSet> TableSchema::selectByKey(const QVariant& key) {
 
 RowStore TableSchema::rowStore() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
-    if (rowsReadOnly_)
-        return RowStore::failing(*connection_, table_, std::make_exception_ptr(DatabaseException(0, readOnlyReason())));
     try {
+        // Looked up first: a table without a key is known as read-only only then.
+        const QStringList keys = PrimaryKeyColumns();
+        if (rowsReadOnly_)
+            return RowStore::failing(*connection_, table_,
+                                     std::make_exception_ptr(DatabaseException(0, readOnlyReason())));
         QVector<RowStore::TableColumn> columns;
         try {
             columns = storedColumns();
@@ -135,7 +139,7 @@ RowStore TableSchema::rowStore() {
         } catch (const DatabaseException&) {
             // The columns are then written as named: a failing write tells what is wrong.
         }
-        return RowStore(*connection_, table_, PrimaryKeyColumns(), columns);
+        return RowStore(*connection_, table_, keys, columns);
     } catch (const DatabaseFileFault&) {
         // Told where the store's work is told, as the failure of any of its statements would be.
         return RowStore::failing(*connection_, table_, std::current_exception());

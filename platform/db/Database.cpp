@@ -38,10 +38,14 @@ std::unique_ptr<RowRead> Database::readRows(const QString& sql, const QVariantLi
 }
 
 qint64 Database::CountRows(const QString& sql, const QVariantList& values) {
+    return SelectSQL(QStringLiteral("SELECT COUNT(*) FROM (%1) AS counted").arg(Nestable(sql)), values)
+        ->ColumnAt(0)
+        .IntegerValue();
+}
+
+QString Database::Nestable(const QString& sql) {
     static const QRegularExpression trailing(QStringLiteral("[\\s;]+$"));
-    QString inner = sql;
-    inner.remove(trailing);
-    return SelectSQL(QStringLiteral("SELECT COUNT(*) FROM (%1) AS counted").arg(inner), values)->ColumnAt(0).IntegerValue();
+    return QString(sql).remove(trailing);
 }
 
 QString Database::insertStatement(const QString& table, DatabaseRow& row, QVariantList& values) const {

@@ -49,6 +49,8 @@ public:
     QStringList PrimaryKeyOf(const QString& table) override;
     // How many rows a SELECT with these values gives, counted by the database.
     qint64 CountRows(const QString& sql, const QVariantList& values);
+    // A SELECT without the blanks and semicolons that end it, to stand within another statement.
+    static QString Nestable(const QString& sql);
 
     void AddRow(const QString& table, DatabaseRow& row);
     // Adds the row and gives the values its `keyColumns` hold, read by the insert itself, so that

@@ -22,7 +22,7 @@ public:
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
     bool InTransaction() override;
 
-    // `name`, with each part of "db.table" quoted.
+    // `name` quoted whole in backticks, a point in it included.
     QString QuoteColumn(const QString& name) const override;
 
     // The AUTO_INCREMENT key given by the last INSERT on this connection.

@@ -28,8 +28,6 @@ public:
     // An unknown table has no columns.
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
 
-    // "schema.table" quotes each part.
-
     // The value most recently given by a sequence in this session, whatever drew it (a trigger too):
     // a new row's key is read by its insert instead (AddRowReturning).
     qint64 LastValue();

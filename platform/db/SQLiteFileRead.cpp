@@ -6,7 +6,6 @@
 #include "platform/CpuState.h"
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -24,9 +23,9 @@ constexpr int kStepsBetweenLooks = 10000;
 // The statement asking only for `columns` of the rows of `sql`, as the rows name them, when they
 // have each of them: SQLite flattens it into the statement's own scan, which then steps no other
 // column. Else `sql` itself, whose rows' packer tells what they lack.
-QString statementOfColumns(sqlite3* db, const QString& sql, const QStringList& columns) {
+QString statementOfColumns(SQLiteDatabase& database, const QString& sql, const QStringList& columns) {
     if (columns.isEmpty()) return sql;
-    const SQLiteStatement statement = SQLiteHandles::prepare(db, sql);
+    const SQLiteStatement statement = SQLiteHandles::prepare(database.handle(), sql);
     const int count = sqlite3_column_count(statement.get());
     const auto nameAt = [&](int index) { return QString::fromUtf8(sqlite3_column_name(statement.get(), index)); };
     QStringList named;
@@ -35,11 +34,9 @@ QString statementOfColumns(sqlite3* db, const QString& sql, const QStringList& c
         int index = 0;
         while (index < count && nameAt(index).compare(column, Qt::CaseInsensitive) != 0) ++index;
         if (index == count) return sql;
-        QString name = nameAt(index);
-        named << QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        named << database.QuoteColumn(nameAt(index));
     }
-    static const QRegularExpression trailing(QStringLiteral("[\\s;]+$"));
-    return QStringLiteral("SELECT %1 FROM (%2)").arg(named.join(QStringLiteral(", ")), QString(sql).remove(trailing));
+    return QStringLiteral("SELECT %1 FROM (%2)").arg(named.join(QStringLiteral(", ")), Database::Nestable(sql));
 }
 
 }  // namespace
@@ -128,7 +125,7 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
     try {
         job.checkCancelled();
         std::unique_ptr<RowSet> rows =
-            database.SelectSQL(statementOfColumns(database.handle(), query.sql, packer.columnsRead()), query.values);
+            database.SelectSQL(statementOfColumns(database, query.sql, packer.columnsRead()), query.values);
         // Preparing the statement and describing its columns runs library code that can leave
         // the upper vector registers in use (platform/CpuState.h): stepping the rows after it
         // spent a fifth of its time converting stored numbers to doubles.

@@ -8,6 +8,7 @@
 #include "tests/support/Wait.h"
 
 #include <QApplication>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -57,7 +58,12 @@ const ListMove kListMoves[] = {
     // Continue fills the list again and selects its first row.
     {"SearchTyped",
      [](BoundTestWindow& w) {
+         // The typing counts as paused at once, whatever the desktop's pause between keys.
+         QStyleHints& hints = *QGuiApplication::styleHints();
+         const int typingPause = hints.keyboardInputInterval();
+         hints.setKeyboardInputInterval(0);
          QTest::keyClick(w.search, Qt::Key_2);
+         hints.setKeyboardInputInterval(typingPause);
          ASSERT_TRUE(waitUntil([&] { return !w.connection->IsSearchWaiting() && !w.list->IsFilling(); }));
      },
      0},

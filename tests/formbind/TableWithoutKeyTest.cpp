@@ -1,6 +1,7 @@
 // A table without a primary key (a unique index only) and a view: every row is listed and
 // shown, the opening says once that the rows can be looked at but not changed, Edit, Delete and
 // New stay off, and nothing is written, read back on a second connection.
+#include "formbind/FormBind.h"
 #include "formbind/controls/TextField.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/formbind/ValueControlWindow.h"
@@ -67,6 +68,28 @@ TEST_P(TableWithoutKeyTest, EveryRowIsListedAndShownButNoneIsChanged) {
     EXPECT_EQ(ui->messages.constLast(), "Error: " + told);
     window.connection->RemoveSelectedRow();
     EXPECT_EQ(stored(), (QStringList{"a First ", "b Second 2"}));
+}
+
+// A form without a list has not looked the key up before its first save: the save looks, and
+// writes nothing either.
+TEST_P(TableWithoutKeyTest, AFormWithoutAListWritesNoNewRow) {
+    QWidget form;
+    auto* connection = new TableConnection(&form);
+    connection->Table = GetParam().table;
+    auto* note = new TextField(&form);
+    note->setObjectName("txtNote");
+    note->Column = "note";
+    OpenControls(&form);
+    connection->Connection = db.database;
+    connection->BindAllControls(&form);
+    connection->NewRow();
+    note->setText("Third");
+    connection->EditRow();
+    EXPECT_EQ(stored(), (QStringList{"a First ", "b Second 2"}));
+    EXPECT_TRUE(ui->messages.contains(
+        QString("The records of %1 can be looked at but not changed, because it has no primary key.")
+            .arg(GetParam().table)))
+        << ui->messages.join(" | ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableWithoutKeyTest,
