@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -82,4 +83,12 @@ void JobThreads::run(std::function<void()> work, std::function<void()> ended) {
         }
     }
     std::thread(runTasks, std::move(task)).detach();
+}
+
+void JobThreads::letGo(std::shared_ptr<const void> held) {
+    try {
+        run([held = std::move(held)] {}, [] {});
+    } catch (const std::system_error&) {
+        // Let go here, with the work that held it.
+    }
 }

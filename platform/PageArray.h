@@ -18,12 +18,24 @@ void* map(size_t bytes);
 void* remap(void* pages, size_t from, size_t to);
 void unmap(void* pages, size_t bytes) noexcept;
 
+// Address room of `room` bytes, whole pages, whose first `bytes` are fresh zero-filled pages; the
+// rest is kept for them to grow into. std::bad_alloc when there is none.
+void* map(size_t bytes, size_t room);
+// The pages of such room grown from `from` to `to` bytes: where they stand while they fit in
+// `room`, else moved with their contents into fresh room, several times as large, which `room`
+// then tells. std::bad_alloc, and the pages unchanged, when there is none.
+void* grow(void* pages, size_t from, size_t to, size_t& room);
+
 }  // namespace Pages
 
 // An array of plain values in pages of its own, for the arrays of a long list (a million
 // rows, and a sort's entries for them). Its pages go back to the system the moment it lets
 // them go, whatever the allocator would keep for later: a sort that replaces a list's rows
-// leaves no memory behind. It grows without copying its values and without holding them twice.
+// leaves no memory behind. It grows without copying its values and without holding them twice,
+// and mostly where it stands: its pages are followed by address room kept for them. Moving pages,
+// like giving them back, makes the system stop each processor that runs this program until it has
+// forgotten where they were; on a busy machine that wait is the longest pause a window thread
+// that grows a list as it is read could have.
 template <typename T>
 class PageArray {
     static_assert(std::is_trivially_copyable_v<T>, "the values move as bytes");
@@ -40,7 +52,8 @@ public:
     PageArray(PageArray&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)),
           size_(std::exchange(other.size_, 0)),
-          capacity_(std::exchange(other.capacity_, 0)) {}
+          capacity_(std::exchange(other.capacity_, 0)),
+          room_(std::exchange(other.room_, 0)) {}
     PageArray& operator=(PageArray other) noexcept {
         swap(other);
         return *this;
@@ -51,6 +64,7 @@ public:
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);
         std::swap(capacity_, other.capacity_);
+        std::swap(room_, other.room_);
     }
 
     size_t size() const { return size_; }
@@ -68,7 +82,13 @@ public:
     void reserve(size_t count) {
         if (count <= capacity_) return;
         const size_t bytes = Pages::wholePages(count * sizeof(T));
-        data_ = static_cast<T*>(data_ ? Pages::remap(data_, capacityBytes(), bytes) : Pages::map(bytes));
+        if (data_) {
+            data_ = static_cast<T*>(Pages::grow(data_, capacityBytes(), bytes, room_));
+        } else {
+            const size_t room = std::max(bytes, kLeastRoom);
+            data_ = static_cast<T*>(Pages::map(bytes, room));
+            room_ = room;
+        }
         capacity_ = bytes / sizeof(T);
     }
     void resize(size_t count) {
@@ -104,6 +124,7 @@ public:
         }
         PageArray<U> result;
         result.capacity_ = capacityBytes() / sizeof(U);
+        result.room_ = std::exchange(room_, 0);
         result.data_ = reinterpret_cast<U*>(std::exchange(data_, nullptr));
         result.size_ = std::exchange(size_, 0);
         capacity_ = 0;
@@ -114,8 +135,9 @@ public:
     void shrinkToFit() {
         if (size_ == 0) return clear();
         const size_t bytes = Pages::wholePages(size_ * sizeof(T));
-        if (bytes == capacityBytes()) return;
-        data_ = static_cast<T*>(Pages::remap(data_, capacityBytes(), bytes));
+        if (bytes == room_) return;
+        Pages::unmap(reinterpret_cast<char*>(data_) + bytes, room_ - bytes);
+        room_ = bytes;
         capacity_ = bytes / sizeof(T);
     }
 
@@ -123,12 +145,16 @@ private:
     template <typename>
     friend class PageArray;
 
+    // Address room costs no memory: a list's rows grow to millions within it.
+    static constexpr size_t kLeastRoom = size_t(256) << 20;
+
     size_t capacityBytes() const { return Pages::wholePages(capacity_ * sizeof(T)); }
     void release() {
-        if (data_) Pages::unmap(data_, capacityBytes());
+        if (data_) Pages::unmap(data_, room_);
     }
 
     T* data_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
+    size_t room_ = 0;  // bytes of address room from data_, its pages included
 };

@@ -1,9 +1,9 @@
 #include "platform/ui/CompactTableModel.h"
 
 #include "platform/Exceptions.h"
+#include "platform/JobThreads.h"
 #include "platform/PackedText.h"
 
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -278,26 +278,13 @@ void CompactTableModel::removeRowAt(int row) {
 
 void CompactTableModel::removeAllRows() {
     beginResetModel();
-    // Given back a part at a time from the event loop: freeing a million rows at once holds the
-    // window, and freeing them on another thread made both threads fight over the allocator's locks.
-    released_.push_back({std::move(rows_), std::move(texts_.blocks)});
-    if (released_.size() == 1) QTimer::singleShot(0, this, &CompactTableModel::releaseSome);
+    JobThreads::letGo(std::make_shared<Released>(Released{std::move(rows_), std::move(texts_.blocks)}));
     rows_ = std::make_shared<Rows>();
     texts_ = {};
     otherTags_.clear();
     textBytes_ = waste_ = 0;
     tagOrder_ = TagOrder::Rows;
     endResetModel();
-}
-
-void CompactTableModel::releaseSome() {
-    constexpr size_t kBlocksAtOnce = 16;
-    Released& oldest = released_.front();
-    // The rows' pages go at once; rows a sort elsewhere still reads are left to it.
-    oldest.rows.reset();
-    for (size_t i = 0; i < kBlocksAtOnce && !oldest.blocks.empty(); ++i) oldest.blocks.pop_back();
-    if (!oldest.rows && oldest.blocks.empty()) released_.pop_front();
-    if (!released_.empty()) QTimer::singleShot(0, this, &CompactTableModel::releaseSome);
 }
 
 void CompactTableModel::reorder(const std::vector<int>& order) {

@@ -140,8 +140,6 @@ private:
     void setIntTagOf(int row, RowEntry& entry, qint64 tag);
     void noteAppendedTags(int first);
     void checkTagOrder() const;
-    // Frees a part of the removed rows' memory, and comes back for the rest.
-    void releaseSome();
 
     int columns_ = 0;
     QStringList headers_;
@@ -153,12 +151,11 @@ private:
     quint64 waste_ = 0;               // bytes of rewritten or removed rows still in the blocks
     QHash<int, QVariant> otherTags_;  // tags that are not integers, by row
     mutable TagOrder tagOrder_ = TagOrder::Rows;
-    // Removed rows whose memory is still being given back.
+    // Removed rows, on their way back to the system.
     struct Released {
         std::shared_ptr<Rows> rows;
         std::vector<std::shared_ptr<Block>> blocks;
     };
-    std::deque<Released> released_;
 };
 
 template <typename Entry, typename RowOf>

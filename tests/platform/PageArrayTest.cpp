@@ -84,6 +84,39 @@ TEST(PageArrayTest, GivesItsPagesBackToTheSystem) {
     EXPECT_FALSE(mapped(gone, 8 * page));
 }
 
+// An array's pages are followed by room kept for them: it grows where it stands, and past its
+// room it moves into larger room with its values, leaving nothing mapped behind.
+TEST(PageArrayTest, GrowsWhereItStandsWithinItsRoomAndMovesWholePastIt) {
+    const size_t page = size_t(getpagesize());
+    size_t room = 2 * page;
+    char* const start = static_cast<char*>(Pages::map(page, room));
+    start[0] = 'a';
+
+    ASSERT_EQ(Pages::grow(start, page, 2 * page, room), start);
+    start[page] = 'b';
+    EXPECT_EQ(room, 2 * page);
+
+    char* const moved = static_cast<char*>(Pages::grow(start, 2 * page, 3 * page, room));
+    ASSERT_NE(moved, start);
+    EXPECT_EQ(room, 8 * page);
+    EXPECT_EQ(moved[0], 'a');
+    EXPECT_EQ(moved[page], 'b');
+    EXPECT_EQ(moved[2 * page], 0);
+    EXPECT_FALSE(mapped(start, 2 * page));
+
+    EXPECT_EQ(Pages::grow(moved, 3 * page, 8 * page, room), moved);
+    moved[8 * page - 1] = 'c';
+    Pages::unmap(moved, room);
+    EXPECT_FALSE(mapped(moved, 8 * page));
+
+    PageArray<int> values;
+    values.push_back(1);
+    const int* const first = values.data();
+    for (int i = 2; i <= 1000000; ++i) values.push_back(i);
+    EXPECT_EQ(values.data(), first);
+    EXPECT_EQ(values[999999], 1000000);
+}
+
 // A list's text lives in pages of its own too: a block keeps its bytes as it grows and shrinks,
 // and its pages go back to the system with it, so that a list emptied by a search leaves none
 // with an allocator that would keep them.
