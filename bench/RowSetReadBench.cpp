@@ -3,11 +3,13 @@
 // loop in pairs whose order alternates, the ratio taken pair by pair
 // (bench/PairedRuns.h). Both bare loops read the same values into the same types
 // (integers, doubles and QString texts); the second hands each text out of a
-// function, as any reader that returns values must.
+// function, as any reader that returns values must. Both sides step from a clean processor
+// state (platform/CpuState.h).
 #include "bench/BenchSupport.h"
 #include "bench/PairedRuns.h"
 #include "bench/SideProcess.h"
 #include "bench/TrackingData.h"
+#include "platform/CpuState.h"
 #include "platform/db/SQLiteDatabase.h"
 
 #include <QCoreApplication>
@@ -30,6 +32,8 @@ qint64 bareRead(const QString& file, ReadText readText) {
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, kQuery, -1, &statement, nullptr);
+    // As the row set does after preparing: each side steps from a clean processor state.
+    CpuState::clearUpperVectorState();
     qint64 checksum = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         checksum += sqlite3_column_int64(statement, 0);

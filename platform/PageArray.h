@@ -96,9 +96,13 @@ public:
         std::fill(data_ + std::min(size_, count), data_ + count, T{});
         size_ = count;
     }
-    void push_back(const T& value) {
-        if (size_ == capacity_) reserve(std::max<size_t>(1, 2 * capacity_));
-        data_[size_++] = value;
+    void push_back(const T& value) { *extendBy(1) = value; }
+    // `count` more values, which the caller writes: where the first of them stands.
+    T* extendBy(size_t count) {
+        if (size_ + count > capacity_) reserve(std::max(size_ + count, 2 * capacity_));
+        T* const first = data_ + size_;
+        size_ += count;
+        return first;
     }
     T* erase(T* first, T* last) {
         std::memmove(first, last, size_t(end() - last) * sizeof(T));

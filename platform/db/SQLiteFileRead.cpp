@@ -3,7 +3,6 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/SQLiteCancel.h"
 #include "platform/db/SQLiteDatabase.h"
-#include "platform/CpuState.h"
 
 #include <QElapsedTimer>
 
@@ -126,10 +125,6 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
         job.checkCancelled();
         std::unique_ptr<RowSet> rows =
             database.SelectSQL(statementOfColumns(database, query.sql, packer.columnsRead()), query.values);
-        // Preparing the statement and describing its columns runs library code that can leave
-        // the upper vector registers in use (platform/CpuState.h): stepping the rows after it
-        // spent a fifth of its time converting stored numbers to doubles.
-        CpuState::clearUpperVectorState();
         packer.begin(*rows);
         const ColumnPacking* const packing = packer.columnPacking();
         // A batch is full when a row more might not fit its room.

@@ -1,5 +1,6 @@
 #include "platform/db/SQLiteRowSet.h"
 
+#include "platform/CpuState.h"
 #include "platform/PackedRows.h"
 #include "platform/db/ColumnPacking.h"
 #include "platform/db/ColumnTypes.h"
@@ -34,6 +35,10 @@ SQLiteRowSet::SQLiteRowSet(RowSaving* database, SQLiteConnection connection, SQL
       connection_(std::move(connection)), statement_(std::move(statement)), sql_(std::move(sql)),
       values_(std::move(values)) {
     for (int i = 0; i < ColumnCount(); ++i) numericColumns_ << !ColumnTypes::isText(ColumnType(i));
+    // Preparing the statement and describing its columns runs library code that can leave the
+    // upper vector registers in use (platform/CpuState.h): stepping the rows after it spent a
+    // fifth of its time converting stored numbers to doubles.
+    CpuState::clearUpperVectorState();
     step();
 }
 

@@ -151,7 +151,8 @@ private:
     quint64 waste_ = 0;               // bytes of rewritten or removed rows still in the blocks
     QHash<int, QVariant> otherTags_;  // tags that are not integers, by row
     mutable TagOrder tagOrder_ = TagOrder::Rows;
-    // Removed rows, on their way back to the system.
+    // Removed rows, on their way back to the system: on a job thread past this much text.
+    static constexpr quint64 kReleasedHereBytes = 8 << 20;
     struct Released {
         std::shared_ptr<Rows> rows;
         std::vector<std::shared_ptr<Block>> blocks;

@@ -206,4 +206,17 @@ TEST(SQLiteCancelTest, AStatementStartedAfterItsJobWasCancelledStopsAtItsNextLoo
     EXPECT_LE(stepped.load(), kStepsBetweenLooks);  // each row takes a step at least
 }
 
+// What a list lets go of on a job thread goes there, once, and soon.
+TEST(BackgroundJobTest, WhatIsLetGoGoesOnAnotherThread) {
+    std::promise<std::thread::id> releasedOn;
+    std::shared_ptr<int> held(new int(0), [&](int* value) {
+        releasedOn.set_value(std::this_thread::get_id());
+        delete value;
+    });
+    std::future<std::thread::id> released = releasedOn.get_future();
+    JobThreads::letGo(std::move(held));
+    EXPECT_FALSE(held);
+    EXPECT_NE(released.get(), std::this_thread::get_id());
+}
+
 }  // namespace
