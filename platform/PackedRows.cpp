@@ -17,7 +17,7 @@ void PackedRows::endRow(const QVariant& tag) {
 
 void PackedRows::addRow(const QVariant& otherTag) {
     if (otherTag.isValid()) otherTags_.emplace_back(rowCount(), otherTag);
-    rows_.push_back({rowStart_, 0, 0});
+    rows_.push_back(Row::of(rowStart_, false, 0));
 }
 
 void PackedRows::tooMuchText() { throw OutOfBoundsException(QStringLiteral("The list cannot hold more text.")); }

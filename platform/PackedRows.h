@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QVariant>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,6 +22,17 @@ public:
         quint32 place : 31;  // where the row's cells begin: in this text, then among the model's places
         quint32 hasIntTag : 1;
         qint32 intTag;  // the tag when it is an integer of 32 bits
+
+        // A row made whole before it is stored, in one write. Set field by field where it is
+        // stored, the compiler reads the row's memory first; on a page never written before, that
+        // read maps the system's page of zeros, and the write after it makes the system replace
+        // that page and stop each processor that runs this program until it has forgotten it.
+        static Row of(quint32 place, bool hasIntTag, qint32 intTag) {
+            const quint64 bits = (place & 0x7fffffffu) | quint64(hasIntTag) << 31 | quint64(quint32(intTag)) << 32;
+            Row row;
+            std::memcpy(&row, &bits, sizeof row);
+            return row;
+        }
     };
     static bool fitsIntTag(qint64 key) { return key == qint32(key); }
     // Places run below this: the text of a list's rows stays under 2 GiB.
@@ -41,7 +53,7 @@ public:
     void endRow(qint64 key) {
         closeRow();
         if (fitsIntTag(key))
-            rows_.push_back({rowStart_, 1, qint32(key)});
+            rows_.push_back(Row::of(rowStart_, true, qint32(key)));
         else
             addRow(QVariant(key));
         rowStart_ = quint32(text_.size());
@@ -67,7 +79,7 @@ public:
         // The common row: a key that fits its tag.
         if (key && fitsIntTag(*key) && rowStart_ < kPlaces) {
             keysRun_ = keysRun_ && (rows_.empty() || *key == qint64(rows_.back().intTag) + 1);
-            rows_.push_back({rowStart_, 1, qint32(*key)});
+            rows_.push_back(Row::of(rowStart_, true, qint32(*key)));
             rowStart_ = quint32(text_.size());
             return;
         }

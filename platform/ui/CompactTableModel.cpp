@@ -4,6 +4,7 @@
 #include "platform/JobThreads.h"
 #include "platform/PackedText.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -280,9 +281,16 @@ void CompactTableModel::removeRowAt(int row) {
 void CompactTableModel::removeAllRows() {
     beginResetModel();
     Released released{std::move(rows_), std::move(texts_.blocks)};
-    // A short list's few pages go here at once, in well under a millisecond: given back on a job
-    // thread, they slowed the read that follows a search by a tenth at 100,000 readings.
-    if (textBytes_ > kReleasedHereBytes) JobThreads::letGo(std::make_shared<Released>(std::move(released)));
+    // A long list goes back on a job thread, so that the window does not wait for the system to
+    // take its pages back. A short one goes from the event loop's next turn: given back on a job
+    // thread, it slowed the read that follows a search by a tenth at 100,000 readings, and given
+    // back at once, it made that read start a millisecond later.
+    if (textBytes_ > kReleasedHereBytes) {
+        JobThreads::letGo(std::make_shared<Released>(std::move(released)));
+    } else if (!released.blocks.empty()) {
+        if (released_.empty()) QTimer::singleShot(0, this, [this] { released_.clear(); });
+        released_.push_back(std::move(released));
+    }
     rows_ = std::make_shared<Rows>();
     texts_ = {};
     otherTags_.clear();

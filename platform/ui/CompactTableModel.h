@@ -157,6 +157,7 @@ private:
         std::shared_ptr<Rows> rows;
         std::vector<std::shared_ptr<Block>> blocks;
     };
+    std::vector<Released> released_;  // short lists, until the event loop's next turn
 };
 
 template <typename Entry, typename RowOf>

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+#include <vector>
+
 namespace {
 
 void expectRows(const CompactTableModel& model, const QList<QStringList>& rows, const QList<qint64>& tags) {
@@ -54,4 +58,28 @@ TEST(CompactTableModelTest, EveryRowKeepsItsTextThroughBatchesEditsAndCompaction
     model.setColumnCount(3);
     for (QStringList& cells : rows) cells << QString();
     expectRows(model, rows, tags);
+}
+
+// A row's key is kept beside its place in eight bytes while it fits 32 bits, and apart when it
+// does not: keys at the edges of that room, and a row without one, come back as they went in.
+TEST(CompactTableModelTest, KeysAtTheEdgesOfTheirRoomComeBackAsTheyWentIn) {
+    CompactTableModel model;
+    model.setColumnCount(1);
+    PackedRows packed(1);
+    const std::vector<std::optional<qint64>> keys{-1, INT32_MIN, INT32_MAX, qint64(1) << 40, std::nullopt, 0};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const QByteArray text = QByteArray::number(qulonglong(i));
+        const QByteArrayView cell(text);
+        packed.addRow(&cell, keys[i]);
+    }
+    model.appendRows(std::move(packed));
+    ASSERT_EQ(model.rowCount(), int(keys.size()));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        EXPECT_EQ(model.rowCells(row), QStringList{QString::number(row)}) << row;
+        const QVariant tag = model.rowTag(row);
+        if (keys[size_t(row)])
+            EXPECT_EQ(tag.toLongLong(), *keys[size_t(row)]) << row;
+        else
+            EXPECT_FALSE(tag.isValid()) << row;
+    }
 }
