@@ -43,6 +43,21 @@ ReplacingFile::~ReplacingFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+void ReplacingFile::write(const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd_, data, size_t(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) {
+            throw IOException(QStringLiteral("The %1 %2 could not be written: %3.")
+                                  .arg(what_, QDir::toNativeSeparators(target_), qt_error_string(errno)));
+        }
+        data += written;
+        left -= written;
+    }
+}
+
 void ReplacingFile::sync() {
     if (::fsync(fd_) != 0) {
         throw IOException(QStringLiteral("The %1 %2 cannot be written to the disk: %3.")

@@ -22,6 +22,9 @@ public:
 
     QString path() const { return path_; }
     QString target() const { return target_; }
+    // Appends `bytes` to the file, every byte checked: for a small file written in one go.
+    // Throws IOException naming the target and the cause.
+    void write(const QByteArray& bytes);
     // Puts the file's bytes on the disk; may run on another thread while nothing else uses
     // the file. Throws IOException.
     void sync();

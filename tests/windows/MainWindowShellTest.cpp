@@ -1,11 +1,13 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/Wait.h"
 #include "windows/main/Window1.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -78,6 +80,25 @@ TEST_F(MainWindowShellTest, AFailedWriteIsReportedAndLeavesNoFilePosingAsTheName
     ASSERT_EQ(ui->messages.size(), 1);
     EXPECT_TRUE(ui->messages[0].startsWith("Error writing file: ")) << ui->messages[0].toStdString();
     EXPECT_FALSE(QFile::exists(home.settingsFile()));
+}
+
+// The data folder's disk full when the window closes: the name stored before stays byte for
+// byte, and the message names the settings file and the cause.
+TEST_F(MainWindowShellTest, AFullDiskKeepsTheStoredNameAndNamesTheFileAndTheCause) {
+    const QString aside = home.home() + "/Vantrel.sqlite";
+    ASSERT_TRUE(QFile::copy(home.dataFile(), aside));
+    SmallFileSystem disk(SmallFileSystem::pagesOf(QFileInfo(aside).size()) + 4, home.dataFolder());
+    SKIP_UNLESS_MOUNTED(disk);
+    ASSERT_TRUE(QFile::copy(aside, home.dataFile()));
+    home.writeSettings("OldName");
+    Window1::instance()->txtName()->setText("NewName");
+    ASSERT_TRUE(disk.fill());
+    Window1::instance()->close();
+    EXPECT_EQ(TempHome::readFile(home.settingsFile()), "OldName");
+    EXPECT_EQ(ui->messages.join('\n').toStdString(), ("Error writing file: The settings file " + home.settingsFile() +
+                                                      " could not be written: No space left on device.")
+                                                         .toStdString());
+    EXPECT_EQ(QDir(home.dataFolder()).entryList({".*.part-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(MainWindowShellTest, QuitFromTheMenuGoesThroughTheWindowsClosing) {

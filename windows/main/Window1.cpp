@@ -9,6 +9,7 @@
 #include "formbind/FormBind.h"
 #include "platform/db/SQLiteDatabase.h"
 #include "platform/Exceptions.h"
+#include "platform/ReplacingFile.h"
 #include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/CustomButton.h"
 #include "platform/ui/FocusReturn.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <optional>
@@ -92,11 +92,17 @@ void Window1::openWithoutData(const QString& cause) {
 }
 
 void Window1::Event_Closing() {
-    // The settings file is replaced whole or not at all: a failed write keeps the old name.
-    QSaveFile settings(DataLocation::settingsFile());
-    const QByteArray name = txtName()->text().toUtf8();
-    if (!settings.open(QIODevice::WriteOnly) || settings.write(name) != name.size() || !settings.commit())
-        ui::services().messageBox(QStringLiteral("Error writing file: ") + settings.errorString());
+    // The settings file is replaced whole or not at all: a failed write keeps the old name. Qt's
+    // QSaveFile would not do: it forgets a write that fails when its buffer goes out at commit,
+    // and puts the empty file in place.
+    try {
+        ReplacingFile settings(DataLocation::settingsFile(), QStringLiteral("settings file"),
+                               QStringLiteral("The settings file Vantrel.dta cannot be created in %1: %2."));
+        settings.write(txtName()->text().toUtf8());
+        settings.commit();
+    } catch (const IOException& e) {
+        ui::services().messageBox(QStringLiteral("Error writing file: ") + e.Message());
+    }
     QCoreApplication::quit();
 }
 
