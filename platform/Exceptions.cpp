@@ -30,6 +30,19 @@ QString blockedBecause(DatabaseFileBlocked::Cause cause) {
 DatabaseFileBlocked::DatabaseFileBlocked(int errorNumber, Cause cause, const QString& file, const QString& note)
     : DatabaseFileFault(errorNumber, file, blockedBecause(cause), note), cause_(cause) {}
 
+DatabaseFileUnreadable::DatabaseFileUnreadable(int errorNumber, const QString& file, const QString& cause)
+    : DatabaseFileFault(errorNumber, file,
+                        QStringLiteral("The data file %1 cannot be read as a database: ") + cause +
+                            QStringLiteral(". ") + restoreAdvice(),
+                        QString()),
+      cause_(cause) {}
+
+QString DatabaseFileUnreadable::restoreAdvice() {
+    return QStringLiteral("If you have a backup, quit Vantrel, copy the backup over this file and start Vantrel "
+                          "again; \"Restore Data\" shows the path and copies it. Without a backup, move this file "
+                          "elsewhere: Vantrel then starts with an empty data file.");
+}
+
 QString failureMessage(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);

@@ -60,6 +60,20 @@ private:
     Cause cause_;
 };
 
+// The database file is there but does not read as a database: damaged, or another file (a
+// report printed over it, say) took its place. The message says how to put a backup back.
+class DatabaseFileUnreadable : public DatabaseFileFault {
+public:
+    DatabaseFileUnreadable(int errorNumber, const QString& file, const QString& cause);
+    // The engine's own words, without the file or the advice.
+    const QString& cause() const { return cause_; }
+    // What the user can do about such a file, as the start and every later action tell it.
+    static QString restoreAdvice();
+
+private:
+    QString cause_;
+};
+
 // A file or folder could not be read, written, created or copied.
 class IOException : public VantrelException {
 public:

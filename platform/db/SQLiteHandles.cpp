@@ -110,6 +110,9 @@ void fail(sqlite3* db, int code) {
     if (!file.isEmpty()) {
         // SQLite's words for a write into a file deleted or replaced while its connection was open.
         if (code == SQLITE_READONLY_DBMOVED) throw DatabaseFileGone(code, file);
+        // Overwritten by another file, or its header damaged: every action on it says so and how to
+        // put a backup back, not the engine's bare words.
+        if ((code & 0xff) == SQLITE_NOTADB) throw DatabaseFileUnreadable(code, file, QString::fromUtf8(sqlite3_errstr(code)));
         if (const std::optional<DatabaseFileBlocked::Cause> cause = blockedBy(code, file))
             throw DatabaseFileBlocked(code, *cause, file);
     }

@@ -283,7 +283,9 @@ TEST(TableConnectionMetadata, AFailedLookUpOfTheColumnsIsToldOnceByTheSearchThat
         window.search->setText(text);
         ASSERT_TRUE(handlePostedEvents());
     }
-    const QStringList once{"beep", "message: Database Error: file is not a database"};
+    const QStringList once{"beep", "message: Database Error: The data file " + file +
+                                       " cannot be read as a database: file is not a database. " +
+                                       DatabaseFileUnreadable::restoreAdvice()};
     EXPECT_EQ(ui->events, once + once);
     EXPECT_THROW(window.connection->TableColumnType("Amount"), DatabaseException);
     QFile read(file);

@@ -15,6 +15,11 @@
 
 namespace {
 
+const QString kRestoreAdvice =
+    "If you have a backup, quit Vantrel, copy the backup over this file and start Vantrel again; \"Restore Data\" "
+    "shows the path and copies it. Without a backup, move this file elsewhere: Vantrel then starts with an empty "
+    "data file.";
+
 class MainWindowDataFileTest : public MainWindowFixture {
 protected:
     // Opens the main window and runs the event loop until its connection's deferred opening has run.
@@ -42,6 +47,8 @@ TEST_F(MainWindowDataFileTest, TheStartTellsWhichFileAndWhatToDoAndOffersOnlyWha
         {"garbage bytes", garbage, "file is not a database"},
         {"an empty file", "", "no such table: Tracking"},  // SQLite reads it as a database without tables
     };
+    const QString notADatabase = "The data file " + QDir::toNativeSeparators(home.dataFile()) +
+                                 " cannot be read as a database: file is not a database. " + kRestoreAdvice;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui->messages.clear();
@@ -51,8 +58,7 @@ TEST_F(MainWindowDataFileTest, TheStartTellsWhichFileAndWhatToDoAndOffersOnlyWha
         const QString& message = ui->messages.first();
         EXPECT_TRUE(message.contains("\n" + QDir::toNativeSeparators(home.dataFile()) + "\n")) << message.toStdString();
         EXPECT_TRUE(message.contains("Database Error: " + c.cause)) << message.toStdString();
-        EXPECT_TRUE(message.contains("copy the backup over this file")) << message.toStdString();
-        EXPECT_TRUE(message.contains("\"Restore Data\"")) << message.toStdString();
+        EXPECT_TRUE(message.contains("\n\n" + kRestoreAdvice + "\n\n")) << message.toStdString();
 
         EXPECT_EQ(window->SearchResults()->RowCount(), 0);
         for (QWidget* command : std::initializer_list<QWidget*>{
@@ -72,7 +78,8 @@ TEST_F(MainWindowDataFileTest, TheStartTellsWhichFileAndWhatToDoAndOffersOnlyWha
         // A search asked for all the same is one failure, told once.
         ui->messages.clear();
         window->SearchTracking()->Search();
-        EXPECT_EQ(ui->messages, QStringList{"Database Error: " + c.cause});
+        EXPECT_EQ(ui->messages,
+                  QStringList{"Database Error: " + (c.cause == "file is not a database" ? notADatabase : c.cause)});
 
         window->txtName()->setText("Dana");
         window->close();
@@ -81,6 +88,17 @@ TEST_F(MainWindowDataFileTest, TheStartTellsWhichFileAndWhatToDoAndOffersOnlyWha
         EXPECT_EQ(QDir(home.dataFolder()).entryList(QDir::Files), (QStringList{"Vantrel.dta", "Vantrel.sqlite"}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the next case opens a new window
     }
+}
+
+// Another file written over the data file while the window runs (a report printed over it by hand):
+// the next click in the list names the file and says how to put a backup back, as the start does.
+TEST_F(MainWindowDataFileTest, AFileThatStopsBeingADatabaseWhileTheWindowRunsIsNamedWithTheAdvice) {
+    Window1* window = open();
+    ASSERT_TRUE(TempHome::writeFile(home.dataFile(), "%PDF-1.4\n" + QByteArray(4096, 'x') + "\n%%EOF\n"));
+    ui->messages.clear();
+    clickListRow(window, 1);
+    EXPECT_EQ(ui->messages, QStringList{"The data file " + QDir::toNativeSeparators(home.dataFile()) +
+                                        " cannot be read as a database: file is not a database. " + kRestoreAdvice});
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ std::optional<QString> unreadableBecause(const SQLiteDatabase& database, const Q
     try {
         database.checkHoldsTable(table);
         return std::nullopt;
+    } catch (const DatabaseFileUnreadable& e) {
+        // The start tells the file and the advice in its own words.
+        return e.cause();
     } catch (const DatabaseException& e) {
         return e.Message();
     }
@@ -81,12 +84,9 @@ void Window1::openWithoutData(const QString& cause) {
              btnExportToExcelFilter()})
         command->setEnabled(false);
     const QString message =
-        QStringLiteral("Vantrel cannot read its data file:\n\n%1\n\nDatabase Error: %2\n\n"
-                       "If you have a backup, quit Vantrel, copy the backup over this file and start Vantrel again; "
-                       "\"Restore Data\" shows the path and copies it. Without a backup, move this file elsewhere: "
-                       "Vantrel then starts with an empty data file.\n\n"
+        QStringLiteral("Vantrel cannot read its data file:\n\n%1\n\nDatabase Error: %2\n\n%3\n\n"
                        "Until then, the commands that need the data file are turned off.")
-            .arg(QDir::toNativeSeparators(DataLocation::dataFile()), cause);
+            .arg(QDir::toNativeSeparators(DataLocation::dataFile()), cause, DatabaseFileUnreadable::restoreAdvice());
     // Told once the window stands, so that the message lies over the window it speaks of.
     QTimer::singleShot(0, this, [message] { ui::atHandlerBoundary([&] { ui::services().messageBox(message); }); });
 }
