@@ -2,6 +2,7 @@
 
 #include "platform/CheckedFileDevice.h"
 #include "platform/Exceptions.h"
+#include "platform/ReplacingFile.h"
 #include "platform/report/PrinterQueue.h"
 #include "reports/PdfFileCheck.h"
 
@@ -21,11 +22,11 @@ IOException spoolFailure(const QString& cause) {
                            .arg(spoolFolder(), cause));
 }
 
-// Why the spool file could not be written whole: a write to its end meets the same cause
+// Why a file of pages could not be written whole: a write to its end meets the same cause
 // (a full disk, a file size limit) when it persists.
-QString causeOfIncomplete(const QString& spool) {
+QString causeOfIncomplete(const QString& pages) {
     try {
-        CheckedFileDevice file(spool, CheckedFileDevice::Start::AtEnd);
+        CheckedFileDevice file(pages, CheckedFileDevice::Start::AtEnd);
         file.write(QByteArray(64 * 1024, '\0'));
         file.finish();
     } catch (const IOException& e) {
@@ -34,44 +35,63 @@ QString causeOfIncomplete(const QString& spool) {
     return QStringLiteral("it was left incomplete");
 }
 
-// Sends the printer's pages to `file` for as long as it lives.
+// Sends the printer's pages to `file` for as long as it lives, then back where they went.
 class PagesToFile {
 public:
-    PagesToFile(QPrinter& printer, const QString& file) : printer_(printer) { printer_.setOutputFileName(file); }
-    ~PagesToFile() { printer_.setOutputFileName(QString()); }
+    PagesToFile(QPrinter& printer, const QString& file) : printer_(printer), before_(printer.outputFileName()) {
+        printer_.setOutputFileName(file);
+    }
+    ~PagesToFile() { printer_.setOutputFileName(before_); }
     PagesToFile(const PagesToFile&) = delete;
     PagesToFile& operator=(const PagesToFile&) = delete;
 
 private:
     QPrinter& printer_;
+    QString before_;
 };
+
+// Draws the pages into `file` and checks that it holds them whole; throws IOException from
+// `failure` with the cause.
+void drawWhole(QPrinter& printer, const QString& file, const std::function<int()>& drawPages,
+               const std::function<IOException(const QString&)>& failure) {
+    int pages = 0;
+    {
+        PagesToFile pagesToFile(printer, file);
+        try {
+            pages = drawPages();
+        } catch (const IOException&) {
+            // Qt tells no cause of a page it could not start: the file's own does.
+            throw failure(causeOfIncomplete(file));
+        }
+    }
+    try {
+        PdfFileCheck::checkWhole(file, pages);
+    } catch (const IOException&) {
+        throw failure(causeOfIncomplete(file));
+    }
+}
+
+// The pages as a PDF file in place of the one the user chose in the dialog, whole or not at all.
+void printToFile(QPrinter& printer, const std::function<int()>& drawPages) {
+    const QString target = printer.outputFileName();
+    ReplacingFile printed(target, QStringLiteral("printed report"),
+                          QStringLiteral("The report could not be printed to a file in %1: %2."));
+    drawWhole(printer, printed.path(), drawPages, [&](const QString& cause) {
+        return IOException(
+            QStringLiteral("The report could not be printed to %1: %2.").arg(QDir::toNativeSeparators(target), cause));
+    });
+    printed.commit();
+}
 
 }  // namespace
 
 void print(QPrinter& printer, const std::function<int()>& drawPages) {
-    if (!printer.outputFileName().isEmpty()) {
-        drawPages();
-        return;
-    }
+    if (!printer.outputFileName().isEmpty()) return printToFile(printer, drawPages);
     // Not ".pdf": that suffix would turn the printer into a PDF writer without its settings.
     QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/vantrel-print-XXXXXX.job"));
     if (!spool.open()) throw spoolFailure(spool.errorString());
     spool.close();
-    int pages = 0;
-    {
-        PagesToFile pagesToSpool(printer, spool.fileName());
-        try {
-            pages = drawPages();
-        } catch (const IOException&) {
-            // Qt tells no cause of a page it could not start: the spool file's own does.
-            throw spoolFailure(causeOfIncomplete(spool.fileName()));
-        }
-    }
-    try {
-        PdfFileCheck::checkWhole(spool.fileName(), pages);
-    } catch (const IOException&) {
-        throw spoolFailure(causeOfIncomplete(spool.fileName()));
-    }
+    drawWhole(printer, spool.fileName(), drawPages, spoolFailure);
     try {
         PrinterQueue::submit(printer, spool.fileName());
     } catch (const IOException& e) {

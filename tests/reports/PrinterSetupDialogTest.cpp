@@ -2,18 +2,18 @@
 #include "platform/ui/QtUiServices.h"
 #include "reports/PrinterSetupFile.h"
 #include "reports/SpooledPrint.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/PrintedFile.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -31,23 +30,10 @@
 // to the queue, and what the user changes in the dialog wins.
 namespace {
 
-using DialogAction = std::function<void(QDialog&)>;
+using ModalDialogs::DialogAction;
+using ModalDialogs::isPrintDialog;
+using ModalDialogs::whenShown;
 
-// Acts once on the first modal dialog that `matches`, as soon as the event loop shows it.
-void whenShown(const std::function<bool(QWidget&)>& matches, const DialogAction& act) {
-    auto* poll = new QTimer(QApplication::instance());
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, matches, act] {
-        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!modal || !matches(*modal)) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*modal);
-    });
-    poll->start();
-}
-
-bool isPrintDialog(QWidget& widget) { return qobject_cast<QPrintDialog*>(&widget) != nullptr; }
 bool isPropertiesDialog(QWidget& widget) {
     return !isPrintDialog(widget) && widget.findChild<QComboBox*>("pageSizeCombo") != nullptr;
 }

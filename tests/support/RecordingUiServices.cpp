@@ -68,9 +68,10 @@ bool RecordingUiServices::openInPdfViewer(const QString& file) {
     return viewerStarts;
 }
 
-bool RecordingUiServices::showPrinterDialog(QPrinter&) {
+bool RecordingUiServices::showPrinterDialog(QPrinter& printer) {
     ++printerDialogs;
     recordModal(QStringLiteral("printer dialog"));
+    if (printerDialog) return printerDialog(printer);
     return !printerAnswers.isEmpty() && printerAnswers.dequeue();
 }
 

@@ -36,6 +36,8 @@ public:
     bool browserStarts = true;
     bool viewerStarts = true;
     QQueue<bool> printerAnswers;    // empty: the user cancels
+    // When set, the printer dialog in place of the scripted answers: a test shows the real one.
+    std::function<bool(QPrinter&)> printerDialog;
     QDateTime clock = QDateTime(QDate(2026, 12, 12), QTime(9, 30, 0));
 
     void messageBox(const QString& text) override;

@@ -8,15 +8,16 @@
 
 namespace SaveTarget {
 
+bool refused(const QString& target, const QString& what) {
+    if (!FileIdentity::same(target, DataLocation::dataFile())) return false;
+    ui::services().messageBox(
+        QStringLiteral("The %1 can not be saved over the data file itself. Please choose another file.").arg(what));
+    return true;
+}
+
 QString choose(const ui::SaveFileRequest& request, const QString& what) {
     const QString target = ui::services().saveFile(request);
-    if (target.isEmpty()) return {};
-    if (FileIdentity::same(target, DataLocation::dataFile())) {
-        ui::services().messageBox(QStringLiteral("The %1 can not be saved over the data file itself. Please choose "
-                                                 "another file.")
-                                      .arg(what));
-        return {};
-    }
+    if (target.isEmpty() || refused(target, what)) return {};
     return target;
 }
 

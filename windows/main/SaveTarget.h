@@ -8,6 +8,11 @@ struct FileType;
 
 namespace SaveTarget {
 
+// Whether `target` is the data file itself, also through a link, which no backup, report, print
+// or export may overwrite; the refusal is then shown ("The <what> can not be saved over the data
+// file itself. ...").
+bool refused(const QString& target, const QString& what);
+
 // Asks where to save through the save dialog. Empty when the user cancelled, or chose the
 // data file itself, which no backup, report or export may overwrite (the refusal is shown:
 // "The <what> can not be saved over the data file itself. ...").

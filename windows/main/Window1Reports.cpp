@@ -68,6 +68,9 @@ void Window1::printReport(const std::shared_ptr<ReportPress>& press) {
     if (prepared.notice) ui::services().messageBox(*prepared.notice);
     const std::shared_ptr<QPrinter> printer = std::move(prepared.printer);
     if (!ui::services().showPrinterDialog(*printer)) return;
+    // A print to a file is a PDF report: never written over the data file.
+    const QString file = printer->outputFileName();
+    if (!file.isEmpty() && SaveTarget::refused(file, QStringLiteral("PDF report"))) return;
     // The press ends once the pages are printed.
     work_.run([press, printer] { press->frame.print(*printer); }, [press, printer] {});
 }
