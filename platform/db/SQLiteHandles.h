@@ -33,7 +33,8 @@ SQLiteStatement prepare(sqlite3* db, const QString& sql);
 void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value);
 // The engine's error as a DatabaseException; a write into a file that was deleted or replaced meanwhile
 // as DatabaseFileGone; another connection's lock that outlasted the wait, a full disk, and a file or
-// folder that cannot be written (a journal the folder refuses included) as DatabaseFileBlocked.
+// folder that cannot be written (a journal the folder refuses included) as DatabaseFileBlocked; a file
+// that is no database (damaged, or another file in its place) as DatabaseFileUnreadable.
 [[noreturn]] void fail(sqlite3* db);
 [[noreturn]] void fail(sqlite3* db, int code);
 
