@@ -104,8 +104,13 @@ bool MySQLRowSet::fetch() {
     const int code = statement_ ? mysql_stmt_fetch(statement_.get()) : MYSQL_NO_DATA;
     if (code == MYSQL_NO_DATA) return false;
     if (code != 0 && code != MYSQL_DATA_TRUNCATED) {
-        const DatabaseException error(int(mysql_stmt_errno(statement_.get())),
-                                      QString::fromUtf8(mysql_stmt_error(statement_.get())));
+        // A statement that writes and returns rows (INSERT ... RETURNING) hears the server refuse
+        // the write while its rows are read, and the client library keeps that on the connection.
+        MYSQL_STMT* statement = statement_.get();
+        const bool onStatement = mysql_stmt_errno(statement) != 0;
+        const DatabaseException error(
+            int(onStatement ? mysql_stmt_errno(statement) : mysql_errno(connection_.get())),
+            QString::fromUtf8(onStatement ? mysql_stmt_error(statement) : mysql_error(connection_.get())));
         Close();
         throw error;
     }

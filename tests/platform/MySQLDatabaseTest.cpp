@@ -196,4 +196,43 @@ TEST_F(MySQLDatabaseTest, AServerWithoutInsertReturningTellsOnlyAKeyItKnows) {
     server.ExecuteSQL("DROP SEQUENCE drawn_key");
 }
 
+// An insert the server refuses says the server's code and reason, whether or not it reads the new key back.
+TEST_F(MySQLDatabaseTest, ARefusedInsertTellsTheServersCodeAndReasonWithOrWithoutItsKey) {
+    db->ExecuteSQL("DROP TABLE IF EXISTS refusing");
+    db->ExecuteSQL("CREATE TABLE refusing (id INT AUTO_INCREMENT PRIMARY KEY, code VARCHAR(3) NOT NULL UNIQUE, "
+                   "n INT CHECK (n > 0))");
+    db->ExecuteSQL("INSERT INTO refusing (code, n) VALUES ('a', 1)");
+    const struct {
+        const char* what;
+        QVariantList codeAndN;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {"duplicate", {"a", 2}, ER_DUP_ENTRY, "Duplicate entry 'a' for key 'code'"},
+        {"check", {"b", -1}, ER_CONSTRAINT_FAILED, "CONSTRAINT `refusing.n` failed for `vantrel_test`.`refusing`"},
+        {"null", {QVariant(), 2}, ER_BAD_NULL_ERROR, "Column 'code' cannot be null"},
+        {"too long", {"abcd", 2}, ER_DATA_TOO_LONG, "Data too long for column 'code' at row 1"},
+    };
+    for (const auto& c : cases) {
+        for (const bool returning : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (returning ? " with its key" : " alone"));
+            DatabaseRow row;
+            row.Column("code").setValue(c.codeAndN[0]);
+            row.Column("n").setValue(c.codeAndN[1]);
+            try {
+                if (returning)
+                    db->AddRowReturning("refusing", row, {"id"});
+                else
+                    db->AddRow("refusing", row);
+                ADD_FAILURE() << "stored";
+            } catch (const DatabaseException& e) {
+                EXPECT_EQ(e.ErrorNumber(), c.error);
+                EXPECT_EQ(e.Message().toStdString(), c.reason);
+            }
+        }
+    }
+    EXPECT_EQ(db->SelectSQL("SELECT COUNT(*) FROM refusing")->ColumnAt(0).IntegerValue(), 1);
+    db->ExecuteSQL("DROP TABLE refusing");
+}
+
 }  // namespace
