@@ -372,10 +372,12 @@ ControlValue NumberField::ReadValue(const std::function<int()>& columnType) cons
     const std::optional<QVariant> exact = exactValue(number);
     if (exact && number == typed) return ControlValue::plain(*exact);
     // More digits than a double holds, and the zeros that end a fraction, only a decimal column
-    // keeps: it is sent the text typed.
+    // keeps: it is sent the text typed. A column of whole numbers is sent the digits typed too, so
+    // that one beyond 64 bits is stored or refused as typed, never as a double's nearest.
     const int type = columnType();
     const bool decimal = type == ColumnTypes::Decimal || type == ColumnTypes::Currency;
     const QVariant value = exact ? *exact : decimal ? QVariant(number) : QVariant(number.toDouble());
+    if (!exact && ColumnTypes::isInteger(type)) return ControlValue::plain(value, number);
     return ControlValue::plain(value, decimal ? QVariant(typed) : QVariant());
 }
 

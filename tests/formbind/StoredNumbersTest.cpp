@@ -116,6 +116,19 @@ TEST_P(StoredNumbersTest, ADecimalWithoutAScaleKeepsTheDigitsTyped) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+// A whole number beyond 64 bits that the column refuses is named in the message as typed, not as the
+// double nearest to it.
+TEST_P(StoredNumbersTest, AWholeNumberTheColumnRefusesIsNamedAsTyped) {
+    if (GetParam() != TrackingDatabase::PostgreSQL) GTEST_SKIP() << "only PostgreSQL names the value it refuses";
+    NumberField* whole = addField("whole BIGINT", "7");
+    ASSERT_TRUE(window.open());
+    editAndSave({{whole, "18446744073709551616"}});
+    EXPECT_EQ(ui->messages.join("; ").toStdString(), "Error: value \"18446744073709551616\" is out of range for type bigint");
+    EXPECT_TRUE(window.connection->IsEditingRow());
+    EXPECT_EQ(whole->text().toStdString(), "18446744073709551616");
+    EXPECT_EQ(storedText("whole"), "7");
+}
+
 // A column of fixed scale rounds what was typed: the form shows the number as stored, and the
 // next edit compares against it.
 TEST_P(StoredNumbersTest, ASavedNumberIsShownAsTheColumnStoresIt) {
