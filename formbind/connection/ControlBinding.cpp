@@ -3,6 +3,7 @@
 #include "formbind/ControlBinding.h"
 
 #include "formbind/BindableWithData.h"
+#include "formbind/ConnectionChoice.h"
 #include "formbind/connection/TableConnection.h"
 #include "platform/Exceptions.h"
 
@@ -22,12 +23,7 @@ void BindControl(QWidget* control, const TableConnections& connections) {
         const QString table = bindable->TableName();
         const qsizetype dot = table.indexOf(QLatin1Char('.'));
         bindable->AssignTableName(dot < 0 ? table : table.mid(dot + 1));
-        for (TableConnection* connection : connections) {
-            if (connection->Table.compare(bindable->TableName(), Qt::CaseInsensitive) == 0) {
-                bindable->AssignTableConnectionInstance(connection);
-                break;
-            }
-        }
+        bindable->AssignTableConnectionInstance(ConnectionServing(bindable->TableName(), connections, true));
     }
     TableConnection* connection = bindable->TableConnectionInstance();
     if (!connection)

@@ -19,7 +19,8 @@ void EntryControls::reportError(int code, const QString& builtInText) { ReportEr
 void EntryControls::BindEntryControl(QWidget* control, const QString& column) {
     auto* entry = dynamic_cast<BindableWithData*>(control);
     if (!entry) throw NilObjectException(QStringLiteral("%1 is no bound entry control.").arg(control->objectName()));
-    BoundControls << BoundControl{control, (column.isEmpty() ? control->objectName() : column).toLower(), entry};
+    const QString written = column.isEmpty() ? control->objectName() : column;
+    BoundControls << BoundControl{control, written.toLower(), entry, written};
 }
 
 void EntryControls::SetFocusToFirstControl() {
@@ -43,8 +44,9 @@ QVector<EntryControls::UnshownValue> EntryControls::unshownValues(RowSet* row) c
     if (!row) return unshown;
     for (const BoundControl& bound : BoundControls) {
         const QString stored = bound.control ? bound.entry->UnshownStoredText() : QString();
-        if (stored.isEmpty() || !showsStoredValue(bound)) continue;
-        unshown << UnshownValue{row->ColumnName(row->ColumnIndex(bound.Column)), stored};
+        const int index = row->IndexOfColumn(bound.written);
+        if (stored.isEmpty() || index < 0 || !showsStoredValue(bound)) continue;
+        unshown << UnshownValue{row->ColumnName(index), stored};
     }
     return unshown;
 }
@@ -54,7 +56,7 @@ QStringList EntryControls::notUtf8Texts(RowSet* row) const {
     if (!row || row->AfterLastRow()) return columns;
     for (const BoundControl& bound : BoundControls) {
         // A picture reads its column's bytes as a picture, not as a text.
-        const int index = bound.control && bound.entry->ShowsValueAsText() ? row->IndexOfColumn(bound.Column) : -1;
+        const int index = bound.control && bound.entry->ShowsValueAsText() ? row->IndexOfColumn(bound.written) : -1;
         if (index < 0 || !row->storedBytesAreNotText(index) || !showsStoredValue(bound)) continue;
         const QString column = row->ColumnName(index);
         if (!columns.contains(column)) columns << column;
@@ -81,12 +83,15 @@ void EntryControls::SetEntryControlState(const BoundControl& bound, bool editabl
 
 void EntryControls::SetControlValue(const BoundControl& bound, RowSet* row) {
     if (!bound.control) return;
+    const int index = row ? row->IndexOfColumn(bound.written) : -1;
     try {
-        if (!row) {
+        if (index < 0) {
             bound.entry->ShowColumnValue(nullptr);
+            // A column the row lacks is told of as a value that cannot be read: the control shows none.
+            if (row) throw DatabaseException(0, QStringLiteral("The row has no column \"%1\".").arg(bound.written));
             return;
         }
-        const DatabaseColumn value = row->Column(bound.Column);
+        const DatabaseColumn value(*row, index);
         bound.entry->ShowColumnValue(&value);
     } catch (const DatabaseException& e) {
         ShowError(QStringLiteral("Error: The value of the control ") + bound.control->objectName() +
@@ -100,7 +105,7 @@ void EntryControls::showIn(BoundControl& bound, RowSet* row) {
     bound.shownType = 0;
     bound.shown = {};
     if (!row) return;
-    const int index = row->IndexOfColumn(bound.Column);
+    const int index = row->IndexOfColumn(bound.written);
     // A column the row lacks was told of as it was shown; any value the control reads is the user's.
     if (index < 0) return;
     bound.shownType = row->ColumnType(index);
@@ -175,7 +180,7 @@ int EntryControls::columnType(TableSchema& schema, const QString& column) {
 void EntryControls::writeInto(ColumnValues& row, TableSchema& schema, bool onlySetValues) {
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
-        const QString column = bound.Column;
+        const QString column = bound.written;
         bound.control->setEnabled(false);
         // A radio group writes its index or caption, a number field its digits or a number, by the
         // column's kind. On an edit it is the kind by which the control was read when the row was
@@ -194,10 +199,13 @@ void EntryControls::writeInto(ColumnValues& row, TableSchema& schema, bool onlyS
 }
 
 namespace {
-// The row's column of that name; a new row gains it, a row set must have it.
+// The row's column of that name; a new row gains it, a row set must have it: one it lacks is a
+// column that cannot be set.
 int columnIndex(ColumnValues& row, const QString& column) {
     if (auto* newRow = dynamic_cast<DatabaseRow*>(&row)) newRow->Column(column);
-    return row.ColumnIndex(column);
+    const int index = row.IndexOfColumn(column);
+    if (index < 0) throw DatabaseException(0, QStringLiteral("The row has no column \"%1\".").arg(column));
+    return index;
 }
 }  // namespace
 
@@ -228,7 +236,7 @@ bool EntryControls::differFrom(const EditSession& session) {
     if (!row) return false;
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
-        if (row->IndexOfColumn(bound.Column) < 0) {
+        if (row->IndexOfColumn(bound.written) < 0) {
             reportError(0, QStringLiteral("Determining if the value of column has changed could not be completed "
                                           "because the column could not be accessed. Column: ") +
                                bound.Column);
@@ -248,8 +256,8 @@ QStringList EntryControls::takeStoredNow(RowSet& row, const QStringList& changed
             continue;
         }
         // The user's value stays. Against a column the other program left, it is still set as before.
-        const int index = row.IndexOfColumn(bound.Column);
-        const QString column = index >= 0 ? row.ColumnName(index) : bound.Column;
+        const int index = row.IndexOfColumn(bound.written);
+        const QString column = index >= 0 ? row.ColumnName(index) : bound.written;
         if (!changed.contains(column, Qt::CaseInsensitive)) continue;
         bound.keptOverStored = true;
         if (!setToo.contains(column)) setToo << column;

@@ -29,6 +29,9 @@ public:
         QPointer<QWidget> control;
         QString Column;
         BindableWithData* entry = nullptr;
+        // The column as the control names it, which finds it in a row and in the table (NameMatch):
+        // a table may hold two columns whose names differ only in case.
+        QString written;
         // What the control read right after the shown row was put in it. The user set a value
         // only when the control reads otherwise; until then the column stays as stored, even
         // where the control spells the value its own way (a date's offset, a fraction of a second).

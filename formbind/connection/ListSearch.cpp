@@ -3,7 +3,9 @@
 #include "formbind/connection/ListRowPacker.h"
 #include "formbind/search/SearchDialect.h"
 #include "formbind/search/SearchQuery.h"
+#include "platform/db/MemoryRowSet.h"
 #include "platform/db/RowRead.h"
+#include "platform/db/SteppedRowRead.h"
 #include "platform/Exceptions.h"
 
 namespace FormBind {
@@ -12,8 +14,7 @@ ListSearch::ListSearch(const std::shared_ptr<Database>& connection, TableSchema&
                        const GuardedRef<ResultsList>& list, ListRowFeed& feed)
     : connection_(connection), schema_(schema), list_(list), feed_(feed) {}
 
-void ListSearch::start(const QString& table, const QStringList& columns, const QString& text,
-                       ListRowFeed::Failed failed) {
+void ListSearch::start(const QStringList& columns, const QString& text, ListRowFeed::Failed failed) {
     if (!list_) throw NilObjectException(QStringLiteral("The search has no results list to fill."));
     // The read under way goes first, then its rows: a search whose query fails leaves the list empty.
     feed_.stop();
@@ -21,25 +22,34 @@ void ListSearch::start(const QString& table, const QStringList& columns, const Q
     if (!connection_) throw NilObjectException();
     std::unique_ptr<RowRead> read;
     if (text.isEmpty()) {
-        read = connection_->readRows(SearchQuery::EveryRow(table), {}, makePacker());
-    } else {
-        prepare(table, columns, text);
+        read = connection_->readRows(SearchQuery::EveryRow(schema_.quotedTable()), {}, makePacker());
+    } else if (prepare(columns, text)) {
         read = connection_->readRows(statement_->SQL(), statement_->boundValues(), makePacker());
+    } else {
+        // No searched column can be compared with the text: nothing is sent, and the list is filled
+        // as by a search that finds nothing.
+        read = std::make_unique<SteppedRowRead>(std::make_unique<MemoryRowSet>(QStringList(), QVector<int>(),
+                                                                               QVector<QVariantList>()),
+                                                makePacker());
     }
     // The list may have gone while the read took its first rows.
     if (!list_) throw NilObjectException(QStringLiteral("The search has no results list to fill."));
     feed_.start(std::move(read), *list_.get(), std::move(failed));
 }
 
-void ListSearch::prepare(const QString& table, const QStringList& columns, const QString& text) {
+bool ListSearch::prepare(const QStringList& columns, const QString& text) {
     const std::optional<SearchDialect> dialect = SearchDialect::of(*connection_);
     // An unknown kind of database is an error, never the results of an earlier search.
     if (!dialect) throw DatabaseException(0, QStringLiteral("Searching is not supported on this kind of database."));
     QVector<SearchColumn> searched;
     for (const QString& name : columns)
         searched << SearchColumn{schema_.spelledColumn(name), schema_.TableColumnType(name)};
-    statement_ = SearchQuery(table, searched, text, *dialect).PrepareOn(*connection_);
+    const SearchQuery query(schema_.quotedTable(), searched, text, *dialect);
+    statement_.reset();
+    if (!query.HasTerms()) return false;
+    statement_ = query.PrepareOn(*connection_);
     if (!statement_) throw NilObjectException();
+    return true;
 }
 
 MakeRowPacker ListSearch::makePacker() {

@@ -22,16 +22,19 @@ public:
     ListSearch(const std::shared_ptr<Database>& connection, TableSchema& schema, const GuardedRef<ResultsList>& list,
                ListRowFeed& feed);
 
-    // Searches `table` for `text` in `columns`. Throws NilObjectException when the list, the
-    // database or the statement is missing, DatabaseException when the statement cannot run;
-    // a failure of the read later goes to `failed`.
-    void start(const QString& table, const QStringList& columns, const QString& text, ListRowFeed::Failed failed);
+    // Searches the connection's table for `text` in `columns`. Throws NilObjectException when the
+    // list, the database or the statement is missing, DatabaseException when the statement cannot
+    // run; a failure of the read later goes to `failed`. A text no searched column can be compared
+    // with finds no row, and sends no statement.
+    void start(const QStringList& columns, const QString& text, ListRowFeed::Failed failed);
 
-    // The statement the last search of a text prepared, with its values bound; kept until the next one.
+    // The statement the last search of a text prepared, with its values bound; kept until the next
+    // one, and none after a search that sent none.
     PreparedStatement* statement() const { return statement_.get(); }
 
 private:
-    void prepare(const QString& table, const QStringList& columns, const QString& text);
+    // Prepares the search's statement; false when there is none to send.
+    bool prepare(const QStringList& columns, const QString& text);
     MakeRowPacker makePacker();
 
     const std::shared_ptr<Database>& connection_;

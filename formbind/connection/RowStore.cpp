@@ -2,7 +2,7 @@
 
 #include "formbind/connection/RowKey.h"
 #include "platform/db/MemoryRowSet.h"
-#include "platform/db/SelectAll.h"
+#include "platform/db/NameMatch.h"
 
 namespace FormBind {
 
@@ -41,9 +41,8 @@ RowStore::RowStore(Database& database, QString table, QStringList keyColumns, QV
       tableColumns_(std::move(tableColumns)) {}
 
 const RowStore::TableColumn* RowStore::find(const QString& column) const {
-    for (const TableColumn& stored : tableColumns_)
-        if (stored.name.compare(column, Qt::CaseInsensitive) == 0) return &stored;
-    return nullptr;
+    const int found = indexOfName(int(tableColumns_.size()), column, [this](int i) { return tableColumns_[i].name; });
+    return found < 0 ? nullptr : &tableColumns_[found];
 }
 
 QString RowStore::spelled(const QString& column) const {
@@ -72,9 +71,12 @@ std::unique_ptr<RowSet> RowStore::select(const QVariant& key) const { return sel
 
 std::unique_ptr<RowSet> RowStore::select(const QVariant& key, const QString& lock) const {
     requireFile();
-    // The key is always bound values, never text in the statement.
-    const QString sql = selectAllFrom(database_.QuoteIdentifier(table_)) + QStringLiteral(" WHERE ") +
-                        database_.KeyCondition(keyColumns_, 1) + lock;
+    // Each column by name: * may leave some out. The key is always bound values, never text in the statement.
+    QStringList columns;
+    for (const TableColumn& column : tableColumns_) columns << database_.QuoteColumn(column.name);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                            .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")),
+                                 database_.QuoteIdentifier(table_), database_.KeyCondition(keyColumns_, 1), lock);
     // A copy in memory: a live cursor would hold the data file, or its statement would outlive the transaction.
     return readIntoMemory(*database_.SelectSQL(sql, boundKey(key)));
 }

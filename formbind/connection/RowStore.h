@@ -40,9 +40,11 @@ public:
         int type = 0;
     };
 
-    // `table`, `keyColumns` and `tableColumns` (every column of the table) as the table names them;
-    // they are quoted here. A row's or an edit's column is written as the table spells it, found
-    // among `tableColumns` whatever its case, and a key is bound back by its columns' types.
+    // `table` ("schema.table", TableName), `keyColumns` and `tableColumns` (every column of the table)
+    // as the database spells them; they are quoted here. A row's or an edit's column is written as the
+    // table spells it, found among `tableColumns` (NameMatch), and a key is bound back by its columns'
+    // types. A row is read by naming every one of `tableColumns`, which a SELECT * may leave out (a
+    // MariaDB INVISIBLE column); by * where they are not known.
     RowStore(Database& database, QString table, QStringList keyColumns, QVector<TableColumn> tableColumns = {});
     // A store each of whose operations fails with `failure`: the table's key could not be looked up
     // because of the data file (a DatabaseFileFault, which says what is wrong with the file), or the
@@ -56,10 +58,10 @@ public:
     std::optional<QVariant> insert(DatabaseRow& row);
     // Writes the values into the columns of the row with that key, if it still holds what was
     // shown. Reading it back is the caller's, by keyAfter(): the write has committed whether or
-    // not that read fails.
-    Result update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits);
     // The key of the row with that key once the edits are written: an edit may set a key column.
     QVariant keyAfter(const QVariant& key, const RowSet::Edits& edits) const;
+    // not that read fails.
+    Result update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits);
     // Deletes the row with that key, if it still holds what was shown.
     Result remove(const QVariant& key, const ShownRow& shown);
 
@@ -72,7 +74,7 @@ private:
     // Runs `work` in a write transaction, committed when it returns true and rolled back when it
     // returns false or throws.
     void inWriteTransaction(const std::function<bool()>& work);
-    // The table's column of that name, whatever its case; none when the table lacks it.
+    // The table's column that name names (NameMatch); none when the table lacks it.
     const TableColumn* find(const QString& column) const;
     // The column as the table spells it.
     QString spelled(const QString& column) const;

@@ -134,7 +134,6 @@ int TableConnection::TableColumnType(const QString& column) { return schema_.Tab
 void TableConnection::BindAllControls(QWidget* window) {
     if (Table.isEmpty())
         throw DatabaseException(0, QStringLiteral("The Table property for an instance of FormBind.Connector cannot be nil."));
-    if (Connection && Connection->HasSchemaSearchPath()) schema_.SetPostgreSQLSchema();
     const TableConnections connections = window->findChildren<TableConnection*>();
     int lowestTabIndex = 100000;
     for (QWidget* control : window->findChildren<QWidget*>()) {

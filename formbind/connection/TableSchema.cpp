@@ -3,6 +3,7 @@
 #include "formbind/ErrorRule.h"
 #include "formbind/connection/RowKey.h"
 #include "platform/db/MemoryRowSet.h"
+#include "platform/db/NameMatch.h"
 #include "platform/Exceptions.h"
 
 namespace FormBind {
@@ -16,7 +17,7 @@ QStringList TableSchema::PrimaryKeyColumns() {
     if (table_.isEmpty()) throw DatabaseException(0, QStringLiteral("The primary key cannot be found without a Table."));
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
     try {
-        PrimaryKeyColumnNames = connection_->PrimaryKeyOf(TableNameWithoutSchema());
+        PrimaryKeyColumnNames = connection_->PrimaryKeyOf(tableName().written());
         if (!PrimaryKeyColumnNames.isEmpty()) return PrimaryKeyColumnNames;
         // No key: the whole row names a row, which no write can then reach alone.
         for (const RowStore::TableColumn& column : storedColumns()) PrimaryKeyColumnNames << column.name;
@@ -50,7 +51,7 @@ void TableSchema::CacheTableColumnInfo() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
     // A failure reaches the action that asked, which tells it once: a search asks for several
     // columns, and a message for each would tell the same failure again and again.
-    auto columns = connection_->TableColumns(table_);
+    auto columns = connection_->TableColumns(tableName().written());
     // Only SQLite numbers the columns.
     const bool numbered = columns->IndexOfColumn(QStringLiteral("cid")) >= 0;
     for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
@@ -67,12 +68,12 @@ void TableSchema::CacheTableColumnInfo() {
 
 const TableSchema::ColumnInfo* TableSchema::findColumn(const QString& column) {
     if (TableColumns.isEmpty()) CacheTableColumnInfo();
-    for (const ColumnInfo& info : std::as_const(TableColumns))
-        if (info.ColumnName.compare(column, Qt::CaseInsensitive) == 0) return &info;
+    const int count = int(TableColumns.size());
+    int found = indexOfName(count, column, [&](int i) { return TableColumns[i].ColumnName; });
     // A search's column list loses its blanks.
-    for (const ColumnInfo& info : std::as_const(TableColumns))
-        if (QString(info.ColumnName).remove(QLatin1Char(' ')).compare(column, Qt::CaseInsensitive) == 0) return &info;
-    return nullptr;
+    const auto withoutBlanks = [&](int i) { return QString(TableColumns[i].ColumnName).remove(QLatin1Char(' ')); };
+    if (found < 0) found = indexOfName(count, column, withoutBlanks);
+    return found < 0 ? nullptr : &TableColumns[found];
 }
 
 int TableSchema::TableColumnType(const QString& column) {
@@ -92,21 +93,16 @@ QVector<RowStore::TableColumn> TableSchema::storedColumns() {
     return columns;
 }
 
-QString TableSchema::TableNameWithoutSchema() const {
-    const qsizetype dot = table_.indexOf(QLatin1Char('.'));
-    return dot < 0 ? table_ : table_.mid(dot + 1);
+const TableName& TableSchema::tableName() {
+    if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));
+    if (!tableName_ || tableNameWritten_ != table_) {
+        tableName_ = connection_->SpelledTable(table_);
+        tableNameWritten_ = table_;
+    }
+    return *tableName_;
 }
 
-void TableSchema::SetPostgreSQLSchema() {
-    // The search names the table unquoted, which the server folds to lower case; the
-    // connection's own statements and its metadata look-up quote the name, so they take it folded.
-    table_ = table_.toLower();
-    const qsizetype dot = table_.indexOf(QLatin1Char('.'));
-    if (dot < 0) return;
-    const QString schema = table_.left(dot);
-    table_ = table_.mid(dot + 1);
-    connection_->SetSchemaSearchPath(schema);
-}
+QString TableSchema::quotedTable() { return connection_->QuoteTable(tableName()); }
 
 QString TableSchema::readOnlyReason() const {
     return QStringLiteral("The records of %1 can be looked at but not changed, because it has no primary key.")
@@ -139,7 +135,7 @@ RowStore TableSchema::rowStore() {
         } catch (const DatabaseException&) {
             // The columns are then written as named: a failing write tells what is wrong.
         }
-        return RowStore(*connection_, table_, keys, columns);
+        return RowStore(*connection_, tableName().written(), keys, columns);
     } catch (const DatabaseFileFault&) {
         // Told where the store's work is told, as the failure of any of its statements would be.
         return RowStore::failing(*connection_, table_, std::current_exception());

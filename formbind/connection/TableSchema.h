@@ -9,15 +9,19 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace FormBind {
 
-// What a table connection knows of its table: the key's columns and the columns' types,
-// read from the database once and kept, and the statements that reach one row by its key.
+// What a table connection knows of its table: its name as the database spells it, the key's
+// columns and the columns' types, read from the database once and kept, and the statements that reach one row by its key. Every statement names the table as
+// read here, qualified with the schema written and quoted; none changes the connection's state
+// (its search path), which other forms on the same connection rely on.
 class TableSchema {
 public:
     // The connection's database and table name, read each time they are used: the owner
-    // sets them after the connection is made. `changesRefused` runs once it is found that the
+    // sets them after the connection is made. The name is the table's as written: "schema.table",
+    // or the table alone. `changesRefused` runs once it is found that the
     // table's rows cannot be changed.
     TableSchema(const std::shared_ptr<Database>& connection, QString& table, std::function<void()> changesRefused = {});
 
@@ -33,11 +37,13 @@ public:
     // The column's type code, 0 for a column the table lacks; a failed look-up is a DatabaseException.
     int TableColumnType(const QString& column);
     // The column as the table spells it, which a statement names it by; the name as given for a
-    // column the table lacks. Found whatever its case, and without its blanks, as a search names it.
+    // column the table lacks. Found as spelled, else by case where that names one column (NameMatch),
+    // and without its blanks, as a search names it.
     QString spelledColumn(const QString& column);
-    // A table named with its schema ("schema.table") on a server that has search paths
-    // keeps the table's name, and the schema goes to the search path.
-    void SetPostgreSQLSchema();
+    // The table as the database spells it (Database::SpelledTable), read once for the name written.
+    const TableName& tableName();
+    // The table as a statement names it: qualified with its schema where one was written, and quoted.
+    QString quotedTable();
 
     // The database work on one row of the table, reached by its key.
     RowStore rowStore();
@@ -62,6 +68,10 @@ private:
     // The table's rows can be looked at but not changed, since no key names one alone: a store of
     // them refuses every write, and a row is shown as listed.
     bool rowsReadOnly_ = false;
+
+    // The table's name, and the name written that it was read for.
+    std::optional<TableName> tableName_;
+    QString tableNameWritten_;
 
     QStringList PrimaryKeyColumnNames;
     struct ColumnInfo {

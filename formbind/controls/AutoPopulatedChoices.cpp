@@ -16,12 +16,15 @@ void AutoPopulatedChoices::PopulateFrom(const BoundEntryControl& control, const 
     if (!connection || !connection->Connection)
         throw NilObjectException(control.widget()->objectName() +
                                  QStringLiteral(" has no database to fill its choices from."));
-    // The names are design-time settings and go in as they are written.
-    const QString sql = QStringLiteral("SELECT DISTINCT ") + AutoPopulateColumn + QStringLiteral(" FROM ") +
-                        AutoPopulateTable + QStringLiteral(" ORDER BY ") + AutoPopulateColumn;
     if (clear) clear();
     try {
-        const std::unique_ptr<RowSet> rows = connection->Connection->SelectSQL(sql);
+        // The column is a design-time setting and goes in as it is written; the table is named as
+        // every statement of the connection names one: as the database spells it, qualified and quoted.
+        Database& database = *connection->Connection;
+        const QString sql = QStringLiteral("SELECT DISTINCT ") + AutoPopulateColumn + QStringLiteral(" FROM ") +
+                            database.QuoteTable(database.SpelledTable(AutoPopulateTable)) +
+                            QStringLiteral(" ORDER BY ") + AutoPopulateColumn;
+        const std::unique_ptr<RowSet> rows = database.SelectSQL(sql);
         while (!rows->AfterLastRow()) {
             add(rows->Column(AutoPopulateColumn).StringValue());
             rows->MoveToNextRow();

@@ -61,7 +61,7 @@ void SearchField::Search() {
     // The connection owns the read: it empties the list, runs the query and fills the list.
     try {
         const QString searchText = text();
-        Connector->listSearch().start(Table, searchText.isEmpty() ? QStringList() : ColumnsToQuery(), searchText,
+        Connector->listSearch().start(searchText.isEmpty() ? QStringList() : ColumnsToQuery(), searchText,
                                       [field = QPointer<SearchField>(this)](const std::exception_ptr& failure) {
                                           if (field) field->reportReadFailure(failure);
                                       });

@@ -28,7 +28,7 @@ QStringList rangeParts(const QString& searchText) {
 
 }  // namespace
 
-SearchQuery::SearchQuery(const QString& table, const QVector<SearchColumn>& columns, const QString& typedText,
+SearchQuery::SearchQuery(const QString& quotedTable, const QVector<SearchColumn>& columns, const QString& typedText,
                          const SearchDialect& dialect) {
     QString searchText = typedText;
     const bool rangeForm = searchText.contains(QLatin1String("...")) && !searchText.endsWith(QLatin1String("..."));
@@ -69,8 +69,8 @@ SearchQuery::SearchQuery(const QString& table, const QVector<SearchColumn>& colu
             terms << Term{column.type, false};
         }
     }
-    // Without a single term nothing follows WHERE, and the database refuses the statement.
-    statement_ = EveryRow(table) + QStringLiteral(" WHERE");
+    // Without a single term nothing follows WHERE: such a statement is not to be sent (HasTerms).
+    statement_ = EveryRow(quotedTable) + QStringLiteral(" WHERE");
     if (!clauses.isEmpty()) statement_ += QLatin1Char(' ') + clauses.join(QStringLiteral(" OR "));
 
     for (const Term& term : terms) {
@@ -83,7 +83,7 @@ SearchQuery::SearchQuery(const QString& table, const QVector<SearchColumn>& colu
     }
 }
 
-QString SearchQuery::EveryRow(const QString& table) { return selectAllFrom(table); }
+QString SearchQuery::EveryRow(const QString& quotedTable) { return selectAllFrom(quotedTable); }
 
 std::unique_ptr<PreparedStatement> SearchQuery::PrepareOn(Database& connection) const {
     std::unique_ptr<PreparedStatement> statement = connection.Prepare(statement_);

@@ -26,18 +26,20 @@ struct SearchBind {
 
 // The search as a statement: the typed text becomes one parameterised SELECT over
 // the searched columns. The typed text reaches the database only as bound values;
-// the table's name is the window's own setting and stands in the statement as given,
+// the table stands in the statement as the caller names it, qualified and quoted, and
 // each column is quoted for the engine. A plain value: building it touches no widget
 // and no database.
 class SearchQuery {
 public:
-    SearchQuery(const QString& table, const QVector<SearchColumn>& columns, const QString& searchText,
+    SearchQuery(const QString& quotedTable, const QVector<SearchColumn>& columns, const QString& searchText,
                 const SearchDialect& dialect);
 
-    // The statement of an empty search text: every row of the table. Its name stands as given
-    // here too, so that an engine that folds unquoted names (PostgreSQL) finds the same table.
-    static QString EveryRow(const QString& table);
+    // The statement of an empty search text: every row of the table.
+    static QString EveryRow(const QString& quotedTable);
 
+    // Whether any searched column can be compared with the text. Without one the search finds no
+    // row, and no statement is to be sent: its condition would be empty.
+    bool HasTerms() const { return !binds_.isEmpty(); }
     const QString& Statement() const { return statement_; }
     const QVector<SearchBind>& Binds() const { return binds_; }
 

@@ -1,5 +1,6 @@
 #include "platform/db/ColumnValues.h"
 
+#include "platform/db/NameMatch.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
@@ -17,10 +18,7 @@ QByteArrayView ColumnValues::utf8Text(int index) const {
 }
 
 int ColumnValues::IndexOfColumn(const QString& name) const {
-    const int count = ColumnCount();
-    for (int i = 0; i < count; ++i)
-        if (ColumnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    return indexOfName(ColumnCount(), name, [this](int i) { return ColumnName(i); });
 }
 
 int ColumnValues::ColumnIndex(const QString& name) const {

@@ -26,7 +26,8 @@ public:
     // long lists take texts without decoding and encoding them again.
     virtual QByteArrayView utf8Text(int index) const;
 
-    // The position of the first column whose name equals `name` without regard to case, or -1.
+    // The position of the column `name` names (NameMatch: spelled so, else the one spelled so but
+    // for case), or -1.
     int IndexOfColumn(const QString& name) const;
     // The same for a column the row must have: a name it lacks is a NilObjectException.
     int ColumnIndex(const QString& name) const;

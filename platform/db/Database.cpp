@@ -120,11 +120,14 @@ std::unique_ptr<RowSet> Database::SelectWritten(const QString& sql, const QVaria
     return SelectSQL(sql, values);
 }
 
-QString Database::QuoteIdentifier(const QString& name) const {
-    QStringList parts = name.split(QLatin1Char('.'));
-    for (QString& part : parts) part = QuoteColumn(part);
-    return parts.join(QLatin1Char('.'));
+QString Database::QuoteIdentifier(const QString& name) const { return QuoteTable(TableName::of(name)); }
+
+QString Database::QuoteTable(const TableName& table) const {
+    return table.schema.isEmpty() ? QuoteColumn(table.name)
+                                  : QuoteColumn(table.schema) + QLatin1Char('.') + QuoteColumn(table.name);
 }
+
+TableName Database::SpelledTable(const QString& written) { return TableName::of(written); }
 
 QString Database::QuoteColumn(const QString& name) const {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
@@ -141,12 +144,6 @@ bool Database::LikeEscapesByDefault() const { return true; }
 bool Database::BindsNumbersAsText() const {
     const std::optional<BindCodes> codes = StatementBindCodes();
     return codes && codes->integer == codes->text;
-}
-
-bool Database::HasSchemaSearchPath() const { return false; }
-
-void Database::SetSchemaSearchPath(const QString& schema) {
-    throw DatabaseException(0, QStringLiteral("This database has no search path to set the schema \"%1\" in.").arg(schema));
 }
 
 std::optional<int> Database::BindTypeCode(int columnType) const {

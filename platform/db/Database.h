@@ -4,6 +4,7 @@
 #include "platform/db/RowPacker.h"
 #include "platform/db/RowSaving.h"
 #include "platform/db/RowSet.h"
+#include "platform/db/TableName.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -46,6 +47,10 @@ public:
     // One row per column of the table: ColumnName, FieldType (type code), IsPrimary,
     // NotNull, Length and, on SQLite, cid. A table of no columns gives no rows.
     virtual std::unique_ptr<RowSet> TableColumns(const QString& table) = 0;
+    // The table a form names by `written` ("schema.table" or a table alone), as the database spells
+    // it: the table of that spelling, else the one whose name (and schema) differ from it only in
+    // case (NameMatch). Here, and where none or several do: as written.
+    virtual TableName SpelledTable(const QString& written);
     QStringList PrimaryKeyOf(const QString& table) override;
     // How many rows a SELECT with these values gives, counted by the database.
     qint64 CountRows(const QString& sql, const QVariantList& values);
@@ -72,8 +77,9 @@ public:
     // so that no other writer changes them meanwhile; empty where the transaction's begin did so,
     // or where the engine is not known.
     virtual QString RowLockClause() const;
-    // A table name quoted for this database's SQL; "schema.table" quotes each part.
+    // A table name quoted for this database's SQL; "schema.table" quotes each part (TableName).
     QString QuoteIdentifier(const QString& name) const;
+    QString QuoteTable(const TableName& table) const;
     // A column name quoted whole for this database's SQL, a point in it included ("ver.no").
     virtual QString QuoteColumn(const QString& name) const;
     // The placeholder of the n-th value (from 1) in this database's SQL.
@@ -111,11 +117,6 @@ public:
     // Whether a number bound here travels as its text, which the server reads by the column's type:
     // told by the engine's bind codes, where a number column binds with the text code.
     bool BindsNumbersAsText() const;
-    // Whether unqualified table names are looked up along a search path of schemas. Where they
-    // are not, a "schema.table" name is simply used as written.
-    virtual bool HasSchemaSearchPath() const;
-    // Makes `schema` the search path; a DatabaseException where the engine has none.
-    virtual void SetSchemaSearchPath(const QString& schema);
 
 protected:
     Database() = default;

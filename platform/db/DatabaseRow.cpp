@@ -4,7 +4,10 @@
 #include "platform/NumberKind.h"
 
 DatabaseColumn DatabaseRow::Column(const QString& name) {
-    int index = IndexOfColumn(name);
+    // Exactly: a table may hold two columns whose names differ only in case.
+    int index = -1;
+    for (int i = 0; i < ColumnCount() && index < 0; ++i)
+        if (columns_[i].name == name) index = i;
     if (index < 0) {
         columns_.append({name, QVariant()});
         index = int(columns_.size()) - 1;

@@ -8,7 +8,7 @@
 // A new row to add to a table: named values in the order they were first set.
 class DatabaseRow : public ColumnValues {
 public:
-    // The column of this name, added (NULL) when the row does not hold it yet.
+    // The column of this name, spelled so, added (NULL) when the row does not hold it yet.
     DatabaseColumn Column(const QString& name);
 
     int ColumnCount() const override { return int(columns_.size()); }

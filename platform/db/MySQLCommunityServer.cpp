@@ -1,6 +1,7 @@
 #include "platform/db/MySQLCommunityServer.h"
 
 #include "platform/db/ColumnTypes.h"
+#include "platform/db/NameMatch.h"
 #include "platform/db/MySQLPreparedStatement.h"
 #include "platform/db/MySQLRowSet.h"
 #include "platform/NumberKind.h"
@@ -138,6 +139,20 @@ std::optional<QVariantList> MySQLCommunityServer::AddRowReturning(const QString&
             return std::nullopt;
     }
     return key;
+}
+
+TableName MySQLCommunityServer::SpelledTable(const QString& written) {
+    const TableName asked = TableName::of(written);
+    auto found = SelectSQL(QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE "
+                                          "LOWER(TABLE_SCHEMA) = LOWER(COALESCE(?, DATABASE())) AND "
+                                          "LOWER(TABLE_NAME) = LOWER(?)"),
+                           schemaAndName(written));
+    QVector<TableName> tables;
+    for (; !found->AfterLastRow(); found->MoveToNextRow())
+        tables.append({asked.schema.isEmpty() ? QString() : found->ColumnAt(0).StringValue(),
+                       found->ColumnAt(1).StringValue()});
+    const int spelled = indexOfName(int(tables.size()), written, [&](int i) { return tables[i].written(); });
+    return spelled < 0 ? asked : tables[spelled];
 }
 
 QString MySQLCommunityServer::autoIncrementColumn(const QString& table) {

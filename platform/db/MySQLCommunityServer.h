@@ -20,6 +20,8 @@ public:
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
     // An unknown table has no columns.
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
+    // Among the tables and views of the connection's database, or of the database named.
+    TableName SpelledTable(const QString& written) override;
     bool InTransaction() override;
 
     // `name` quoted whole in backticks, a point in it included.

@@ -1,5 +1,6 @@
 #include "platform/db/PostgreSQLDatabase.h"
 
+#include "platform/db/NameMatch.h"
 #include "platform/db/PostgreSQLPreparedStatement.h"
 #include "platform/db/PostgreSQLRowSet.h"
 #include "platform/db/PostgreSQLTypes.h"
@@ -82,8 +83,20 @@ std::optional<Database::BindCodes> PostgreSQLDatabase::StatementBindCodes() cons
     return BindCodes{text, text, text, text, text, text};
 }
 
-void PostgreSQLDatabase::SetSchemaSearchPath(const QString& schema) {
-    ExecuteSQL(QStringLiteral("SET search_path TO ") + QuoteIdentifier(schema) + QLatin1Char(';'));
+TableName PostgreSQLDatabase::SpelledTable(const QString& written) {
+    const TableName asked = TableName::of(written);
+    static const QString query = QStringLiteral(
+        "SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND lower(c.relname) = lower($2) AND "
+        "CASE WHEN $1::text IS NULL THEN pg_table_is_visible(c.oid) ELSE lower(n.nspname) = lower($1) END");
+    PostgreSQLResult found = PostgreSQLHandles::execute(
+        handle(), query, {asked.schema.isEmpty() ? QVariant() : QVariant(asked.schema), asked.name});
+    QVector<TableName> tables;
+    for (int row = 0, count = PQntuples(found.get()); row < count; ++row)
+        tables.append({asked.schema.isEmpty() ? QString() : QString::fromUtf8(PQgetvalue(found.get(), row, 0)),
+                       QString::fromUtf8(PQgetvalue(found.get(), row, 1))});
+    const int spelled = indexOfName(int(tables.size()), written, [&](int i) { return tables[i].written(); });
+    return spelled < 0 ? asked : tables[spelled];
 }
 
 qint64 PostgreSQLDatabase::LastValue() {

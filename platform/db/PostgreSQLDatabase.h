@@ -8,7 +8,7 @@
 // A database on a PostgreSQL server. Values bind to $1, $2…; text travels as
 // UTF-8. Table names are the names in the server's catalog, taken exactly
 // (a table created without quotes has a lower-case name), optionally as
-// "schema.table"; without a schema the search path decides.
+// "schema.table"; without a schema the search path decides, which nothing here changes.
 class PostgreSQLDatabase : public ServerDatabase {
 public:
     PostgreSQLDatabase() : ServerDatabase(5432) {}
@@ -35,8 +35,8 @@ public:
     QString TextOfColumn(const QString& quotedColumn) const override;
     // Every value travels as text, numbers included.
     std::optional<BindCodes> StatementBindCodes() const override;
-    bool HasSchemaSearchPath() const override { return true; }
-    void SetSchemaSearchPath(const QString& schema) override;
+    // Among the tables and views the search path shows, or those of the schema named.
+    TableName SpelledTable(const QString& written) override;
     // The "schema.table" name of the table with this OID, as a row set's column reports it.
     QString TableNameOf(Oid table);
     // The open connection, opened now when it is not yet.

@@ -20,7 +20,7 @@ class RowSet : public ColumnValues {
 public:
     ~RowSet() override = default;
 
-    // The column of this name (case-insensitive); a name the row set lacks is an error.
+    // The column `name` names (IndexOfColumn); a name the row set lacks is an error.
     DatabaseColumn Column(const QString& name);
     DatabaseColumn ColumnAt(int index);
     int LastColumnIndex() const { return ColumnCount() - 1; }

@@ -107,12 +107,14 @@ std::unique_ptr<PreparedStatement> SQLiteDatabase::Prepare(const QString& sql) {
 std::unique_ptr<RowSet> SQLiteDatabase::TableColumns(const QString& table) {
     // "schema.table" asks the pragma of that schema.
     const qsizetype dot = table.indexOf(QLatin1Char('.'));
-    const QString pragma = dot < 0 ? QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(table))
-                                   : QStringLiteral("PRAGMA %1.table_info(%2)")
+    // table_xinfo lists generated columns too, which SELECT * reads; a virtual table's hidden ones it does not.
+    const QString pragma = dot < 0 ? QStringLiteral("PRAGMA table_xinfo(%1)").arg(QuoteIdentifier(table))
+                                   : QStringLiteral("PRAGMA %1.table_xinfo(%2)")
                                          .arg(QuoteIdentifier(table.left(dot)), QuoteIdentifier(table.mid(dot + 1)));
     auto info = SelectSQL(pragma);
     QVector<QVariantList> rows;
     for (; !info->AfterLastRow(); info->MoveToNextRow()) {
+        if (info->Column("hidden").IntegerValue() == 1) continue;
         const QString declared = info->Column("type").StringValue();
         const QRegularExpression size(QStringLiteral("\\((\\d+)"));
         const auto match = size.match(declared);

@@ -16,7 +16,8 @@ using namespace FormBind;
 
 namespace {
 
-const QString kActivities = "SELECT DISTINCT Activity FROM tracking ORDER BY Activity";
+// The table is quoted; the column stands as the control names it.
+const QString kActivities = "SELECT DISTINCT Activity FROM \"tracking\" ORDER BY Activity";
 const QString kFailure = "An error occurred attempted to populate the %1 menu.";
 
 // Rows that a database hands over until it fails after `good` of them.
@@ -127,7 +128,7 @@ TYPED_TEST(ListPopulation, AnotherTableAndColumnFillTheListAndAnEmptyResultIsTri
     list->AutoPopulateColumn = "name";
     this->bind(list);
     this->bind(list);
-    EXPECT_EQ(this->database->selects, QStringList(2, "SELECT DISTINCT name FROM unused ORDER BY name"));
+    EXPECT_EQ(this->database->selects, QStringList(2, "SELECT DISTINCT name FROM \"unused\" ORDER BY name"));
     EXPECT_EQ(list->count(), 0);
     EXPECT_TRUE(this->ui->events.isEmpty());
 }

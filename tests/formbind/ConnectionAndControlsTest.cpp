@@ -44,14 +44,18 @@ TEST(ConnectionTest, ConnectingToAServerReportsTheTruthAndRetries) {
     EXPECT_TRUE(ui->messages.isEmpty());
 }
 
-TEST(ConnectionTest, APostgreSQLSchemaPrefixSetsTheSearchPathOnce) {
+// The schema names the table in every statement: the connection's search path, which other forms
+// on it rely on, stays as it was.
+TEST(ConnectionTest, APostgreSQLSchemaPrefixNamesTheTableAndLeavesTheSearchPath) {
     ScopedRecordingUi ui;
     TrackingDatabase db(TrackingDatabase::PostgreSQL, TrackingDatabase::sampleReadings());
+    const QString searchPath = db.database->SelectSQL("SHOW search_path")->ColumnAt(0).StringValue();
     BoundTestWindow window(db.database, "public.tracking", "");
-    EXPECT_EQ(window.connection->Table, "tracking");
-    EXPECT_EQ(db.database->SelectSQL("SHOW search_path")->ColumnAt(0).StringValue(), "public");
     ASSERT_TRUE(window.waitForOpening());
+    EXPECT_EQ(window.connection->Table, "public.tracking");
+    EXPECT_EQ(db.database->SelectSQL("SHOW search_path")->ColumnAt(0).StringValue(), searchPath);
     EXPECT_EQ(window.list->RowCount(), 3);
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
 TEST(ConnectionTest, ASchemaPrefixStaysOnOtherDatabases) {

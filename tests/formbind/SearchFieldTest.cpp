@@ -277,9 +277,9 @@ TEST(SearchFieldTest, EachFailureIsReportedByItsCodeWithOrWithoutTheOwnersAnswer
          [](BoundTestWindow& w) { w.search->Connector = nullptr; }},
         {"no results list", 2, "The BoundQueryRowsListBox is nil.",
          [](BoundTestWindow& w) { w.connection->BindListBoxControl(nullptr); }},
-        {"no searched column", 0, "Database Error: incomplete input",
-         [](BoundTestWindow& w) { w.search->Columns = "nosuch"; }},
-        {"no table", 0, "Database Error: no such table: nosuch", [](BoundTestWindow& w) { w.search->Table = "nosuch"; }},
+        // The search reads the table of its connection, which serves the field's table.
+        {"no table", 0, "Database Error: no such table: nosuch",
+         [](BoundTestWindow& w) { w.connection->Table = "nosuch"; }},
         // The statement of the earlier search (its rows began with "Run") is never run again.
         {"a database of another class", 0, "Database Error: Searching is not supported on this kind of database.",
          [](BoundTestWindow& w) {

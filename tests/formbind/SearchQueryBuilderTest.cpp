@@ -160,7 +160,7 @@ protected:
     }
 
     // The statement for what follows "WHERE", written with "?" placeholders and bare column names:
-    // each column is quoted for the engine, and lowered as text where LOWER takes not every type;
+    // the table and each column are quoted for the engine, and lowered as text where LOWER takes not every type;
     // where the engine's LIKE escapes with a character of its own, each LIKE term names the
     // search's own escape character.
     QString expectedStatement(QString where) const {
@@ -172,7 +172,7 @@ protected:
         }
         where.replace(QRegularExpression("LOWER\\(([^?)]+)\\) LIKE"),
                       "LOWER(" + database->TextOfColumn("\\1") + ") LIKE");
-        QString sql = QStringLiteral("SELECT * FROM searchcases WHERE ") + where;
+        QString sql = "SELECT * FROM " + database->QuoteIdentifier("searchcases") + " WHERE " + where;
         if (GetParam() != SearchClass::SQLite) sql.replace("LIKE LOWER(?)", "LIKE LOWER(?) ESCAPE '!'");
         return GetParam() == SearchClass::PostgreSQL ? numbered(sql) : sql;
     }
@@ -215,7 +215,7 @@ TEST_P(SearchQueryBuilderTest, TypedTextBecomesOneStatementWithBoundValues) {
     const SearchDialect dialect = *SearchDialect::of(*database);
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 over %2").arg(c.text, c.columns).toStdString());
-        const SearchQuery query("searchcases", searchColumns(c.columns), c.text, dialect);
+        const SearchQuery query(database->QuoteIdentifier("searchcases"), searchColumns(c.columns), c.text, dialect);
         const std::unique_ptr<PreparedStatement> statement = query.PrepareOn(*database);
         const QString sql = expectedStatement(c.where);
         EXPECT_EQ(query.Statement(), sql) << query.Statement().toStdString();
@@ -248,8 +248,9 @@ TEST_P(SearchQueryBuilderTest, TheSearchFieldShowsTheRowsOfTheQueryItBuilt) {
         window.search->setText(c.text);
         const PreparedStatement* statement = window.search->preparedStatement();
         ASSERT_NE(statement, nullptr);
-        EXPECT_EQ(statement->SQL(), SearchQuery("searchcases", searchColumns(c.columns), c.text,
-                                                *SearchDialect::of(*database)).Statement());
+        EXPECT_EQ(statement->SQL(), SearchQuery(database->QuoteIdentifier("searchcases"), searchColumns(c.columns),
+                                                c.text, *SearchDialect::of(*database))
+                                        .Statement());
         EXPECT_EQ(window.found(), c.found) << window.list->RowCount() << " rows found";
     }
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('\n').toStdString();
@@ -289,7 +290,8 @@ TEST_P(SearchQueryBuilderTest, OnlyPercentAndUnderscoreAreSpecialInTheLikeValue)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const SearchQuery query("searchcases", searchColumns("c"), c.text, *SearchDialect::of(*database));
+        const SearchQuery query(database->QuoteIdentifier("searchcases"), searchColumns("c"), c.text,
+                                *SearchDialect::of(*database));
         EXPECT_EQ(query.Statement(), expectedStatement("LOWER(c) LIKE LOWER(?)"));
         const std::unique_ptr<PreparedStatement> statement = query.PrepareOn(*database);
         EXPECT_EQ(statement->ValueAt(0), QVariant(c.value));

@@ -6,7 +6,6 @@
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/formbind/ValueControlWindow.h"
 #include "tests/support/RecordingUiServices.h"
-#include "tests/support/TestServers.h"
 #include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +13,6 @@
 using namespace FormBind;
 
 namespace {
-
-std::shared_ptr<Database> server(TrackingDatabase::Kind kind) {
-    if (kind == TrackingDatabase::PostgreSQL) return TestServers::postgreSQL();
-    return TestServers::mySQL();
-}
 
 class SpelledColumnsTest : public ::testing::TestWithParam<TrackingDatabase::Kind> {
 protected:
@@ -35,7 +29,7 @@ protected:
 
     // The stored rows, each as its columns' texts joined by "|", read on a second connection in key order.
     QStringList stored(const QStringList& columns) const {
-        auto second = server(GetParam());
+        auto second = TrackingDatabase::server(GetParam());
         QStringList quoted;
         for (const QString& column : columns) quoted << second->QuoteColumn(column);
         QStringList rows;
@@ -61,7 +55,7 @@ protected:
     void expectNoMessage() { EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString(); }
 
     ScopedRecordingUi ui;
-    std::shared_ptr<Database> database = server(GetParam());
+    std::shared_ptr<Database> database = TrackingDatabase::server(GetParam());
     std::unique_ptr<ValueControlWindow> window;
 };
 
@@ -147,6 +141,101 @@ TEST_P(SpelledColumnsTest, AColumnOfATypeWithoutLowerIsSearchedByItsText) {
         EXPECT_EQ(listed(), s.found);
     }
     expectNoMessage();
+}
+
+// "Note" and note are two columns: each control shows and writes its own, and the row is saved and
+// deleted as shown.
+TEST_P(SpelledColumnsTest, TwoColumnsNamedAlikeButForCaseAreEachTheirOwn) {
+    if (GetParam() != TrackingDatabase::PostgreSQL) GTEST_SKIP() << "MariaDB's column names ignore case";
+    createTable({q("Note") + " TEXT", "note TEXT"}, "note");
+    database->ExecuteSQL("INSERT INTO probe_names (\"Note\", note) VALUES ('Upper', 'lower'), ('Upper 2', 'lower 2')");
+    auto* lower = window->add<TextField>("txtLower", "note");
+    auto* upper = window->add<TextField>("txtUpper", "Note");
+    ASSERT_TRUE(window->open());
+    EXPECT_EQ(lower->text(), "lower");
+    EXPECT_EQ(upper->text(), "Upper");
+    EXPECT_EQ(listed(), (QStringList{"lower", "lower 2"}));
+
+    window->press("Edit");
+    lower->setText("lower, edited");
+    window->press("Edit");
+    expectNoMessage();
+    EXPECT_FALSE(window->connection->IsEditingRow());
+    window->press("Edit");
+    upper->setText("Upper, edited");
+    window->press("Edit");
+    expectNoMessage();
+    EXPECT_EQ(stored({"Note", "note"}), (QStringList{"Upper, edited|lower, edited", "Upper 2|lower 2"}));
+
+    window->press("New");
+    lower->setText("lower 3");
+    upper->setText("Upper 3");
+    window->press("Edit");
+    window->list->setSelectedRowIndex(1);
+    ui->answers.enqueue(ui::Answer::Action);
+    window->press("Delete");
+    expectNoMessage();
+    EXPECT_EQ(stored({"Note", "note"}), (QStringList{"Upper, edited|lower, edited", "Upper 3|lower 3"}));
+}
+
+// A search over columns it cannot compare with a text sends no statement and finds nothing; beside
+// other columns they are left out.
+TEST_P(SpelledColumnsTest, ASearchOverOnlyColumnsItCannotCompareFindsNothingAndSaysNothing) {
+    const bool postgreSQL = GetParam() == TrackingDatabase::PostgreSQL;
+    if (postgreSQL)
+        createTable({"note TEXT", "address INET", "span INTERVAL", "counts INT[]"}, "note");
+    else
+        createTable({"note TEXT", "flags BIT(8)", "clock TIME", "kinds SET('a','b')"}, "note");
+    database->ExecuteSQL(postgreSQL ? "INSERT INTO probe_names (note, address, span, counts) VALUES "
+                                      "('first', '10.0.0.1', '1 day', '{1,2}')"
+                                    : "INSERT INTO probe_names (note, flags, clock, kinds) VALUES "
+                                      "('first', b'101', '10:00:00', 'a')");
+    window->add<TextField>("txtNote", "note");
+    ASSERT_TRUE(window->open());
+    const QString uncompared = postgreSQL ? "address,span,counts" : "flags,clock,kinds";
+    window->search->Columns = uncompared;
+    search("1");
+    EXPECT_EQ(listed(), QStringList());
+    EXPECT_EQ(window->search->preparedStatement(), nullptr);
+    expectNoMessage();
+    EXPECT_EQ(ui->beeps, 0);
+
+    window->search->Columns = uncompared + ",note";
+    search("fir");
+    EXPECT_EQ(listed(), QStringList{"first"});
+    expectNoMessage();
+}
+
+// A column that SELECT * leaves out (MariaDB's INVISIBLE) is read and written by its name. A control of a
+// column the table lacks shows nothing and says why; no press of a button throws.
+TEST_P(SpelledColumnsTest, AColumnSelectStarLeavesOutIsReadByNameAndAMissingOneIsToldOf) {
+    const bool mariaDB = GetParam() == TrackingDatabase::MySQL;
+    createTable({"note TEXT", QString("hidden TEXT") + (mariaDB ? " INVISIBLE" : "")}, "note");
+    database->ExecuteSQL("INSERT INTO probe_names (note, hidden) VALUES ('shown', 'kept')");
+    window->add<TextField>("txtNote", "note");
+    auto* hidden = window->add<TextField>("txtHidden", "hidden");
+    ASSERT_TRUE(window->open());
+    EXPECT_EQ(hidden->text(), "kept");
+    window->press("Edit");
+    hidden->setText("kept, edited");
+    window->press("Edit");
+    window->press("New");
+    hidden->setText("new");
+    window->press("Edit");
+    expectNoMessage();
+    EXPECT_EQ(stored({"note", "hidden"}), (QStringList{"shown|kept, edited", "|new"}));
+
+    auto* ghost = window->add<TextField>("txtGhost", "ghost");
+    window->connection->BindAllControls(window.get());
+    const QString told = "Error: The value of the control txtGhost could not be set. Message: The row has no column "
+                         "\"ghost\".";
+    window->list->setSelectedRowIndex(0);
+    EXPECT_EQ(ui->messages, QStringList{told});
+    EXPECT_EQ(ghost->text(), "");
+    for (const char* action : {"Edit", "Edit", "New", "Undo"}) {
+        SCOPED_TRACE(action);
+        EXPECT_NO_THROW(window->press(action));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SpelledColumnsTest,

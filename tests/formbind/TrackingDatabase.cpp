@@ -76,6 +76,11 @@ TrackingDatabase::TrackingDatabase(Kind kind, const QList<Reading>& readings, co
 
 std::shared_ptr<Database> TrackingDatabase::secondConnection() const { return connect(kind, file); }
 
+std::shared_ptr<Database> TrackingDatabase::server(Kind kind) {
+    if (kind == PostgreSQL) return TestServers::postgreSQL();
+    return TestServers::mySQL();
+}
+
 qint64 TrackingDatabase::storedCount() const {
     return secondConnection()->SelectSQL("SELECT COUNT(*) FROM " + table)->ColumnAt(0).IntegerValue();
 }

@@ -42,6 +42,8 @@ struct TrackingDatabase {
     QVariant stored(qint64 key, const QString& column) const;
 
     static const QList<Reading>& sampleReadings();
+    // A new connection to the test server of that kind, PostgreSQL or MariaDB.
+    static std::shared_ptr<Database> server(Kind kind);
     static const char* name(Kind kind);
 
     Kind kind;
