@@ -12,7 +12,8 @@
 
 namespace FormBind {
 
-EntryControls::EntryControls(const std::function<QString(int code)>& error) : error_(error) {}
+EntryControls::EntryControls(const std::function<QString(int code)>& error, TableSchema& schema)
+    : error_(error), schema_(schema) {}
 
 void EntryControls::reportError(int code, const QString& builtInText) { ReportError(error_, code, builtInText); }
 
@@ -78,7 +79,7 @@ void EntryControls::clear() {
 }
 
 void EntryControls::SetEntryControlState(const BoundControl& bound, bool editable) {
-    if (bound.control) bound.entry->SetEditable(editable);
+    if (bound.control) bound.entry->SetEditable(editable && !schema_.isGenerated(bound.written));
 }
 
 void EntryControls::SetControlValue(const BoundControl& bound, RowSet* row) {
@@ -104,7 +105,11 @@ void EntryControls::showIn(BoundControl& bound, RowSet* row) {
     bound.keptOverStored = false;
     bound.shownType = 0;
     bound.shown = {};
-    if (!row) return;
+    // Emptied for a new row: what it reads so is what the user left.
+    if (!row) {
+        bound.shown = readNow(bound);
+        return;
+    }
     const int index = row->IndexOfColumn(bound.written);
     // A column the row lacks was told of as it was shown; any value the control reads is the user's.
     if (index < 0) return;
@@ -167,9 +172,9 @@ bool EntryControls::valuesStorable() {
     return true;
 }
 
-int EntryControls::columnType(TableSchema& schema, const QString& column) {
+int EntryControls::columnType(const QString& column) {
     try {
-        return schema.TableColumnType(column);
+        return schema_.TableColumnType(column);
     } catch (const DatabaseException&) {
         // The save goes on, as with a column the table lacks.
         ShowError(QStringLiteral("Error getting table columns."));
@@ -177,7 +182,16 @@ int EntryControls::columnType(TableSchema& schema, const QString& column) {
     }
 }
 
-void EntryControls::writeInto(ColumnValues& row, TableSchema& schema, bool onlySetValues) {
+bool EntryControls::writes(const BoundControl& bound, const ControlValue& value, bool onlySetValues) {
+    // The database computes it, and refuses any value given.
+    if (schema_.isGenerated(bound.written)) return false;
+    // Untouched: the column keeps its stored bytes, however the control would spell them.
+    if (onlySetValues) return ColumnValueChanged(bound, value);
+    // Left as emptied: the database gives the new row its value, which the form then shows.
+    return !schema_.isCounted(bound.written) || ColumnValueChanged(bound, readNow(bound));
+}
+
+void EntryControls::writeInto(ColumnValues& row, bool onlySetValues) {
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         const QString column = bound.written;
@@ -187,13 +201,13 @@ void EntryControls::writeInto(ColumnValues& row, TableSchema& schema, bool onlyS
         // shown: read otherwise, an untouched value could count as changed. A new row has only the
         // table's kind.
         const ControlValue value = onlySetValues ? readNow(bound)
-                                                 : bound.entry->ReadValue([&] { return columnType(schema, column); });
-        if (onlySetValues && !ColumnValueChanged(bound, value)) {
-            // Untouched: the column keeps its stored bytes, however the control would spell them.
-        } else if (value.kind == ControlValue::PictureValue)
-            SetColumnPicture(row, column, value.picture);
-        else if (value.kind == ControlValue::Plain)
-            SetColumnValue(row, column, value.written());
+                                                 : bound.entry->ReadValue([&] { return columnType(column); });
+        if (writes(bound, value, onlySetValues)) {
+            if (value.kind == ControlValue::PictureValue)
+                SetColumnPicture(row, column, value.picture);
+            else if (value.kind == ControlValue::Plain)
+                SetColumnValue(row, column, value.written());
+        }
         SetEntryControlState(bound, false);
     }
 }

@@ -32,9 +32,10 @@ public:
         // The column as the control names it, which finds it in a row and in the table (NameMatch):
         // a table may hold two columns whose names differ only in case.
         QString written;
-        // What the control read right after the shown row was put in it. The user set a value
-        // only when the control reads otherwise; until then the column stays as stored, even
-        // where the control spells the value its own way (a date's offset, a fraction of a second).
+        // What the control read right after the shown row was put in it, or after it was emptied
+        // for a new row. The user set a value only when the control reads otherwise; until then the
+        // column stays as stored, even where the control spells the value its own way (a date's
+        // offset, a fraction of a second), and a new row leaves a column the database counts to it.
         ControlValue shown;
         // The type code of the shown row's column, by which the control read `shown`: the save's read,
         // the comparison and the write take the kind from here, so that an untouched value reads
@@ -45,8 +46,9 @@ public:
         bool keptOverStored = false;
     };
 
-    // The owner's error event of the connection, read each time a failure is reported.
-    explicit EntryControls(const std::function<QString(int code)>& error);
+    // The owner's error event of the connection, read each time a failure is reported, and the
+    // connection's table.
+    EntryControls(const std::function<QString(int code)>& error, TableSchema& schema);
 
     void BindEntryControl(QWidget* control, const QString& column);
     const QVector<BoundControl>& bound() const { return BoundControls; }
@@ -67,6 +69,7 @@ public:
     // (a text's or a blob's) are not UTF-8: a control shows each such run of bytes as a replacement
     // character.
     QStringList notUtf8Texts(RowSet* row) const;
+    // Editable or not; a generated column's control never is: the database computes its value.
     void setEditable(bool editable);
     // No row: every control is emptied and disabled.
     void clear();
@@ -75,8 +78,10 @@ public:
     // Whether every control holds a value its column can take; the first that does not is reported.
     bool valuesStorable();
     // The controls' values into the row; they stay read-only afterwards. A shown row gets only
-    // the values the user set; a new row gets every control's value.
-    void writeInto(ColumnValues& row, TableSchema& schema, bool onlySetValues);
+    // the values the user set; a new row gets every control's value but those of a column the
+    // database counts (a sequence, identity or AUTO_INCREMENT) that the user left as emptied, which
+    // the database then gives the row. Neither gets a generated column's value.
+    void writeInto(ColumnValues& row, bool onlySetValues);
     // Whether the user set a value in any control since the session's row was shown.
     bool differFrom(const EditSession& session);
     // Another program stored `row` since the row was shown, changing the columns
@@ -87,8 +92,10 @@ public:
 private:
     void reportError(int code, const QString& builtInText);
     // The type of a column for a control that asks it while its value is read for a save.
-    int columnType(TableSchema& schema, const QString& column);
+    int columnType(const QString& column);
     void SetEntryControlState(const BoundControl& bound, bool editable);
+    // Whether the control's column takes the value a save writes for it, as the user left it.
+    bool writes(const BoundControl& bound, const ControlValue& value, bool onlySetValues);
     void SetControlValue(const BoundControl& bound, RowSet* row);
     // Shows the row's value in the control, or clears it for no row, and keeps what it reads then,
     // and by which kind of column.
@@ -108,6 +115,7 @@ private:
     static bool ArePicturesIdentical(const Picture& now, const Picture& shown);
 
     const std::function<QString(int code)>& error_;
+    TableSchema& schema_;
     QVector<BoundControl> BoundControls;
     QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
 };

@@ -263,7 +263,7 @@ private:
     // The collaborators, each with its own job and data.
     TableSchema schema_{Connection, Table, [this] { buttons_.refuseChanges(); }};
     EditSession session_;
-    EntryControls controls_{Error};
+    EntryControls controls_{Error, schema_};
     CommandButtons buttons_;
 
     // What was told of the readings shown (their unshown values, their texts that are not UTF-8),

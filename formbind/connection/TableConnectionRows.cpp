@@ -151,7 +151,7 @@ TableConnection::Telling TableConnection::SaveRow() {
         if (session_.editingRow()) controls_.setEditable(true);
     });
     if (isNew) *session_.newRow() = DatabaseRow();
-    controls_.writeInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow(), schema_,
+    controls_.writeInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow(),
                         /*onlySetValues=*/!isNew);
 
     if (SavingRow && !SavingRow(session_.currentRow())) {

@@ -64,6 +64,13 @@ void TableSchema::CacheTableColumnInfo() {
         if (numbered) info.cid = columns->Column(QStringLiteral("cid")).StringValue();
         TableColumns << info;
     }
+    // Asked with the columns, so that no later step of an edit waits for the database to tell them.
+    try {
+        madeColumns_ = connection_->ColumnsMadeByDatabase(tableName().written());
+    } catch (const DatabaseException&) {
+        // Not known: each column is written as any other, and the database says what it refuses.
+        madeColumns_ = Database::MadeColumns();
+    }
 }
 
 const TableSchema::ColumnInfo* TableSchema::findColumn(const QString& column) {
@@ -92,6 +99,21 @@ QVector<RowStore::TableColumn> TableSchema::storedColumns() {
     for (const ColumnInfo& info : std::as_const(TableColumns)) columns.append({info.ColumnName, info.FieldType});
     return columns;
 }
+
+bool TableSchema::isMade(QStringList Database::MadeColumns::*kind, const QString& column) {
+    try {
+        const QString spelled = spelledColumn(column);  // which asks for the made columns too
+        const QStringList& made = madeColumns_.*kind;
+        return indexOfName(int(made.size()), spelled, [&](int i) { return made[i]; }) >= 0;
+    } catch (const DatabaseException&) {
+        // The table's columns are not known: the column is written as any other.
+        return false;
+    }
+}
+
+bool TableSchema::isGenerated(const QString& column) { return isMade(&Database::MadeColumns::generated, column); }
+
+bool TableSchema::isCounted(const QString& column) { return isMade(&Database::MadeColumns::counted, column); }
 
 const TableName& TableSchema::tableName() {
     if (!connection_) throw NilObjectException(QStringLiteral("The table connection has no database."));

@@ -14,7 +14,8 @@
 namespace FormBind {
 
 // What a table connection knows of its table: its name as the database spells it, the key's
-// columns and the columns' types, read from the database once and kept, and the statements that reach one row by its key. Every statement names the table as
+// columns, the columns' types and which of them the database makes, read from the database once
+// and kept, and the statements that reach one row by its key. Every statement names the table as
 // read here, qualified with the schema written and quoted; none changes the connection's state
 // (its search path), which other forms on the same connection rely on.
 class TableSchema {
@@ -40,6 +41,12 @@ public:
     // column the table lacks. Found as spelled, else by case where that names one column (NameMatch),
     // and without its blanks, as a search names it.
     QString spelledColumn(const QString& column);
+    // Whether the database computes the column from others (a generated column): it is never written.
+    bool isGenerated(const QString& column);
+    // Whether the database gives a new row the column's value when the row names none (a sequence,
+    // identity or AUTO_INCREMENT).
+    bool isCounted(const QString& column);
+
     // The table as the database spells it (Database::SpelledTable), read once for the name written.
     const TableName& tableName();
     // The table as a statement names it: qualified with its schema where one was written, and quoted.
@@ -57,7 +64,8 @@ private:
     // The table's column of that name, or none.
     const ColumnInfo* findColumn(const QString& column);
     QVector<RowStore::TableColumn> storedColumns();
-    QString TableNameWithoutSchema() const;
+    // Whether the column is among the database's made columns of that kind; not when that cannot be told.
+    bool isMade(QStringList Database::MadeColumns::*kind, const QString& column);
 
     // Why the table's rows cannot be changed.
     QString readOnlyReason() const;
@@ -72,6 +80,8 @@ private:
     // The table's name, and the name written that it was read for.
     std::optional<TableName> tableName_;
     QString tableNameWritten_;
+    // The columns the database makes, asked with the columns.
+    Database::MadeColumns madeColumns_;
 
     QStringList PrimaryKeyColumnNames;
     struct ColumnInfo {

@@ -129,6 +129,8 @@ QString Database::QuoteTable(const TableName& table) const {
 
 TableName Database::SpelledTable(const QString& written) { return TableName::of(written); }
 
+Database::MadeColumns Database::ColumnsMadeByDatabase(const QString&) { return {}; }
+
 QString Database::QuoteColumn(const QString& name) const {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }

@@ -51,6 +51,14 @@ public:
     // it: the table of that spelling, else the one whose name (and schema) differ from it only in
     // case (NameMatch). Here, and where none or several do: as written.
     virtual TableName SpelledTable(const QString& written);
+    // The columns of the table whose values the database makes itself: `generated` ones it
+    // computes from other columns and takes no value for, and `counted` ones it gives a new row that
+    // names no value for them (a sequence or identity, AUTO_INCREMENT, SQLite's row id). Here: none.
+    struct MadeColumns {
+        QStringList generated;
+        QStringList counted;
+    };
+    virtual MadeColumns ColumnsMadeByDatabase(const QString& table);
     QStringList PrimaryKeyOf(const QString& table) override;
     // How many rows a SELECT with these values gives, counted by the database.
     qint64 CountRows(const QString& sql, const QVariantList& values);

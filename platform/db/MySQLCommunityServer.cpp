@@ -155,6 +155,22 @@ TableName MySQLCommunityServer::SpelledTable(const QString& written) {
     return spelled < 0 ? asked : tables[spelled];
 }
 
+Database::MadeColumns MySQLCommunityServer::ColumnsMadeByDatabase(const QString& table) {
+    auto columns = SelectSQL(QStringLiteral("SELECT COLUMN_NAME, IS_GENERATED = 'ALWAYS', EXTRA LIKE "
+                                            "'%auto_increment%' OR COALESCE(COLUMN_DEFAULT, '') LIKE 'nextval(%' "
+                                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                            "COALESCE(?, DATABASE()) AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
+                             schemaAndName(table));
+    MadeColumns made;
+    for (; !columns->AfterLastRow(); columns->MoveToNextRow()) {
+        if (columns->ColumnAt(1).IntegerValue() != 0)
+            made.generated << columns->ColumnAt(0).StringValue();
+        else if (columns->ColumnAt(2).IntegerValue() != 0)
+            made.counted << columns->ColumnAt(0).StringValue();
+    }
+    return made;
+}
+
 QString MySQLCommunityServer::autoIncrementColumn(const QString& table) {
     auto found = SelectSQL(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
                                           "COALESCE(?, DATABASE()) AND TABLE_NAME = ? AND EXTRA LIKE '%auto_increment%'"),

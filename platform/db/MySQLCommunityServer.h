@@ -22,6 +22,9 @@ public:
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
     // Among the tables and views of the connection's database, or of the database named.
     TableName SpelledTable(const QString& written) override;
+    // Generated columns (VIRTUAL, PERSISTENT, STORED); counted ones: AUTO_INCREMENT, and columns
+    // whose default draws from a sequence.
+    MadeColumns ColumnsMadeByDatabase(const QString& table) override;
     bool InTransaction() override;
 
     // `name` quoted whole in backticks, a point in it included.

@@ -99,6 +99,25 @@ TableName PostgreSQLDatabase::SpelledTable(const QString& written) {
     return spelled < 0 ? asked : tables[spelled];
 }
 
+Database::MadeColumns PostgreSQLDatabase::ColumnsMadeByDatabase(const QString& table) {
+    static const QString query = QStringLiteral(
+        "SELECT a.attname, a.attgenerated <> '', a.attidentity <> '' OR "
+        "COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false) "
+        "FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+        "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
+    PostgreSQLResult columns = PostgreSQLHandles::execute(handle(), query, {QuoteIdentifier(table)});
+    MadeColumns made;
+    for (int row = 0, count = PQntuples(columns.get()); row < count; ++row) {
+        const QString name = QString::fromUtf8(PQgetvalue(columns.get(), row, 0));
+        // A generated column's expression is a default of the catalog's too.
+        if (*PQgetvalue(columns.get(), row, 1) == 't')
+            made.generated << name;
+        else if (*PQgetvalue(columns.get(), row, 2) == 't')
+            made.counted << name;
+    }
+    return made;
+}
+
 qint64 PostgreSQLDatabase::LastValue() {
     return SelectSQL(QStringLiteral("SELECT lastval()"))->ColumnAt(0).IntegerValue();
 }

@@ -37,6 +37,9 @@ public:
     std::optional<BindCodes> StatementBindCodes() const override;
     // Among the tables and views the search path shows, or those of the schema named.
     TableName SpelledTable(const QString& written) override;
+    // Generated columns (GENERATED ALWAYS AS ... STORED); counted ones: identities, and columns whose
+    // default draws from a sequence (SERIAL).
+    MadeColumns ColumnsMadeByDatabase(const QString& table) override;
     // The "schema.table" name of the table with this OID, as a row set's column reports it.
     QString TableNameOf(Oid table);
     // The open connection, opened now when it is not yet.

@@ -125,6 +125,32 @@ std::unique_ptr<RowSet> SQLiteDatabase::TableColumns(const QString& table) {
     return tableColumnsResult(std::move(rows), true);
 }
 
+Database::MadeColumns SQLiteDatabase::ColumnsMadeByDatabase(const QString& table) {
+    const TableName name = TableName::of(table);
+    const QString schema = name.schema.isEmpty() ? QString() : QuoteColumn(name.schema) + QLatin1Char('.');
+    MadeColumns made;
+    QStringList keys;
+    bool integerKey = false;
+    // table_xinfo lists the generated columns too, which table_info leaves out.
+    for (auto info = SelectSQL(QStringLiteral("PRAGMA %1table_xinfo(%2)").arg(schema, QuoteColumn(name.name)));
+         !info->AfterLastRow(); info->MoveToNextRow()) {
+        const QString column = info->Column("name").StringValue();
+        const qint64 hidden = info->Column("hidden").IntegerValue();
+        if (hidden == 2 || hidden == 3) made.generated << column;
+        if (info->Column("pk").IntegerValue() > 0) {
+            keys << column;
+            integerKey = info->Column("type").StringValue().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (keys.size() != 1 || !integerKey) return made;
+    // A table WITHOUT ROWID keeps its key in an index of its own; a row id needs none.
+    for (auto indexes = SelectSQL(QStringLiteral("PRAGMA %1index_list(%2)").arg(schema, QuoteColumn(name.name)));
+         !indexes->AfterLastRow(); indexes->MoveToNextRow())
+        if (indexes->Column("origin").StringValue() == QLatin1String("pk")) return made;
+    made.counted << keys.constFirst();
+    return made;
+}
+
 bool SQLiteDatabase::InTransaction() { return connection_ && sqlite3_get_autocommit(connection_.get()) == 0; }
 
 // The open connection's, which made the insert: a connection opened afresh knows of none.

@@ -35,6 +35,9 @@ public:
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
+    // Generated columns; counted: a table's one key column declared INTEGER, its row id, which a new
+    // row that names no value for it is given (not in a table WITHOUT ROWID).
+    MadeColumns ColumnsMadeByDatabase(const QString& table) override;
     // Takes the file's write lock at once (waiting while another connection holds it).
     void BeginWriteTransaction() override { ExecuteSQL(QStringLiteral("BEGIN IMMEDIATE")); }
     bool InTransaction() override;
