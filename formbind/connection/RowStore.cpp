@@ -142,21 +142,17 @@ RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow&
 }
 
 RowStore::Result RowStore::update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits) {
-    return keepingTheEdit([&] {
+    std::optional<QVariantList> keyNow;
+    Result result = keepingTheEdit([&] {
         return writeIfUnchanged(key, shown, [&] {
             QStringList columns;
             for (const QString& column : edits.columns) columns << spelled(column);
-            database_.UpdateRow(table_, columns, edits.values, keyColumns_, boundKey(key));
+            keyNow = database_.UpdateRowReturning(table_, columns, edits.values, keyColumns_, boundKey(key));
         });
     });
-}
-
-QVariant RowStore::keyAfter(const QVariant& key, const RowSet::Edits& edits) const {
-    QVariantList values = RowKey::values(key, keyColumns_.size());
-    for (qsizetype column = 0; column < keyColumns_.size(); ++column)
-        for (qsizetype i = 0; i < edits.columns.size(); ++i)
-            if (edits.columns[i].compare(keyColumns_[column], Qt::CaseInsensitive) == 0) values[column] = edits.values[i];
-    return RowKey::of(values);
+    // No row written (a trigger refused it quietly): the row still has its key.
+    if (result.outcome == Outcome::Written) result.keyNow = keyNow ? RowKey::of(*keyNow) : key;
+    return result;
 }
 
 RowStore::Result RowStore::remove(const QVariant& key, const ShownRow& shown) {

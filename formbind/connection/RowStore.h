@@ -32,6 +32,9 @@ public:
         Outcome outcome = Outcome::Written;
         // The row as it is stored now, in place of the write (ChangedMeanwhile).
         std::unique_ptr<RowSet> storedNow;
+        // The key the written row holds now, as the database stored it (Written): an edit may set a
+        // key column, which the database may store otherwise than written, or a trigger move.
+        QVariant keyNow;
     };
 
     // A column of the table as the table spells it, and its type code.
@@ -57,10 +60,8 @@ public:
     // nullopt where the engine cannot tell it.
     std::optional<QVariant> insert(DatabaseRow& row);
     // Writes the values into the columns of the row with that key, if it still holds what was
-    // shown. Reading it back is the caller's, by keyAfter(): the write has committed whether or
-    // The key of the row with that key once the edits are written: an edit may set a key column.
-    QVariant keyAfter(const QVariant& key, const RowSet::Edits& edits) const;
-    // not that read fails.
+    // shown. Reading it back is the caller's, by the result's keyNow: the write has committed
+    // whether or not that read fails.
     Result update(const QVariant& key, const ShownRow& shown, const RowSet::Edits& edits);
     // Deletes the row with that key, if it still holds what was shown.
     Result remove(const QVariant& key, const ShownRow& shown);

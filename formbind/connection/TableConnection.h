@@ -214,9 +214,9 @@ private:
     Telling SaveRow();
     Telling insertNewRow();
     Telling updateShownRow();
-    // What a save wrote: a new row, or the shown row (the user's values, or nothing when the form
-    // showed the row as it was shown).
-    enum class Wrote { NewRow, ShownRow };
+    // What a save wrote: a new row, the shown row's values the user set, or nothing (the form showed
+    // the row as it was shown).
+    enum class Wrote { NewRow, ShownRow, Nothing };
     // The row's write has committed, or there was nothing to write: the edit ends, and the row is
     // read back by its key, as written, to be shown.
     Telling endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote);

@@ -189,7 +189,7 @@ TableConnection::Telling TableConnection::updateShownRow() {
     const RowSet::Edits edits = session_.currentRow()->PendingEdits();
     const ListRowFeed::Pause pause(listRows_);
     // Everything as shown: there is nothing to write, and the edit ends showing the row as stored now.
-    if (edits.columns.isEmpty()) return endSavedEdit(store, key, Wrote::ShownRow);
+    if (edits.columns.isEmpty()) return endSavedEdit(store, key, Wrote::Nothing);
     RowStore::Result result;
     try {
         result = databaseWork_.run([store, key, shown = session_.shownRow(), edits]() mutable {
@@ -215,7 +215,7 @@ TableConnection::Telling TableConnection::updateShownRow() {
     case RowStore::Outcome::Written:
         break;
     }
-    return endSavedEdit(store, store.keyAfter(key, edits), Wrote::ShownRow);
+    return endSavedEdit(store, result.keyNow, Wrote::ShownRow);
 }
 
 TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote) {
@@ -229,11 +229,13 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
         return tellError(forgetUnreadRow(e.Message()));
     }
     if (saved->AfterLastRow()) {
-        // A new row its key does not find (an AFTER trigger changed it) is stored all the same.
-        if (wrote == Wrote::NewRow) return tellError(forgetUnreadRow(QStringLiteral("No record has its key now.")));
-        // Deleted by another program right after the save: there is nothing left to show. The list
-        // names it by the key it was shown with.
-        return tellError(forgetVanishedRow(session_.primaryKeyValue()));
+        // Nothing was written, and another program deleted the row meanwhile: there is nothing left
+        // to show. The list names it by the key it was shown with.
+        if (wrote == Wrote::Nothing) return tellError(forgetVanishedRow(session_.primaryKeyValue()));
+        // Stored all the same: a trigger may have moved its key where the database does not tell the
+        // key it stored (an AFTER trigger, or an update on MariaDB), or another program moved it.
+        return tellError(forgetUnreadRow(QStringLiteral(
+            "No record has its key now: a trigger or another program may have changed its key, or deleted it.")));
     }
     session_.setCurrentRow(std::move(saved));
     // The key as stored names the row from now on: the one the insert gave, or an edited key column's.

@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/MemoryRowSet.h"
+#include "platform/db/NameMatch.h"
 #include "platform/db/SteppedRowRead.h"
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
@@ -71,6 +72,27 @@ void Database::AddRow(const QString& table, DatabaseRow& row) {
     ExecuteSQL(sql, values);
 }
 
+namespace {
+
+// " RETURNING " and the quoted columns.
+QString returning(const Database& database, const QStringList& columns) {
+    QStringList quoted;
+    for (const QString& column : columns) quoted << database.QuoteColumn(column);
+    return QStringLiteral(" RETURNING ") + quoted.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+std::optional<QVariantList> Database::writtenRow(const QString& sql, const QVariantList& values) {
+    // Read whole, so that the statement has ended before anything else runs on the connection.
+    const std::unique_ptr<RowSet> written = readIntoMemory(*SelectWritten(sql, values));
+    // A rule or trigger may have stored the row elsewhere, or not at all.
+    if (written->AfterLastRow()) return std::nullopt;
+    QVariantList row;
+    for (int i = 0; i < written->ColumnCount(); ++i) row << written->value(i);
+    return row;
+}
+
 std::optional<QVariantList> Database::AddRowReturning(const QString& table, DatabaseRow& row,
                                                       const QStringList& keyColumns) {
     if (keyColumns.isEmpty()) {
@@ -78,28 +100,44 @@ std::optional<QVariantList> Database::AddRowReturning(const QString& table, Data
         return std::nullopt;
     }
     QVariantList values;
-    QStringList returned;
-    for (const QString& column : keyColumns) returned << QuoteColumn(column);
-    const QString sql = insertStatement(table, row, values) + QStringLiteral(" RETURNING ") +
-                        returned.join(QStringLiteral(", "));
-    // Read whole, so that the statement has ended before anything else runs on the connection.
-    const std::unique_ptr<RowSet> inserted = readIntoMemory(*SelectWritten(sql, values));
-    // A rule or trigger may have stored the row elsewhere, or not at all.
-    if (inserted->AfterLastRow()) return std::nullopt;
-    QVariantList key;
-    for (int i = 0; i < inserted->ColumnCount(); ++i) key << inserted->value(i);
-    return key;
+    const QString sql = insertStatement(table, row, values) + returning(*this, keyColumns);
+    return writtenRow(sql, values);
 }
+
+namespace {
+
+QString updateStatement(const Database& database, const QString& table, const QStringList& columns,
+                        const QStringList& keyColumns) {
+    QStringList assignments;
+    for (int i = 0; i < columns.size(); ++i)
+        assignments << database.QuoteColumn(columns[i]) + QStringLiteral(" = ") + database.Placeholder(i + 1);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        .arg(database.QuoteIdentifier(table), assignments.join(QStringLiteral(", ")),
+             database.KeyCondition(keyColumns, int(columns.size()) + 1));
+}
+
+}  // namespace
 
 void Database::UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
                          const QStringList& keyColumns, const QVariantList& key) {
-    QStringList assignments;
-    for (int i = 0; i < columns.size(); ++i)
-        assignments << QuoteColumn(columns[i]) + QStringLiteral(" = ") + Placeholder(i + 1);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(QuoteIdentifier(table), assignments.join(QStringLiteral(", ")),
-                                 KeyCondition(keyColumns, int(columns.size()) + 1));
-    ExecuteSQL(sql, QVariantList(values) << key);
+    ExecuteSQL(updateStatement(*this, table, columns, keyColumns), QVariantList(values) << key);
+}
+
+std::optional<QVariantList> Database::UpdateRowReturning(const QString& table, const QStringList& columns,
+                                                         const QVariantList& values, const QStringList& keyColumns,
+                                                         const QVariantList& key) {
+    return writtenRow(updateStatement(*this, table, columns, keyColumns) + returning(*this, keyColumns),
+                      QVariantList(values) << key);
+}
+
+QVariantList Database::keyWritten(const QStringList& keyColumns, const QVariantList& key, const QStringList& columns,
+                                  const QVariantList& values) {
+    QVariantList written = key;
+    for (qsizetype column = 0; column < keyColumns.size() && column < written.size(); ++column) {
+        const int given = indexOfName(int(columns.size()), keyColumns[column], [&](int i) { return columns[i]; });
+        if (given >= 0) written[column] = values[given];
+    }
+    return written;
 }
 
 QString Database::KeyCondition(const QStringList& keyColumns, int firstPlaceholder) const {

@@ -73,6 +73,12 @@ public:
                                                         const QStringList& keyColumns);
     void UpdateRow(const QString& table, const QStringList& columns, const QVariantList& values,
                    const QStringList& keyColumns, const QVariantList& key) override;
+    // Writes as UpdateRow does and gives the key the row holds now, as stored, so that it is read
+    // back however the database stored it (a trigger that moved it, a number rounded to its column):
+    // nullopt when no row was written. Here read by the update itself, UPDATE ... RETURNING.
+    virtual std::optional<QVariantList> UpdateRowReturning(const QString& table, const QStringList& columns,
+                                                           const QVariantList& values, const QStringList& keyColumns,
+                                                           const QVariantList& key);
     // A key's value, read from a column of that type (a ColumnTypes code), as a statement binds it
     // to name the row it was read from. Here: as it was read.
     virtual QVariant BoundKeyValue(const QVariant& value, int columnType) const;
@@ -135,4 +141,10 @@ protected:
     virtual QString insertOfDefaults(const QString& quotedTable) const;
     // Runs a statement that writes and returns rows (... RETURNING). Here: as SelectSQL.
     virtual std::unique_ptr<RowSet> SelectWritten(const QString& sql, const QVariantList& values);
+    // The values of the key's columns once `values` are written into `columns`: the key with each
+    // written value in its place, as given.
+    static QVariantList keyWritten(const QStringList& keyColumns, const QVariantList& key, const QStringList& columns,
+                                   const QVariantList& values);
+    // The one row a statement that wrote returned, read whole; nullopt when it returned none.
+    std::optional<QVariantList> writtenRow(const QString& sql, const QVariantList& values);
 };

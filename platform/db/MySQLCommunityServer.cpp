@@ -105,8 +105,49 @@ std::optional<Database::BindCodes> MySQLCommunityServer::StatementBindCodes() co
 }
 
 QVariant MySQLCommunityServer::BoundKeyValue(const QVariant& value, int columnType) const {
-    if (columnType != ColumnTypes::Float || numberKindOf(value) != NumberKind::Fraction) return value;
-    return QVariant(float(value.toDouble()));
+    if (columnType == ColumnTypes::Float && numberKindOf(value) == NumberKind::Fraction)
+        return QVariant(float(value.toDouble()));
+    // Bytes from a column of no known kind are a BIT's: the only such column a key can have.
+    if (columnType == ColumnTypes::Unknown && value.typeId() == QMetaType::QByteArray) {
+        quint64 number = 0;
+        for (const char byte : value.toByteArray()) number = (number << 8) | quint8(byte);
+        return QVariant(number);
+    }
+    return value;
+}
+
+std::optional<QVariantList> MySQLCommunityServer::UpdateRowReturning(const QString& table, const QStringList& columns,
+                                                                     const QVariantList& values,
+                                                                     const QStringList& keyColumns,
+                                                                     const QVariantList& key) {
+    UpdateRow(table, columns, values, keyColumns, key);
+    QVariantList written = keyWritten(keyColumns, key, columns, values);
+    for (qsizetype i = 0; i < written.size(); ++i)
+        if (written[i] != key.value(i)) written[i] = storedAs(table, keyColumns[i], written[i]);
+    return written;
+}
+
+QVariant MySQLCommunityServer::storedAs(const QString& table, const QString& column, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return value;
+    auto found = SelectSQL(QStringLiteral("SELECT DATA_TYPE, COALESCE(NUMERIC_SCALE, 0), COLUMN_TYPE LIKE '%unsigned%' "
+                                          "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                          "COALESCE(?, DATABASE()) AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
+                           schemaAndName(table) << column);
+    if (found->AfterLastRow()) return value;
+    const QString type = found->ColumnAt(0).StringValue();
+    const qint64 scale = found->ColumnAt(1).IntegerValue();
+    const bool unsignedColumn = found->ColumnAt(2).IntegerValue() != 0;
+    static const QStringList wholeNumbers{"tinyint", "smallint", "mediumint", "int", "bigint"};
+    // Rounded as the column rounds what it is given, by the server itself.
+    QString conversion;
+    if (wholeNumbers.contains(type))
+        conversion = QStringLiteral("CAST(CAST(? AS DECIMAL(65, 0)) AS %1)")
+                         .arg(unsignedColumn ? QStringLiteral("UNSIGNED") : QStringLiteral("SIGNED"));
+    else if (type == QLatin1String("decimal"))
+        conversion = QStringLiteral("CAST(? AS DECIMAL(65, %1))").arg(scale);
+    else
+        return value;
+    return SelectSQL(QStringLiteral("SELECT ") + conversion, {value})->ColumnAt(0).Value();
 }
 
 qint64 MySQLCommunityServer::LastInsertedRowID() {

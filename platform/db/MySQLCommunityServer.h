@@ -37,9 +37,17 @@ public:
     // AUTO_INCREMENT value went to.
     std::optional<QVariantList> AddRowReturning(const QString& table, DatabaseRow& row,
                                                 const QStringList& keyColumns) override;
+    // The server takes no UPDATE ... RETURNING: the key is the one written, each value of it
+    // converted by the server as its column stores it (3.6 into an INT is 4). A trigger that
+    // moves the key is not seen.
+    std::optional<QVariantList> UpdateRowReturning(const QString& table, const QStringList& columns,
+                                                   const QVariantList& values, const QStringList& keyColumns,
+                                                   const QVariantList& key) override;
     std::optional<BindCodes> StatementBindCodes() const override;
-    // A single-precision key as the float it was read from: the server compares the column's
-    // float with a bound double, which the nearest double of its shortest text never equals.
+    // A key as the value it was read from, which the server compares with the column's: a
+    // single-precision one as a float (the server compares the column's float with a bound double,
+    // which the nearest double of its shortest text never equals), a BIT one, read as its bytes, as
+    // the number they hold (the server compares a BIT with a number, never with bytes).
     QVariant BoundKeyValue(const QVariant& value, int columnType) const override;
     // The open connection, opened now when it is not yet.
     MYSQL* handle();
@@ -56,6 +64,9 @@ private:
     std::unique_ptr<RowSet> select(const QString& sql, const QVariantList& values, bool cursor);
     // The table's AUTO_INCREMENT column, or an empty text.
     QString autoIncrementColumn(const QString& table);
+    // `value` as the server stores it in the table's column: a number in a column of whole numbers
+    // or decimals rounded to the column's scale, as a number of that kind; any other as it is.
+    QVariant storedAs(const QString& table, const QString& column, const QVariant& value);
 
     MySQLConnection connection_;
 };

@@ -126,6 +126,13 @@ std::optional<QVariantList> ODBCDatabase::AddRowReturning(const QString& table, 
     return std::nullopt;
 }
 
+std::optional<QVariantList> ODBCDatabase::UpdateRowReturning(const QString& table, const QStringList& columns,
+                                                             const QVariantList& values, const QStringList& keyColumns,
+                                                             const QVariantList& key) {
+    UpdateRow(table, columns, values, keyColumns, key);
+    return keyWritten(keyColumns, key, columns, values);
+}
+
 std::optional<Database::BindCodes> ODBCDatabase::StatementBindCodes() const {
     using Statement = ODBCPreparedStatement;
     return BindCodes{Statement::ODBC_TEXT_BIND,  Statement::ODBC_SMALLINT_BIND, Statement::ODBC_INTEGER_BIND,

@@ -41,6 +41,10 @@ public:
     // The driver tells no key of an inserted row: the row is added, and its key is not known.
     std::optional<QVariantList> AddRowReturning(const QString& table, DatabaseRow& row,
                                                 const QStringList& keyColumns) override;
+    // Nor of an updated one: it is the key written, as given.
+    std::optional<QVariantList> UpdateRowReturning(const QString& table, const QStringList& columns,
+                                                   const QVariantList& values, const QStringList& keyColumns,
+                                                   const QVariantList& key) override;
     std::optional<BindCodes> StatementBindCodes() const override;
 
     // The open connection (an SQLHDBC), opened now when it is not yet.

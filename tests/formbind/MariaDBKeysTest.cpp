@@ -1,5 +1,6 @@
 // MariaDB columns whose values a signed 64-bit integer or a double does not hold as stored:
-// unsigned BIGINTs over their whole range and single-precision numbers, as values and as keys.
+// unsigned BIGINTs over their whole range and single-precision numbers, as values and as keys, and
+// BIT keys, which are read as bytes.
 // Each row is shown, edited and deleted, and what is stored is read back on a second connection.
 #include "formbind/controls/NumberField.h"
 #include "formbind/controls/TextField.h"
@@ -13,10 +14,10 @@ using namespace FormBind;
 
 namespace {
 
-// The stored rows as "key: note", read on a second connection in key order.
-QStringList storedNotes() {
+// The stored rows as "key: note", read on a second connection in key order; `keyText` gives a key's text.
+QStringList storedNotes(const QString& keyText) {
     QStringList rows;
-    for (auto row = TestServers::mySQL()->SelectSQL("SELECT CAST(k AS CHAR), note FROM probe_keys ORDER BY k");
+    for (auto row = TestServers::mySQL()->SelectSQL("SELECT " + keyText + ", note FROM probe_keys ORDER BY k");
          !row->AfterLastRow(); row->MoveToNextRow())
         rows << row->ColumnAt(0).StringValue() + ": " + row->ColumnAt(1).StringValue();
     return rows;
@@ -26,6 +27,7 @@ struct KeyCase {
     const char* name;
     const char* keyType;
     QStringList keys;  // as the server writes them, in key order
+    QString keyText = "CAST(k AS CHAR)";
 };
 void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
@@ -62,7 +64,7 @@ TEST_P(MariaDBKeysTest, EveryRowIsShownEditedAndDeletedByItsKey) {
         EXPECT_EQ(note->text(), listed + ", edited");
     }
     for (const QString& key : keys) expected << key + ": note " + key + ", edited";
-    EXPECT_EQ(storedNotes(), expected);
+    EXPECT_EQ(storedNotes(GetParam().keyText), expected);
 
     while (window.list->RowCount() > 0) {
         window.list->setSelectedRowIndex(0);
@@ -70,13 +72,14 @@ TEST_P(MariaDBKeysTest, EveryRowIsShownEditedAndDeletedByItsKey) {
         window.press("Delete");
         expectNoMessage();
     }
-    EXPECT_EQ(storedNotes(), QStringList());
+    EXPECT_EQ(storedNotes(GetParam().keyText), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MariaDBKeysTest,
     ::testing::Values(KeyCase{"UnsignedBigint", "BIGINT UNSIGNED", {"1", "9223372036854775808", "18446744073709551615"}},
-                      KeyCase{"SinglePrecision", "FLOAT", {"-2.5", "0.1", "3.3"}}),
+                      KeyCase{"SinglePrecision", "FLOAT", {"-2.5", "0.1", "3.3"}},
+                      KeyCase{"Bit", "BIT(8)", {"5", "200"}, "CAST(k + 0 AS CHAR)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An unsigned BIGINT is shown, compared and stored over its whole range.
