@@ -225,6 +225,12 @@ private:
     // A row that was stored but cannot be read now is shown nowhere: the form and the list's
     // selection are cleared. Gives what to tell.
     QString forgetUnreadRow(const QString& why);
+    // The edited row is gone before its save could write (deleted, or its key changed, by another
+    // program): the form keeps every value it shows as a new record, which Done stores and Undo
+    // drops, and the list no longer shows the row. Gives what to tell.
+    Telling keepEditAsNewRow(const QVariant& key);
+    // Removes the list row of that key, if the list shows it.
+    void removeListRow(const QVariant& key);
 
     // Change detection.
     bool CurrentRowChanged();
@@ -253,6 +259,8 @@ private:
     Telling deleteShownRow();
     // Why a save or delete wrote nothing when the shown row's key names other rows too.
     static const QString kNotOneRow;
+    // That the row shown or selected is no longer stored.
+    static const QString kRecordGone;
 
     // Row navigation.
     void moveTo(MoveLocations location);

@@ -224,7 +224,8 @@ void TableConnection::Close() {
 // --- Selecting a row from the results list ----------------------------------------
 
 void TableConnection::LoadSelectedRow() {
-    if (!BoundListBoxControl) return;
+    // A save or delete that changes the list's selection itself sets the form itself.
+    if (!BoundListBoxControl || session_.writing()) return;
     if (!unsavedChanges()) {
         LoadSelectedRowContinue();
         return;
@@ -279,11 +280,8 @@ QString TableConnection::forgetVanishedRow(QVariant key) {
     session_.setPrimaryKeyValue(QVariant());
     session_.dropNewRow();
     NoRowSelected();
-    if (BoundListBoxControl) {
-        const int listRow = BoundListBoxControl->RowWithTag(key);
-        if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
-    }
-    return QStringLiteral("Error: The selected record no longer exists; another program may have deleted it.");
+    removeListRow(key);
+    return kRecordGone;
 }
 
 // --- Searching while the form holds unsaved changes --------------------------------

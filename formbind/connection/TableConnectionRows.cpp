@@ -132,6 +132,9 @@ TableConnection::Telling tellError(const QString& text) {
 
 }  // namespace
 
+const QString TableConnection::kRecordGone =
+    QStringLiteral("Error: The selected record no longer exists; another program may have deleted it.");
+
 const QString TableConnection::kNotOneRow = QStringLiteral(
     "Error: Another record has the same key as this one, so this one cannot be told apart from it; nothing was "
     "changed.");
@@ -200,8 +203,7 @@ TableConnection::Telling TableConnection::updateShownRow() {
     }
     switch (result.outcome) {
     case RowStore::Outcome::Vanished:
-        session_.endEdit();
-        return tellError(forgetVanishedRow(key));
+        return keepEditAsNewRow(key);
     case RowStore::Outcome::ChangedMeanwhile:
         // Nothing was written over what another program stored, and nothing the user typed is lost.
         return editStoredNow(std::move(result.storedNow));
@@ -255,6 +257,23 @@ QString TableConnection::forgetUnreadRow(const QString& why) {
     return QStringLiteral("The record was saved, but it could not be read back to be shown; refreshing the list "
                           "shows it. ") +
            why;
+}
+
+TableConnection::Telling TableConnection::keepEditAsNewRow(const QVariant& key) {
+    // Nothing typed is lost and nothing is stored unasked: every value the form shows stays, typed or
+    // not, and what the database counts (a key) it gives the new record afresh.
+    session_.endEditInProgress();
+    session_.beginNewRow();
+    removeListRow(key);
+    buttons_.SetButtonEnabledState(CommandButtons::Delete, false);
+    return tellError(kRecordGone + QStringLiteral(" Your changes were not saved. The form keeps them as a new record: "
+                                                  "Done stores it, Undo drops it."));
+}
+
+void TableConnection::removeListRow(const QVariant& key) {
+    if (!BoundListBoxControl) return;
+    const int listRow = BoundListBoxControl->RowWithTag(key);
+    if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
 }
 
 void TableConnection::refreshListRow(RowSet& row) {

@@ -78,25 +78,73 @@ TEST_P(VanishedRowTest, SelectingARowDeletedElsewhereShowsOneMessageAndDropsTheR
     EXPECT_EQ(ui->events, QStringList{kGone});
 }
 
-// The row shown is deleted elsewhere during its edit: neither saving nor undoing pretends it is still there.
-TEST_P(VanishedRowTest, DoneOrUndoOnARowDeletedDuringItsEditShowsOneMessageAndDropsTheRow) {
-    for (const char* ending : {"Edit", "Undo"}) {
-        SCOPED_TRACE(ending);
-        ui->events.clear();
-        window.list->setSelectedRowIndex(0);
-        const qint64 key = window.connection->CurrentPrimaryKeyValue().toLongLong();
-        window.press("Edit");
-        window.txtComments->setText("Changed");
-        deleteElsewhere(key);
-        window.press(ending);
+// The row shown is deleted elsewhere during its edit: undoing does not pretend it is still there.
+TEST_P(VanishedRowTest, UndoOnARowDeletedDuringItsEditShowsOneMessageAndDropsTheRow) {
+    window.list->setSelectedRowIndex(0);
+    window.press("Edit");
+    window.txtComments->setText("Changed");
+    deleteElsewhere(1);
+    window.press("Undo");
 
-        EXPECT_EQ(ui->events, QStringList{kGone});
-        EXPECT_EQ(window.list->RowWithTag(key), -1);
-        expectNoRowShown();
-        EXPECT_EQ(db.stored(key, "comment").toString(), "<no row>");
+    EXPECT_EQ(ui->events, QStringList{kGone});
+    EXPECT_EQ(window.list->RowWithTag(1), -1);
+    expectNoRowShown();
+    expectStoredUntouched(1);
+}
+
+// The row edited is gone when Done would save it, deleted by another program or given another key: the
+// form says that nothing was saved and keeps every value it shows as a new record, which is stored only
+// once Done is pressed again; nothing typed is lost, and nothing is written unasked.
+TEST_P(VanishedRowTest, DoneOnARowGoneDuringItsEditKeepsTheValuesAsANewRecordUntilDone) {
+    const struct {
+        const char* what;
+        QString elsewhere;
+        qint64 storedWhileKept;
+    } cases[] = {
+        {"deleted", "DELETE FROM tracking WHERE id = 1", 2},
+        {"its key changed", "UPDATE tracking SET id = 101 WHERE id = 1", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackingDatabase fresh(GetParam(), TrackingDatabase::sampleReadings());
+        ScopedRecordingUi recording;
+        BoundTestWindow form(fresh.database);
+        ASSERT_TRUE(form.waitForOpening());
+        ASSERT_EQ(form.connection->CurrentPrimaryKeyValue().toLongLong(), 1);
+        form.press("Edit");
+        form.txtComments->setText("Changed");
+        fresh.secondConnection()->ExecuteSQL(c.elsewhere);
+        form.press("Edit");
+
+        EXPECT_EQ(recording->events,
+                  QStringList{kGone + " Your changes were not saved. The form keeps them as a new record: Done stores "
+                                      "it, Undo drops it."});
+        EXPECT_TRUE(form.connection->IsEditingRow());
+        EXPECT_TRUE(form.connection->IsNewRowPending());
+        EXPECT_EQ(form.editCaption(), "Done");
+        EXPECT_TRUE(form.segmentEnabled("Undo"));
+        EXPECT_FALSE(form.segmentEnabled("Delete"));
+        EXPECT_TRUE(form.txtComments->isEnabled());
+        EXPECT_EQ(form.txtComments->text(), "Changed");
+        EXPECT_EQ(form.numAmount->text(), "5.5");
+        EXPECT_EQ(form.cmbMeasureType->Text(), "Distance");
+        EXPECT_EQ(form.list->RowWithTag(1), -1);
+        EXPECT_EQ(form.list->SelectedRowCount(), 0);
+        EXPECT_EQ(fresh.storedCount(), c.storedWhileKept);
+        EXPECT_EQ(fresh.stored(1, "comment").toString(), "<no row>");
+
+        form.press("Edit");
+        EXPECT_EQ(recording->events.size(), 1) << recording->events.join("; ").toStdString();
+        EXPECT_FALSE(form.connection->IsEditingRow());
+        EXPECT_EQ(fresh.storedCount(), c.storedWhileKept + 1);
+        const qint64 key = form.connection->CurrentPrimaryKeyValue().toLongLong();
+        EXPECT_NE(key, 1);
+        EXPECT_EQ(fresh.stored(key, "comment").toString(), "Changed");
+        EXPECT_EQ(fresh.stored(key, "measuretype").toString(), "Distance");
+        EXPECT_EQ(fresh.stored(key, "activity").toString(), "Running");
+        EXPECT_DOUBLE_EQ(fresh.stored(key, "amount").toDouble(), 5.5);
+        EXPECT_EQ(form.txtComments->text(), "Changed");
     }
-    EXPECT_EQ(db.storedCount(), 1);
-    EXPECT_EQ(window.listRows(), QStringList{"2026-01-07 12:15:00 | 320 | Calories Burned"});
 }
 
 // A delete of a row that is gone already tells so, rather than reporting nothing as if it had deleted it.
