@@ -23,9 +23,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QtEndian>
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -102,25 +103,36 @@ struct Texts {
 
 int foldedByte(char c) { return c >= 'A' && c <= 'Z' ? c + 32 : static_cast<unsigned char>(c); }
 
-// Eight bytes of a text from `at` on, as they stand.
-quint64 eightBytes(std::string_view text, size_t at) {
-    quint64 bytes;
-    std::memcpy(&bytes, text.data() + at, sizeof bytes);
-    return bytes;
+// Eight bytes of a text from `at` on, as they stand: loaded so that the first byte in memory is the
+// lowest, whatever the processor's order.
+quint64 eightBytes(std::string_view text, size_t at) { return qFromLittleEndian<quint64>(text.data() + at); }
+
+// Where two texts first differ from `at` on, in their first `common` bytes (`common` if nowhere):
+// eight bytes at a time, the first byte that differs told by the trailing zeros of the eight
+// bytes' difference. Bytes short of eight at the end are found among the last eight, where the
+// texts are that long, those of them before `at` left out.
+Q_ALWAYS_INLINE size_t firstDifference(std::string_view a, std::string_view b, size_t at, size_t common) {
+    for (; at + 8 <= common; at += 8)
+        if (const quint64 differ = eightBytes(a, at) ^ eightBytes(b, at)) return at + size_t(std::countr_zero(differ)) / 8;
+    if (at == common) return common;
+    if (common >= 8) {
+        const quint64 differ = (eightBytes(a, common - 8) ^ eightBytes(b, common - 8)) & ~quint64(0) << 8 * (at + 8 - common);
+        return differ ? common - 8 + size_t(std::countr_zero(differ)) / 8 : common;
+    }
+    while (at < common && a[at] == b[at]) ++at;
+    return at;
 }
 
 // How the list orders two texts of ASCII, letters folded: by their first byte that differs
-// folded, else the shorter first. Bytes equal as they stand are equal folded: they are passed by
-// eight at a time, and only a byte that differs is folded.
+// folded, else the shorter first. Bytes equal as they stand are equal folded: only a byte that
+// differs is folded.
 bool foldedLess(std::string_view a, std::string_view b) {
     const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0;; ++i) {
-        while (i + 8 <= common && eightBytes(a, i) == eightBytes(b, i)) i += 8;
-        while (i < common && a[i] == b[i]) ++i;
-        if (i == common) return a.size() < b.size();
+    for (size_t i = firstDifference(a, b, 0, common); i < common; i = firstDifference(a, b, i + 1, common)) {
         const int x = foldedByte(a[i]), y = foldedByte(b[i]);
         if (x != y) return x < y;
     }
+    return a.size() < b.size();
 }
 
 // The bare side: the rows' keys, dates, amounts and measurement types read once, then an index
