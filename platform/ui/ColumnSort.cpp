@@ -6,6 +6,7 @@
 #include "platform/ui/HandlerBoundary.h"
 
 #include <QString>
+#include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -105,19 +106,48 @@ quint64 orderedBits(double value) {
     return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
 }
 
-// Four bytes of a word from `depth` on as ColumnSort::compare orders them, ASCII letters folded,
-// with zeros past the word's end; nothing when a byte past ASCII is among them, whose order only
-// the whole text tells.
-std::optional<quint32> wordBytes(QByteArrayView word, qsizetype depth) {
-    quint32 bytes = 0;
-    for (qsizetype i = depth; i < depth + 4; ++i) {
-        unsigned char c = i < word.size() ? static_cast<unsigned char>(word[i]) : 0;
-        if (c & 0x80) return std::nullopt;
-        if (c >= 'A' && c <= 'Z') c += 32;
-        bytes = bytes << 8 | c;
+// `Bytes` bytes of a word from `depth` on as ColumnSort::compare orders them, the first the
+// highest, ASCII letters folded, with zeros past the word's end; nothing when a byte past ASCII
+// is among them, whose order only the whole text tells.
+template <typename Bytes>
+Q_ALWAYS_INLINE std::optional<Bytes> wordBytes(QByteArrayView word, qsizetype depth) {
+    Bytes bytes;
+    if (word.size() - depth >= qsizetype(sizeof bytes)) {
+        bytes = qFromBigEndian<Bytes>(word.data() + depth);
+    } else {
+        uchar end[sizeof bytes] = {};
+        if (depth < word.size()) std::memcpy(end, word.data() + depth, size_t(word.size() - depth));
+        bytes = qFromBigEndian<Bytes>(end);
     }
-    return bytes;
+    constexpr Bytes kEach = Bytes(~Bytes(0)) / 0xff, kHighBits = kEach * 0x80;
+    if (bytes & kHighBits) return std::nullopt;
+    // Below 0x80, a byte plus 0x80 - 'A' reaches the high bit from 'A' on, plus 0x80 - 'Z' - 1 past
+    // 'Z'; no byte carries into the next.
+    const Bytes upper = (bytes + kEach * (0x80 - 'A')) & ~(bytes + kEach * (0x80 - 'Z' - 1)) & kHighBits;
+    return bytes + (upper >> 2);
 }
+
+// A word's text with its first sixteen bytes as ColumnSort::compare orders them, where they are
+// ASCII: they tell most words apart without comparing their texts.
+struct LeadingBytes {
+    QByteArrayView text;
+    quint64 high = 0, low = 0;
+    bool ascii = false;
+
+    explicit LeadingBytes(QByteArrayView word) : text(word) {
+        const std::optional<quint64> first = wordBytes<quint64>(word, 0);
+        const std::optional<quint64> second = first ? wordBytes<quint64>(word, 8) : std::nullopt;
+        if (!second) return;
+        high = *first;
+        low = *second;
+        ascii = true;
+    }
+    // Whether both words' leading bytes are ASCII and differ there, which then orders them.
+    bool tellsApart(const LeadingBytes& other) const {
+        return ascii && other.ascii && (high != other.high || low != other.low);
+    }
+    bool below(const LeadingBytes& other) const { return high != other.high ? high < other.high : low < other.low; }
+};
 
 // One sort of a snapshot's rows by a column, in three steps: each row gets its entry; the entries
 // are sorted by their groups, keys and rows, which needs no text (or, where a word's first bytes
@@ -158,6 +188,9 @@ private:
     // The same, `texts()` giving the entries' texts when the order needs them.
     template <typename Texts>
     bool before(const SortEntry& a, const SortEntry& b, Texts texts);
+    // The full order of two entries of a column of words, by their groups and then their leading
+    // bytes where those tell them apart, else their texts; their keys are not looked at.
+    bool wordsBefore(const SortEntry& a, const SortEntry& b, const LeadingBytes& leadA, const LeadingBytes& leadB);
     // Two words in a run whose words agree in their first bytes: by their whole texts.
     bool wordBefore(const SortEntry& a, const SortEntry& b) { return wordBefore(a, b, textsOf(a, b)); }
     template <typename Texts>
@@ -184,7 +217,8 @@ private:
     // Where each run of entries already in full order begins, the end last; nothing once there are
     // more than kMostMergedRuns runs. One run: the entries are in order.
     std::optional<std::vector<SortEntry*>> orderedRuns(SortEntry* first, SortEntry* last);
-    // Puts runs of entries, each in full order, in full order by merging them.
+    // Puts runs of entries, each in full order, in full order by merging them: each entry then
+    // names its row by its key and its row alike.
     void mergeRuns(const std::vector<SortEntry*>& runs);
     // Moves each entry to the place its key names, in the entries' own room.
     void moveToTheirPlaces(SortEntry* first, SortEntry* last);
@@ -214,7 +248,7 @@ private:
 };
 
 SortEntry Sorting::wordEntry(QByteArrayView word, int row) {
-    const std::optional<quint32> prefix = wordBytes(word, 0);
+    const std::optional<quint32> prefix = wordBytes<quint32>(word, 0);
     wordsByKeys_ = wordsByKeys_ && prefix;
     return {inDirection(prefix.value_or(0)), wordsGroup_ << kGroupShift | (prefix ? 0 : kKeyIsPart) | quint32(row)};
 }
@@ -298,11 +332,11 @@ std::optional<std::vector<SortEntry*>> Sorting::orderedRuns(SortEntry* first, So
     std::vector<SortEntry*> runs{first};
     if (first == last) return runs;
     // Each text is read once, for the two neighbours it stands between.
-    QByteArrayView text = cellOf(*first);
+    LeadingBytes lead(cellOf(*first));
     for (SortEntry* entry = first + 1; entry != last; ++entry) {
         fetchAhead(entry, last);
-        const QByteArrayView previous = std::exchange(text, cellOf(*entry));
-        if (!before(*entry, entry[-1], [&] { return std::pair{text, previous}; })) continue;
+        const LeadingBytes previous = std::exchange(lead, LeadingBytes(cellOf(*entry)));
+        if (!wordsBefore(*entry, entry[-1], lead, previous)) continue;
         if (runs.size() == kMostMergedRuns) return std::nullopt;
         runs.push_back(entry);
     }
@@ -313,15 +347,16 @@ std::optional<std::vector<SortEntry*>> Sorting::orderedRuns(SortEntry* first, So
 void Sorting::mergeRuns(const std::vector<SortEntry*>& runs) {
     // A tournament of the runs' first entries not yet taken: each node above them holds the run
     // that lost there, the root's winner is next. Taking it plays its run's next entry up its path
-    // alone. A taken entry's key becomes its place, which no comparison needs any more.
+    // alone. The row taken goes into the key of the entry where it belongs, which no comparison
+    // reads: every entry stays where it is until all are taken, and none is moved.
     const size_t count = runs.size() - 1;
     std::vector<SortEntry*> heads(runs.begin(), runs.end() - 1);
-    std::vector<QByteArrayView> texts(count);  // of the heads
-    for (size_t run = 0; run < count; ++run) texts[run] = cellOf(*heads[run]);
+    std::vector<LeadingBytes> leads;  // of the heads
+    for (size_t run = 0; run < count; ++run) leads.emplace_back(cellOf(*heads[run]));
     const auto wins = [&](size_t a, size_t b) {
         if (heads[a] == runs[a + 1]) return false;
         if (heads[b] == runs[b + 1]) return true;
-        return before(*heads[a], *heads[b], [&] { return std::pair{texts[a], texts[b]}; });
+        return wordsBefore(*heads[a], *heads[b], leads[a], leads[b]);
     };
     std::vector<size_t> losers(count), winners(2 * count);
     for (size_t run = 0; run < count; ++run) winners[count + run] = run;
@@ -333,15 +368,15 @@ void Sorting::mergeRuns(const std::vector<SortEntry*>& runs) {
     }
     size_t winner = winners[1];
     SortEntry* const first = runs.front();
-    const quint32 total = quint32(runs.back() - first);
-    for (quint32 place = 0; place < total; ++place) {
+    const std::span merged(first, runs.back());
+    for (SortEntry& place : merged) {
         fetchAhead(heads[winner], runs[winner + 1]);
-        (heads[winner]++)->key = place;
-        if (heads[winner] != runs[winner + 1]) texts[winner] = cellOf(*heads[winner]);
+        place.key = rowOf(*heads[winner]++);
+        if (heads[winner] != runs[winner + 1]) leads[winner] = LeadingBytes(cellOf(*heads[winner]));
         for (size_t node = (count + winner) / 2; node >= 1; node /= 2)
             if (wins(losers[node], winner)) std::swap(losers[node], winner);
     }
-    moveToTheirPlaces(first, runs.back());
+    for (SortEntry& entry : merged) entry.flagsAndRow = entry.key;
 }
 
 PageArray<SortEntry> Sorting::entries() {
@@ -389,6 +424,16 @@ bool Sorting::before(const SortEntry& a, const SortEntry& b, Texts texts) {
     }
     if (group == numbersGroup_ && a.key != b.key) return a.key < b.key;
     return rowOf(a) < rowOf(b);
+}
+
+Q_ALWAYS_INLINE bool Sorting::wordsBefore(const SortEntry& a, const SortEntry& b, const LeadingBytes& leadA,
+                                          const LeadingBytes& leadB) {
+    tick();
+    const quint32 group = groupOf(a);
+    if (group != groupOf(b)) return group < groupOf(b);
+    if (group != wordsGroup_) return rowOf(a) < rowOf(b);
+    if (leadA.tellsApart(leadB)) return ascending_ ? leadA.below(leadB) : leadB.below(leadA);
+    return wordBefore(a, b, [&] { return std::pair{leadA.text, leadB.text}; });
 }
 
 template <typename Texts>
@@ -505,7 +550,7 @@ void Sorting::orderWords(SortEntry* first, SortEntry* last) {
             tick();
             fetchAhead(entry, run.last);
             const QByteArrayView cell = cellOf(*entry);
-            const std::optional<quint32> bytes = wordBytes(cell, run.depth);
+            const std::optional<quint32> bytes = wordBytes<quint32>(cell, run.depth);
             keyed = bytes.has_value();
             entry->key = inDirection(bytes.value_or(0));
             longer = longer || cell.size() > run.depth + 4;
