@@ -1,6 +1,7 @@
 #include "platform/ui/ColumnSort.h"
 
 #include "platform/Exceptions.h"
+#include "platform/JobThreads.h"
 #include "platform/PackedText.h"
 #include "platform/ShownNumber.h"
 #include "platform/ui/HandlerBoundary.h"
@@ -37,7 +38,9 @@ void ColumnSort::sort(int column, bool ascending) {
         [this, from = model_.snapshot()](JobEnd<CompactTableModel::Snapshot::Reordering> end) mutable {
             ui::atHandlerBoundary([&] {
                 const bool adopted = model_.adoptOrder(from, end.take());
-                from = {};  // the model alone holds its rows again
+                // The rows as they stood go on a job thread: given back here, their pages would
+                // make the window wait until every processor has forgotten them.
+                JobThreads::letGo(std::make_shared<const CompactTableModel::Snapshot>(std::exchange(from, {})));
                 // Rows that changed meanwhile are sorted again.
                 if (!adopted) return sort(column_, ascending_);
                 emit finished();

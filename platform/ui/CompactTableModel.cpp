@@ -308,6 +308,7 @@ CompactTableModel::Snapshot CompactTableModel::snapshot() const {
     Snapshot snapshot;
     snapshot.rows_ = rows_;
     snapshot.texts_ = texts_;
+    snapshot.followed_ = followedRows(persistentIndexList());
     return snapshot;
 }
 
@@ -331,18 +332,19 @@ CompactTableModel::Snapshot::Reordering CompactTableModel::Snapshot::reordered(c
     if (!once) throw OutOfBoundsException(QStringLiteral("A reordering must name every row once."));
     auto rows = std::make_shared<Rows>(count);
     for (size_t row = 0; row < count; ++row) (*rows)[row] = (*rows_)[size_t(order[row])];
-    return {std::move(rows)};
+    QHash<int, int> newRowOf = newRowsOf(followed_, *rows_, *rows);
+    return {std::move(rows), std::move(newRowOf)};
 }
 
-QHash<int, int> CompactTableModel::newRowsOf(const QList<int>& oldRows, const Rows& rows) const {
+QHash<int, int> CompactTableModel::newRowsOf(const QList<int>& oldRows, const Rows& from, const Rows& to) {
     QHash<quint32, int> byPlace;
-    for (const int old : oldRows) byPlace.insert(this->rows()[size_t(old)].place, old);
+    for (const int old : oldRows) byPlace.insert(from[size_t(old)].place, old);
     QHash<int, int> newRows;
     if (byPlace.isEmpty()) return newRows;
     // One pass over the rows: a few kept indexes cost a glance at each row's place.
     const auto [lowest, highest] = std::minmax_element(byPlace.keyBegin(), byPlace.keyEnd());
-    for (size_t row = 0; row < rows.size() && newRows.size() < byPlace.size(); ++row) {
-        const quint32 place = rows[row].place;
+    for (size_t row = 0; row < to.size() && newRows.size() < byPlace.size(); ++row) {
+        const quint32 place = to[row].place;
         if (place < *lowest || place > *highest) continue;
         const auto found = byPlace.constFind(place);
         if (found != byPlace.cend()) newRows.insert(found.value(), int(row));
@@ -350,23 +352,31 @@ QHash<int, int> CompactTableModel::newRowsOf(const QList<int>& oldRows, const Ro
     return newRows;
 }
 
+QList<int> CompactTableModel::followedRows(const QModelIndexList& indexes) const {
+    QList<int> rows = otherTags_.keys();
+    for (const QModelIndex& index : indexes) rows << index.row();
+    return rows;
+}
+
 bool CompactTableModel::adoptOrder(const Snapshot& from, Snapshot::Reordering&& reordering) {
     if (from.rows_ != rows_) return false;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Selections and other kept indexes follow their rows to the new places, and so do tags kept apart.
     const QModelIndexList before = persistentIndexList();
-    QList<int> followed = otherTags_.keys();
-    for (const QModelIndex& index : before) followed << index.row();
-    const QHash<int, int> newRowOf = newRowsOf(followed, *reordering.rows);
+    QHash<int, int> newRowOf = std::move(reordering.newRowOf);
+    QList<int> followedSince;
+    for (const int row : followedRows(before))
+        if (!newRowOf.contains(row)) followedSince << row;
+    if (!followedSince.isEmpty()) newRowOf.insert(newRowsOf(followedSince, rows(), *reordering.rows));
     // Held by nobody else now: the snapshot's rows were these.
     rows_ = std::const_pointer_cast<Rows>(std::move(reordering.rows));
     if (!otherTags_.isEmpty()) {
         QHash<int, QVariant> tags;
-        for (auto tag = otherTags_.cbegin(); tag != otherTags_.cend(); ++tag) tags.insert(newRowOf[tag.key()], tag.value());
+        for (auto tag = otherTags_.cbegin(); tag != otherTags_.cend(); ++tag) tags.insert(newRowOf.value(tag.key()), tag.value());
         otherTags_ = tags;
     }
     QModelIndexList after;
-    for (const QModelIndex& index : before) after << this->index(newRowOf[index.row()], index.column());
+    for (const QModelIndex& index : before) after << this->index(newRowOf.value(index.row()), index.column());
     changePersistentIndexList(before, after);
     tagOrder_ = TagOrder::Unknown;
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

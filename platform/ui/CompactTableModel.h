@@ -100,10 +100,15 @@ public:
         friend class CompactTableModel;
         std::shared_ptr<const Rows> rows_;
         Texts texts_;
+        // The rows that kept indexes and tags kept apart followed when the snapshot was taken.
+        QList<int> followed_;
     };
-    // Rows in a new order.
+    // Rows in a new order, and the new row of each row the snapshot followed: found where the
+    // order was made, off the window's thread for a long list, which then looks through the rows
+    // only for a row followed since.
     struct Snapshot::Reordering {
         std::shared_ptr<const Rows> rows;
+        QHash<int, int> newRowOf;
     };
     Snapshot snapshot() const;
     // Puts the rows in the order a snapshot's rows were put in elsewhere (Snapshot::reordered);
@@ -114,9 +119,12 @@ public:
     qint64 memoryBytes() const;
 
 private:
-    // The new index of each of `oldRows` (old row indexes) among `rows`, found by their places,
-    // which no two rows share.
-    QHash<int, int> newRowsOf(const QList<int>& oldRows, const Rows& rows) const;
+    // The new index of each of `oldRows` (indexes among `from`) among `to`, the same rows in
+    // another order, found by their places, which no two rows share.
+    static QHash<int, int> newRowsOf(const QList<int>& oldRows, const Rows& from, const Rows& to);
+    // The rows that kept indexes (`indexes`, as persistentIndexList() gives them) and tags kept
+    // apart follow, which move with them to their new places.
+    QList<int> followedRows(const QModelIndexList& indexes) const;
 
     // Whether every row has an integer tag, none smaller than the one before it: not known
     // until a row is looked for after a change that may have broken that order.
@@ -168,5 +176,6 @@ CompactTableModel::Snapshot::Reordering CompactTableModel::Snapshot::reorderedIn
     Reordering reordering;
     reordering.rows = std::make_shared<const Rows>(
         std::move(entries).template convertedTo<RowEntry>([&](const Entry& entry) { return old[size_t(rowOf(entry))]; }));
+    reordering.newRowOf = newRowsOf(followed_, old, *reordering.rows);
     return reordering;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPersistentModelIndex>
+
 #include <climits>
 #include <optional>
 #include <vector>
@@ -82,4 +84,21 @@ TEST(CompactTableModelTest, KeysAtTheEdgesOfTheirRoomComeBackAsTheyWentIn) {
         else
             EXPECT_FALSE(tag.isValid()) << row;
     }
+}
+
+// A new order made elsewhere from a snapshot (a job's sort): kept indexes and tags kept apart
+// follow their rows, those followed when the snapshot was taken as those followed only since.
+TEST(CompactTableModelTest, KeptIndexesAndTagsFollowTheirRowsToANewOrder) {
+    CompactTableModel model;
+    model.setColumnCount(1);
+    for (int row = 0; row < 6; ++row) model.appendRow({QString::number(row)}, qint64(row + 1));
+    model.setRowTag(4, QStringLiteral("apart"));
+    const QPersistentModelIndex followedBefore(model.index(1, 0));
+    const CompactTableModel::Snapshot snapshot = model.snapshot();
+    const QPersistentModelIndex followedSince(model.index(3, 0));
+    ASSERT_TRUE(model.adoptOrder(snapshot, snapshot.reordered({2, 3, 4, 5, 0, 1})));
+    EXPECT_EQ(followedBefore.row(), 5);
+    EXPECT_EQ(followedSince.row(), 1);
+    EXPECT_EQ(model.rowTag(2), QVariant(QStringLiteral("apart")));
+    EXPECT_EQ(model.cell(2, 0), QStringLiteral("4"));
 }
