@@ -85,6 +85,7 @@ int runOurSide(const QString& file) {
         for (int row = 0; row < rows.rowCount(); ++row) keys.push_back(qint32(rows.rowTag(row).toLongLong()));
         bench::SideProcess::tell(figureName("ms", click).constData(), sort.doneMs);
         bench::SideProcess::tell(figureName("pause", click).constData(), sort.longestPauseMs);
+        bench::SideProcess::tell(figureName("work", click).constData(), sort.longestPauseWorkMs);
         bench::SideProcess::tell(figureName("hash", click).constData(), hashOfKeys(keys));
         if (measured(click)) longest = std::max(longest, sort.doneMs);
     }
@@ -201,7 +202,7 @@ void run(int readings, int rounds) {
     out << "Header clicks on the results list with " << bench::readingsText(readings) << " readings, one after another"
         << " (medians of " << rounds << " pairs)" << Qt::endl;
     bench::PairedRuns sorts[kClickCount];
-    std::vector<double> pauses[kClickCount], longestPauses, idlePauses;
+    std::vector<double> pauses[kClickCount], works[kClickCount], longestPauses, idlePauses;
     for (int round = 0; round < rounds; ++round) {
         bench::SideProcess ours, bare;
         const auto runOurs = [&] { ours = bench::SideProcess::run(kOurSide, {file}); };
@@ -214,6 +215,7 @@ void run(int readings, int rounds) {
                                          kClicks[click].what);
             sorts[click].add(ours.number(figureName("ms", click).constData()), bare.number(figureName("ms", click).constData()));
             pauses[click].push_back(ours.number(figureName("pause", click).constData()));
+            works[click].push_back(ours.number(figureName("work", click).constData()));
             if (measured(click)) longest = std::max(longest, pauses[click].back());
         }
         longestPauses.push_back(longest);
@@ -221,9 +223,10 @@ void run(int readings, int rounds) {
     }
     using bench::median;
     for (int click = 0; click < kClickCount; ++click) {
-        out << QString::asprintf("  %-52s %8.1f ms, bare stable sort %8.1f ms, longest pause %5.1f ms",
+        out << QString::asprintf("  %-52s %8.1f ms, bare stable sort %8.1f ms, longest pause %5.1f ms (the window's "
+                                 "own work in it %4.1f ms)",
                                  kClicks[click].what, median(sorts[click].ours()), median(sorts[click].baseline()),
-                                 median(pauses[click]))
+                                 median(pauses[click]), median(works[click]))
             << Qt::endl;
     }
     for (int click = 0; click < kClickCount; ++click) {

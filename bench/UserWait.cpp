@@ -7,10 +7,18 @@
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
+#include <time.h>
 
 namespace bench {
 
 namespace {
+
+// Processor time this thread has used so far.
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // Runs a load again and again on a thread of its own until it is stopped.
 class LoadThread {
@@ -57,11 +65,15 @@ UserWait::Result UserWait::measure(const std::function<void()>& action, QWidget*
 
     QElapsedTimer& clock = clock_;
     doneNs_ = -1;
-    qint64 lastTick = 0, longest = 0;
+    qint64 lastTick = 0, longest = 0, lastWork = 0, longestWork = 0;
     const auto tick = [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTick);
+        const qint64 now = clock.nsecsElapsed(), work = threadCpuNs();
+        if (now - lastTick > longest) {
+            longest = now - lastTick;
+            longestWork = work - lastWork;
+        }
         lastTick = now;
+        lastWork = work;
         // The tick after the paint: the painted rows are on the screen.
         if (paintedContent_ && result.firstShownMs < 0) result.firstShownMs = now / 1e6;
     };
@@ -71,6 +83,7 @@ UserWait::Result UserWait::measure(const std::function<void()>& action, QWidget*
     ticker.start(1);
 
     clock.start();
+    lastWork = threadCpuNs();
     action();
     while (doneNs_ < 0) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -85,6 +98,7 @@ UserWait::Result UserWait::measure(const std::function<void()>& action, QWidget*
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (result.firstShownMs < 0) result.firstShownMs = result.doneMs;
     result.longestPauseMs = longest / 1e6;
+    result.longestPauseWorkMs = longestWork / 1e6;
     if (view) view->removeEventFilter(this);
     return result;
 }

@@ -19,6 +19,9 @@ public:
         double firstShownMs = -1;  // the view painted with content (the end, if it never was)
         double doneMs = -1;
         double longestPauseMs = 0;
+        // The processor time the window's thread spent within its longest pause: its own work
+        // there. For the rest of the pause it waited for a processor, as the machine had it.
+        double longestPauseWorkMs = 0;
     };
 
     // Runs `action`, then the event loop until the action calls markDone(). `view` (may be
