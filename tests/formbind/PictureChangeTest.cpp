@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace FormBind;
@@ -45,6 +46,26 @@ QImage busy() {
             image.setPixel(x, y, qRgb(4 * x + int(random() % 24), 5 * y + int(random() % 24), 120 + int(random() % 40)));
     QPainter painter(&image);
     painter.fillRect(QRect(10, 12, 17, 11), QColor(230, 200, 20));
+    return image;
+}
+
+// A shift of each colour value, in levels.
+struct Cast {
+    int red = 0, green = 0, blue = 0;
+};
+const Cast kRedUpBlueDown{30, 0, -30};
+
+// A grainy photograph: a gradient under grain of 64 to 128 levels in each colour value, its colours
+// moved by `cast`.
+QImage grainy(int grain, Cast cast = {}) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    const auto value = [&](int base, int shift) {
+        return std::clamp(base + int(random() % grain) - grain / 2 + shift, 0, 255);
+    };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(value(70 + x, cast.red), value(80 + y, cast.green), value(170 - x, cast.blue)));
     return image;
 }
 
@@ -117,7 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                            seeThrough(QColor(160, 30, 30, 128)), true},
                       Drop{"AnotherColourWhollySeeThrough", jpeg(flat(QColor(200, 0, 0))),
                            seeThrough(QColor(120, 40, 40, 0)), true},
-                      Drop{"TheStoredPictureWithASpotPaintedOver", jpeg(busy()), withSpot(busy()), true}),
+                      Drop{"TheStoredPictureWithASpotPaintedOver", jpeg(busy()), withSpot(busy()), true},
+                      Drop{"AGrainyPhotographAsDrawn", jpeg(grainy(128)), grainy(128), false},
+                      Drop{"AGrainyPhotographAsRead", jpeg(grainy(128)), encodedAndRead(grainy(128)), false},
+                      Drop{"AGrainyPhotographWithAColourCast", jpeg(grainy(64)), grainy(64, kRedUpBlueDown), true},
+                      Drop{"AGrainierPhotographWithAColourCast", jpeg(grainy(128)), grainy(128, kRedUpBlueDown), true}),
     [](const ::testing::TestParamInfo<Drop>& info) { return std::string(info.param.what); });
 
 }  // namespace
