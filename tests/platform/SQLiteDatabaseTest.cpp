@@ -4,6 +4,8 @@
 #include "platform/Exceptions.h"
 #include "tests/support/EmptyDatabaseFile.h"
 #include "tests/support/SmallFileSystem.h"
+#include "tests/support/UnwritableFolder.h"
+#include "platform/db/SQLiteHandles.h"
 
 #include <QColor>
 #include <QDir>
@@ -180,6 +182,32 @@ TEST_F(SQLiteDatabaseTest, AWriteTheFileStandsInTheWayOfNamesTheFileAndWhy) {
         SQLiteDatabase onDisk(disk.filePath("readonly.sqlite"));
         expectBlocked(onDisk, Cause::ReadOnly, " cannot be written: it or its folder is read-only.");
     }
+}
+
+// A journal that the file's folder refuses is told as a read-only folder only where the file itself
+// can be read: a file gone from a folder that takes no new file is not named read-only.
+TEST_F(SQLiteDatabaseTest, AJournalRefusedBesideAFileThatIsGoneIsNoReadOnlyFile) {
+    QTemporaryDir mounted;
+    const QString gone = QDir(mounted.path()).filePath("gone.sqlite");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(gone.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle(raw, sqlite3_close_v2);
+    ASSERT_TRUE(QFile::remove(gone));
+    const UnwritableFolder folder(mounted.path(), UnwritableFolder::Way::ReadOnlyBindMount);
+    SKIP_UNLESS_UNWRITABLE(folder);
+    try {
+        SQLiteHandles::fail(raw, SQLITE_CANTOPEN);
+    } catch (const DatabaseFileBlocked& e) {
+        ADD_FAILURE() << "named read-only: " << e.Message().toStdString();
+    } catch (const DatabaseException&) {
+    }
+}
+
+TEST_F(SQLiteDatabaseTest, NoKeyColumnsNameNoRow) {
+    // An empty condition would name every row.
+    EXPECT_THROW(db->KeyCondition({}, 1), DatabaseException);
+    EXPECT_EQ(db->KeyCondition({"ID", "Kind"}, 2), "\"ID\" IS ? AND \"Kind\" IS ?");
 }
 
 TEST_F(SQLiteDatabaseTest, BoundValuesAreNeverReadAsSql) {
