@@ -31,11 +31,10 @@ public:
     // A fill from a read begins: its rows come in batches packed as layout() says. Emptying the
     // list before the fill ends calls `abandoned`, which drops the rows still to come.
     virtual void beginFill(std::function<void()> abandoned) = 0;
-    // Where the fill stands after these batches: going on; going on after a write of the connection,
-    // which the list must not meet with a selection; ended whole; failed.
-    enum class FillEnd { NotYet, PausedForWrite, Whole, Failed };
-    // Lists the batches; the first rows of a fill are selected and loaded, a fill that ended whole
-    // is finished, a failed one selects nothing.
+    // Where the fill stands after these batches: going on, ended whole, or failed.
+    enum class FillEnd { NotYet, Whole, Failed };
+    // Lists the batches, and tells the connection when they are the first rows of the emptied list
+    // (whose gate decides whether the first is selected and shown); a fill that ended whole is finished.
     virtual void addRows(std::deque<PackedRows> batches, FillEnd end) = 0;
     // The database columns the list shows, which a search field naming none searches.
     virtual QString ShownColumns() const = 0;

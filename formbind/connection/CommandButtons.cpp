@@ -38,17 +38,17 @@ void CommandButtons::BindNavigationButton(CommandControl* button) { NavigationBu
 
 bool CommandButtons::isBound(Button button) const { return !std::holds_alternative<std::monostate>(buttons_[button]); }
 
-void CommandButtons::SetButtonEnabledState(Button button, bool enabled) {
-    const bool changes = button == Edit || button == Delete || button == New;
-    SetButtonEnabledState(buttons_[button], enabled && !(changes && changesRefused_));
+void CommandButtons::show(const FormLook& look, const QString& editCaption, const QString& doneCaption) {
+    SetButtonEnabledState(New, look.newEnabled);
+    SetButtonEnabledState(Edit, look.editEnabled);
+    SetButtonEnabledState(Delete, look.deleteEnabled);
+    SetButtonEnabledState(Undo, look.undoEnabled);
+    SetEditButtonCaption(look.editSaves ? doneCaption : editCaption);
+    SetEditButtonIcon(look.editSaves ? DoneIconImage : EditIconImage);
 }
 
-void CommandButtons::refuseChanges() {
-    changesRefused_ = true;
-    for (const Button button : {Edit, Delete, New}) SetButtonEnabledState(button, false);
-}
-
-void CommandButtons::SetButtonEnabledState(const ButtonRef& button, bool enabled) {
+void CommandButtons::SetButtonEnabledState(Button role, bool enabled) {
+    const ButtonRef& button = buttons_[role];
     if (const auto* widget = std::get_if<QPointer<QWidget>>(&button)) {
         if (*widget) (*widget)->setEnabled(enabled);
     } else if (const auto* action = std::get_if<QPointer<QAction>>(&button)) {
@@ -56,13 +56,6 @@ void CommandButtons::SetButtonEnabledState(const ButtonRef& button, bool enabled
     } else if (const auto* command = std::get_if<CommandRef>(&button)) {
         if (CommandControl* control = command->get()) control->SetCommandEnabled(command->command, enabled);
     }
-}
-
-void CommandButtons::disableUndo() {
-    if (CommandControl* editing = EditingButton.get())
-        editing->SetCommandEnabled(QStringLiteral("Undo"), false);
-    else
-        SetButtonEnabledState(Undo, false);
 }
 
 void CommandButtons::SetEditButtonCaption(const QString& caption) {

@@ -2,6 +2,7 @@
 
 #include "formbind/CommandControl.h"
 #include "formbind/connection/ButtonRef.h"
+#include "formbind/connection/FormLook.h"
 #include "platform/ui/PictureCache.h"
 
 #include <QString>
@@ -27,24 +28,19 @@ public:
     void BindNavigationButton(CommandControl* button);
 
     bool isBound(Button button) const;
-    // Edit, Delete and New stay off once changes are refused.
-    void SetButtonEnabledState(Button button, bool enabled);
-    // The table's rows can be looked at but not changed: Edit, Delete and New go off for good.
-    void refuseChanges();
-    // The editing button's Undo segment when one is bound, else the Undo button.
-    void disableUndo();
-    void SetEditButtonCaption(const QString& caption);
-    void SetEditButtonIcon(const Picture& icon);
-    void showEditIcon() { SetEditButtonIcon(EditIconImage); }
-    void showDoneIcon() { SetEditButtonIcon(DoneIconImage); }
+    // Every editing button as the look says: enabled or not, and the edit button's caption and icon,
+    // `doneCaption` while it saves, else `editCaption`. Applied whole each time, so that no button
+    // keeps a state of its own.
+    void show(const FormLook& look, const QString& editCaption, const QString& doneCaption);
     // Whether a move back (to the first or previous row) and a move on (to the next or last) can go anywhere.
     void SetMoveButtonStates(bool notFirst, bool notLast);
 
 private:
-    static void SetButtonEnabledState(const ButtonRef& button, bool enabled);
+    void SetButtonEnabledState(Button button, bool enabled);
+    void SetEditButtonCaption(const QString& caption);
+    void SetEditButtonIcon(const Picture& icon);
 
     ButtonRef buttons_[MoveToLastRow + 1];
-    bool changesRefused_ = false;
     CommandRef Toolbar;  // kept as bound; nothing reads it
     CommandRef EditingButton;
     CommandRef NavigationButton;

@@ -5,79 +5,98 @@
 #include "platform/db/RowSet.h"
 
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <utility>
 
 namespace FormBind {
 
-// The row a form shows and the edit of it, as one state of the edit's life cycle: the shown row
-// and its key, the values it was shown with, the new row being created, and what the connection
-// does meanwhile. Every change of the state is one of the transitions below; whether a row is
-// being edited, the new row, the shown row and whether a change of row is checked are read from
-// it. An edit holds no transaction: its save opens one of its own, so the data file stays free for
+// The edit's life cycle as one state value: what the form shows (no row, a stored row browsed or
+// edited, or a new row being entered), the shown row with its key and the values it was shown
+// with, the new row, and what the connection does meanwhile (writing, or waiting for the user's
+// answer). Every change is one of the transitions below. Each checks the state it starts from (any
+// other start is a fault of the program, a std::logic_error) and owns what it leaves behind: the
+// shown row and its key go and come together, the new row lives exactly as long as the new-row
+// state. After every transition the owner is told, so that the buttons and the controls follow.
+// An edit holds no transaction: its save opens one of its own, so the data file stays free for
 // other programs while the user types.
 class EditSession {
 public:
-    // What the form is: no row shown, a row shown read-only, the shown row being edited, or a
-    // new row being entered.
     enum class State { NothingShown, Browsing, Editing, NewRow };
 
+    // `changed` runs after every transition, and when what the connection does changes.
+    explicit EditSession(std::function<void()> changed);
+
+    State state() const { return state_; }
+    // Whether a row is being edited or created: the edit button saves then.
+    bool editingRow() const { return state_ == State::Editing || state_ == State::NewRow; }
+    // The shown row, browsed or edited; none otherwise.
     RowSet* currentRow() const { return CurrentRow.get(); }
     const ShownRow& shownRow() const { return shown_; }
+    // The key of the shown row; none while no row or a new row is shown.
     const QVariant& primaryKeyValue() const { return PrimaryKeyValue; }
-    void setPrimaryKeyValue(const QVariant& key) { PrimaryKeyValue = key; }
+    // The row being entered, in the new-row state only.
     DatabaseRow* newRow() const { return NewRow.get(); }
-    // Whether a row is being edited or created: the controls are editable then.
-    bool editingRow() const { return state_ == State::Editing || state_ == State::NewRow; }
-    // Whether a change of a control is checked, and leaving unsaved changes asked about: a row is
-    // shown or entered, and the connection is not putting values into the controls itself.
-    bool checksRowChanges() const { return state_ != State::NothingShown && !fillingControls_; }
-    // Whether a question waits for the user's answer.
-    bool asking() const { return asking_; }
-    // Whether a save or delete runs, from its start to the end of its message.
-    bool writing() const { return writing_; }
+    // Each edit and each new row begun has a number of its own, so that what was held back for one
+    // knows whether it is still under way.
+    int editNumber() const { return editNumber_; }
+    // The table's rows can be looked at but not changed: no edit and no new row begins.
+    bool rowsReadOnly() const { return rowsReadOnly_; }
 
     // --- Transitions ---
-    // The row is shown, or none: the form browses it, or shows nothing. An edit of the row shown
-    // before goes on against this one: another program changed it, or its save read it back.
-    void setCurrentRow(std::unique_ptr<RowSet> row);
-    // A new row replaces the shown one; an edit in progress must have ended.
-    void beginNewRow();
-    // The shown row is being edited.
-    void beginEdit() { state_ = State::Editing; }
-    // Saved, undone or refused: the form browses the shown row again, or shows nothing.
-    void endEdit() { state_ = CurrentRow ? State::Browsing : State::NothingShown; }
-    // An edit that is left is dropped, with the new row it was creating.
-    void endEditInProgress();
-    // The new row is dropped: stored, or given up.
-    void dropNewRow();
+    // No row or a browsed one -> Browsing: `row` is shown, named by `key`.
+    void show(std::unique_ptr<RowSet> row, QVariant key);
+    // No row or a browsed one -> NothingShown.
+    void showNothing();
+    // Browsing -> Editing. Refused (false) when the rows are read-only.
+    bool beginEdit();
+    // No row or a browsed one -> NewRow, with an empty new row. Refused (false) when the rows are read-only.
+    bool beginNewRow();
+    // Editing -> Editing: another program stored `row` since the edit began; the edit goes on against it.
+    void editAgainst(std::unique_ptr<RowSet> row);
+    // Editing -> Browsing the row as it was shown, NewRow -> NothingShown: the edit is dropped, and
+    // nothing of it stays in the row.
+    void dropEdit();
+    // Editing or NewRow -> Browsing `row` as read back after its write, named by `key`; or, when it
+    // could not be read back, NothingShown. The edit is over either way: no Done can store it again.
+    void endSave(std::unique_ptr<RowSet> row, QVariant key);
+    // Any state: the table's rows turn out to be read-only.
+    void refuseChanges();
 
-    // --- What the connection does meanwhile, for the life of the value each gives ---
-    class Under {
+    // --- What the connection does meanwhile ---
+    // Whether a save or delete reads the controls and writes, until its write has ended.
+    bool writing() const { return writing_; }
+    void beginWrite();
+    void endWrite();
+    // Whether a question or a message of the connection waits for the user's answer.
+    bool asking() const { return asking_; }
+    class Asking {
     public:
-        explicit Under(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
-        Under(const Under&) = delete;
-        Under& operator=(const Under&) = delete;
-        ~Under() { flag_ = was_; }
+        explicit Asking(EditSession& session) : session_(session), was_(std::exchange(session.asking_, true)) {}
+        Asking(const Asking&) = delete;
+        Asking& operator=(const Asking&) = delete;
+        ~Asking() { session_.asking_ = was_; }
 
     private:
-        bool& flag_;
+        EditSession& session_;
         bool was_;
     };
-    // The connection puts values into the controls, or reads them for a save: their change events check nothing.
-    [[nodiscard]] Under fillingControls() { return Under(fillingControls_); }
-    [[nodiscard]] Under askingQuestion() { return Under(asking_); }
-    [[nodiscard]] Under writingRow() { return Under(writing_); }
 
 private:
+    // Throws std::logic_error unless the state is one of `from`.
+    void require(std::initializer_list<State> from, const char* transition) const;
+    void setShown(std::unique_ptr<RowSet> row, QVariant key);
+
+    std::function<void()> changed_;
     State state_ = State::NothingShown;
     std::unique_ptr<RowSet> CurrentRow;
     ShownRow shown_;
-    std::unique_ptr<DatabaseRow> NewRow;
     QVariant PrimaryKeyValue;
-    bool fillingControls_ = false;
-    bool asking_ = false;
+    std::unique_ptr<DatabaseRow> NewRow;
+    int editNumber_ = 0;
+    bool rowsReadOnly_ = false;
     bool writing_ = false;
+    bool asking_ = false;
 };
 
 }  // namespace FormBind

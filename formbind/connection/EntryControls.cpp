@@ -22,6 +22,7 @@ void EntryControls::BindEntryControl(QWidget* control, const QString& column) {
     if (!entry) throw NilObjectException(QStringLiteral("%1 is no bound entry control.").arg(control->objectName()));
     const QString written = column.isEmpty() ? control->objectName() : column;
     BoundControls << BoundControl{control, written.toLower(), entry, written};
+    if (look_) SetEntryControlState(BoundControls.constLast(), *look_);
 }
 
 void EntryControls::SetFocusToFirstControl() {
@@ -30,12 +31,9 @@ void EntryControls::SetFocusToFirstControl() {
 
 // --- Showing a row or none --------------------------------------------------------
 
-void EntryControls::show(RowSet* row, bool editable) {
-    for (BoundControl& bound : BoundControls) {
-        if (!bound.control) continue;
-        SetEntryControlState(bound, editable);
-        showIn(bound, row);
-    }
+void EntryControls::show(RowSet* row) {
+    for (BoundControl& bound : BoundControls)
+        if (bound.control) showIn(bound, row);
 }
 
 // Told of only where the form shows the stored value: a value the user set replaces it anyway, and
@@ -65,21 +63,20 @@ QStringList EntryControls::notUtf8Texts(RowSet* row) const {
     return columns;
 }
 
-void EntryControls::setEditable(bool editable) {
-    for (int i = 0; i < BoundControls.size(); ++i)
-        SetEntryControlState(BoundControls[i], editable);
+void EntryControls::setLook(FormLook::Controls look) {
+    if (look_ == look) return;
+    look_ = look;
+    for (const BoundControl& bound : std::as_const(BoundControls)) SetEntryControlState(bound, look);
 }
 
-void EntryControls::clear() {
-    for (BoundControl& bound : BoundControls) {
-        if (!bound.control) continue;
+void EntryControls::SetEntryControlState(const BoundControl& bound, FormLook::Controls look) {
+    if (!bound.control) return;
+    // With no row shown every control is off, text controls too; a shown row leaves text
+    // controls on, read-only, so that their text can be selected and copied.
+    if (look == FormLook::Controls::Off)
         bound.control->setEnabled(false);
-        showIn(bound, nullptr);
-    }
-}
-
-void EntryControls::SetEntryControlState(const BoundControl& bound, bool editable) {
-    if (bound.control) bound.entry->SetEditable(editable && !schema_.isGenerated(bound.written));
+    else
+        bound.entry->SetEditable(look == FormLook::Controls::Editable && !schema_.isGenerated(bound.written));
 }
 
 void EntryControls::SetControlValue(const BoundControl& bound, RowSet* row) {
@@ -195,7 +192,6 @@ void EntryControls::writeInto(ColumnValues& row, bool onlySetValues) {
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         const QString column = bound.written;
-        bound.control->setEnabled(false);
         // A radio group writes its index or caption, a number field its digits or a number, by the
         // column's kind. On an edit it is the kind by which the control was read when the row was
         // shown: read otherwise, an untouched value could count as changed. A new row has only the
@@ -208,7 +204,6 @@ void EntryControls::writeInto(ColumnValues& row, bool onlySetValues) {
             else if (value.kind == ControlValue::Plain)
                 SetColumnValue(row, column, value.written());
         }
-        SetEntryControlState(bound, false);
     }
 }
 
@@ -245,13 +240,14 @@ bool EntryControls::ColumnValueChanged(const BoundControl& bound, const ControlV
     return bound.keptOverStored || !sameControlValue(now, bound.shown);
 }
 
-bool EntryControls::differFrom(const EditSession& session) {
+bool EntryControls::differFrom(const EditSession& session, Telling telling) {
     RowSet* row = session.currentRow();
     if (!row) return false;
     for (const BoundControl& bound : BoundControls) {
         if (!bound.control) continue;
         if (row->IndexOfColumn(bound.written) < 0) {
-            reportError(0, QStringLiteral("Determining if the value of column has changed could not be completed "
+            if (telling == Telling::Told)
+                reportError(0, QStringLiteral("Determining if the value of column has changed could not be completed "
                                           "because the column could not be accessed. Column: ") +
                                bound.Column);
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formbind/connection/EditSession.h"
+#include "formbind/connection/FormLook.h"
 #include "formbind/connection/TableSchema.h"
 #include "formbind/ControlValue.h"
 #include "platform/db/RowSet.h"
@@ -61,29 +62,31 @@ public:
         QString column;
         QString storedText;
     };
-    // Shows the row's values, or empty controls for no row.
-    void show(RowSet* row, bool editable);
+    // Shows the row's values, or empty controls for no row. Whether they can be edited is the look's.
+    void show(RowSet* row);
     // The row's values that the controls showing them as stored cannot show.
     QVector<UnshownValue> unshownValues(RowSet* row) const;
     // The columns the controls show as texts as stored, as the table names them, whose stored bytes
     // (a text's or a blob's) are not UTF-8: a control shows each such run of bytes as a replacement
     // character.
     QStringList notUtf8Texts(RowSet* row) const;
-    // Editable or not; a generated column's control never is: the database computes its value.
-    void setEditable(bool editable);
-    // No row: every control is emptied and disabled.
-    void clear();
+    // Off (every control disabled, text controls too), read-only (text controls read-only, every
+    // other control disabled) or editable; a generated column's control is never editable: the
+    // database computes its value. Applied to each control only when it changes.
+    void setLook(FormLook::Controls look);
 
     bool mandatoryValuesPresent();
     // Whether every control holds a value its column can take; the first that does not is reported.
     bool valuesStorable();
-    // The controls' values into the row; they stay read-only afterwards. A shown row gets only
-    // the values the user set; a new row gets every control's value but those of a column the
-    // database counts (a sequence, identity or AUTO_INCREMENT) that the user left as emptied, which
-    // the database then gives the row. Neither gets a generated column's value.
+    // The controls' values into the row. A shown row gets only the values the user set; a new row
+    // gets every control's value but those of a column the database counts (a sequence, identity or
+    // AUTO_INCREMENT) that the user left as emptied, which the database then gives the row. Neither
+    // gets a generated column's value.
     void writeInto(ColumnValues& row, bool onlySetValues);
-    // Whether the user set a value in any control since the session's row was shown.
-    bool differFrom(const EditSession& session);
+    // Whether the user set a value in any control since the session's row was shown. A control whose
+    // column the row lacks is told of, unless `quietly`.
+    enum class Telling { Told, Quietly };
+    bool differFrom(const EditSession& session, Telling telling = Telling::Told);
     // Another program stored `row` since the row was shown, changing the columns
     // `changed`: each control the user left shows the row's value; each the user set keeps its value,
     // from now on set against `row`. Gives the columns of `changed` the user set too.
@@ -93,7 +96,7 @@ private:
     void reportError(int code, const QString& builtInText);
     // The type of a column for a control that asks it while its value is read for a save.
     int columnType(const QString& column);
-    void SetEntryControlState(const BoundControl& bound, bool editable);
+    void SetEntryControlState(const BoundControl& bound, FormLook::Controls look);
     // Whether the control's column takes the value a save writes for it, as the user left it.
     bool writes(const BoundControl& bound, const ControlValue& value, bool onlySetValues);
     void SetControlValue(const BoundControl& bound, RowSet* row);
@@ -118,6 +121,8 @@ private:
     TableSchema& schema_;
     QVector<BoundControl> BoundControls;
     QPointer<QWidget> firstFormBindDesktopControlInTabOrder;
+    // The look the controls were given last; a control bound later takes it too.
+    std::optional<FormLook::Controls> look_;
 };
 
 }  // namespace FormBind

@@ -77,7 +77,7 @@ ListRowFeed::Pause::Pause(ListRowFeed& feed) : feed_(feed) {
     }
     // The rows read so far are listed first: the write may change one of them in the list.
     feed_.takeBatches();
-    feed_.list_->addRows(std::exchange(feed_.taken_, {}), ResultsList::FillEnd::PausedForWrite);
+    feed_.list_->addRows(std::exchange(feed_.taken_, {}), ResultsList::FillEnd::NotYet);
     feed_.read_->pause();
     readPaused_ = true;
 }

@@ -38,9 +38,9 @@ public:
     void setListingPace(std::chrono::milliseconds pace) { pace_.setInterval(pace); }
 
     // While a Pause lives, the read under way lets the database go, so that the connection's
-    // write is not held back, and nothing more is listed: a listed row may be selected and
-    // loaded, which the write, running meanwhile, must not see. Afterwards the read goes on
-    // after the rows it listed.
+    // write is not held back. The rows read so far are listed first, so that the write finds the
+    // row it rewrites or removes in the list, and nothing more until the write is over. Afterwards
+    // the read goes on after the rows it listed.
     class Pause {
     public:
         explicit Pause(ListRowFeed& feed);

@@ -64,8 +64,8 @@ std::shared_ptr<Database> TableConnection::ExistingDBConnection() const {
 }
 
 void TableConnection::FireOpeningEvent() {
-    // Its search would read through the database while a save's work uses it: it comes a little later.
-    if (IsDatabaseWorkRunning()) return opening_->start();
+    // It comes a little later while the gate says to wait.
+    if (admit(Arrival::Opening) == Admission::Wait) return opening_->start();
     if (QWidget* window = ParentWindow()) BindAllControls(window);
     if (SearchField) {
         SearchField->UpdateHint();
@@ -181,8 +181,8 @@ ResultsList* TableConnection::BoundQueryRowsListBox() const { return BoundListBo
 bool TableConnection::HasBoundListBox() const { return bool(BoundListBoxControl); }
 
 int TableConnection::RowWithPrimaryKey() const {
-    // A new row is in no list row: the list shows it only once it is filled again.
-    if (!BoundListBoxControl || session_.newRow()) return -1;
+    // No row, or a new row, is in no list row: the list shows a new row only once it is filled again.
+    if (!BoundListBoxControl || !session_.primaryKeyValue().isValid()) return -1;
     return BoundListBoxControl->RowWithTag(session_.primaryKeyValue());
 }
 
@@ -197,7 +197,14 @@ void TableConnection::BindDeleteButton(QAction* button) { buttons_.bind(CommandB
 void TableConnection::BindNewButton(QAbstractButton* button) {
     buttons_.bind(CommandButtons::New, static_cast<QWidget*>(button));
 }
-void TableConnection::BindToolbar(CommandControl* toolbar) { buttons_.BindToolbar(toolbar); }
-void TableConnection::BindEditingButton(CommandControl* button) { buttons_.BindEditingButton(button); }
+// A control bound now shows what the form offers at once.
+void TableConnection::BindToolbar(CommandControl* toolbar) {
+    buttons_.BindToolbar(toolbar);
+    showLook();
+}
+void TableConnection::BindEditingButton(CommandControl* button) {
+    buttons_.BindEditingButton(button);
+    showLook();
+}
 
 }  // namespace FormBind

@@ -21,6 +21,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QTimer;
@@ -126,6 +127,9 @@ public:
 
     // Selecting a row from the results list.
     void LoadSelectedRow();
+    // Rows came into the emptied results list, by a fill or handed over: its first row is selected
+    // and shown when the form allows it (see Arrival).
+    void ListRowsArrived();
 
     // The bound search field's text changed. Without unsaved changes it searches at once. With
     // them, the search waits until the user has stopped typing, then asks the unsaved-changes
@@ -151,15 +155,14 @@ public:
     void BindNavigationButton(CommandControl* button);
 
     // What the state of the form follows from (read-only views for the owner and tests).
+    EditSession::State EditState() const { return session_.state(); }
     // Whether a row is being edited or created: the controls are editable then.
     bool IsEditingRow() const { return session_.editingRow(); }
     bool IsNewRowPending() const { return session_.newRow() != nullptr; }
     // Whether the connection's database is inside a transaction: only while a save or delete runs.
     bool IsTransactionActive() const { return IsDatabaseWorkRunning() || (Connection && Connection->InTransaction()); }
-    // Whether a save or delete runs, from its start to the end of its message: its window must not
-    // close meanwhile.
+    // Whether a save or delete reads the controls and writes: its window must not close meanwhile.
     bool IsDatabaseWorkRunning() const { return databaseWork_.busy() || session_.writing(); }
-    bool ChecksRowChanges() const { return session_.checksRowChanges(); }
     // Whether a search typed during unsaved changes waits for the typing to pause.
     bool IsSearchWaiting() const { return heldSearch_->isActive(); }
     const QVariant& CurrentPrimaryKeyValue() const { return session_.primaryKeyValue(); }
@@ -190,9 +193,33 @@ private:
     void bindParentWindow();
     int RowWithPrimaryKey() const;
 
+    // The buttons and the controls as the state of the edit's life cycle says, after each transition.
+    // `rowChanged`: whether an edited row's controls differ from it, when the caller has just asked;
+    // else it is asked here, quietly.
+    void showLook(std::optional<bool> rowChanged = std::nullopt);
+
+    // What arrives on its own, unasked by the user at that moment. Each passes one gate, which asks
+    // the state of the edit's life cycle what it may do.
+    enum class Arrival {
+        ListRows,    // the first rows of a fill, which would select and show the first of them
+        HeldSearch,  // a search typed during unsaved changes, once the typing has paused
+        Opening,     // the deferred first binding and search
+    };
+    enum class Admission {
+        Act,   // goes ahead now
+        Ask,   // goes ahead once the user has agreed to leave the unsaved changes
+        Wait,  // comes again later: a write, or a question or message, is under way
+        Drop,  // does nothing, and does not come again
+    };
+    Admission admit(Arrival arrival);
+
     // Showing a row.
+    // Shows the session's row in the controls and tells what they cannot show as stored.
     void LoadRow();
+    // Clears the controls: nothing is shown.
     void NoRowSelected();
+    // The form leaves an edit or a new row, dropping what was typed: it shows the row as it was shown, or nothing.
+    void leaveEdit();
     // Whether `what` of the shown reading is told for the first time; it counts as told from now on.
     bool firstTellingOf(const QString& what);
     // What to tell of the shown row's stored values that its controls show otherwise than stored, or
@@ -204,13 +231,17 @@ private:
     // show with replacement characters and a save of a change writes as shown.
     void tellNotUtf8Texts(const QStringList& columns);
     // Another program changed the shown row: the form browses it as stored now.
-    void showStoredNow(std::unique_ptr<RowSet> row);
+    void showStoredNow(std::unique_ptr<RowSet> row, const QVariant& key);
     // Another program changed the edited row before its save could write: the edit goes on against
     // the row as stored now, keeping what the user set. Gives what to tell: the columns changed, and
     // the values taken that the form shows otherwise than stored.
     Telling editStoredNow(std::unique_ptr<RowSet> row);
 
-    // Saving a row.
+    // Saving a row: the steps of Done while an edit or a new row is under way.
+    void saveEdit();
+    // Runs a save's or a delete's steps as one write, the controls read-only meanwhile; gives what
+    // the steps have to tell once the write is over.
+    Telling asOneWrite(const std::function<Telling()>& steps);
     Telling SaveRow();
     Telling insertNewRow();
     Telling updateShownRow();
@@ -220,8 +251,8 @@ private:
     // The row's write has committed, or there was nothing to write: the edit ends, and the row is
     // read back by its key, as written, to be shown.
     Telling endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote);
-    // Rewrites the list row of the shown key with the row's values, and tags it with the row's key.
-    void refreshListRow(RowSet& row);
+    // Rewrites the list row tagged `listedKey` with the row's values, and tags it with the row's key.
+    void refreshListRow(const QVariant& listedKey, RowSet& row);
     // A row that was stored but cannot be read now is shown nowhere: the form and the list's
     // selection are cleared. Gives what to tell.
     QString forgetUnreadRow(const QString& why);
@@ -238,6 +269,8 @@ private:
     // Editing life cycle.
     // Asks a question of the editing life cycle, after a beep.
     ui::Answer ask(const ui::Question& question);
+    // Tells what a step has to tell once it has settled, while the user reads it.
+    void tell(const Telling& told);
     // Asks the unsaved-changes question; whether the user chose to continue.
     bool continueDespiteUnsavedChanges();
     void ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction);
@@ -245,6 +278,11 @@ private:
     bool unsavedChanges();
     void NewRowContinue();
     void startEdit();
+    // Whether the table's rows are read-only, looking its key up when that is not known yet; a new
+    // row is refused then. A fault of looking leaves it to the save to tell.
+    bool rowsReadOnly();
+    // A direct command the read-only rows refuse: it says why.
+    void refuseChange();
 
     // Searching: the search held for unsaved changes, asked about once the typing has paused.
     void searchAfterTyping();
@@ -269,8 +307,8 @@ private:
     void SetMoveButtonStates();
 
     // The collaborators, each with its own job and data.
-    TableSchema schema_{Connection, Table, [this] { buttons_.refuseChanges(); }};
-    EditSession session_;
+    TableSchema schema_{Connection, Table, [this] { session_.refuseChanges(); }};
+    EditSession session_{[this] { showLook(); }};
     EntryControls controls_{Error, schema_};
     CommandButtons buttons_;
 
@@ -291,16 +329,17 @@ private:
 
     // The first binding and search, shortly after the window that creates the connection has set it up.
     QTimer* opening_ = nullptr;
-    // A search typed while the form held unsaved changes, run once the user has stopped typing.
+    // A search typed while the form held unsaved changes, run once the user has stopped typing, and
+    // the edit it was held for.
     QTimer* heldSearch_ = nullptr;
     GuardedRef<SearchControl> heldSearchField_;
+    int heldForEdit_ = 0;
 
     // The database work of a save or delete runs by a job, while the save waits for it in the
     // window's event loop. Nothing that runs from there meanwhile touches the database or the
-    // edit session: the user's input goes nowhere, the list's read is paused and lists nothing
-    // (a listed row could be selected and loaded), the opening waits for the work's end, a close
-    // is refused and leaves the edit alone, and a sort's end moves list rows without changing
-    // the selection.
+    // edit session: the user's input goes nowhere, the list's read is paused and lists nothing,
+    // the opening and a held search wait for the work's end (the gate), a close is refused and
+    // leaves the edit alone, and a sort's end moves list rows under their selection.
     // Last, so that it goes first: a work still running is waited for before what it uses goes.
     ResponsiveWait databaseWork_;
 };

@@ -1,5 +1,6 @@
 // The editing life cycle of a table connection: new, edit, save, undo and
-// delete with their questions, and selecting a row from the results list.
+// delete with their questions, selecting a row from the results list, and the
+// gate that whatever arrives on its own passes.
 #include "formbind/connection/TableConnection.h"
 
 #include "formbind/ErrorRule.h"
@@ -8,17 +9,26 @@
 #include "platform/ui/UiServices.h"
 
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QStyleHints>
+#include <QTimer>
 
 namespace FormBind {
+
+using State = EditSession::State;
 
 // --- Questions -----------------------------------------------------------------
 
 ui::Answer TableConnection::ask(const ui::Question& question) {
-    const auto asking = session_.askingQuestion();
+    const EditSession::Asking asking(session_);
     ui::services().beep();
     return ui::services().ask(question);
+}
+
+void TableConnection::tell(const Telling& told) {
+    if (!told) return;
+    // A message waits for the user as a question does: a close, the opening and a held search wait too.
+    const EditSession::Asking asking(session_);
+    told();
 }
 
 bool TableConnection::continueDespiteUnsavedChanges() {
@@ -36,14 +46,28 @@ void TableConnection::ConfirmUnsavedChanges(NoParameters continueAction, NoParam
 }
 
 bool TableConnection::ConfirmClose() {
-    // A save or delete under way ends first, and so does a question waiting for its answer.
+    // A save or delete under way ends first, and so does a question or message waiting for its answer.
     if (IsDatabaseWorkRunning() || session_.asking()) return false;
     return !unsavedChanges() || continueDespiteUnsavedChanges();
 }
 
+bool TableConnection::unsavedChanges() {
+    switch (session_.state()) {
+    case State::NewRow:
+        // What was typed into a new row is lost as well, whatever it is.
+        return true;
+    case State::Editing:
+        return CurrentRowChanged();
+    case State::NothingShown:
+    case State::Browsing:
+        break;
+    }
+    return false;
+}
+
 void TableConnection::ConfirmDeleteRow(QWidget* window) {
     // Nothing is shown: there is nothing to delete.
-    if (!session_.currentRow() && !session_.newRow()) return;
+    if (session_.state() == State::NothingShown) return;
     const ui::Answer answer = ask({DeleteConfirmTitle, DeleteConfirmMessage, DeleteConfirmExplanation,
                                    DeleteConfirmContinue, ConfirmCancel, /*actionIsDefault=*/false});
     if (answer != ui::Answer::Action && DeleteConfirmContinue.compare(ConfirmCancel, Qt::CaseInsensitive) != 0) return;
@@ -53,7 +77,21 @@ void TableConnection::ConfirmDeleteRow(QWidget* window) {
 
 // --- New, edit, undo, delete -----------------------------------------------------
 
+bool TableConnection::rowsReadOnly() {
+    if (session_.rowsReadOnly() || !Connection || Table.isEmpty()) return session_.rowsReadOnly();
+    try {
+        // Looking the key up is what tells that no key names a row alone.
+        schema_.PrimaryKeyColumns();
+    } catch (const DatabaseException&) {
+        // The data file in the way: a save tells it, as for any save.
+    }
+    return session_.rowsReadOnly();
+}
+
+void TableConnection::refuseChange() { ShowError(QStringLiteral("Error: ") + schema_.readOnlyReason()); }
+
 void TableConnection::NewRow() {
+    if (rowsReadOnly()) return refuseChange();
     if (unsavedChanges())
         ConfirmUnsavedChanges(&TableConnection::NewRowContinue, nullptr);
     else
@@ -61,125 +99,108 @@ void TableConnection::NewRow() {
 }
 
 void TableConnection::NewRowContinue() {
-    if (session_.editingRow()) session_.endEditInProgress();
+    if (session_.editingRow()) session_.dropEdit();
+    if (!session_.beginNewRow()) return refuseChange();
     // The list highlights no reading while the form holds one that is not stored yet; a click on
     // any row then shows that row.
     if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
-    const auto filling = session_.fillingControls();
-    session_.beginNewRow();
-    controls_.show(nullptr, true);
+    controls_.show(nullptr);
     controls_.SetFocusToFirstControl();
-    buttons_.SetButtonEnabledState(CommandButtons::New, false);
-    buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
-    buttons_.SetEditButtonCaption(EditButtonDoneCaption);
-    buttons_.SetButtonEnabledState(CommandButtons::Delete, false);
-    buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
-    emit ControlsStateChanged(true);
 }
 
 void TableConnection::EditRow() {
-    if (session_.editingRow()) {
-        const auto writing = session_.writingRow();
-        // The save turns each control off while it reads it, which passes the focus on along the
-        // tab chain: the keys go back where the user was, or to the list when that control stays
-        // off, before anything is told.
-        QWidget* list = BoundListBoxControl ? qobject_cast<QWidget*>(BoundListBoxControl->listObject()) : nullptr;
-        Telling told;
-        {
-            const FocusReturn keys(ParentWindow(), list);
-            const auto filling = session_.fillingControls();
-            // The buttons say how the save ended before anything is told, also when it threw.
-            const auto settle = qScopeGuard([this] {
-                if (session_.editingRow()) {
-                    // Nothing was saved: the form is still being edited, and every button says so.
-                    buttons_.SetButtonEnabledState(CommandButtons::New, false);
-                    buttons_.SetButtonEnabledState(CommandButtons::Undo, true);
-                    buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
-                } else {
-                    buttons_.SetEditButtonCaption(EditButtonEditCaption);
-                    buttons_.showEditIcon();
-                    buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
-                    buttons_.SetButtonEnabledState(CommandButtons::New, true);
-                }
-                emit ControlsStateChanged(true);
-            });
-            told = SaveRow();
-        }
-        if (told) told();
-        return;
-    }
+    if (session_.editingRow()) return saveEdit();
     // With no row shown there is nothing to edit.
-    if (!session_.currentRow()) return;
-    const auto filling = session_.fillingControls();
-    startEdit();
+    if (session_.state() == State::Browsing) startEdit();
 }
 
 void TableConnection::startEdit() {
-    session_.beginEdit();
+    if (session_.rowsReadOnly()) return refuseChange();
     try {
         // No transaction yet: the save opens its own, after checking the row is still stored as shown.
-        session_.currentRow()->EditRow();
         bindParentWindow();
-        controls_.setEditable(true);
-        buttons_.SetEditButtonCaption(EditButtonDoneCaption);
-        buttons_.showDoneIcon();
-        controls_.SetFocusToFirstControl();
-        emit ControlsStateChanged(true);
+        session_.beginEdit();
     } catch (const DatabaseException&) {
+        // The form goes on browsing the row.
         reportError(4, QStringLiteral("The row cannot be edited due to an error."));
-        // A failed start goes back to browsing.
-        session_.endEdit();
-        controls_.setEditable(false);
-        buttons_.SetEditButtonCaption(EditButtonEditCaption);
-        buttons_.showEditIcon();
-        emit ControlsStateChanged(false);
+        return;
     }
+    controls_.SetFocusToFirstControl();
+}
+
+void TableConnection::saveEdit() {
+    // The save makes the controls read-only while it reads and writes them, which passes the focus
+    // on along the tab chain: the keys go back where the user was once the write is over, or to
+    // the list when that control stays off.
+    QWidget* list = BoundListBoxControl ? qobject_cast<QWidget*>(BoundListBoxControl->listObject()) : nullptr;
+    std::optional<FocusReturn> keys(std::in_place, ParentWindow(), list);
+    const Telling told = asOneWrite([this] { return SaveRow(); });
+    keys.reset();
+    tell(told);
+}
+
+TableConnection::Telling TableConnection::asOneWrite(const std::function<Telling()>& steps) {
+    session_.beginWrite();
+    Telling told;
+    std::exception_ptr failure;
+    try {
+        told = steps();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // However the steps ended, the write is over before anything is told: the look shows what they
+    // left, the row browsed or the edit as typed, editable again.
+    session_.endWrite();
+    if (failure) std::rethrow_exception(failure);
+    return told;
 }
 
 void TableConnection::UndoRowChanges() {
     try {
-        if (!session_.currentRow()) {
+        switch (session_.state()) {
+        case State::NewRow:
+        case State::NothingShown:
+            if (session_.editingRow()) session_.dropEdit();
             NoRowSelected();
             if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
-        } else {
-            const QVariant key = schema_.keyOf(*session_.currentRow());
-            std::unique_ptr<RowSet> row = schema_.selectByKey(key);
-            if (row->AfterLastRow()) {
-                dropVanishedRow(key);
-            } else {
-                session_.setCurrentRow(std::move(row));
-                LoadRow();
-            }
+            return;
+        case State::Editing:
+        case State::Browsing:
+            break;
         }
-        session_.endEdit();
-        buttons_.disableUndo();
-        buttons_.SetButtonEnabledState(CommandButtons::New, true);
-        if (buttons_.isBound(CommandButtons::Edit)) buttons_.SetEditButtonCaption(EditButtonEditCaption);
-        session_.dropNewRow();
+        // The row as stored now, read again.
+        const QVariant key = session_.primaryKeyValue();
+        std::unique_ptr<RowSet> row = schema_.selectByKey(key);
+        if (row->AfterLastRow()) return dropVanishedRow(key);
+        if (session_.editingRow()) session_.dropEdit();
+        session_.show(std::move(row), key);
+        LoadRow();
     } catch (const DatabaseException& e) {
         ShowError(QStringLiteral("Error: The row changes could not be undone. Message: ") + e.Message());
     }
 }
 
-void TableConnection::RemoveSelectedRow() {
-    if (session_.newRow()) {
-        // A row that was never stored is dropped, not deleted.
-        session_.endEditInProgress();
+void TableConnection::leaveEdit() {
+    session_.dropEdit();
+    if (session_.currentRow())
+        LoadRow();
+    else
         NoRowSelected();
-        buttons_.SetButtonEnabledState(CommandButtons::New, true);
-        return;
-    }
+}
+
+void TableConnection::RemoveSelectedRow() {
+    // A row that was never stored is dropped, not deleted.
+    if (session_.state() == State::NewRow) return leaveEdit();
     // Nothing shown, nothing to delete.
     if (!session_.currentRow()) return;
     bindParentWindow();
-    const auto writing = session_.writingRow();
-    const Telling told = deleteShownRow();
-    if (told) told();
+    // A delete during an edit ends the edit: what was typed is not saved, and the form shows the row
+    // it deletes as it was shown.
+    if (session_.state() == State::Editing) leaveEdit();
+    tell(asOneWrite([this] { return deleteShownRow(); }));
 }
 
 TableConnection::Telling TableConnection::deleteShownRow() {
-    // A delete during an edit ends the edit: what was typed is not saved.
-    if (session_.editingRow()) session_.endEditInProgress();
     const ListRowFeed::Pause pause(listRows_);
     const QVariant key = session_.primaryKeyValue();
     RowStore::Result result;
@@ -199,7 +220,7 @@ TableConnection::Telling TableConnection::deleteShownRow() {
         return [message] { ShowError(message); };
     }
     case RowStore::Outcome::ChangedMeanwhile:
-        showStoredNow(std::move(result.storedNow));
+        showStoredNow(std::move(result.storedNow), key);
         return [] {
             ShowError(QStringLiteral("Error: Another program changed this record since it was shown; it was not "
                                      "deleted. The record is shown as it is stored now."));
@@ -210,8 +231,9 @@ TableConnection::Telling TableConnection::deleteShownRow() {
         break;
     }
     const int listRow = RowWithPrimaryKey();
-    if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
+    // The deleted row's key goes with it: nothing names it any more.
     NoRowSelected();
+    if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
     return {};
 }
 
@@ -234,65 +256,84 @@ void TableConnection::LoadSelectedRow() {
     ConfirmUnsavedChanges(&TableConnection::LoadSelectedRowContinue, &TableConnection::LoadSelectedRowCancel);
 }
 
-bool TableConnection::unsavedChanges() {
-    // A pending new row counts too: what was typed into it is lost as well.
-    return session_.editingRow() && session_.checksRowChanges() && CurrentRowChanged();
-}
-
 void TableConnection::LoadSelectedRowContinue() {
+    // Leaving the row ends its edit, whatever is selected instead.
+    if (session_.editingRow()) session_.dropEdit();
     if (BoundListBoxControl->SelectedRowCount() != 1) {
-        // Leaving the row ends its edit too, as choosing another row does.
-        if (session_.editingRow()) session_.endEditInProgress();
         NoRowSelected();
         return;
     }
     try {
-        if (session_.editingRow()) session_.endEditInProgress();
         const QVariant key = BoundListBoxControl->RowTagAt(BoundListBoxControl->SelectedRowIndex());
         std::unique_ptr<RowSet> row = schema_.selectByKey(key);
-        if (row->AfterLastRow()) {
-            dropVanishedRow(key);
-            return;
-        }
+        if (row->AfterLastRow()) return dropVanishedRow(key);
         if (LoadingRow && !LoadingRow(row.get())) {
             // A refused row is not shown, and no other row stands in for it: the form is cleared.
-            session_.setPrimaryKeyValue(QVariant());
-            session_.dropNewRow();
             NoRowSelected();
             return;
         }
-        session_.setPrimaryKeyValue(key);
-        session_.setCurrentRow(std::move(row));
-        session_.dropNewRow();
+        session_.show(std::move(row), key);
         LoadRow();
-        buttons_.SetButtonEnabledState(CommandButtons::Delete, true);
-        buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
-        buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
     } catch (const DatabaseException& e) {
         ShowError(e.Message());
     }
+}
+
+void TableConnection::LoadSelectedRowCancel() {
+    const int row = RowWithPrimaryKey();
+    BoundListBoxControl->setSelectedRowIndex(row);
 }
 
 void TableConnection::dropVanishedRow(QVariant key) { ShowError(forgetVanishedRow(std::move(key))); }
 
 QString TableConnection::forgetVanishedRow(QVariant key) {
     // Another program deleted the row while it was listed: there is nothing left to show or store.
-    session_.setPrimaryKeyValue(QVariant());
-    session_.dropNewRow();
+    if (session_.editingRow()) session_.dropEdit();
     NoRowSelected();
     removeListRow(key);
     return kRecordGone;
 }
 
-// --- Searching while the form holds unsaved changes --------------------------------
+// --- What arrives on its own --------------------------------------------------------
+
+TableConnection::Admission TableConnection::admit(Arrival arrival) {
+    switch (arrival) {
+    case Arrival::ListRows:
+        // Rows that come during an edit or a new row, or while a question or message waits for the
+        // user, select and load nothing: the form stays with what the user does and is asked about.
+        // (A write pauses the fill: no rows come while it runs.)
+        return session_.editingRow() || session_.asking() ? Admission::Drop : Admission::Act;
+    case Arrival::HeldSearch:
+        // A write, or a question or message waiting for the user, ends first.
+        if (IsDatabaseWorkRunning() || session_.asking()) return Admission::Wait;
+        // The edit it was held for is still open with its changes: the user is asked first. Left
+        // another way meanwhile, the search runs once, as typed.
+        return session_.editNumber() == heldForEdit_ && unsavedChanges() ? Admission::Ask : Admission::Act;
+    case Arrival::Opening:
+        // Its search would read through the database while a write's work uses it.
+        return IsDatabaseWorkRunning() ? Admission::Wait : Admission::Act;
+    }
+    return Admission::Drop;
+}
+
+void TableConnection::ListRowsArrived() {
+    if (!BoundListBoxControl || admit(Arrival::ListRows) != Admission::Act) return;
+    // The first row is selected, which has it shown; selected already, it is shown again.
+    if (BoundListBoxControl->SelectedRowCount() == 1 && BoundListBoxControl->SelectedRowIndex() == 0)
+        LoadSelectedRow();
+    else
+        BoundListBoxControl->setSelectedRowIndex(0);
+}
 
 void TableConnection::SearchTextChanged(SearchControl& field) {
     if (!unsavedChanges()) {
+        // A search held before is this one now.
         heldSearch_->stop();
         field.Search();
         return;
     }
     heldSearchField_ = GuardedRef<SearchControl>(&field, field.searchObject());
+    heldForEdit_ = session_.editNumber();
     // A question asked at the first letter would take the letters typed after it: the question
     // waits until the typing has paused, and each letter makes it wait again.
     heldSearch_->start(QGuiApplication::styleHints()->keyboardInputInterval());
@@ -300,18 +341,20 @@ void TableConnection::SearchTextChanged(SearchControl& field) {
 
 void TableConnection::searchAfterTyping() {
     if (!heldSearchField_) return;
-    // A save or delete, or another question, ends first.
-    if (IsDatabaseWorkRunning() || session_.asking()) return heldSearch_->start();
-    if (unsavedChanges()) {
+    switch (admit(Arrival::HeldSearch)) {
+    case Admission::Wait:
+        heldSearch_->start();
+        return;
+    case Admission::Drop:
+        return;
+    case Admission::Ask:
         if (!continueDespiteUnsavedChanges()) return;
         UndoRowChanges();
+        break;
+    case Admission::Act:
+        break;
     }
     heldSearchField_->Search();
-}
-
-void TableConnection::LoadSelectedRowCancel() {
-    const int row = RowWithPrimaryKey();
-    BoundListBoxControl->setSelectedRowIndex(row);
 }
 
 }  // namespace FormBind

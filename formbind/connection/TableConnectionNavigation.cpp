@@ -16,8 +16,7 @@ void TableConnection::setQueryRows(RowSet* rows) {
     CurrentRowIndex = 0;
     if (Rows.isEmpty()) {
         // Nothing to navigate: no row is shown rather than the one shown before.
-        if (session_.editingRow()) session_.endEditInProgress();
-        session_.setPrimaryKeyValue(QVariant());
+        if (session_.editingRow()) session_.dropEdit();
         NoRowSelected();
     } else {
         LoadCurrentRow();
@@ -71,19 +70,16 @@ void TableConnection::MoveToRow() {
 
 void TableConnection::LoadCurrentRow() {
     // Moving on ends an edit in progress, as choosing a row from the list does.
-    if (session_.editingRow()) session_.endEditInProgress();
-    const QVariant key = Rows[CurrentRowIndex];
-    session_.setCurrentRow(schema_.selectByKey(key));
-    if (session_.currentRow()->AfterLastRow()) {
+    if (session_.editingRow()) session_.dropEdit();
+    std::unique_ptr<RowSet> row = schema_.selectByKey(Rows[CurrentRowIndex]);
+    if (row->AfterLastRow()) {
         // The row was deleted since the row set was read.
-        session_.setPrimaryKeyValue(QVariant());
         NoRowSelected();
         return;
     }
-    session_.setPrimaryKeyValue(schema_.keyOf(*session_.currentRow()));
+    const QVariant key = schema_.keyOf(*row);
+    session_.show(std::move(row), key);
     LoadRow();
-    buttons_.SetButtonEnabledState(CommandButtons::Delete, true);
-    buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
 }
 
 void TableConnection::SetMoveButtonStates() {

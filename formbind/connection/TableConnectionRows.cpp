@@ -6,8 +6,6 @@
 #include "formbind/connection/RowKey.h"
 #include "platform/Exceptions.h"
 
-#include <QScopeGuard>
-
 namespace FormBind {
 
 // --- Showing a row ---------------------------------------------------------------
@@ -22,14 +20,22 @@ QString inWords(const QStringList& names) {
 
 }  // namespace
 
+void TableConnection::showLook(std::optional<bool> rowChanged) {
+    const bool editing = session_.state() == EditSession::State::Editing;
+    const FormLook look = FormLook::of({
+        .state = session_.state(),
+        .writing = session_.writing(),
+        .rowsReadOnly = session_.rowsReadOnly(),
+        .rowChanged = editing && rowChanged.value_or(controls_.differFrom(session_, EntryControls::Telling::Quietly)),
+    });
+    buttons_.show(look, EditButtonEditCaption, EditButtonDoneCaption);
+    controls_.setLook(look.controls);
+    emit ControlsStateChanged(look.controls == FormLook::Controls::Editable);
+}
+
 void TableConnection::LoadRow() {
-    {
-        const auto filling = session_.fillingControls();
-        bindParentWindow();
-        controls_.show(session_.currentRow(), false);
-        buttons_.SetEditButtonCaption(EditButtonEditCaption);
-        emit ControlsStateChanged(false);
-    }
+    bindParentWindow();
+    controls_.show(session_.currentRow());
     valuesShownOtherwise()();
 }
 
@@ -80,22 +86,17 @@ void TableConnection::tellNotUtf8Texts(const QStringList& columns) {
                   .arg(names, shown));
 }
 
-void TableConnection::showStoredNow(std::unique_ptr<RowSet> row) {
-    session_.setCurrentRow(std::move(row));
+void TableConnection::showStoredNow(std::unique_ptr<RowSet> row, const QVariant& key) {
+    session_.show(std::move(row), key);
     LoadRow();
-    refreshListRow(*session_.currentRow());
-    buttons_.SetButtonEnabledState(CommandButtons::New, true);
-    buttons_.SetButtonEnabledState(CommandButtons::Edit, true);
-    buttons_.SetButtonEnabledState(CommandButtons::Delete, true);
-    buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
+    refreshListRow(key, *session_.currentRow());
 }
 
 TableConnection::Telling TableConnection::editStoredNow(std::unique_ptr<RowSet> row) {
     const QStringList changed = session_.shownRow().columnsChangedIn(*row);
     const QStringList setToo = controls_.takeStoredNow(*row, changed);
-    session_.setCurrentRow(std::move(row));
-    session_.currentRow()->EditRow();
-    refreshListRow(*session_.currentRow());
+    session_.editAgainst(std::move(row));
+    refreshListRow(session_.primaryKeyValue(), *session_.currentRow());
     QString text = QStringLiteral("Error: Another program changed this record's %1 since it was shown, so your changes were "
                                   "not saved yet. The form shows what is stored now where you changed nothing, and "
                                   "keeps what you changed; Done saves your changes.")
@@ -113,13 +114,8 @@ TableConnection::Telling TableConnection::editStoredNow(std::unique_ptr<RowSet> 
 }
 
 void TableConnection::NoRowSelected() {
-    const auto filling = session_.fillingControls();
-    controls_.clear();
-    emit ControlsStateChanged(false);
-    session_.setCurrentRow(nullptr);
-    buttons_.SetButtonEnabledState(CommandButtons::Edit, false);
-    buttons_.SetButtonEnabledState(CommandButtons::Undo, false);
-    buttons_.SetButtonEnabledState(CommandButtons::Delete, false);
+    session_.showNothing();
+    controls_.show(nullptr);
 }
 
 // --- Saving a row ----------------------------------------------------------------
@@ -140,29 +136,23 @@ const QString TableConnection::kNotOneRow = QStringLiteral(
     "changed.");
 
 TableConnection::Telling TableConnection::SaveRow() {
-    const bool isNew = bool(session_.newRow());
-    if (!isNew && !session_.currentRow()) return {};
+    const bool isNew = session_.state() == EditSession::State::NewRow;
     bindParentWindow();
     if (!controls_.mandatoryValuesPresent()) return {};
     if (!controls_.valuesStorable()) return {};
-    // However the attempt ends: each Done works out afresh what to write, from the controls against
-    // the row as it was shown, so nothing this one copied into the row stays, to be written or read
-    // as shown. Ended before its write committed (refused, failed, or thrown at by anything), the
-    // user's values stay editable for another Done or Undo.
-    const auto attemptEnds = qScopeGuard([this] {
-        if (RowSet* row = session_.currentRow()) row->DiscardEdits();
-        if (session_.editingRow()) controls_.setEditable(true);
-    });
-    if (isNew) *session_.newRow() = DatabaseRow();
+    // Each Done works out afresh what to write, from the controls against the row as it was shown:
+    // nothing an attempt before this one copied into the row stays, to be written or read as shown.
+    if (isNew)
+        *session_.newRow() = DatabaseRow();
+    else
+        session_.currentRow()->DiscardEdits();
     controls_.writeInto(isNew ? static_cast<ColumnValues&>(*session_.newRow()) : *session_.currentRow(),
                         /*onlySetValues=*/!isNew);
 
     if (SavingRow && !SavingRow(session_.currentRow())) {
-        if (isNew) return {};
-        // A refused edit stores nothing: the stored row is shown again.
-        session_.setCurrentRow(schema_.selectByKey(session_.primaryKeyValue()));
-        LoadRow();
-        session_.endEdit();
+        // A refused new row stays to be stored or undone; a refused edit stores nothing, and the
+        // row is shown as stored.
+        if (!isNew) UndoRowChanges();
         return {};
     }
     return isNew ? insertNewRow() : updateShownRow();
@@ -178,9 +168,8 @@ TableConnection::Telling TableConnection::insertNewRow() {
     } catch (const DatabaseException& e) {
         return tellError(QStringLiteral("Error: ") + e.Message());
     }
-    session_.dropNewRow();
     if (!key) {
-        session_.endEdit();
+        session_.endSave(nullptr, {});
         return tellError(forgetUnreadRow(QStringLiteral("The database does not tell its key.")));
     }
     return endSavedEdit(store, *key, Wrote::NewRow);
@@ -210,9 +199,7 @@ TableConnection::Telling TableConnection::updateShownRow() {
     case RowStore::Outcome::NotOneRow:
         // Nothing was written, and another Done could write nothing either: the edit is over, and the
         // row is shown as it was.
-        session_.endEdit();
-        session_.currentRow()->DiscardEdits();
-        LoadRow();
+        leaveEdit();
         return tellError(kNotOneRow);
     case RowStore::Outcome::Written:
         break;
@@ -221,28 +208,31 @@ TableConnection::Telling TableConnection::updateShownRow() {
 }
 
 TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote) {
-    // The database holds the row now: the edit is over, whatever fails from here on, so that no
-    // second Done can store it again.
-    session_.endEdit();
+    // The key the list names the row by, if it lists it: a new row it does not.
+    const QVariant listedKey = session_.primaryKeyValue();
     std::unique_ptr<RowSet> saved;
     try {
         saved = databaseWork_.run([store, key]() mutable { return store.select(key); });
     } catch (const DatabaseException& e) {
+        // The database holds the row now: the edit is over, whatever fails from here on, so that no
+        // second Done can store it again.
+        session_.endSave(nullptr, {});
         return tellError(forgetUnreadRow(e.Message()));
     }
     if (saved->AfterLastRow()) {
+        session_.endSave(nullptr, {});
         // Nothing was written, and another program deleted the row meanwhile: there is nothing left
         // to show. The list names it by the key it was shown with.
-        if (wrote == Wrote::Nothing) return tellError(forgetVanishedRow(session_.primaryKeyValue()));
+        if (wrote == Wrote::Nothing) return tellError(forgetVanishedRow(listedKey));
         // Stored all the same: a trigger may have moved its key where the database does not tell the
         // key it stored (an AFTER trigger, or an update on MariaDB), or another program moved it.
         return tellError(forgetUnreadRow(QStringLiteral(
             "No record has its key now: a trigger or another program may have changed its key, or deleted it.")));
     }
-    session_.setCurrentRow(std::move(saved));
     // The key as stored names the row from now on: the one the insert gave, or an edited key column's.
-    if (wrote != Wrote::NewRow) refreshListRow(*session_.currentRow());
-    session_.setPrimaryKeyValue(schema_.keyOf(*session_.currentRow()));
+    const QVariant savedKey = schema_.keyOf(*saved);
+    session_.endSave(std::move(saved), savedKey);
+    if (wrote != Wrote::NewRow) refreshListRow(listedKey, *session_.currentRow());
     // The controls show the row as read back: the database may store a value otherwise than typed
     // (a number rounded to its column's scale), and another program may have changed the row when
     // nothing was written. The next edit starts from what is stored.
@@ -251,7 +241,7 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
 }
 
 QString TableConnection::forgetUnreadRow(const QString& why) {
-    NoRowSelected();
+    controls_.show(nullptr);
     if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
     // The cause last: it is a sentence of its own, a data file's fault naming the file.
     return QStringLiteral("The record was saved, but it could not be read back to be shown; refreshing the list "
@@ -262,10 +252,9 @@ QString TableConnection::forgetUnreadRow(const QString& why) {
 TableConnection::Telling TableConnection::keepEditAsNewRow(const QVariant& key) {
     // Nothing typed is lost and nothing is stored unasked: every value the form shows stays, typed or
     // not, and what the database counts (a key) it gives the new record afresh.
-    session_.endEditInProgress();
+    session_.dropEdit();
     session_.beginNewRow();
     removeListRow(key);
-    buttons_.SetButtonEnabledState(CommandButtons::Delete, false);
     return tellError(kRecordGone + QStringLiteral(" Your changes were not saved. The form keeps them as a new record: "
                                                   "Done stores it, Undo drops it."));
 }
@@ -276,9 +265,9 @@ void TableConnection::removeListRow(const QVariant& key) {
     if (listRow >= 0) BoundListBoxControl->RemoveRowAt(listRow);
 }
 
-void TableConnection::refreshListRow(RowSet& row) {
-    if (!BoundListBoxControl) return;
-    const int listRow = RowWithPrimaryKey();
+void TableConnection::refreshListRow(const QVariant& listedKey, RowSet& row) {
+    if (!BoundListBoxControl || !listedKey.isValid()) return;
+    const int listRow = BoundListBoxControl->RowWithTag(listedKey);
     // A row the list does not show (added after the list was filled) has no cells to rewrite.
     if (listRow < 0) return;
     for (int column = 0; column < BoundListBoxControl->ColumnCount(); ++column) {
@@ -286,23 +275,20 @@ void TableConnection::refreshListRow(RowSet& row) {
         if (!tag.isEmpty()) BoundListBoxControl->setCellTextAt(listRow, column, BoundListBoxControl->ColumnValue(tag, row));
     }
     const QVariant key = schema_.keyOf(row);
-    if (key != session_.primaryKeyValue()) BoundListBoxControl->setRowTagAt(listRow, key);
+    if (key != listedKey) BoundListBoxControl->setRowTagAt(listRow, key);
 }
 
 // --- Change detection --------------------------------------------------------------
 
 void TableConnection::CheckForRowChange() {
-    if (!session_.checksRowChanges()) return;
-    if (!buttons_.isBound(CommandButtons::Undo)) return;
-    if (session_.newRow()) return;
-    buttons_.SetButtonEnabledState(CommandButtons::Undo, CurrentRowChanged());
+    // Only while a stored row is edited is a control's change one of the row.
+    if (session_.state() != EditSession::State::Editing) return;
+    showLook(CurrentRowChanged());
 }
 
 bool TableConnection::CurrentRowChanged() {
     if (session_.newRow()) return true;
-    if (controls_.differFrom(session_)) return true;
-    emit ControlsStateChanged(false);
-    return false;
+    return controls_.differFrom(session_);
 }
 
 }  // namespace FormBind

@@ -54,6 +54,8 @@ public:
 
     // The database work on one row of the table, reached by its key.
     RowStore rowStore();
+    // Why the table's rows cannot be changed, when they cannot.
+    QString readOnlyReason() const;
     // The row with that key, copied into memory; no row when none has it. A row of a table whose
     // rows cannot be changed is the row as listed, its key holding every value.
     std::unique_ptr<RowSet> selectByKey(const QVariant& key);
@@ -66,9 +68,6 @@ private:
     QVector<RowStore::TableColumn> storedColumns();
     // Whether the column is among the database's made columns of that kind; not when that cannot be told.
     bool isMade(QStringList Database::MadeColumns::*kind, const QString& column);
-
-    // Why the table's rows cannot be changed.
-    QString readOnlyReason() const;
 
     const std::shared_ptr<Database>& connection_;
     QString& table_;

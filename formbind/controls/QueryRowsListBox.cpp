@@ -115,46 +115,29 @@ void QueryRowsListBox::setQueryRows(RowSet& rows) {
         lastAdded_ = RowCount() - 1;
     }
     finishFill();
-    selectFirstRow();
+    if (RowCount() > 0) tellRowsArrived();
 }
 
 void QueryRowsListBox::beginFill(std::function<void()> abandoned) {
     sortWhenFilled_ = false;
-    filling_ = true;
     abandonFill_ = std::move(abandoned);
-    firstRowOfFillSelected_ = false;
 }
 
 void QueryRowsListBox::addRows(std::deque<PackedRows> batches, FillEnd end) {
+    const bool wasEmpty = RowCount() == 0;
     model_->appendRows(std::move(batches));
     lastAdded_ = RowCount() - 1;
-    switch (end) {
-    case FillEnd::NotYet:
-        selectFirstRowOfFill();
-        break;
-    case FillEnd::PausedForWrite:
-        break;
-    case FillEnd::Whole:
-        filling_ = false;
-        abandonFill_ = nullptr;
-        finishFill();
-        selectFirstRowOfFill();
-        break;
-    case FillEnd::Failed:
-        filling_ = false;
-        abandonFill_ = nullptr;
-        break;
-    }
+    if (end != FillEnd::NotYet) abandonFill_ = nullptr;
+    if (end == FillEnd::Whole) finishFill();
+    if (wasEmpty && RowCount() > 0) tellRowsArrived();
 }
 
-void QueryRowsListBox::selectFirstRowOfFill() {
-    if (firstRowOfFillSelected_ || RowCount() == 0) return;
-    firstRowOfFillSelected_ = true;
-    selectFirstRow();
+void QueryRowsListBox::tellRowsArrived() {
+    if (!Connector) throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
+    Connector->ListRowsArrived();
 }
 
 void QueryRowsListBox::stopFilling() {
-    filling_ = false;
     sortWhenFilled_ = false;
     if (const std::function<void()> abandon = std::exchange(abandonFill_, nullptr)) abandon();
 }
@@ -167,15 +150,6 @@ void QueryRowsListBox::finishFill() {
     }
 }
 
-void QueryRowsListBox::selectFirstRow() {
-    if (RowCount() == 0) return;
-    selectingFirstRow_ = true;
-    setSelectedRowIndex(0);
-    selectingFirstRow_ = false;
-    if (!Connector) throw NilObjectException(QStringLiteral("The results list is bound to no table connection."));
-    Connector->LoadSelectedRow();
-}
-
 void QueryRowsListBox::Bind(const TableConnections& connections) {
     if (Connector) return;
     TableConnection* connection = ChooseConnection(Table, connections);
@@ -184,29 +158,32 @@ void QueryRowsListBox::Bind(const TableConnections& connections) {
 }
 
 void QueryRowsListBox::Event_SelectionChanged() {
-    if (selectingFirstRow_) return;
-    if (inUserAction_) {
-        selectionMovedInAction_ = true;
-        return;
-    }
-    tellSelectionChanged();
+    // A user's move is told when it is over.
+    if (!inUserMove_) tellSelectionChanged();
 }
 
 void QueryRowsListBox::tellSelectionChanged() {
-    selectionMovedInAction_ = false;
     emit SelectionChanged();
     if (Connector) Connector->LoadSelectedRow();
 }
 
+bool QueryRowsListBox::selectionLeftTheShownRow() const {
+    const QVariant selected = SelectedRowCount() == 1 ? RowTagAt(SelectedRowIndex()) : QVariant();
+    const QVariant shown = Connector ? Connector->CurrentPrimaryKeyValue() : QVariant();
+    return selected.isValid() != shown.isValid() || (selected.isValid() && selected != shown);
+}
+
 template <typename Handling>
 void QueryRowsListBox::partOfMove(Handling handling, bool moveEnds) {
-    // A double click handles its press as a press: still the same action.
-    if (inUserAction_) return handling();
+    // A double click handles its press as a press: still the same move.
+    if (inUserMove_) return handling();
     {
-        const QScopedValueRollback<bool> during(inUserAction_, true);
+        const QScopedValueRollback<bool> during(inUserMove_, true);
         handling();
     }
-    if (moveEnds && selectionMovedInAction_) ui::atHandlerBoundary([this] { tellSelectionChanged(); });
+    if (moveEnds) ui::atHandlerBoundary([this] {
+            if (selectionLeftTheShownRow()) tellSelectionChanged();
+        });
 }
 
 void QueryRowsListBox::keyPressEvent(QKeyEvent* event) {

@@ -32,14 +32,15 @@ public:
     QString Columns;
     QString Table;
 
-    // Appends one list row per database row, then selects and loads row 0.
+    // Appends one list row per database row; its connection then has row 0 selected and loaded,
+    // when its form allows it.
     void setQueryRows(RowSet& rows);
     // A fill from a read of the connection: the rows come in batches while the window answers
     // (wait for FillFinished or !IsFilling()). Emptying the list abandons the read at once.
     ListLayout layout() override;
     void beginFill(std::function<void()> abandoned) override;
     void addRows(std::deque<PackedRows> batches, FillEnd end) override;
-    bool IsFilling() const { return filling_; }
+    bool IsFilling() const { return bool(abandonFill_); }
     // A header click's sort of a long list runs by a job until SortFinished.
     bool IsSorting() const;
     void BindDatabaseColumns(const QStringList& specs);
@@ -83,8 +84,9 @@ public:
 
 protected:
     // A key, or the mouse from a press until no button is held (a click, or a drag over other
-    // rows), is one move, told to the connection once when it is over: on its way Qt may select
-    // several rows, and each selection told would ask about unsaved changes.
+    // rows), is one move, told to the connection once when it is over and only when it left the
+    // row the form shows: on its way Qt may select several rows, and each selection told would ask
+    // about unsaved changes.
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -105,6 +107,8 @@ private:
     void Event_SelectionChanged();
     // The owner's event, then the connection loads the selected row.
     void tellSelectionChanged();
+    // Whether the selection names another row than the one the connection's form shows.
+    bool selectionLeftTheShownRow() const;
     // Runs the view's handling of one event of a user's move; a selection the move changed is
     // told once, after the event that ends it.
     template <typename Handling>
@@ -117,21 +121,19 @@ private:
     void keepSelectedRowInView();
     // Drops what is still to come of a fill: its read is abandoned.
     void stopFilling();
-    void selectFirstRow();
-    void selectFirstRowOfFill();
+    // The connection is told that rows came into the emptied list.
+    void tellRowsArrived();
 
     CompactTableModel* model_;
-    bool filling_ = false;
+    // Set while a fill runs: it abandons the read that fills the list.
     std::function<void()> abandonFill_;
-    bool firstRowOfFillSelected_ = false;
     ColumnSort* sort_;
     bool sortWhenFilled_ = false;
     int lastAdded_ = -1;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
-    bool selectingFirstRow_ = false;
-    bool inUserAction_ = false;
-    bool selectionMovedInAction_ = false;
+    // A user's key or mouse move is under way: Qt's selections on its way are told at its end.
+    bool inUserMove_ = false;
 };
 
 }  // namespace FormBind

@@ -35,6 +35,8 @@ protected:
 TEST_P(EditingLifeCycleTest, ANewReadingIsStoredExactlyAsTyped) {
     window.press("New");
     EXPECT_TRUE(formEditable());
+    // The new reading has no key yet: nothing names the reading shown before.
+    EXPECT_FALSE(connection().CurrentPrimaryKeyValue().isValid());
     EXPECT_EQ(window.numAmount->text(), "0");
     EXPECT_EQ(window.txtComments->text(), "");
     EXPECT_EQ(window.editCaption(), "Done");
@@ -63,6 +65,9 @@ TEST_P(EditingLifeCycleTest, ANewReadingIsStoredExactlyAsTyped) {
     EXPECT_EQ(window.editCaption(), "Edit");
     EXPECT_TRUE(window.segmentEnabled("New"));
     EXPECT_FALSE(window.segmentEnabled("Undo"));
+    // The stored reading is shown: it can be edited and deleted.
+    EXPECT_TRUE(window.segmentEnabled("Edit"));
+    EXPECT_TRUE(window.segmentEnabled("Delete"));
 
     window.search->Search();
     EXPECT_EQ(window.list->RowCount(), 4);
@@ -224,6 +229,7 @@ TEST_P(EditingLifeCycleTest, DeleteAsksAndDeletesOnlyWhenConfirmed) {
     EXPECT_EQ(db.stored(2, "comment").toString(), "<no row>");
     EXPECT_EQ(window.list->RowCount(), 2);
     EXPECT_EQ(connection().CurrentRowSet(), nullptr);
+    EXPECT_FALSE(connection().CurrentPrimaryKeyValue().isValid());
     EXPECT_FALSE(window.segmentEnabled("Delete"));
     EXPECT_FALSE(window.segmentEnabled("Edit"));
     EXPECT_TRUE(ui->messages.isEmpty());
@@ -375,10 +381,11 @@ TEST_P(EditingLifeCycleTest, AVetoedNewReadingStaysEditableUntilItIsStoredOrUndo
 
 TEST_P(EditingLifeCycleTest, AfterAFailedSaveEveryButtonShowsTheEditingState) {
     window.database()->ExecuteSQL("CREATE UNIQUE INDEX tracking_comment ON tracking (comment)");
-    const auto expectEditingButtons = [&](const char* path) {
+    // As before the save: New is a new reading already, and leaves an edited one (asking first).
+    const auto expectEditingButtons = [&](const char* path, bool newOffered) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(connection().IsEditingRow());
-        EXPECT_FALSE(window.segmentEnabled("New"));
+        EXPECT_EQ(window.segmentEnabled("New"), newOffered);
         EXPECT_TRUE(window.segmentEnabled("Undo"));
         EXPECT_TRUE(window.segmentEnabled("Edit"));
         EXPECT_EQ(window.editCaption(), "Done");
@@ -386,14 +393,14 @@ TEST_P(EditingLifeCycleTest, AfterAFailedSaveEveryButtonShowsTheEditingState) {
     window.press("New");
     window.fillNewReading("Pool");  // a comment the index already holds
     window.press("Edit");
-    expectEditingButtons("a new reading");
+    expectEditingButtons("a new reading", false);
     window.press("Undo");
 
     window.list->setSelectedRowIndex(0);
     window.press("Edit");
     window.txtComments->setText("Pool");
     window.press("Edit");
-    expectEditingButtons("an edited reading");
+    expectEditingButtons("an edited reading", true);
     EXPECT_EQ(ui->messages.size(), 2);
 }
 

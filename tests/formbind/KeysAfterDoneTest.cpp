@@ -82,13 +82,30 @@ TEST_F(KeysAfterDoneTest, AFailedSaveIsToldWithTheKeysBackInTheControlToTypeOn) 
     ui->whenShown = nullptr;
     ASSERT_EQ(ui->messages.size(), 1);
     EXPECT_EQ(keysWhenTold, window.txtComments);
-    EXPECT_EQ(buttonsWhenTold, "Delete Undo Done");
+    EXPECT_EQ(buttonsWhenTold, "Delete New Undo Done");
     EXPECT_EQ(enabledButtons(), buttonsWhenTold);
     EXPECT_TRUE(window.connection->IsEditingRow());
     EXPECT_EQ(QApplication::focusWidget(), window.txtComments);
     QTest::keyClick(window.txtComments, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(window.txtComments, Qt::Key_S);
     EXPECT_EQ(window.txtComments->text(), "Pools");
+}
+
+// A control the write turns off passes the keys on along the tab chain; they are back in it before
+// the message, once the failed save has made it editable again.
+TEST_F(KeysAfterDoneTest, AControlTheWriteTurnedOffHasTheKeysBackBeforeTheMessage) {
+    window.database()->ExecuteSQL("CREATE UNIQUE INDEX tracking_comment ON tracking (comment)");
+    window.press("Edit");
+    window.txtComments->setText("Pool");  // which another reading holds
+    window.cmbActivity->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window.cmbActivity);
+    QWidget* keysWhenTold = nullptr;
+    ui->whenShown = [&](const QString&) { keysWhenTold = QApplication::focusWidget(); };
+    clickDone();
+    ui->whenShown = nullptr;
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_EQ(keysWhenTold, window.cmbActivity);
+    EXPECT_EQ(QApplication::focusWidget(), window.cmbActivity);
 }
 
 }  // namespace

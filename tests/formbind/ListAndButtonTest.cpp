@@ -96,7 +96,12 @@ TEST_F(QueryRowsListBoxTest, FillingAppendsAndAnEmptyResultSelectsNothing) {
     fill();
     EXPECT_EQ(l.RowCount(), 6);
     EXPECT_EQ(l.SelectedRowIndex(), 0);
-    EXPECT_THROW(l.setSelectedRowIndex(6), OutOfBoundsException);
+    // Row 0 selected already: it is shown again, as stored now.
+    db.secondConnection()->ExecuteSQL("UPDATE tracking SET comment = 'Changed' WHERE id = 1");
+    fill();
+    EXPECT_EQ(l.SelectedRowIndex(), 0);
+    EXPECT_EQ(connection->CurrentRowSet()->Column("comment").StringValue(), "Changed");
+    EXPECT_THROW(l.setSelectedRowIndex(l.RowCount()), OutOfBoundsException);
     EXPECT_THROW(l.RowTagAt(-1), OutOfBoundsException);
 }
 

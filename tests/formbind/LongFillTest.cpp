@@ -266,6 +266,74 @@ TEST_F(LongFillTest, ASavesMessageComesAfterTheListsReadWentOnAgain) {
     EXPECT_TRUE(waitUntil([this] { return window.list->RowCount() == 15; }));
 }
 
+// The first rows of a search that arrive while a reading is edited or a new one is typed select
+// and load nothing, and ask nothing: the form stays with what the user does.
+TEST_F(LongFillTest, RowsThatArriveDuringAnEditOrANewReadingSelectAndLoadNothing) {
+    const struct {
+        const char* what;
+        std::function<void()> enter;
+    } cases[] = {
+        {"a new reading being typed",
+         [&] {
+             window.press("New");
+             window.txtComments->setText("Typed");
+         }},
+        {"an edit with a change",
+         [&] {
+             window.list->setSelectedRowIndex(0);
+             window.press("Edit");
+             window.txtComments->setText("Typed");
+         }},
+        {"an edit without a change",
+         [&] {
+             window.list->setSelectedRowIndex(0);
+             window.press("Edit");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.enter();
+        const QString typed = window.txtComments->text();
+        HandedRead* running = handedRead();
+        running->handOver(10);
+        ASSERT_TRUE(waitUntil([this] { return window.list->RowCount() == 10; }));
+        ASSERT_TRUE(handlePostedEvents());
+        EXPECT_TRUE(ui->questions.isEmpty());
+        EXPECT_EQ(window.list->SelectedRowCount(), 0);
+        EXPECT_TRUE(window.connection->IsEditingRow());
+        EXPECT_EQ(window.txtComments->text(), typed);
+        window.press("Undo");
+    }
+    // The new reading typed while rows arrive is stored as typed.
+    window.press("New");
+    window.numAmount->setText("7");
+    window.cmbMeasureType->setText("Steps");
+    handedRead()->handOver(10);
+    window.txtComments->setText("Stored while listing");
+    window.press("Edit");
+    EXPECT_EQ(db.stored(60001, "comment").toString(), "Stored while listing");
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+// Rows that arrive while the delete question waits leave the reading it asks about shown: that one
+// is deleted, not the first row listed meanwhile.
+TEST_F(LongFillTest, RowsThatArriveWhileADeleteIsAskedLeaveTheReadingAskedAbout) {
+    window.list->setSelectedRowIndex(5);
+    ASSERT_EQ(window.connection->CurrentPrimaryKeyValue().toLongLong(), 6);
+    HandedRead* running = handedRead();
+    ui->whenShown = [&](const QString&) { running->handOver(10); };
+    ui->answers.enqueue(ui::Answer::Action);
+    window.press("Delete");
+    ui->whenShown = nullptr;
+    // Listed among the rows that came, it is gone from the list as well.
+    EXPECT_EQ(window.list->RowCount(), 9);
+    EXPECT_EQ(window.list->RowWithTag(qint64(6)), -1);
+    EXPECT_EQ(db.stored(6, "comment").toString(), "<no row>");
+    EXPECT_EQ(db.stored(1, "comment").toString(), "reading 1");
+    EXPECT_EQ(window.connection->CurrentRowSet(), nullptr);
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
 TEST_F(LongFillTest, AWriteAfterTheListWentLetsTheFileGo) {
     window.list->RemoveAllRows();
     read(slowRead);

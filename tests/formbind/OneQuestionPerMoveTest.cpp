@@ -166,3 +166,18 @@ TEST(OneQuestionPerButtonTest, NextAndNewAskOnceAndCancelKeepsTheEdit) {
     EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
     EXPECT_EQ(db.stored(2, "comment").toString(), "");
 }
+
+// A click on the row the form shows is no move: an edit without changes goes on, asking nothing.
+TEST(OneQuestionPerMoveClickTest, AClickOnTheEditedRowLeavesTheEdit) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    ScopedRecordingUi ui;
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    clickRow(window, 1);
+    window.press("Edit");
+    clickRow(window, 1);
+    EXPECT_TRUE(window.connection->IsEditingRow());
+    EXPECT_TRUE(ui->questions.isEmpty());
+}

@@ -165,7 +165,8 @@ TEST_F(TableConnectionTest, ANewConnectionHasItsDefaults) {
     EXPECT_EQ(connection.Table, "");
     EXPECT_EQ(connection.Connection, nullptr);
     EXPECT_FALSE(connection.CreateNewRow);
-    EXPECT_FALSE(connection.IsEditingRow() || connection.ChecksRowChanges() || connection.IsTransactionActive());
+    EXPECT_EQ(connection.EditState(), EditSession::State::NothingShown);
+    EXPECT_FALSE(connection.IsEditingRow() || connection.IsTransactionActive());
     EXPECT_EQ(connection.ConfirmCancel, "Cancel");
     EXPECT_EQ(connection.ConfirmContinue, "Continue");
     EXPECT_EQ(connection.ConfirmExplanation, "If you continue, your changes will not be saved.");

@@ -61,17 +61,21 @@ TEST_P(TableWithoutKeyTest, EveryRowIsListedAndShownButNoneIsChanged) {
     }
     EXPECT_EQ(ui->messages, QStringList{told});
 
-    // Asked all the same, the connection writes nothing: a save says why.
+    // Asked all the same, the connection begins no edit and no new row, and says why; a delete
+    // writes nothing.
     window.connection->EditRow();
-    note->setText("Changed");
-    window.connection->EditRow();
+    EXPECT_FALSE(window.connection->IsEditingRow());
+    EXPECT_TRUE(note->isReadOnly());
     EXPECT_EQ(ui->messages.constLast(), "Error: " + told);
+    window.connection->NewRow();
+    EXPECT_FALSE(window.connection->IsNewRowPending());
+    EXPECT_EQ(ui->messages.size(), 3);
+    EXPECT_EQ(note->text(), window.list->CellTextAt(0, 0));
     window.connection->RemoveSelectedRow();
     EXPECT_EQ(stored(), (QStringList{"a First ", "b Second 2"}));
 }
 
-// A form without a list has not looked the key up before its first save: the save looks, and
-// writes nothing either.
+// A form without a list has not looked the key up before New: New looks, and begins no new row.
 TEST_P(TableWithoutKeyTest, AFormWithoutAListWritesNoNewRow) {
     QWidget form;
     auto* connection = new TableConnection(&form);
@@ -83,6 +87,7 @@ TEST_P(TableWithoutKeyTest, AFormWithoutAListWritesNoNewRow) {
     connection->Connection = db.database;
     connection->BindAllControls(&form);
     connection->NewRow();
+    EXPECT_FALSE(connection->IsNewRowPending());
     note->setText("Third");
     connection->EditRow();
     EXPECT_EQ(stored(), (QStringList{"a First ", "b Second 2"}));

@@ -235,6 +235,8 @@ TEST_F(MainWindowLockWaitTest, ClosingEveryWindowDuringASaveOrItsMessageKeepsThe
     ui->whenShown = nullptr;
     ASSERT_TRUE(handlePostedEvents());
     EXPECT_TRUE(refusedDuringMessage);
+    // Refused while the message waits, without a question over it.
+    EXPECT_TRUE(ui->questions.isEmpty());
     ASSERT_TRUE(alive);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(ui->messages, QStringList{"Error: The data file " + home.dataFile() + kInUse + kEditKept});
