@@ -270,12 +270,16 @@ void TableConnection::refreshListRow(const QVariant& listedKey, RowSet& row) {
     const int listRow = BoundListBoxControl->RowWithTag(listedKey);
     // A row the list does not show (added after the list was filled) has no cells to rewrite.
     if (listRow < 0) return;
-    for (int column = 0; column < BoundListBoxControl->ColumnCount(); ++column) {
-        const QString tag = BoundListBoxControl->ColumnTagAt(column).toString();
-        if (!tag.isEmpty()) BoundListBoxControl->setCellTextAt(listRow, column, BoundListBoxControl->ColumnValue(tag, row));
-    }
     const QVariant key = schema_.keyOf(row);
     if (key != listedKey) BoundListBoxControl->setRowTagAt(listRow, key);
+    // A cell of the column the list is sorted by moves its row to its place: each cell finds the
+    // row by its key.
+    for (int column = 0; column < BoundListBoxControl->ColumnCount(); ++column) {
+        const QString tag = BoundListBoxControl->ColumnTagAt(column).toString();
+        if (!tag.isEmpty())
+            BoundListBoxControl->setCellTextAt(BoundListBoxControl->RowWithTag(key), column,
+                                               BoundListBoxControl->ColumnValue(tag, row));
+    }
 }
 
 // --- Change detection --------------------------------------------------------------

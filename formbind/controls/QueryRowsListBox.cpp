@@ -22,8 +22,7 @@ namespace FormBind {
 QueryRowsListBox::QueryRowsListBox(QWidget* parent)
     : QTableView(parent), model_(new CompactTableModel(this)), sort_(new ColumnSort(*model_, this)) {
     setModel(model_);
-    connect(sort_, &ColumnSort::finished, this, &QueryRowsListBox::keepSelectedRowInView);
-    connect(sort_, &ColumnSort::finished, this, &QueryRowsListBox::SortFinished);
+    connect(sort_, &ColumnSort::finished, this, &QueryRowsListBox::sorted);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -77,25 +76,36 @@ ListLayout QueryRowsListBox::layout() {
 
 QueryRowsListBox::~QueryRowsListBox() = default;
 
-bool QueryRowsListBox::IsSorting() const { return sort_->busy() || sortWhenFilled_; }
+bool QueryRowsListBox::IsSorting() const { return sort_->busy() || (order_ && IsFilling()); }
 
 void QueryRowsListBox::sortByColumn(int column) {
-    sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
-    sortColumn_ = column;
-    horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
-    // Rows still to come would land unsorted: the sort waits for the last of them.
-    sortWhenFilled_ = IsFilling();
-    if (!sortWhenFilled_) sort_->sort(sortColumn_, sortAscending_);
+    const bool again = order_ && order_->column == column;
+    order_ = Order{column, again ? !order_->ascending : true};
+    // The header shows the order once the rows stand in it. Rows still to come would land
+    // unsorted: the sort waits for the last of them.
+    if (!IsFilling()) sort_->sort(order_->column, order_->ascending);
 }
 
-void QueryRowsListBox::keepSelectedRowInView() {
-    // By the clicked column, which is in view: the list does not scroll sideways.
-    if (const int row = SelectedRowIndex(); row >= 0) scrollTo(model_->index(row, sortColumn_));
+void QueryRowsListBox::sorted() {
+    if (order_) {
+        horizontalHeader()->setSortIndicator(order_->column, order_->ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        horizontalHeader()->setSortIndicatorShown(true);
+        // By the clicked column, which is in view: the list does not scroll sideways.
+        if (const int row = SelectedRowIndex(); row >= 0) scrollTo(model_->index(row, order_->column));
+    }
+    emit SortFinished();
+}
+
+void QueryRowsListBox::forgetOrder() {
+    sort_->stop();
+    order_.reset();
+    horizontalHeader()->setSortIndicatorShown(false);
 }
 
 void QueryRowsListBox::setQueryRows(RowSet& rows) {
     stopFilling();
+    // The rows added come in their own order, after the rows the list holds.
+    forgetOrder();
     // The key column is looked up only for a result with rows.
     if (!rows.AfterLastRow()) {
         ListLayout rowLayout = layout();
@@ -118,10 +128,7 @@ void QueryRowsListBox::setQueryRows(RowSet& rows) {
     if (RowCount() > 0) tellRowsArrived();
 }
 
-void QueryRowsListBox::beginFill(std::function<void()> abandoned) {
-    sortWhenFilled_ = false;
-    abandonFill_ = std::move(abandoned);
-}
+void QueryRowsListBox::beginFill(std::function<void()> abandoned) { abandonFill_ = std::move(abandoned); }
 
 void QueryRowsListBox::addRows(std::deque<PackedRows> batches, FillEnd end) {
     const bool wasEmpty = RowCount() == 0;
@@ -138,16 +145,13 @@ void QueryRowsListBox::tellRowsArrived() {
 }
 
 void QueryRowsListBox::stopFilling() {
-    sortWhenFilled_ = false;
     if (const std::function<void()> abandon = std::exchange(abandonFill_, nullptr)) abandon();
 }
 
 void QueryRowsListBox::finishFill() {
     emit FillFinished();
-    if (sortWhenFilled_) {
-        sortWhenFilled_ = false;
-        sort_->sort(sortColumn_, sortAscending_);
-    }
+    // A header clicked while the list filled sorts it now.
+    if (order_) sort_->sort(order_->column, order_->ascending);
 }
 
 void QueryRowsListBox::Bind(const TableConnections& connections) {
@@ -217,12 +221,22 @@ void QueryRowsListBox::setHeaderAt(int column, const QString& text) { model_->se
 QVariant QueryRowsListBox::ColumnTagAt(int column) const { return model_->columnTag(column); }
 void QueryRowsListBox::setColumnTagAt(int column, const QVariant& tag) { model_->setColumnTag(column, tag); }
 QString QueryRowsListBox::CellTextAt(int row, int column) const { return model_->cell(row, column); }
-void QueryRowsListBox::setCellTextAt(int row, int column, const QString& text) { model_->setCell(row, column, text); }
+void QueryRowsListBox::setCellTextAt(int row, int column, const QString& text) {
+    const bool moves = order_ && order_->column == column && model_->cell(row, column) != text;
+    model_->setCell(row, column, text);
+    // A row whose sorted cell changed moves to its place: the rows keep the order the header shows.
+    if (moves && !IsFilling()) {
+        horizontalHeader()->setSortIndicatorShown(false);
+        sort_->sort(order_->column, order_->ascending);
+    }
+}
 QVariant QueryRowsListBox::RowTagAt(int row) const { return model_->rowTag(row); }
 void QueryRowsListBox::setRowTagAt(int row, const QVariant& tag) { model_->setRowTag(row, tag); }
 int QueryRowsListBox::RowWithTag(const QVariant& tag) const { return model_->rowOfTag(tag); }
 
 void QueryRowsListBox::AddRow(const QStringList& cells) {
+    // A row added after the list was sorted stands last, in no order: the header shows none.
+    if (order_) forgetOrder();
     lastAdded_ = model_->appendRow(cells, QVariant());
 }
 
@@ -236,7 +250,7 @@ void QueryRowsListBox::RemoveRowAt(int row) {
 
 void QueryRowsListBox::RemoveAllRows() {
     stopFilling();
-    sort_->stop();
+    forgetOrder();
     model_->removeAllRows();
     lastAdded_ = -1;
 }

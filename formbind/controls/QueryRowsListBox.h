@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ColumnSort;
 class CompactTableModel;
@@ -41,7 +42,8 @@ public:
     void beginFill(std::function<void()> abandoned) override;
     void addRows(std::deque<PackedRows> batches, FillEnd end) override;
     bool IsFilling() const { return bool(abandonFill_); }
-    // A header click's sort of a long list runs by a job until SortFinished.
+    // A header click's sort of a long list runs by a job until SortFinished; one clicked while the
+    // list fills waits for its last row.
     bool IsSorting() const;
     void BindDatabaseColumns(const QStringList& specs);
     // The text a cell shows for a row: the named columns joined by Concatenater.
@@ -71,6 +73,7 @@ public:
     int LastAddedRowIndex() const { return lastAdded_; }
     // Removing the selected row leaves no row selected.
     void RemoveRowAt(int row) override;
+    // The rows go, and with them the order a header click gave them: the header shows no sort.
     void RemoveAllRows() override;
     int SelectedRowCount() const override;
     // The first selected row, or -1.
@@ -100,7 +103,7 @@ signals:
     void Opening();
     // Every row of the last fill is in the list.
     void FillFinished();
-    // The rows stand in the order of the last header click.
+    // The rows stand in the order of the last header click, which the header shows.
     void SortFinished();
 
 private:
@@ -116,22 +119,30 @@ private:
     void sortOnClicksOf(QHeaderView* header);
     // Sorts the rows by a column's texts, the other way round on a second click.
     void sortByColumn(int column);
+    // The rows stand in the order clicked: the header shows it, and the selected row stays in view.
+    void sorted();
     void finishFill();
-    // The rows moved under the view: the selected one stays in view, as after a search.
-    void keepSelectedRowInView();
     // Drops what is still to come of a fill: its read is abandoned.
     void stopFilling();
+    // The rows come in no order a header click gave them: the header shows no sort.
+    void forgetOrder();
     // The connection is told that rows came into the emptied list.
     void tellRowsArrived();
+
+    // A column and its direction, as a header click orders the rows.
+    struct Order {
+        int column = 0;
+        bool ascending = true;
+    };
 
     CompactTableModel* model_;
     // Set while a fill runs: it abandons the read that fills the list.
     std::function<void()> abandonFill_;
     ColumnSort* sort_;
-    bool sortWhenFilled_ = false;
+    // The order of the last header click since the list was last filled; the header shows it once
+    // the rows stand in it.
+    std::optional<Order> order_;
     int lastAdded_ = -1;
-    int sortColumn_ = -1;
-    bool sortAscending_ = true;
     // A user's key or mouse move is under way: Qt's selections on its way are told at its end.
     bool inUserMove_ = false;
 };

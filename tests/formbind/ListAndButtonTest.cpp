@@ -5,8 +5,10 @@
 #include "tests/formbind/BoundTestWindow.h"
 #include "tests/formbind/TrackingDatabase.h"
 #include "tests/support/RecordingUiServices.h"
+#include "tests/support/Wait.h"
 
 #include <QHeaderView>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace FormBind;
@@ -96,9 +98,14 @@ TEST_F(QueryRowsListBoxTest, FillingAppendsAndAnEmptyResultSelectsNothing) {
     fill();
     EXPECT_EQ(l.RowCount(), 6);
     EXPECT_EQ(l.SelectedRowIndex(), 0);
-    // Row 0 selected already: it is shown again, as stored now.
+    // Row 0 selected already: it is shown again, as stored now. The rows added stand last, in no
+    // order a header click gave: the header shows none.
+    emit l.horizontalHeader()->sectionClicked(1);
+    ASSERT_TRUE(l.horizontalHeader()->isSortIndicatorShown());
+    l.setSelectedRowIndex(0);
     db.secondConnection()->ExecuteSQL("UPDATE tracking SET comment = 'Changed' WHERE id = 1");
     fill();
+    EXPECT_FALSE(l.horizontalHeader()->isSortIndicatorShown());
     EXPECT_EQ(l.SelectedRowIndex(), 0);
     EXPECT_EQ(connection->CurrentRowSet()->Column("comment").StringValue(), "Changed");
     EXPECT_THROW(l.setSelectedRowIndex(l.RowCount()), OutOfBoundsException);
@@ -149,6 +156,57 @@ TEST_F(QueryRowsListBoxTest, AmountsSortByTheirValueNotTheirText) {
     EXPECT_EQ(window.list->CellTextAt(2, 1), "320");
     emit window.list->horizontalHeader()->sectionClicked(1);
     EXPECT_EQ(window.list->CellTextAt(0, 1), "320");
+}
+
+// The header's arrow shows only an order the rows stand in: a saved amount moves its row to its
+// place, and a search or a refresh, whose rows come in the order the statement finds them, leaves
+// the header with no arrow.
+TEST_F(QueryRowsListBoxTest, TheArrowShowsOnlyAnOrderTheRowsStandIn) {
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    QHeaderView* header = window.list->horizontalHeader();
+    const auto amounts = [&] {
+        QStringList cells;
+        for (int row = 0; row < window.list->RowCount(); ++row) cells << window.list->CellTextAt(row, 1);
+        return cells;
+    };
+    emit header->sectionClicked(1);
+    ASSERT_EQ(amounts(), (QStringList{"5.5", "45", "320"}));
+    ASSERT_TRUE(header->isSortIndicatorShown());
+
+    window.list->setSelectedRowIndex(0);
+    window.press("Edit");
+    window.numAmount->setText("1000");
+    window.cmbMeasureType->setText("Steps");
+    window.press("Edit");
+    EXPECT_EQ(window.listRows(), (QStringList{"2026-01-06 18:00:00 | 45 | Duration",
+                                              "2026-01-07 12:15:00 | 320 | Calories Burned",
+                                              "2026-01-05 07:30:00 | 1000 | Steps"}));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(window.list->SelectedRowIndex(), 2);
+
+    const struct {
+        const char* what;
+        std::function<void()> refill;
+    } refills[] = {
+        {"a search", [&] { window.search->setText("2026"); }},
+        {"a refresh", [&] {
+             window.search->clear();
+             window.search->Search();
+         }},
+    };
+    for (const auto& refill : refills) {
+        SCOPED_TRACE(refill.what);
+        refill.refill();
+        ASSERT_TRUE(waitUntil([&] { return !window.list->IsFilling(); }));
+        EXPECT_EQ(amounts(), (QStringList{"1000", "45", "320"}));  // in the order of their keys
+        EXPECT_FALSE(header->isSortIndicatorShown());
+        // A click sorts afresh, ascending.
+        emit header->sectionClicked(1);
+        EXPECT_EQ(amounts(), (QStringList{"45", "320", "1000"}));
+        EXPECT_TRUE(header->isSortIndicatorShown());
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    }
 }
 
 TEST(EditingButtonTest, SegmentsStandForTheSetFlags) {

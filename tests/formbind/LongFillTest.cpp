@@ -425,8 +425,10 @@ TEST_F(LongFillTest, ALongListSortsWithoutHoldingTheWindowAndKeepsKeysAndSelecti
     // Each row still finds its key.
     for (const int row : {0, 777, 59999})
         EXPECT_EQ(window.list->RowWithTag(window.list->RowTagAt(row)), row);
-    // A new reading's row, added to the sorted list, is found by its key too.
+    // A new reading's row, added to the sorted list, is found by its key too; it stands last, in no
+    // order: the header shows none.
     window.list->AddRow({"2030-01-01 00:00:00", "1", "Steps"});
+    EXPECT_FALSE(window.list->horizontalHeader()->isSortIndicatorShown());
     window.list->setRowTagAt(window.list->LastAddedRowIndex(), qint64(70000));
     EXPECT_EQ(window.list->RowWithTag(qint64(70000)), 60000);
     EXPECT_EQ(window.list->RowTagAt(window.list->RowWithTag(qint64(5))).toLongLong(), 5);
@@ -500,6 +502,36 @@ TEST_F(LongFillTest, ASortWaitsForTheFillAndSortsAgainWhatChangedMeanwhile) {
     EXPECT_EQ(window.list->RowWithTag(changed), 0);
     EXPECT_TRUE(amountsInOrder(false));
     EXPECT_EQ(window.list->RowTagAt(window.list->RowWithTag(qint64(777))).toLongLong(), 777);
+}
+
+// The arrow shows an order once the rows stand in it: a header clicked while the list fills, then
+// a search, shows none and sorts nothing; a click on the whole long list shows its arrow once the
+// job has sorted the rows.
+TEST_F(LongFillTest, TheArrowShowsOnlyAnOrderTheRowsStandIn) {
+    QHeaderView* header = window.list->horizontalHeader();
+    QObject::connect(window.list, &FormBind::QueryRowsListBox::SortFinished, [this] { ++sorted; });
+    window.search->Search();
+    ASSERT_TRUE(window.list->IsFilling());
+    emit header->sectionClicked(1);
+    EXPECT_TRUE(window.list->IsSorting());
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    window.search->setText("2025-02");
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling() && !window.list->IsSorting(); }, 10000));
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    EXPECT_EQ(sorted, 0);
+    for (int row = 1; row < window.list->RowCount(); ++row)
+        ASSERT_LT(window.list->RowTagAt(row - 1).toLongLong(), window.list->RowTagAt(row).toLongLong());
+
+    window.search->setText("");
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
+    ASSERT_GE(window.list->RowCount(), ColumnSort::kRowsSortedInPlace);
+    emit header->sectionClicked(1);
+    ASSERT_TRUE(window.list->IsSorting());
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    ASSERT_TRUE(waitUntil([this] { return sorted == 1; }, 20000));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
 }
 
 // Memory that runs out on a read's or a sort's thread is shown once, as a handler's failure is;
