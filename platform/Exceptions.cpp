@@ -1,6 +1,7 @@
 #include "platform/Exceptions.h"
 
 #include <QDir>
+#include <QMutex>
 
 DatabaseFileFault::DatabaseFileFault(int errorNumber, const QString& file, const QString& what, const QString& note)
     : DatabaseException(errorNumber,
@@ -30,17 +31,37 @@ QString blockedBecause(DatabaseFileBlocked::Cause cause) {
 DatabaseFileBlocked::DatabaseFileBlocked(int errorNumber, Cause cause, const QString& file, const QString& note)
     : DatabaseFileFault(errorNumber, file, blockedBecause(cause), note), cause_(cause) {}
 
+namespace {
+
+// The advice of DatabaseFileUnreadable, set on the window's thread and read where a failure is made.
+struct UnreadableAdvice {
+    QMutex lock;
+    QString text;
+};
+
+UnreadableAdvice& unreadableAdvice() {
+    static UnreadableAdvice advice;
+    return advice;
+}
+
+QString currentUnreadableAdvice() {
+    UnreadableAdvice& advice = unreadableAdvice();
+    const QMutexLocker locked(&advice.lock);
+    return advice.text;
+}
+
+}  // namespace
+
 DatabaseFileUnreadable::DatabaseFileUnreadable(int errorNumber, const QString& file, const QString& cause)
     : DatabaseFileFault(errorNumber, file,
-                        QStringLiteral("The data file %1 cannot be read as a database: ") + cause +
-                            QStringLiteral(". ") + restoreAdvice(),
-                        QString()),
+                        QStringLiteral("The data file %1 cannot be read as a database: ") + cause + QLatin1Char('.'),
+                        currentUnreadableAdvice()),
       cause_(cause) {}
 
-QString DatabaseFileUnreadable::restoreAdvice() {
-    return QStringLiteral("If you have a backup, quit Vantrel, copy the backup over this file and start Vantrel "
-                          "again; \"Restore Data\" shows the path and copies it. Without a backup, move this file "
-                          "elsewhere: Vantrel then starts with an empty data file.");
+void DatabaseFileUnreadable::setAdvice(const QString& text) {
+    UnreadableAdvice& advice = unreadableAdvice();
+    const QMutexLocker locked(&advice.lock);
+    advice.text = text;
 }
 
 QString failureMessage(const std::exception_ptr& failure) {

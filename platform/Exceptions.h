@@ -61,14 +61,17 @@ private:
 };
 
 // The database file is there but does not read as a database: damaged, or another file (a
-// report printed over it, say) took its place. The message says how to put a backup back.
+// report printed over it, say) took its place. The message names the file and the engine's cause,
+// then what the program tells its user to do about such a file (setAdvice).
 class DatabaseFileUnreadable : public DatabaseFileFault {
 public:
     DatabaseFileUnreadable(int errorNumber, const QString& file, const QString& cause);
     // The engine's own words, without the file or the advice.
     const QString& cause() const { return cause_; }
-    // What the user can do about such a file, as the start and every later action tell it.
-    static QString restoreAdvice();
+    // The program's own words of what its user can do about such a file, which every such failure
+    // made from now on ends with, on any thread: only the program knows how its backups are put
+    // back. None until it sets them.
+    static void setAdvice(const QString& advice);
 
 private:
     QString cause_;

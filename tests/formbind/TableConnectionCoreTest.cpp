@@ -285,8 +285,7 @@ TEST(TableConnectionMetadata, AFailedLookUpOfTheColumnsIsToldOnceByTheSearchThat
         ASSERT_TRUE(handlePostedEvents());
     }
     const QStringList once{"beep", "message: Database Error: The data file " + file +
-                                       " cannot be read as a database: file is not a database. " +
-                                       DatabaseFileUnreadable::restoreAdvice()};
+                                       " cannot be read as a database: file is not a database."};
     EXPECT_EQ(ui->events, once + once);
     EXPECT_THROW(window.connection->TableColumnType("Amount"), DatabaseException);
     QFile read(file);

@@ -74,9 +74,8 @@ TEST_F(SQLiteDatabaseTest, CheckingForATableReadsTheFileAndWaitsForNoLock) {
     };
     EXPECT_EQ(causeFor(QByteArray(), "Readings"), "The data file " + other + " is gone: it was deleted or moved away.");
     EXPECT_FALSE(QFile::exists(other));
-    EXPECT_EQ(causeFor(QByteArray(2048, 'x'), "Readings"), "The data file " + other +
-                                                               " cannot be read as a database: file is not a database. " +
-                                                               DatabaseFileUnreadable::restoreAdvice());
+    EXPECT_EQ(causeFor(QByteArray(2048, 'x'), "Readings"),
+              "The data file " + other + " cannot be read as a database: file is not a database.");
     EXPECT_EQ(causeFor("", "Readings"), "no such table: Readings");
 }
 

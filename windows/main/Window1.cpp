@@ -46,6 +46,14 @@ Window1::Window1() {
 
 namespace {
 
+// What the user can do about a data file that is no database: the start tells it, and so does every
+// later action that finds the file so (DatabaseFileUnreadable).
+QString restoreAdvice() {
+    return QStringLiteral("If you have a backup, quit Vantrel, copy the backup over this file and start Vantrel "
+                          "again; \"Restore Data\" shows the path and copies it. Without a backup, move this file "
+                          "elsewhere: Vantrel then starts with an empty data file.");
+}
+
 // Why the data file cannot serve as the readings' database, when it cannot.
 std::optional<QString> unreadableBecause(const SQLiteDatabase& database, const QString& table) {
     try {
@@ -64,6 +72,7 @@ std::optional<QString> unreadableBecause(const SQLiteDatabase& database, const Q
 void Window1::Event_Opening() {
     // The table connection owns the database from here on; its first query opens the file.
     FormBind::TableConnection* connection = TrackingConnection();
+    DatabaseFileUnreadable::setAdvice(restoreAdvice());
     auto database = std::make_shared<SQLiteDatabase>(DataLocation::dataFile());
     const std::optional<QString> unreadable = unreadableBecause(*database, connection->Table);
     // Nothing may write to a file that is not the readings' database.
@@ -86,7 +95,7 @@ void Window1::openWithoutData(const QString& cause) {
     const QString message =
         QStringLiteral("Vantrel cannot read its data file:\n\n%1\n\nDatabase Error: %2\n\n%3\n\n"
                        "Until then, the commands that need the data file are turned off.")
-            .arg(QDir::toNativeSeparators(DataLocation::dataFile()), cause, DatabaseFileUnreadable::restoreAdvice());
+            .arg(QDir::toNativeSeparators(DataLocation::dataFile()), cause, restoreAdvice());
     // Told once the window stands, so that the message lies over the window it speaks of.
     QTimer::singleShot(0, this, [message] { ui::atHandlerBoundary([&] { ui::services().messageBox(message); }); });
 }
