@@ -36,8 +36,6 @@ void CommandButtons::BindEditingButton(CommandControl* button) {
 
 void CommandButtons::BindNavigationButton(CommandControl* button) { NavigationButton = CommandRef(button); }
 
-bool CommandButtons::isBound(Button button) const { return !std::holds_alternative<std::monostate>(buttons_[button]); }
-
 void CommandButtons::show(const FormLook& look, const QString& editCaption, const QString& doneCaption) {
     SetButtonEnabledState(New, look.newEnabled);
     SetButtonEnabledState(Edit, look.editEnabled);

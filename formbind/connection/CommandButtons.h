@@ -27,7 +27,6 @@ public:
     void BindEditingButton(CommandControl* button);
     void BindNavigationButton(CommandControl* button);
 
-    bool isBound(Button button) const;
     // Every editing button as the look says: enabled or not, and the edit button's caption and icon,
     // `doneCaption` while it saves, else `editCaption`. Applied whole each time, so that no button
     // keeps a state of its own.
