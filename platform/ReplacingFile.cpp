@@ -1,5 +1,6 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/CheckedFileDevice.h"
 #include "platform/Exceptions.h"
 #include "platform/PartFiles.h"
 
@@ -44,17 +45,13 @@ ReplacingFile::~ReplacingFile() {
 }
 
 void ReplacingFile::write(const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd_, data, size_t(left));
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) {
-            throw IOException(QStringLiteral("The %1 %2 could not be written: %3.")
-                                  .arg(what_, QDir::toNativeSeparators(target_), qt_error_string(errno)));
-        }
-        data += written;
-        left -= written;
+    try {
+        CheckedFileDevice file(path_, CheckedFileDevice::Start::AtEnd);
+        file.write(bytes);
+        file.finish();
+    } catch (const IOException& e) {
+        throw IOException(QStringLiteral("The %1 %2 could not be written: %3.")
+                              .arg(what_, QDir::toNativeSeparators(target_), e.Message()));
     }
 }
 
