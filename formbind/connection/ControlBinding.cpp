@@ -5,6 +5,7 @@
 #include "formbind/BindableWithData.h"
 #include "formbind/ConnectionChoice.h"
 #include "formbind/connection/TableConnection.h"
+#include "platform/db/TableName.h"
 #include "platform/Exceptions.h"
 
 #include <QWidget>
@@ -20,9 +21,7 @@ void BindControl(QWidget* control, const TableConnections& connections) {
         bindable->AssignTableConnectionInstance(connections.constFirst());
         bindable->AssignTableName(connections.constFirst()->Table);
     } else {
-        const QString table = bindable->TableName();
-        const qsizetype dot = table.indexOf(QLatin1Char('.'));
-        bindable->AssignTableName(dot < 0 ? table : table.mid(dot + 1));
+        bindable->AssignTableName(TableName::of(bindable->TableName()).name);
         bindable->AssignTableConnectionInstance(ConnectionServing(bindable->TableName(), connections, true));
     }
     TableConnection* connection = bindable->TableConnectionInstance();

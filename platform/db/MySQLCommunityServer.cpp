@@ -68,8 +68,8 @@ namespace {
 
 // The schema of "db.table" (NULL: the connection's own) and the table's bare name.
 QVariantList schemaAndName(const QString& table) {
-    const qsizetype dot = table.indexOf(QLatin1Char('.'));
-    return {dot < 0 ? QVariant() : QVariant(table.left(dot)), dot < 0 ? table : table.mid(dot + 1)};
+    const TableName name = TableName::of(table);
+    return {name.schema.isEmpty() ? QVariant() : QVariant(name.schema), name.name};
 }
 
 }  // namespace

@@ -15,6 +15,13 @@ namespace {
 // From this size on a data file holds enough rows that a read may take long.
 constexpr qint64 kFileReadElsewhereBytes = 2 * 1024 * 1024;
 
+// A pragma on a table (TableName): "schema.table" asks the pragma of that schema.
+QString pragmaOn(const Database& database, const QString& pragma, const QString& table) {
+    const TableName name = TableName::of(table);
+    const QString schema = name.schema.isEmpty() ? QString() : database.QuoteColumn(name.schema) + QLatin1Char('.');
+    return QStringLiteral("PRAGMA %1%2(%3)").arg(schema, pragma, database.QuoteColumn(name.name));
+}
+
 }  // namespace
 
 void SQLiteDatabase::setDatabaseFile(const QString& file) {
@@ -105,13 +112,8 @@ std::unique_ptr<PreparedStatement> SQLiteDatabase::Prepare(const QString& sql) {
 }
 
 std::unique_ptr<RowSet> SQLiteDatabase::TableColumns(const QString& table) {
-    // "schema.table" asks the pragma of that schema.
-    const qsizetype dot = table.indexOf(QLatin1Char('.'));
     // table_xinfo lists generated columns too, which SELECT * reads; a virtual table's hidden ones it does not.
-    const QString pragma = dot < 0 ? QStringLiteral("PRAGMA table_xinfo(%1)").arg(QuoteIdentifier(table))
-                                   : QStringLiteral("PRAGMA %1.table_xinfo(%2)")
-                                         .arg(QuoteIdentifier(table.left(dot)), QuoteIdentifier(table.mid(dot + 1)));
-    auto info = SelectSQL(pragma);
+    auto info = SelectSQL(pragmaOn(*this, QStringLiteral("table_xinfo"), table));
     QVector<QVariantList> rows;
     for (; !info->AfterLastRow(); info->MoveToNextRow()) {
         if (info->Column("hidden").IntegerValue() == 1) continue;
@@ -126,14 +128,12 @@ std::unique_ptr<RowSet> SQLiteDatabase::TableColumns(const QString& table) {
 }
 
 Database::MadeColumns SQLiteDatabase::ColumnsMadeByDatabase(const QString& table) {
-    const TableName name = TableName::of(table);
-    const QString schema = name.schema.isEmpty() ? QString() : QuoteColumn(name.schema) + QLatin1Char('.');
     MadeColumns made;
     QStringList keys;
     bool integerKey = false;
     // table_xinfo lists the generated columns too, which table_info leaves out.
-    for (auto info = SelectSQL(QStringLiteral("PRAGMA %1table_xinfo(%2)").arg(schema, QuoteColumn(name.name)));
-         !info->AfterLastRow(); info->MoveToNextRow()) {
+    for (auto info = SelectSQL(pragmaOn(*this, QStringLiteral("table_xinfo"), table)); !info->AfterLastRow();
+         info->MoveToNextRow()) {
         const QString column = info->Column("name").StringValue();
         const qint64 hidden = info->Column("hidden").IntegerValue();
         if (hidden == 2 || hidden == 3) made.generated << column;
@@ -144,8 +144,8 @@ Database::MadeColumns SQLiteDatabase::ColumnsMadeByDatabase(const QString& table
     }
     if (keys.size() != 1 || !integerKey) return made;
     // A table WITHOUT ROWID keeps its key in an index of its own; a row id needs none.
-    for (auto indexes = SelectSQL(QStringLiteral("PRAGMA %1index_list(%2)").arg(schema, QuoteColumn(name.name)));
-         !indexes->AfterLastRow(); indexes->MoveToNextRow())
+    for (auto indexes = SelectSQL(pragmaOn(*this, QStringLiteral("index_list"), table)); !indexes->AfterLastRow();
+         indexes->MoveToNextRow())
         if (indexes->Column("origin").StringValue() == QLatin1String("pk")) return made;
     made.counted << keys.constFirst();
     return made;
