@@ -299,10 +299,11 @@ QString TableConnection::forgetVanishedRow(QVariant key) {
 TableConnection::Admission TableConnection::admit(Arrival arrival) {
     switch (arrival) {
     case Arrival::ListRows:
-        // Rows that come during an edit or a new row, or while a question or message waits for the
-        // user, select and load nothing: the form stays with what the user does and is asked about.
-        // (A write pauses the fill: no rows come while it runs.)
-        return session_.editingRow() || session_.asking() ? Admission::Drop : Admission::Act;
+        // Rows that come during an edit or a new row, while a question or message waits for the user,
+        // or as a write begins (which lists the rows read so far, then pauses the fill) select and
+        // load nothing: the form stays with what the user does and is asked about.
+        return session_.editingRow() || session_.asking() || session_.writing() ? Admission::Drop
+                                                                                 : Admission::Act;
     case Arrival::HeldSearch:
         // A write, or a question or message waiting for the user, ends first.
         if (IsDatabaseWorkRunning() || session_.asking()) return Admission::Wait;

@@ -30,13 +30,18 @@ class HandedRead : public RowRead {
 public:
     // Hands over a batch of `rows` rows, keyed on from the last.
     void handOver(int rows) {
+        pack(rows);
+        emit progressed();
+    }
+    // Packs a batch of `rows` rows and tells nothing yet, as a read's thread whose signal still
+    // waits in the event loop.
+    void pack(int rows) {
         PackedRows batch(3);
         for (int row = 0; row < rows; ++row) {
             for (const char* cell : {"2030-01-01 08:00:00", "1", "Steps"}) batch.addCell(cell);
             batch.endRow(++lastKey_);
         }
         batches_.push_back(std::move(batch));
-        emit progressed();
     }
     void end() {
         ended_ = true;
@@ -331,6 +336,28 @@ TEST_F(LongFillTest, RowsThatArriveWhileADeleteIsAskedLeaveTheReadingAskedAbout)
     EXPECT_EQ(db.stored(6, "comment").toString(), "<no row>");
     EXPECT_EQ(db.stored(1, "comment").toString(), "reading 1");
     EXPECT_EQ(window.connection->CurrentRowSet(), nullptr);
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+// The first rows of a fill that the delete's write lists as it begins (read, but not listed yet)
+// select nothing: the write's own selection is the deleted row's, and afterwards the list selects
+// no row while the form shows none.
+TEST_F(LongFillTest, RowsListedAsADeleteBeginsSelectNothing) {
+    window.list->setSelectedRowIndex(5);
+    ASSERT_EQ(window.connection->CurrentPrimaryKeyValue().toLongLong(), 6);
+    HandedRead* running = handedRead();
+    ui->whenShown = [&](const QString&) { running->pack(10); };
+    ui->answers.enqueue(ui::Answer::Action);
+    int selectionsTold = 0;
+    QObject::connect(window.list, &FormBind::QueryRowsListBox::SelectionChanged, [&] { ++selectionsTold; });
+    window.press("Delete");
+    ui->whenShown = nullptr;
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_EQ(db.stored(6, "comment").toString(), "<no row>");
+    EXPECT_EQ(window.list->RowCount(), 9);
+    EXPECT_EQ(window.connection->CurrentRowSet(), nullptr);
+    EXPECT_EQ(window.list->SelectedRowCount(), 0);
+    EXPECT_EQ(selectionsTold, 0);
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
