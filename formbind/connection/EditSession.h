@@ -24,7 +24,8 @@ class EditSession {
 public:
     enum class State { NothingShown, Browsing, Editing, NewRow };
 
-    // `changed` runs after every transition, and when what the connection does changes.
+    // `changed` runs after every transition, and when a write begins or ends; a question or message
+    // waiting for the user changes nothing of what the form offers, and tells nothing.
     explicit EditSession(std::function<void()> changed);
 
     State state() const { return state_; }
