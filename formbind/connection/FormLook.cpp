@@ -18,8 +18,9 @@ FormLook FormLook::of(const Of& what) {
         break;
     case State::Editing:
         // New and Delete leave the edit, asking first when it holds changes; Undo has something to
-        // undo only then.
-        look.newEnabled = look.editEnabled = look.deleteEnabled = true;
+        // undo only then. Rows found read-only during the edit leave Done and Undo to end it.
+        look.newEnabled = look.deleteEnabled = changes;
+        look.editEnabled = true;
         look.undoEnabled = what.rowChanged;
         look.editSaves = true;
         look.controls = editable;

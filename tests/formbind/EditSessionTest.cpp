@@ -143,6 +143,7 @@ const LookCase kLooks[] = {
     {"a new row being saved", {State::NewRow, true, false, false}, {false, true, true, false, true, Controls::ReadOnly}},
     {"read-only rows, none shown", {State::NothingShown, false, true, false}, {false, false, false, false, false, Controls::Off}},
     {"read-only rows, one browsed", {State::Browsing, false, true, false}, {false, false, false, false, false, Controls::ReadOnly}},
+    {"read-only rows found during an edit", {State::Editing, false, true, true}, {false, true, true, false, true, Controls::Editable}},
 };
 
 TEST(FormLookTest, FollowsFromTheStateAlone) {
