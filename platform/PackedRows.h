@@ -1,19 +1,27 @@
 #pragma once
 
 #include "platform/PackedText.h"
+#include "platform/PageArray.h"
 #include "platform/TextBlock.h"
 
 #include <QByteArrayView>
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class BatchRowPages;
+
 // Rows of UTF-8 cell texts packed as a CompactTableModel keeps them, each row
 // with its tag. Built apart from any model (on any thread), then handed to one
-// in a single step, its text as the model's block.
+// in a single step, its text as the model's block. The rows, which the model
+// copies, live in pages of their own, a read's batches in pages the reads pass
+// on (BatchRowPages): freed by another thread than the one that packed them, an
+// allocator would keep them for the packing thread after the read.
 class PackedRows {
 public:
     // A row as the model keeps it, in eight bytes: an integer key past 32 bits (none in practice)
@@ -38,7 +46,8 @@ public:
     // Places run below this: the text of a list's rows stays under 2 GiB.
     static constexpr quint64 kPlaces = quint64(1) << 31;
 
-    explicit PackedRows(int columns, size_t reservedBytes = 0);
+    // The rows go into `pages` when given: those of the reads, for a read's batch.
+    explicit PackedRows(int columns, size_t reservedBytes = 0, std::shared_ptr<BatchRowPages> pages = {});
 
     // Cells past the column count are dropped; a row ended early gets empty cells.
     // Each cell is written where it stays, with one look at the room left (a long read's hot path).
@@ -107,8 +116,13 @@ public:
     void forEachKey(int first, Take take) const;
     size_t textBytes() const { return text_.size(); }
     bool isEmpty() const { return rows_.empty(); }
-    // Gives back the room reserved and left unused.
+    // Gives back the text's room reserved and left unused: a model keeps the text as it is.
     void shrinkToFit();
+
+    // Lets `batches` go: their rows back to the reads' pages, whatever else holds pages of its own
+    // (a batch not listed, rows of no read) on a job thread (JobThreads::letGo), since the window's
+    // thread would wait for every processor, a reading thread's too, to forget them.
+    static void letGo(std::deque<PackedRows>&& batches);
 
 private:
     friend class CompactTableModel;
@@ -129,7 +143,8 @@ private:
     quint32 rowStart_ = 0;  // where the row being written begins
     bool keysRun_ = true;   // every row added whole, its key one more than the one before
     TextBlock text_;        // per row: for each column a length (varint) and UTF-8 bytes
-    std::vector<Row> rows_;
+    PageArray<Row> rows_;
+    std::shared_ptr<BatchRowPages> pages_;  // where the rows go back to, for a read's batch
     std::vector<std::pair<int, QVariant>> otherTags_;  // tags that are not integers, by row
 };
 

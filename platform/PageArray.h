@@ -78,6 +78,8 @@ public:
     const T* end() const { return data_ + size_; }
     T& operator[](size_t index) { return data_[index]; }
     const T& operator[](size_t index) const { return data_[index]; }
+    const T& front() const { return data_[0]; }
+    const T& back() const { return data_[size_ - 1]; }
 
     void reserve(size_t count) {
         if (count <= capacity_) return;

@@ -24,7 +24,7 @@ void ListRowFeed::start(std::unique_ptr<RowRead> read, ResultsList& list, Failed
 void ListRowFeed::stop() {
     pace_.stop();
     read_.reset();
-    taken_.clear();
+    PackedRows::letGo(std::exchange(taken_, {}));
     list_ = {};
     failed_ = nullptr;
 }

@@ -46,7 +46,11 @@ SQLiteFileRead::SQLiteFileRead(QString file, QString sql, QVariantList values, c
     start();
 }
 
-SQLiteFileRead::~SQLiteFileRead() = default;
+SQLiteFileRead::~SQLiteFileRead() {
+    // The batches not taken go, once the read has stopped adding to them.
+    job_.stop();
+    PackedRows::letGo(std::move(shared_.batches));
+}
 
 void SQLiteFileRead::start() {
     job_.start([this](const JobContext& job) { read(shared_, job, query_, *packer_); },
@@ -105,7 +109,8 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
     // The read passes through the table once: a page cache would hold pages it never reads again,
     // and what it held stays with the allocator of this thread once the read is over.
     database.ExecuteSQL(QStringLiteral("PRAGMA cache_size = -256"));
-    PackedRows batch(packer.columnCount(), kBatchBytes);
+    const auto newBatch = [&] { return PackedRows(packer.columnCount(), kBatchBytes, shared.rowPages); };
+    PackedRows batch = newBatch();
     QElapsedTimer clock;
     clock.start();
     qint64 wait = kFirstBatchMs;
@@ -113,7 +118,7 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
     // Hands the batch over once it is full or has waited long enough; false once cancelled.
     const auto handOverIfDue = [&](bool full) {
         if (batch.isEmpty() || (!full && clock.elapsed() < wait)) return true;
-        handedOver = handOver(std::exchange(batch, PackedRows(packer.columnCount(), kBatchBytes)));
+        handedOver = handOver(std::exchange(batch, newBatch()));
         clock.restart();
         wait = kBatchMs;
         return handedOver;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BackgroundJob.h"
+#include "platform/BatchRowPages.h"
 #include "platform/db/HandedOverRows.h"
 #include "platform/db/RowPacker.h"
 #include "platform/db/RowRead.h"
@@ -40,6 +41,8 @@ private:
         std::deque<PackedRows> batches;
         // What a read that gave way passes by when it goes on; only the job's, which runs one at a time.
         HandedOverRows handedOver;
+        // Where the batches' rows go once listed, for the next batches.
+        const std::shared_ptr<BatchRowPages> rowPages = BatchRowPages::ofReads();
     };
 
     void start();

@@ -30,7 +30,7 @@ SteppedRowRead::SteppedRowRead(std::unique_ptr<RowSet> rows, const MakeRowPacker
     if (!ended_) queueStep();
 }
 
-SteppedRowRead::~SteppedRowRead() = default;
+SteppedRowRead::~SteppedRowRead() { PackedRows::letGo(std::move(batches_)); }
 
 void SteppedRowRead::queueStep() {
     if (paused_ || stepQueued_) return;
@@ -61,7 +61,7 @@ void SteppedRowRead::resume() {
 void SteppedRowRead::step(qint64 budgetMs) {
     QElapsedTimer clock;
     clock.start();
-    PackedRows batch(packer_->columnCount());
+    PackedRows batch(packer_->columnCount(), 0, rowPages_);
     int sinceClock = 0;
     try {
         // The first step finds the columns it packs; a later one goes on where the last stopped.
@@ -70,7 +70,8 @@ void SteppedRowRead::step(qint64 budgetMs) {
             begun_ = true;
         }
         const bool done = packRows(*rows_, *packer_, batch, [&](const std::optional<qint64>&) {
-            if (batch.rowCount() >= kRowsPerBatch) batches_.push_back(std::exchange(batch, PackedRows(packer_->columnCount())));
+            if (batch.rowCount() >= kRowsPerBatch)
+                batches_.push_back(std::exchange(batch, PackedRows(packer_->columnCount(), 0, rowPages_)));
             if (++sinceClock < kRowsBetweenChecks) return true;
             sinceClock = 0;
             return clock.elapsed() < budgetMs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BatchRowPages.h"
 #include "platform/db/RowPacker.h"
 #include "platform/db/RowRead.h"
 
@@ -38,6 +39,8 @@ private:
     std::unique_ptr<RowPacker> packer_;
     OnPause onPause_;
     std::deque<PackedRows> batches_;
+    // Where the batches' rows go once listed, for the next batches.
+    const std::shared_ptr<BatchRowPages> rowPages_ = BatchRowPages::ofReads();
     bool begun_ = false;
     bool ended_ = false;
     bool paused_ = false;

@@ -149,6 +149,8 @@ void CompactTableModel::appendRows(std::deque<PackedRows>&& batches) {
     }
     noteAppendedTags(first);
     endInsertRows();
+    // The batches' rows, copied, serve the read's next batches.
+    PackedRows::letGo(std::move(batches));
 }
 
 int CompactTableModel::appendRow(const QStringList& cells, const QVariant& tag) {

@@ -117,6 +117,22 @@ TEST_F(LongFillTest, EveryRowArrivesOnceAndTheFirstIsShownAtOnce) {
     EXPECT_TRUE(ui->messages.isEmpty());
 }
 
+// The rows of the batches listed go back and the next batches, of the same read or of the read
+// that replaces it, write theirs into the same pages: every row listed keeps its own key and text.
+TEST_F(LongFillTest, EveryRowKeepsItsKeyAndTextWhileTheBatchesPagesAreWrittenAgain) {
+    window.connection->listRows().setListingPace(std::chrono::milliseconds(0));
+    window.search->setText("2025-1");  // replaced while its batches are still listed
+    window.search->setText("2025");
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }, 10000));
+    ASSERT_EQ(window.list->RowCount(), 60000);
+    for (int row = 0; row < window.list->RowCount(); ++row) {
+        const int key = row + 1;
+        ASSERT_EQ(window.list->RowTagAt(row).toLongLong(), key);
+        ASSERT_EQ(window.list->CellTextAt(row, 0),
+                  QString::asprintf("2025-%02d-%02d 08:00:00", key % 12 + 1, key % 28 + 1));
+    }
+}
+
 TEST_F(LongFillTest, ANewSearchReplacesAFillStillUnderWay) {
     window.search->setText("2025-01");  // a long result, filling in steps
     window.search->setText("2025-02-15");

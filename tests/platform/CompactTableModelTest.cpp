@@ -1,3 +1,4 @@
+#include "platform/BatchRowPages.h"
 #include "platform/ui/CompactTableModel.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,29 @@ TEST(CompactTableModelTest, KeysAtTheEdgesOfTheirRoomComeBackAsTheyWentIn) {
         else
             EXPECT_FALSE(tag.isValid()) << row;
     }
+}
+
+// A read's batches write their rows into the pages of the batches listed before them: what the
+// list shows of each batch stays as that batch packed it, however many rows the next one has.
+TEST(CompactTableModelTest, RowsListedStayAsPackedWhenTheNextBatchWritesIntoTheirPages) {
+    CompactTableModel model;
+    model.setColumnCount(1);
+    const std::shared_ptr<BatchRowPages> pages = BatchRowPages::ofReads();
+    QList<QStringList> rows;
+    QList<qint64> tags;
+    for (const int count : {3000, 1000, 2000}) {
+        PackedRows packed(1, 0, pages);
+        for (int i = 0; i < count; ++i) {
+            const qint64 key = 7 * (tags.size() + 1);
+            const QByteArray text = "row " + QByteArray::number(key);
+            const QByteArrayView cell(text);
+            packed.addRow(&cell, key);
+            rows << QStringList{QString::fromUtf8(text)};
+            tags << key;
+        }
+        model.appendRows(std::move(packed));
+    }
+    expectRows(model, rows, tags);
 }
 
 // A new order made elsewhere from a snapshot (a job's sort): kept indexes and tags kept apart

@@ -1,3 +1,4 @@
+#include "platform/BatchRowPages.h"
 #include "platform/PageArray.h"
 #include "platform/TextBlock.h"
 
@@ -137,4 +138,30 @@ TEST(PageArrayTest, ATextBlockKeepsItsBytesAndGivesItsPagesBack) {
         ASSERT_TRUE(mapped(gone, 4 * page));
     }
     EXPECT_FALSE(mapped(gone, 4 * page));
+}
+
+// A batch's rows come back once listed and the next batch, of the same read or of one that starts
+// meanwhile, writes its rows into the same pages, from their start; they go back to the system
+// with the last read and batch that holds them.
+TEST(PageArrayTest, ABatchsRowPagesServeTheNextBatchUntilTheLastReadGoes) {
+    const void* gone = nullptr;
+    {
+        const std::shared_ptr<BatchRowPages> pages = BatchRowPages::ofReads();
+        BatchRowPages::Rows rows = pages->take();
+        EXPECT_EQ(rows.capacity(), 0u);
+        for (int row = 0; row < 2000; ++row) rows.push_back(PackedRows::Row::of(quint32(row), true, row));
+        gone = rows.data();
+        pages->giveBack(std::move(rows));
+
+        const std::shared_ptr<BatchRowPages> nextRead = BatchRowPages::ofReads();
+        EXPECT_EQ(nextRead, pages);
+        BatchRowPages::Rows again = nextRead->take();
+        EXPECT_EQ(static_cast<const void*>(again.data()), gone);
+        EXPECT_TRUE(again.empty());
+        EXPECT_EQ(nextRead->take().capacity(), 0u);  // one batch's pages serve one batch at a time
+        nextRead->giveBack(std::move(again));
+        ASSERT_TRUE(mapped(gone, sizeof(PackedRows::Row)));
+    }
+    EXPECT_FALSE(mapped(gone, sizeof(PackedRows::Row)));
+    EXPECT_EQ(BatchRowPages::ofReads()->take().capacity(), 0u);
 }
