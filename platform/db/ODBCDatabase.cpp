@@ -75,11 +75,11 @@ void ODBCDatabase::endTransaction(bool commit) {
 }
 
 std::unique_ptr<RowSet> ODBCDatabase::TableColumns(const QString& table) {
-    const qsizetype dot = table.indexOf(QLatin1Char('.'));
-    QByteArray schema = dot < 0 ? QByteArray() : table.left(dot).toUtf8();
-    const QString name = dot < 0 ? table : table.mid(dot + 1);
+    const TableName split = TableName::of(table);
+    QByteArray schema = split.schema.toUtf8();
+    const QString& name = split.name;
     QByteArray nameText = name.toUtf8();
-    SQLCHAR* schemaArgument = dot < 0 ? nullptr : catalogArgument(schema);
+    SQLCHAR* schemaArgument = split.schema.isEmpty() ? nullptr : catalogArgument(schema);
     const auto schemaLength = SQLSMALLINT(schema.size());
     const auto nameLength = SQLSMALLINT(nameText.size());
     SQLHDBC connection = handle();
