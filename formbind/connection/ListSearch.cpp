@@ -42,8 +42,12 @@ bool ListSearch::prepare(const QStringList& columns, const QString& text) {
     // An unknown kind of database is an error, never the results of an earlier search.
     if (!dialect) throw DatabaseException(0, QStringLiteral("Searching is not supported on this kind of database."));
     QVector<SearchColumn> searched;
-    for (const QString& name : columns)
+    for (const QString& name : columns) {
+        // A column the table lacks is a mistake in the form, told rather than searched around: the search
+        // would find nothing there and say nothing. A stray comma names no column.
+        if (!name.isEmpty()) schema_.requireColumn(name);
         searched << SearchColumn{schema_.spelledColumn(name), schema_.TableColumnType(name)};
+    }
     const SearchQuery query(schema_.quotedTable(), searched, text, *dialect);
     statement_.reset();
     if (!query.HasTerms()) return false;

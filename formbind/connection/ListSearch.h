@@ -24,8 +24,8 @@ public:
 
     // Searches the connection's table for `text` in `columns`. Throws NilObjectException when the
     // list, the database or the statement is missing, DatabaseException when the statement cannot
-    // run; a failure of the read later goes to `failed`. A text no searched column can be compared
-    // with finds no row, and sends no statement.
+    // run or a searched column is none of the table's; a failure of the read later goes to `failed`.
+    // A text no searched column can be compared with finds no row, and sends no statement.
     void start(const QStringList& columns, const QString& text, ListRowFeed::Failed failed);
 
     // The statement the last search of a text prepared, with its values bound; kept until the next

@@ -93,6 +93,12 @@ QString TableSchema::spelledColumn(const QString& column) {
     return info ? info->ColumnName : column;
 }
 
+void TableSchema::requireColumn(const QString& column) {
+    if (!findColumn(column) && !TableColumns.isEmpty())
+        throw DatabaseException(
+            0, QStringLiteral("The table %1 has no column \"%2\".").arg(tableName().written(), column));
+}
+
 QVector<RowStore::TableColumn> TableSchema::storedColumns() {
     if (TableColumns.isEmpty()) CacheTableColumnInfo();
     QVector<RowStore::TableColumn> columns;

@@ -41,6 +41,11 @@ public:
     // column the table lacks. Found as spelled, else by case where that names one column (NameMatch),
     // and without its blanks, as a search names it.
     QString spelledColumn(const QString& column);
+    // A DatabaseException naming the column when the table's columns are known and none of them is
+    // `column`, found as spelledColumn finds it: a statement would not always say so (SQLite reads a
+    // quoted name it does not know as a text). A table whose columns cannot be read lacks none: the
+    // statement that names it says what is wrong.
+    void requireColumn(const QString& column);
     // Whether the database computes the column from others (a generated column): it is never written.
     bool isGenerated(const QString& column);
     // Whether the database gives a new row the column's value when the row names none (a sequence,
