@@ -2,6 +2,7 @@
 
 #include "formbind/controls/BoundEntryControl.h"
 #include "formbind/ErrorRule.h"
+#include "formbind/connection/TableSchema.h"
 #include "platform/Exceptions.h"
 
 #include <QWidget>
@@ -18,18 +19,24 @@ void AutoPopulatedChoices::PopulateFrom(const BoundEntryControl& control, const 
                                  QStringLiteral(" has no database to fill its choices from."));
     if (clear) clear();
     try {
-        // The column is a design-time setting and goes in as it is written; the table is named as
-        // every statement of the connection names one: as the database spells it, qualified and quoted.
-        Database& database = *connection->Connection;
-        const QString sql = QStringLiteral("SELECT DISTINCT ") + AutoPopulateColumn + QStringLiteral(" FROM ") +
-                            database.QuoteTable(database.SpelledTable(AutoPopulateTable)) +
-                            QStringLiteral(" ORDER BY ") + AutoPopulateColumn;
-        const std::unique_ptr<RowSet> rows = database.SelectSQL(sql);
+        // The column and table are named as every statement of the connection names them: as the
+        // table spells them, quoted for the engine.
+        QString table = AutoPopulateTable;
+        TableSchema schema(connection->Connection, table);
+        schema.requireColumn(AutoPopulateColumn);
+        const QString column = connection->Connection->QuoteColumn(schema.spelledColumn(AutoPopulateColumn));
+        const QString sql = QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ") +
+                            schema.quotedTable() + QStringLiteral(" ORDER BY ") + column;
+        const std::unique_ptr<RowSet> rows = connection->Connection->SelectSQL(sql);
+        toldFailure_.clear();
         while (!rows->AfterLastRow()) {
-            add(rows->Column(AutoPopulateColumn).StringValue());
+            add(rows->ColumnAt(0).StringValue());
             rows->MoveToNextRow();
         }
-    } catch (const DatabaseException&) {
+    } catch (const DatabaseException& e) {
+        // Every binding of the window tries again; the same failure is told only the first time.
+        if (e.Message() == toldFailure_) return;
+        toldFailure_ = e.Message();
         ReportError(Error, QStringLiteral("An error occurred attempted to populate the ") + control.DisplayNameValue() +
                                QStringLiteral(" menu."));
     }

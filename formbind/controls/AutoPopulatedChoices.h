@@ -26,10 +26,14 @@ protected:
 
     // Selects the distinct values of the column, in its order, and hands each to `add`;
     // `clear` runs once the query is ready to go. A database failure ends the filling
-    // and is reported; values handed over before it stay. Without a database to ask
-    // it fails with a NilObjectException.
+    // and is reported, unless it is the one reported last; values handed over before it
+    // stay. Without a database to ask it fails with a NilObjectException.
     void PopulateFrom(const BoundEntryControl& control, const std::function<void()>& clear,
                       const std::function<void(const QString& value)>& add);
+
+private:
+    // The failure told last, until a query runs again.
+    QString toldFailure_;
 };
 
 }  // namespace FormBind

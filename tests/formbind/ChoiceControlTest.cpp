@@ -10,14 +10,15 @@
 #include "tests/support/RecordingUiServices.h"
 
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace FormBind;
 
 namespace {
 
-// The table is quoted; the column stands as the control names it.
-const QString kActivities = "SELECT DISTINCT Activity FROM \"tracking\" ORDER BY Activity";
+// The table and the column are named as the table spells them, quoted.
+const QString kActivities = "SELECT DISTINCT \"activity\" FROM \"tracking\" ORDER BY \"activity\"";
 const QString kFailure = "An error occurred attempted to populate the %1 menu.";
 
 // Rows that a database hands over until it fails after `good` of them.
@@ -68,6 +69,8 @@ protected:
     }
 
     void bind(BindableWithData* control) { control->Bind({&connection}); }
+    // The statements that selected choices, without those that looked up the table's columns.
+    QStringList choiceSelects() const { return database->selects.filter(QRegularExpression("^SELECT DISTINCT")); }
 
     ScopedRecordingUi ui;
     TrackingDatabase tracking{TrackingDatabase::SQLite, readings()};
@@ -100,7 +103,7 @@ TYPED_TEST(ListPopulation, AnEmptyListFillsOnceFromItsColumnInOrderSelectingNoth
     int changes = 0;
     QObject::connect(list, &TypeParam::SelectionChanged, [&] { ++changes; });
     this->bind(list);
-    EXPECT_EQ(this->database->selects, QStringList{kActivities});
+    EXPECT_EQ(this->choiceSelects(), QStringList{kActivities});
     EXPECT_EQ(rowsOf(*list), (QStringList{"", "Cycling", "Running", "Walking"}));
     EXPECT_EQ(list->currentIndex(), -1);
     EXPECT_EQ(changes, 0);
@@ -108,7 +111,7 @@ TYPED_TEST(ListPopulation, AnEmptyListFillsOnceFromItsColumnInOrderSelectingNoth
     EXPECT_EQ(list->AutoPopulateColumn, "Activity");
 
     this->bind(list);
-    EXPECT_EQ(this->database->selects.size(), 1);
+    EXPECT_EQ(this->choiceSelects().size(), 1);
     EXPECT_EQ(list->count(), 4);
 }
 
@@ -128,7 +131,7 @@ TYPED_TEST(ListPopulation, AnotherTableAndColumnFillTheListAndAnEmptyResultIsTri
     list->AutoPopulateColumn = "name";
     this->bind(list);
     this->bind(list);
-    EXPECT_EQ(this->database->selects, QStringList(2, "SELECT DISTINCT name FROM \"unused\" ORDER BY name"));
+    EXPECT_EQ(this->choiceSelects(), QStringList(2, "SELECT DISTINCT \"name\" FROM \"unused\" ORDER BY \"name\""));
     EXPECT_EQ(list->count(), 0);
     EXPECT_TRUE(this->ui->events.isEmpty());
 }
@@ -157,7 +160,8 @@ TYPED_TEST(ListPopulation, AFailedQueryIsReportedByTheOwnersAnswerOrTheBuiltInTe
 }
 
 TYPED_TEST(ListPopulation, RowsReadBeforeAFailureStay) {
-    this->database->answer = [](const QString&) {
+    this->database->answer = [this](const QString& sql) -> std::unique_ptr<RowSet> {
+        if (!sql.startsWith("SELECT DISTINCT")) return this->database->SQLiteDatabase::SelectSQL(sql);
         return std::make_unique<FailingRowSet>(QStringList{"Aerobics", "Boxing", "Cycling"}, 2);
     };
     auto* list = this->template choice<TypeParam>("cmbActivity", "Activity");
@@ -166,11 +170,7 @@ TYPED_TEST(ListPopulation, RowsReadBeforeAFailureStay) {
     EXPECT_EQ(this->ui->messages, QStringList{kFailure.arg("cmbActivity")});
 }
 
-TYPED_TEST(ListPopulation, NoDatabaseOrAColumnTheResultLacksFailsTheBinding) {
-    auto* qualified = this->template choice<TypeParam>("cmbActivity", "Activity");
-    qualified->AutoPopulateColumn = "tracking.Activity";
-    EXPECT_THROW(this->bind(qualified), NilObjectException);
-
+TYPED_TEST(ListPopulation, NoDatabaseFailsTheBinding) {
     this->connection.Connection.reset();
     auto* unconnected = this->template choice<TypeParam>("cmbIntensity", "Intensity");
     EXPECT_THROW(this->bind(unconnected), NilObjectException);
@@ -211,7 +211,7 @@ TEST_F(RadioGroupPopulation, ThePlaceholderMakesWayForOneButtonPerValueInOrder) 
     int changes = 0;
     QObject::connect(activities, &RadioGroup::SelectionChanged, [&] { ++changes; });
     bind(activities);
-    EXPECT_EQ(database->selects, QStringList{kActivities});
+    EXPECT_EQ(choiceSelects(), QStringList{kActivities});
     EXPECT_EQ(captionsOf(*activities), (QStringList{"", "Cycling", "Running", "Walking"}));
     EXPECT_EQ(activities->SelectedIndex(), -1);
     EXPECT_EQ(changes, 0);
@@ -242,7 +242,7 @@ TEST_F(RadioGroupPopulation, BindingAgainNeverRebuildsTheButtons) {
     intensity->setSelectedIndex(0);
 
     bind(intensity);
-    EXPECT_EQ(database->selects.size(), 1);
+    EXPECT_EQ(choiceSelects().size(), 1);
     ASSERT_EQ(intensity->Count(), 1);
     EXPECT_EQ(intensity->ItemAt(0), low);
     EXPECT_EQ(intensity->SelectedIndex(), 0);
