@@ -12,7 +12,7 @@
 
 namespace {
 
-// From this size on a data file holds enough rows that a read may take long.
+// From this size on the data file, with the files attached beside it, holds enough rows that a read may take long.
 constexpr qint64 kFileReadElsewhereBytes = 2 * 1024 * 1024;
 
 // A pragma on a table (TableName): "schema.table" asks the pragma of that schema.
@@ -20,6 +20,35 @@ QString pragmaOn(const Database& database, const QString& pragma, const QString&
     const TableName name = TableName::of(table);
     const QString schema = name.schema.isEmpty() ? QString() : database.QuoteColumn(name.schema) + QLatin1Char('.');
     return QStringLiteral("PRAGMA %1%2(%3)").arg(schema, pragma, database.QuoteColumn(name.name));
+}
+
+// The databases the connection has attached beside its file, which a connection of its own attaches
+// too; none when one of them lives in this connection alone (its temp database, or one in memory)
+// and holds anything a statement may name.
+std::optional<QVector<SQLiteFileRead::Attached>> attachedFiles(SQLiteDatabase& database) {
+    sqlite3* db = database.handle();
+    const auto textAt = [](sqlite3_stmt* statement, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+    };
+    QVector<SQLiteFileRead::Attached> attached;
+    const SQLiteStatement list = SQLiteHandles::prepare(db, QStringLiteral("PRAGMA database_list"));
+    int code;
+    while ((code = sqlite3_step(list.get())) == SQLITE_ROW) {
+        const QString name = textAt(list.get(), 1);
+        const QString file = textAt(list.get(), 2);
+        if (name == QLatin1String("main")) continue;
+        if (!file.isEmpty()) {
+            attached.append({name, file});
+            continue;
+        }
+        const SQLiteStatement objects = SQLiteHandles::prepare(
+            db, QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(database.QuoteColumn(name)));
+        const int found = sqlite3_step(objects.get());
+        if (found == SQLITE_ROW) return std::nullopt;
+        if (found != SQLITE_DONE) SQLiteHandles::fail(db, found);
+    }
+    if (code != SQLITE_DONE) SQLiteHandles::fail(db, code);
+    return attached;
 }
 
 }  // namespace
@@ -82,10 +111,16 @@ std::unique_ptr<RowRead> SQLiteDatabase::readRows(const QString& sql, const QVar
     // A statement in the middle of its rows holds the file's shared lock, and while it does SQLite gives
     // a write on this connection no wait for another program's lock (it fails at once): a pause
     // before such a write reads the small file's rest at once, a few milliseconds.
-    if (QFileInfo(file_).size() < kFileReadElsewhereBytes)
+    // A statement may name a table of a database attached to this connection, which the reading
+    // connection attaches too; one that lives in this connection alone is read here, whatever the size.
+    const std::optional<QVector<SQLiteFileRead::Attached>> attached = attachedFiles(*this);
+    qint64 size = QFileInfo(file_).size();
+    for (const SQLiteFileRead::Attached& other : attached.value_or(QVector<SQLiteFileRead::Attached>()))
+        size += QFileInfo(other.file).size();
+    if (!attached || size < kFileReadElsewhereBytes)
         return std::make_unique<SteppedRowRead>(SelectSQL(sql, values), makePacker,
                                                 SteppedRowRead::OnPause::ReadsToTheEnd);
-    return std::make_unique<SQLiteFileRead>(file_, sql, values, makePacker);
+    return std::make_unique<SQLiteFileRead>(file_, sql, values, makePacker, *attached);
 }
 
 void SQLiteDatabase::ExecuteSQL(const QString& sql, const QVariantList& values) {

@@ -48,8 +48,9 @@ public:
     std::optional<BindCodes> StatementBindCodes() const override;
     // SQLite's LIKE escapes only with the character a statement names.
     bool LikeEscapesByDefault() const override { return false; }
-    // A file of some size is read on a thread and a connection of its own, so that no search holds
-    // the window; a small one, read in a blink, in steps on this connection.
+    // A file of some size is read on a thread and a connection of its own, which attaches the files
+    // this one has attached, so that no search holds the window; a small one, read in a blink, in steps
+    // on this connection, as is any while this connection's temp or in-memory database holds anything.
     std::unique_ptr<RowRead> readRows(const QString& sql, const QVariantList& values,
                                       const MakeRowPacker& makePacker) override;
     // The open connection, opened now when it is not yet, or afresh outside a transaction when the

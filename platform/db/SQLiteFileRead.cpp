@@ -40,8 +40,9 @@ QString statementOfColumns(SQLiteDatabase& database, const QString& sql, const Q
 
 }  // namespace
 
-SQLiteFileRead::SQLiteFileRead(QString file, QString sql, QVariantList values, const MakeRowPacker& makePacker)
-    : query_{std::move(file), std::move(sql), std::move(values)}, packer_(makePacker()) {
+SQLiteFileRead::SQLiteFileRead(QString file, QString sql, QVariantList values, const MakeRowPacker& makePacker,
+                               QVector<Attached> attached)
+    : query_{std::move(file), std::move(sql), std::move(values), std::move(attached)}, packer_(makePacker()) {
     connect(&job_, &BackgroundJob::progressed, this, &RowRead::progressed);
     start();
 }
@@ -106,6 +107,8 @@ void SQLiteFileRead::read(Shared& shared, const JobContext& job, const Query& qu
 
     SQLiteDatabase database(query.file);
     database.setReadOnly(true);
+    for (const Attached& other : query.attached)
+        database.ExecuteSQL(QStringLiteral("ATTACH DATABASE ? AS ") + database.QuoteColumn(other.name), {other.file});
     // The read passes through the table once: a page cache would hold pages it never reads again,
     // and what it held stays with the allocator of this thread once the read is over.
     database.ExecuteSQL(QStringLiteral("PRAGMA cache_size = -256"));

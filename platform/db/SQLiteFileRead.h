@@ -7,6 +7,7 @@
 #include "platform/db/RowRead.h"
 
 #include <QVariantList>
+#include <QVector>
 #include <condition_variable>
 #include <mutex>
 
@@ -18,7 +19,15 @@
 // once, in whatever order the statement now returns them.
 class SQLiteFileRead : public RowRead {
 public:
-    SQLiteFileRead(QString file, QString sql, QVariantList values, const MakeRowPacker& makePacker);
+    // A database attached beside the file, under the name statements give it.
+    struct Attached {
+        QString name;
+        QString file;
+    };
+
+    // The connection attaches `attached` as the connection the statement was written for has them.
+    SQLiteFileRead(QString file, QString sql, QVariantList values, const MakeRowPacker& makePacker,
+                   QVector<Attached> attached = {});
     ~SQLiteFileRead() override;
 
     std::deque<PackedRows> takeBatches(size_t most = SIZE_MAX) override;
@@ -33,6 +42,7 @@ private:
         QString file;
         QString sql;
         QVariantList values;  // bound by position
+        QVector<Attached> attached;
     };
     // The job's and the caller's.
     struct Shared {
