@@ -42,12 +42,18 @@ bool ListSearch::prepare(const QStringList& columns, const QString& text) {
     // An unknown kind of database is an error, never the results of an earlier search.
     if (!dialect) throw DatabaseException(0, QStringLiteral("Searching is not supported on this kind of database."));
     QVector<SearchColumn> searched;
+    QStringList named, lacking;
     for (const QString& name : columns) {
-        // A column the table lacks is a mistake in the form, told rather than searched around: the search
-        // would find nothing there and say nothing. A stray comma names no column.
-        if (!name.isEmpty()) schema_.requireColumn(name);
         searched << SearchColumn{schema_.spelledColumn(name), schema_.TableColumnType(name)};
+        if (name.isEmpty()) continue;  // a stray comma names no column
+        named << name;
+        if (schema_.lacksColumn(name)) lacking << QLatin1Char('"') + name + QLatin1Char('"');
     }
+    // A name the table lacks is searched around while another named column is the table's; when none
+    // is, the form names no column to search, and says which names it gave.
+    if (!named.isEmpty() && lacking.size() == named.size())
+        throw DatabaseException(0, QStringLiteral("The table %1 has no column %2.")
+                                       .arg(schema_.tableName().written(), lacking.join(QStringLiteral(" or "))));
     const SearchQuery query(schema_.quotedTable(), searched, text, *dialect);
     statement_.reset();
     if (!query.HasTerms()) return false;

@@ -93,8 +93,12 @@ QString TableSchema::spelledColumn(const QString& column) {
     return info ? info->ColumnName : column;
 }
 
+bool TableSchema::lacksColumn(const QString& column) {
+    return !findColumn(column) && !TableColumns.isEmpty();
+}
+
 void TableSchema::requireColumn(const QString& column) {
-    if (!findColumn(column) && !TableColumns.isEmpty())
+    if (lacksColumn(column))
         throw DatabaseException(
             0, QStringLiteral("The table %1 has no column \"%2\".").arg(tableName().written(), column));
 }

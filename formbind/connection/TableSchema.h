@@ -46,6 +46,8 @@ public:
     // quoted name it does not know as a text). A table whose columns cannot be read lacks none: the
     // statement that names it says what is wrong.
     void requireColumn(const QString& column);
+    // Whether the table's columns are known and none of them is `column`, found as spelledColumn finds it.
+    bool lacksColumn(const QString& column);
     // Whether the database computes the column from others (a generated column): it is never written.
     bool isGenerated(const QString& column);
     // Whether the database gives a new row the column's value when the row names none (a sequence,

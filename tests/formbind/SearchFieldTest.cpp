@@ -138,27 +138,35 @@ TEST_P(SearchFieldRowsTest, ABackslashIsACharacterLikeAnyOther) {
     for (const QString& message : ui->messages) EXPECT_TRUE(message.startsWith("This record holds")) << message.toStdString();
 }
 
-// A searched column the table lacks is a mistake in the form, told by name whatever else is searched;
-// a stray comma names no column, and a column named in other case is the table's.
-TEST_P(SearchFieldRowsTest, ASearchedColumnTheTableLacksIsToldByName) {
+// A searched name the table lacks is searched around while another named column is the table's; when
+// none is, the search says which names it was given. A stray comma names no column, and a column named
+// in other case is the table's.
+TEST_P(SearchFieldRowsTest, ASearchNamingNoColumnOfTheTableIsToldByName) {
     BoundTestWindow window(db.database);
     ASSERT_TRUE(window.waitForOpening());
-    const QString told = "message: Database Error: The table tracking has no column \"Reading\".";
-    for (const char* columns : {"DateTime,Reading", "Reading", "DATETIME, Amount ,Reading"}) {
-        SCOPED_TRACE(columns);
+    struct Case {
+        const char* columns;
+        const char* typed;
+        QStringList rows;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"Reading", "5", {}, {"beep", "message: Database Error: The table tracking has no column \"Reading\"."}},
+        {"Reading,,Pulse", "5", {},
+         {"beep", "message: Database Error: The table tracking has no column \"Reading\" or \"Pulse\"."}},
+        {"Amount,Reading", "45", {"2026-01-06 18:00:00 | 45 | Duration"}, {}},
+        {"DATETIME,amount,", "45", {"2026-01-06 18:00:00 | 45 | Duration"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
         window.search->clear();
         ASSERT_EQ(window.list->RowCount(), 3);
         ui->events.clear();
-        window.search->Columns = columns;
-        window.search->setText("5");
-        EXPECT_EQ(window.list->RowCount(), 0);
-        EXPECT_EQ(ui->events, (QStringList{"beep", told}));
+        window.search->Columns = c.columns;
+        window.search->setText(c.typed);
+        EXPECT_EQ(window.listRows(), c.rows);
+        EXPECT_EQ(ui->events, c.events);
     }
-    ui->events.clear();
-    window.search->Columns = "DATETIME,amount,";
-    window.search->setText("45");
-    EXPECT_EQ(window.listRows(), QStringList{"2026-01-06 18:00:00 | 45 | Duration"});
-    EXPECT_TRUE(ui->events.isEmpty()) << ui->events.join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, SearchFieldRowsTest,

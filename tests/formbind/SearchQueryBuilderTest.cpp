@@ -243,8 +243,6 @@ TEST_P(SearchQueryBuilderTest, TypedTextBecomesOneStatementWithBoundValues) {
 TEST_P(SearchQueryBuilderTest, TheSearchFieldShowsTheRowsOfTheQueryItBuilt) {
     SearchWindow window(database);
     for (const Case& c : cases) {
-        // The field tells of a column the table lacks instead of searching around it.
-        if (QString(c.columns).contains("nosuch")) continue;
         SCOPED_TRACE(QStringLiteral("%1 over %2").arg(c.text, c.columns).toStdString());
         window.search->Columns = c.columns;
         window.search->setText(c.text);
