@@ -1,6 +1,8 @@
 #include "platform/Exceptions.h"
 #include "platform/xlsx/PackageCheck.h"
 #include "platform/xlsx/Workbook.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TemporaryFolderSetTo.h"
 #include "tests/support/WorkbookReadBack.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -51,6 +55,45 @@ TEST_F(WorkbookTest, AWorkbookNeverClosedWritesNothing) {
         book.addWorksheet("Tracking").writeText(0, 0, "x", book.addFormat());
     }
     EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// A sheet's rows wait in a file of the temporary folder that is deleted as soon as it is made, and
+// the library closes it only when it packs the sheet: a workbook dropped unclosed, or whose close
+// failed before the packing, kept its room taken until the program ended. Every end gives it back.
+TEST_F(WorkbookTest, EveryEndOfAWorkbookGivesTheTemporaryFolderItsRoomBack) {
+    SmallFileSystem temporary(64);
+    SKIP_UNLESS_MOUNTED(temporary);
+    const TemporaryFolderSetTo set(temporary.path());
+    const qint64 empty = temporary.freeBytes();
+    const auto fill = [](Workbook& book, std::uint32_t rows) {
+        WorkbookSheet sheet = book.addWorksheet("Tracking");
+        const CellFormat format = book.addFormat();
+        for (std::uint32_t row = 0; row < rows; ++row) sheet.writeText(row, 0, "some text of a row", format);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } ends[] = {
+        {"dropped unclosed", [&] { Workbook book(path()); fill(book, 500); }},
+        {"closed into a folder that is gone",
+         [&] {
+             Workbook book(folder.filePath("missing/book.xlsx"));
+             fill(book, 500);
+             EXPECT_THROW(book.close(), IOException);
+         }},
+        {"more rows than the folder holds",
+         [&] {
+             Workbook book(path());
+             fill(book, 20000);
+             EXPECT_THROW(book.close(), IOException);
+         }},
+        {"closed whole", [&] { Workbook book(path()); fill(book, 500); book.close(); }},
+    };
+    for (const auto& end : ends) {
+        end.run();
+        EXPECT_EQ(temporary.freeBytes(), empty) << end.what;
+        QFile::remove(path());
+    }
 }
 
 TEST_F(WorkbookTest, EveryRefusalOfTheLibraryIsAnErrorWithItsReason) {
