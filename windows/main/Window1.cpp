@@ -100,17 +100,26 @@ void Window1::openWithoutData(const QString& cause) {
     QTimer::singleShot(0, this, [message] { ui::atHandlerBoundary([&] { ui::services().messageBox(message); }); });
 }
 
+void Window1::showStoredName(const QString& name) {
+    storedName_ = name;
+    txtName()->setText(name);
+}
+
 void Window1::Event_Closing() {
-    // The settings file is replaced whole or not at all: a failed write keeps the old name. Qt's
-    // QSaveFile would not do: it forgets a write that fails when its buffer goes out at commit,
-    // and puts the empty file in place.
-    try {
-        ReplacingFile settings(DataLocation::settingsFile(), QStringLiteral("settings file"),
-                               QStringLiteral("The settings file Vantrel.dta cannot be created in %1: %2."));
-        settings.write(txtName()->text().toUtf8());
-        settings.commit();
-    } catch (const IOException& e) {
-        ui::services().messageBox(QStringLiteral("Error writing file: ") + e.Message());
+    // A name left as the window started with it is not written back over one that another copy
+    // of Vantrel stored meanwhile. The settings file is replaced whole or not at all: a failed
+    // write keeps the old name. Qt's QSaveFile would not do: it forgets a write that fails when
+    // its buffer goes out at commit, and puts the empty file in place.
+    const QString name = txtName()->text();
+    if (name != storedName_) {
+        try {
+            ReplacingFile settings(DataLocation::settingsFile(), QStringLiteral("settings file"),
+                                   QStringLiteral("The settings file Vantrel.dta cannot be created in %1: %2."));
+            settings.write(name.toUtf8());
+            settings.commit();
+        } catch (const IOException& e) {
+            ui::services().messageBox(QStringLiteral("Error writing file: ") + e.Message());
+        }
     }
     QCoreApplication::quit();
 }

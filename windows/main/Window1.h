@@ -115,6 +115,10 @@ public:
     // selected reading stays selected.
     void SortRows(FormBind::QueryRowsListBox* list, int key1, int key2, int key3);
 
+    // Puts the name read from the settings file into the name field. Closing writes the file only
+    // when the field holds another name by then: another copy of Vantrel may have stored one meanwhile.
+    void showStoredName(const QString& name);
+
     void Event_Opening();
     void Event_Closing();
 
@@ -223,6 +227,7 @@ private:
     FormBind::SearchField* SearchTracking_ = nullptr;
     QLabel* lblName_ = nullptr;
     QLineEdit* txtName_ = nullptr;
+    QString storedName_;  // the name the field started with
     QPushButton* btnAbout_ = nullptr;
     FormBind::DateTimePicker* dtpDate_ = nullptr;
     Canvas* CanvasWorking_ = nullptr;
