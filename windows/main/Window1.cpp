@@ -92,6 +92,8 @@ void Window1::openWithoutData(const QString& cause) {
              btnExportToExcel(), btnPrintReport(), btnReportToPDFFilter(), btnPrintReportFilter(),
              btnExportToExcelFilter()})
         command->setEnabled(false);
+    // A file standing where the data folder should be was named by the start, which told what to do.
+    if (DataLocation::dataFolderTaken()) return;
     const QString message =
         QStringLiteral("Vantrel cannot read its data file:\n\n%1\n\nDatabase Error: %2\n\n%3\n\n"
                        "Until then, the commands that need the data file are turned off.")

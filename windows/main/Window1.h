@@ -140,7 +140,8 @@ private:
     RadioButtonGroup* rgDays() const { return rgDays_; }
 
     // A data file that is no readings' database: the commands that need it are turned off, and
-    // the user is told which file it is, why, and what to do.
+    // the user is told which file it is, why, and what to do, unless the start told of a file
+    // standing where the data folder should be.
     void openWithoutData(const QString& cause);
 
     // Construction: the window's own properties, then its controls in their order.
