@@ -39,6 +39,7 @@ WorkbookSheet Workbook::addWorksheet(const QString& name) {
                             QStringLiteral("no file for its rows could be made in the temporary folder ") +
                                 QDir::toNativeSeparators(QDir::tempPath()));
     try {
+        sheetRows_.reserve(sheetRows_.size() + 1);  // once the file is taken over, nothing may fail
         sheetRows_.push_back(std::make_unique<SheetRowsFile>(sheet->optimize_tmpfile));
     } catch (...) {
         // The library's own file would outlive the workbook: the workbook ends here.
