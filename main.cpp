@@ -1,12 +1,10 @@
 #include "app/Startup.h"
 #include "windows/main/Window1.h"
 
-#include <QLineEdit>
-
 int main(int argc, char** argv) {
     Startup::MainWindowAccess mainWindow{
         [] { Window1::instance(); },
-        [](const QString& name) { Window1::instance()->txtName()->setText(name); },
+        [](const QString& name) { Window1::instance()->showStoredName(name); },
     };
     return Startup::Main(argc, argv, mainWindow);
 }

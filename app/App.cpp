@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/UiServices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -54,10 +55,19 @@ bool succeeds(const std::function<void()>& step) {
     }
 }
 
-void createFolder(const QString& folder) {
+void createDataFolder() {
+    const QString folder = DataLocation::dataFolder();
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (DataLocation::dataFolderTaken())
+        throw ShownFailure(QStringLiteral("Error creating folder: A file stands where Vantrel's data folder should be: "
+                                          "%1. Vantrel leaves that file as it is: move or rename it, then start "
+                                          "Vantrel again. Until then, the commands that need the data are turned off.")
+                               .arg(shown));
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
-    if (error) throw ShownFailure(QStringLiteral("Error creating folder: ") + QString::fromStdString(error.message()));
+    if (error)
+        throw ShownFailure(QStringLiteral("Error creating folder: The folder %1 cannot be created: %2.")
+                               .arg(shown, QString::fromStdString(error.message())));
 }
 
 void copyFile(const QString& from, const QString& to) {
@@ -95,7 +105,7 @@ void App::Event_Opening() {
     });
 
     if (!QFileInfo::exists(dataFile)) {
-        if (!QFileInfo(dataFolder).isDir() && !succeeds([&] { createFolder(dataFolder); })) return;
+        if (!QFileInfo(dataFolder).isDir() && !succeeds(createDataFolder)) return;
         succeeds([&] {
             if (!templateExists) throw ShownFailure(QStringLiteral("Source file does not exist."));
             if (!QFileInfo::exists(dataFile)) copyFile(templateFile, dataFile);

@@ -3,6 +3,7 @@
 #include "platform/ResourcesFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace DataLocation {
@@ -16,5 +17,10 @@ QString dataFile() { return QDir(dataFolder()).filePath(QStringLiteral("Vantrel.
 QString settingsFile() { return QDir(dataFolder()).filePath(QStringLiteral("Vantrel.dta")); }
 
 QString templateFile() { return QDir(ResourcesFolder::path()).filePath(QStringLiteral("Vantrel.sqlite")); }
+
+bool dataFolderTaken() {
+    const QFileInfo folder(dataFolder());
+    return (folder.exists() || folder.isSymLink()) && !folder.isDir();
+}
 
 }  // namespace DataLocation

@@ -13,4 +13,8 @@ QString dataFile();      // Documents/Vantrel/Vantrel.sqlite
 QString settingsFile();  // Documents/Vantrel/Vantrel.dta
 QString templateFile();  // resources/Vantrel.sqlite
 
+// Whether something other than a folder stands where the data folder should be: a file of the
+// user's, which Vantrel leaves as it is.
+bool dataFolderTaken();
+
 }  // namespace DataLocation

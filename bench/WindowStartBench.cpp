@@ -33,7 +33,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -92,7 +91,7 @@ void sortTheList(Window1* window) {
 
 int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
     App* app = Startup::EarlyStartup(argc, argv);
-    app->setMainWindowName = [](const QString& name) { Window1::instance()->txtName()->setText(name); };
+    app->setMainWindowName = [](const QString& name) { Window1::instance()->showStoredName(name); };
     app->Event_Opening();
     Window1* window = Window1::instance();
 

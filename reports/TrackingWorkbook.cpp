@@ -64,7 +64,7 @@ TrackingWorkbook::TrackingWorkbook(const QString& target, const QString& name, s
     for (std::uint16_t column = 0; column < FieldCount; ++column)
         sheet_.writeText(0, column, kColumns[column].header, header);
     try {
-        sheet_.writeText(0, NameColumn, QStringLiteral("Name: ") + name, header);
+        sheet_.writeText(0, NameColumn, (QStringLiteral("Name: ") + name).toUtf8(), header);
     } catch (const WorkbookSheet::TextTooLong&) {
         refuse(QStringLiteral("the name is too long: its cell holds at most %L1 characters, \"Name: \" included")
                    .arg(WorkbookSheet::MaxTextLength));
@@ -92,10 +92,12 @@ void TrackingWorkbook::addReadings(RowSet& readings) {
                 } else {
                     sheet_.writeText(nextRow_, column, cellText(readings, fields[column]), data);
                 }
-            } catch (const WorkbookSheet::TextTooLong&) {
+            } catch (const WorkbookSheet::TextTooLong& e) {
                 // One pass: a "%" in the stored date and time stays as it is.
-                refuse(QStringLiteral("the %1 of the reading of %2 is longer than the %3 characters a cell holds")
+                refuse(QStringLiteral("the %1 of the reading of %2%3 is longer than the %4 characters a cell holds")
                            .arg(QLatin1String(kColumns[column].noun), readingNamed(readings, fields[DateTimeColumn]),
+                                e.asStored() ? QStringLiteral(", with its control characters stored as codes,")
+                                             : QString(),
                                 QStringLiteral("%L1").arg(WorkbookSheet::MaxTextLength)));
             }
         }
@@ -141,13 +143,9 @@ const char* TrackingWorkbook::amountText(const ColumnValues& reading, int column
     return text;
 }
 
-const char* TrackingWorkbook::cellText(const ColumnValues& reading, int column) {
+QByteArrayView TrackingWorkbook::cellText(const ColumnValues& reading, int column) {
     const QByteArrayView utf8 = reading.utf8Text(column);
-    if (utf8.isValidUtf8()) {
-        text_.assign(utf8.data(), utf8.size());
-    } else {
-        const QByteArray repaired = QString::fromUtf8(utf8).toUtf8();
-        text_.assign(repaired.constData(), repaired.size());
-    }
-    return text_.c_str();
+    if (utf8.isValidUtf8()) return utf8;
+    repaired_ = QString::fromUtf8(utf8).toUtf8();
+    return repaired_;
 }

@@ -6,9 +6,9 @@
 #include "platform/xlsx/WorkbookSheet.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
-#include <string>
 
 class ColumnValues;
 class RowSet;
@@ -40,14 +40,15 @@ public:
 private:
     // Throws IOException: the workbook was not written, for `reason`.
     [[noreturn]] void refuse(const QString& reason) const;
-    // The reading's text at `column` as the zero-ended UTF-8 the sheet takes; bytes that
-    // are not UTF-8 become replacement characters, so the file stays readable.
-    const char* cellText(const ColumnValues& reading, int column);
+    // The reading's text at `column` as the UTF-8 the sheet takes, whole to its length; bytes
+    // that are not UTF-8 become replacement characters, so the file stays readable. Valid
+    // until the next call or the next reading.
+    QByteArrayView cellText(const ColumnValues& reading, int column);
 
     ReplacingFile file_;
     Workbook workbook_;
     WorkbookSheet sheet_;
     std::uint32_t sheetRows_;
     std::uint32_t nextRow_ = 1;
-    std::string text_;
+    QByteArray repaired_;
 };

@@ -5,24 +5,12 @@
 #include "platform/xlsx/XlsxResult.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include <xlsxwriter.h>
-
-namespace {
-
-// The folder of the open file `file`, read from the system: the library tries further folders
-// when it cannot make its file in the first one. The temporary folder when that fails.
-QString folderOf(FILE* file) {
-    const QString opened = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fileno(file)));
-    return QDir::toNativeSeparators(opened.isEmpty() ? QDir::tempPath() : QFileInfo(opened).path());
-}
-
-}  // namespace
 
 Workbook::Workbook(const QString& path, const QString& shownAs)
     : path_(path), shownAs_(QDir::toNativeSeparators(shownAs.isEmpty() ? path : shownAs)) {
@@ -50,8 +38,19 @@ WorkbookSheet Workbook::addWorksheet(const QString& name) {
         XlsxResult::require(workbook_add_worksheet(workbook, utf8.constData()), doing,
                             QStringLiteral("no file for its rows could be made in the temporary folder ") +
                                 QDir::toNativeSeparators(QDir::tempPath()));
-    if (sheets_.empty()) temporaryFolder_ = folderOf(sheet->optimize_tmpfile);
-    sheets_.push_back(sheet);
+    try {
+        sheetRows_.reserve(sheetRows_.size() + 1);  // once the file is taken over, nothing may fail
+        sheetRows_.push_back(std::make_unique<SheetRowsFile>(sheet->optimize_tmpfile));
+    } catch (...) {
+        // The library's own file would outlive the workbook: the workbook ends here.
+        std::fclose(sheet->optimize_tmpfile);
+        sheet->file = sheet->optimize_tmpfile = nullptr;
+        lxw_workbook_free(std::exchange(workbook_, nullptr));
+        throw;
+    }
+    // The sheet writes its rows through `file` until it is packed, then reads them back.
+    sheet->file = sheet->optimize_tmpfile = sheetRows_.back()->stream();
+    if (sheetRows_.size() == 1) temporaryFolder_ = sheetRows_.front()->folder();
     return WorkbookSheet(sheet);
 }
 
@@ -62,15 +61,12 @@ CellFormat Workbook::addFormat() {
 
 QList<qint64> Workbook::streamedSheetBytes() const {
     QList<qint64> bytes;
-    for (lxw_worksheet* sheet : sheets_) {
-        FILE* rows = sheet->optimize_tmpfile;
-        const QString doing = QStringLiteral("Writing the workbook ") + shownAs_;
-        if (!rows) XlsxResult::fail(doing, QStringLiteral("a sheet has no temporary file for its rows."));
-        // The rows still buffered fail with the cause; an earlier failed write left only its mark.
-        errno = 0;
-        if (std::fflush(rows) != 0) rowsNotStored(QStringLiteral(": ") + qt_error_string(errno) + QLatin1Char('.'));
-        if (std::ferror(rows)) rowsNotStored(QStringLiteral(", which may be full."));
-        bytes << std::ftell(rows);
+    for (const std::unique_ptr<SheetRowsFile>& rows : sheetRows_) {
+        // The rows still buffered go out now; a failed write, now or before, left its cause.
+        std::fflush(rows->stream());
+        if (rows->failure()) rowsNotStored(QStringLiteral(": ") + qt_error_string(rows->failure()) + QLatin1Char('.'));
+        if (std::ferror(rows->stream())) rowsNotStored(QStringLiteral(", which may be full."));
+        bytes << std::ftell(rows->stream());
     }
     return bytes;
 }
@@ -88,6 +84,7 @@ void Workbook::close() {
     errno = 0;  // a failed file operation of the library leaves its cause here
     const lxw_error result = workbook_close(closing);
     const int cause = errno;
+    sheetRows_.clear();  // the files of the sheets that were not packed
     const QString doing = QStringLiteral("Writing the workbook ") + shownAs_;
     // Only closing makes and packs the file. Its failures are named by the zip library's
     // codes; the system's reason, where one was left, says the same in the user's words.

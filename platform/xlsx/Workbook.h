@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/xlsx/CellFormat.h"
+#include "platform/xlsx/SheetRowsFile.h"
 #include "platform/xlsx/WorkbookSheet.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 struct lxw_workbook;
@@ -12,7 +14,8 @@ struct lxw_worksheet;
 // An XLSX workbook written to one file. Rows are streamed to temporary files in the
 // system's temporary folder as they are written (memory stays small however many rows),
 // and the file itself is written only by close(). A workbook that is never closed is
-// dropped without writing anything. Every failure is an IOException that says what
+// dropped without writing anything. Whatever the end, the temporary files are gone with the
+// workbook and their room is free again. Every failure is an IOException that says what
 // failed and why, in plain words; a failure of the temporary files names their folder.
 class Workbook {
 public:
@@ -39,5 +42,5 @@ private:
     QString path_;
     QString shownAs_;
     QString temporaryFolder_;  // where the first sheet's rows went
-    std::vector<lxw_worksheet*> sheets_;
+    std::vector<std::unique_ptr<SheetRowsFile>> sheetRows_;  // one per sheet, in order
 };

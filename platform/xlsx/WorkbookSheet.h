@@ -2,8 +2,9 @@
 
 #include "platform/Exceptions.h"
 
-#include <QString>
+#include <QByteArrayView>
 #include <cstdint>
+#include <string>
 
 class CellFormat;
 struct lxw_worksheet;
@@ -20,7 +21,12 @@ public:
     // A text longer than a cell holds: its writer may name what the text was.
     class TextTooLong : public IOException {
     public:
-        using IOException::IOException;
+        TextTooLong(const QString& message, bool asStored) : IOException(message), asStored_(asStored) {}
+        // The text itself fits; with its control characters stored as codes it does not.
+        bool asStored() const { return asStored_; }
+
+    private:
+        bool asStored_;
     };
 
     explicit WorkbookSheet(lxw_worksheet* sheet) : sheet_(sheet) {}
@@ -28,11 +34,12 @@ public:
     // Width in characters of the default font. Throws IOException.
     void setColumnWidth(std::uint16_t column, double width);
     // A text cell; an empty text gives a cell with the format and no value. `utf8` is valid
-    // UTF-8, ended by a zero byte. Throws IOException naming the cell and the reason,
-    // TextTooLong for a text of more than MaxTextLength characters.
-    void writeText(std::uint32_t row, std::uint16_t column, const char* utf8, const CellFormat& format);
-    void writeText(std::uint32_t row, std::uint16_t column, const QString& text, const CellFormat& format);
+    // UTF-8, whole to its length: a NUL or another control character in it is stored as the
+    // format's code for it, and reads back as it was. Throws IOException naming the cell and
+    // the reason, TextTooLong for a text of more than MaxTextLength characters.
+    void writeText(std::uint32_t row, std::uint16_t column, QByteArrayView utf8, const CellFormat& format);
 
 private:
     lxw_worksheet* sheet_;
+    std::string stored_;  // the text as the library takes it: zero-ended, its control characters as codes
 };

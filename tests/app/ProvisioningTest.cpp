@@ -67,9 +67,22 @@ TEST_F(ProvisioningTest, AFolderThatCannotBeCreatedEndsTheOpeningBeforeTheSettin
     blocker.open(QIODevice::WriteOnly);
     blocker.close();
     app().Event_Opening();
-    ASSERT_EQ(ui->messages.size(), 1);
-    EXPECT_TRUE(ui->messages[0].startsWith("Error creating folder: ")) << ui->messages[0].toStdString();
-    EXPECT_GT(ui->messages[0].size(), QString("Error creating folder: ").size());
+    EXPECT_EQ(ui->messages, QStringList{"Error creating folder: The folder " +
+                                        QDir::toNativeSeparators(home.dataFolder()) +
+                                        " cannot be created: Not a directory."});
+    EXPECT_EQ(app().myName, "before");
+}
+
+// A file of the user's where the data folder should be: one message names it, nothing reads
+// or writes it, and the settings are not read.
+TEST_F(ProvisioningTest, AFileWhereTheDataFolderShouldBeIsNamedAndLeftAsItIs) {
+    ASSERT_TRUE(TempHome::writeFile(home.dataFolder(), "the user's file"));
+    app().Event_Opening();
+    EXPECT_EQ(ui->messages, QStringList{"Error creating folder: A file stands where Vantrel's data folder should be: " +
+                                        QDir::toNativeSeparators(home.dataFolder()) +
+                                        ". Vantrel leaves that file as it is: move or rename it, then start "
+                                        "Vantrel again. Until then, the commands that need the data are turned off."});
+    EXPECT_EQ(TempHome::readFile(home.dataFolder()), "the user's file");
     EXPECT_EQ(app().myName, "before");
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TemporaryFolderSetTo.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -175,19 +175,6 @@ TEST_F(ReportFileFaultTest, AFullDiskForTheWorkbookNamesTheChosenFileNotItsTempo
     expectOldAlone(target);
 }
 
-// The system's temporary folder for the time of a test.
-class TemporaryFolderSetTo {
-public:
-    explicit TemporaryFolderSetTo(const QString& folder) {
-        if (qEnvironmentVariableIsSet("TMPDIR")) old_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(folder));
-    }
-    ~TemporaryFolderSetTo() { old_ ? qputenv("TMPDIR", *old_) : qunsetenv("TMPDIR"); }
-
-private:
-    std::optional<QByteArray> old_;
-};
-
 // The rows go to the temporary folder first, and closing copies them there once more before
 // they are packed into the file: when that folder fills up, while the rows stream or while
 // they are copied, the message names it, not the target's disk, which has room.
@@ -222,6 +209,12 @@ TEST_F(ReportFileFaultTest, AFullTemporaryFolderIsNamedNotTheTargetsDisk) {
         }
         EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         expectOldAlone(target);
+        // The failed export gave the folder its room back: a small one goes through.
+        {
+            TemporaryFolderSetTo set(folder);
+            EXPECT_EQ(failureOfWorkbook(4, target).toStdString(), "") << c.pages << " pages";
+        }
+        writeOld(target);
     }
 }
 

@@ -180,6 +180,15 @@ TEST_F(TrackingWorkbookTest, ReadingsStraightFromTheDataFile) {
     EXPECT_EQ(openpyxl.row(4).value("B"), "1e+308");
 }
 
+// The window shows and saves a comment holding a NUL whole, and so does the workbook's cell.
+TEST_F(TrackingWorkbookTest, ACommentHoldingANulIsWrittenWhole) {
+    exportFromDataFile("INSERT INTO Tracking VALUES (1, '2026-01-01 00:00:00', 1, 'Steps', 'Walking', 'Low', "
+                       "'before' || char(0) || 'after NUL');");
+    const WorkbookContent xml = readWorkbookXml(target());
+    ASSERT_TRUE(xml.readable) << xml.problem.toStdString();
+    EXPECT_EQ(xml.row(2).value("F"), QString("before") + QChar(0) + "after NUL");
+}
+
 // Another program may store a reading without an amount; the report prints nothing for
 // it, and the workbook shows the same: a framed cell with no value, never a 0.
 TEST_F(TrackingWorkbookTest, AMissingAmountIsAnEmptyCellLikeAnyOtherMissingValue) {
@@ -234,6 +243,9 @@ TEST_F(TrackingWorkbookTest, ATextLongerThanACellHoldsIsNamedByItsReading) {
         {{5, "2026-03-06 08:00:00", 1, "Steps", "Walking", "Low", tooLong},
          "the comment of the reading of 2026-03-06 08:00:00"},
         {{5, "2026-03-06 %3:00", 1, "Steps", tooLong, "Low", ""}, "the activity of the reading of 2026-03-06 %3:00"},
+        // It fits, but not once its NUL is stored as the code a workbook keeps for it.
+        {{5, "2026-03-06 08:00:00", 1, "Steps", "Walking", "Low", QString(WorkbookSheet::MaxTextLength - 1, 'x') + QChar(0)},
+         "the comment of the reading of 2026-03-06 08:00:00, with its control characters stored as codes,"},
         {{5, longDate, 1, "Steps", "Walking", "Low", ""},
          "the date and time of the reading of " + longDate.left(40) + QChar(0x2026)},
     };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,12 @@ SmallFileSystem::~SmallFileSystem() {
 }
 
 QString SmallFileSystem::filePath(const QString& name) const { return QDir(path_).filePath(name); }
+
+qint64 SmallFileSystem::freeBytes() const {
+    struct statvfs room {};
+    if (::statvfs(QFile::encodeName(path_).constData(), &room) != 0) return -1;
+    return qint64(room.f_bfree) * qint64(room.f_frsize);
+}
 
 bool SmallFileSystem::fill() const {
     const int fd = ::open(QFile::encodeName(filePath(".filler")).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);

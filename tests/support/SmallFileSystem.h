@@ -21,6 +21,8 @@ public:
     QString path() const { return path_; }
     QString filePath(const QString& name) const;
 
+    // The room left on it, in bytes: a file deleted while still open keeps its room taken.
+    qint64 freeBytes() const;
     // Takes the room that is left with a file of its own: the next write that needs a page fails.
     bool fill() const;
     // Mounts it again read-only: nothing on it can be written, by root neither. The system refuses

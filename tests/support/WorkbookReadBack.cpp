@@ -15,6 +15,22 @@ int rowNumber(const QString& ref) { return QString(ref).remove(QRegularExpressio
 // "A" for 1, "B" for 2, ... (the export uses columns A to H).
 QString columnLetter(int number) { return QString(QChar('A' + number - 1)); }
 
+// A text as the format stores it decoded, as spreadsheet programs read it: "_xHHHH_" is the
+// character of that UTF-16 code, so "_x0000_" is a NUL and "_x005F_" the "_" of a "_x" that
+// the text itself holds.
+QString decodedText(const QString& stored) {
+    static const QRegularExpression code("_x([0-9A-Fa-f]{4})_");
+    QString text;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = code.globalMatch(stored); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        text += stored.mid(from, match.capturedStart() - from);
+        text += QChar(char16_t(match.captured(1).toUShort(nullptr, 16)));
+        from = match.capturedEnd();
+    }
+    return text + stored.mid(from);
+}
+
 QByteArray unzipPart(const QString& file, const QString& part, QString* problem) {
     QProcess unzip;
     unzip.start("unzip", {"-p", file, part});
@@ -106,7 +122,7 @@ WorkbookContent readWorkbookXml(const QString& file) {
             content.cells << WorkbookContent::Cell{a.value("r").toString(), {}, isText, look.bold, look.border};
             cell = &content.cells.last();
         } else if (xml.name() == u"t" && cell) {
-            cell->text += xml.readElementText();
+            cell->text += decodedText(xml.readElementText());
         } else if (xml.name() == u"v" && cell) {
             cell->text = xml.readElementText();
         }

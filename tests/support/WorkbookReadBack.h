@@ -8,7 +8,8 @@
 
 // A written workbook as a reader finds it: the sheets, the stored column widths and every
 // cell with its text and look. Read two independent ways: straight from the XML parts in
-// the zip (unzip), and through openpyxl (Debian's python3-openpyxl).
+// the zip (unzip), with the codes of control characters decoded as spreadsheet programs do,
+// and through openpyxl (Debian's python3-openpyxl), which leaves such codes as they stand.
 struct WorkbookContent {
     struct Cell {
         QString ref;     // "A1"

@@ -2,6 +2,7 @@
 // offers only what needs no data, and leaves the file's bytes as they were.
 #include "tests/windows/MainWindowFixture.h"
 
+#include "app/App.h"
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/EditingButton.h"
 #include "formbind/controls/QueryRowsListBox.h"
@@ -34,6 +35,23 @@ protected:
         EXPECT_TRUE(handlePostedEvents());
         return window;
     }
+
+    static void expectOnlyWhatNeedsNoData(Window1* window) {
+        EXPECT_EQ(window->SearchResults()->RowCount(), 0);
+        for (QWidget* command : std::initializer_list<QWidget*>{
+                 window->SearchTracking(), find(window, "btnRefresh"), window->SearchResults(),
+                 window->EditingButton1(), window->btnBackupData(), window->btnReportToPDF(),
+                 window->btnExportToExcel(), window->btnReportToPDFFilter(), window->btnPrintReportFilter(),
+                 window->btnExportToExcelFilter()})
+            EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+        // Turned off, the refresh button looks so, though its caption is black while it can be pressed.
+        const QPalette refresh = find(window, "btnRefresh")->palette();
+        EXPECT_NE(refresh.color(QPalette::Disabled, QPalette::ButtonText), refresh.color(QPalette::Active, QPalette::ButtonText));
+        for (QWidget* command : std::initializer_list<QWidget*>{window->btnRestoreDataInstructions(),
+                                                                window->btnAbout(), window->btnLicense(),
+                                                                window->txtName()})
+            EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+    }
 };
 
 TEST_F(MainWindowDataFileTest, TheStartTellsWhichFileAndWhatToDoAndOffersOnlyWhatNeedsNoData) {
@@ -60,20 +78,7 @@ TEST_F(MainWindowDataFileTest, TheStartTellsWhichFileAndWhatToDoAndOffersOnlyWha
         EXPECT_TRUE(message.contains("Database Error: " + c.cause)) << message.toStdString();
         EXPECT_TRUE(message.contains("\n\n" + kRestoreAdvice + "\n\n")) << message.toStdString();
 
-        EXPECT_EQ(window->SearchResults()->RowCount(), 0);
-        for (QWidget* command : std::initializer_list<QWidget*>{
-                 window->SearchTracking(), find(window, "btnRefresh"), window->SearchResults(),
-                 window->EditingButton1(), window->btnBackupData(), window->btnReportToPDF(),
-                 window->btnExportToExcel(), window->btnReportToPDFFilter(), window->btnPrintReportFilter(),
-                 window->btnExportToExcelFilter()})
-            EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
-        // Turned off, the refresh button looks so, though its caption is black while it can be pressed.
-        const QPalette refresh = find(window, "btnRefresh")->palette();
-        EXPECT_NE(refresh.color(QPalette::Disabled, QPalette::ButtonText), refresh.color(QPalette::Active, QPalette::ButtonText));
-        for (QWidget* command : std::initializer_list<QWidget*>{window->btnRestoreDataInstructions(),
-                                                                window->btnAbout(), window->btnLicense(),
-                                                                window->txtName()})
-            EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+        expectOnlyWhatNeedsNoData(window);
 
         // A search asked for all the same is one failure, told once.
         ui->messages.clear();
@@ -88,6 +93,30 @@ TEST_F(MainWindowDataFileTest, TheStartTellsWhichFileAndWhatToDoAndOffersOnlyWha
         EXPECT_EQ(QDir(home.dataFolder()).entryList(QDir::Files), (QStringList{"Vantrel.dta", "Vantrel.sqlite"}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the next case opens a new window
     }
+}
+
+// A file of the user's where the data folder should be: the start says so in one message that
+// names it, the window offers only what needs no data, and the file stays as it was.
+TEST_F(MainWindowDataFileTest, AFileWhereTheDataFolderShouldBeIsToldOnceAndLeftAsItIs) {
+    ASSERT_TRUE(QDir(home.dataFolder()).removeRecursively());
+    ASSERT_TRUE(TempHome::writeFile(home.dataFolder(), "the user's file"));
+    App::instance().Event_Opening();
+    Window1* window = Window1::instance();
+    bool opened = false;
+    QObject guard;
+    QObject::connect(window->TrackingConnection(), &FormBind::TableConnection::Opening, &guard, [&] { opened = true; });
+    ASSERT_TRUE(waitUntil([&] { return opened; }));
+    ASSERT_TRUE(handlePostedEvents());
+
+    EXPECT_EQ(ui->messages, QStringList{"Error creating folder: A file stands where Vantrel's data folder should be: " +
+                                        QDir::toNativeSeparators(home.dataFolder()) +
+                                        ". Vantrel leaves that file as it is: move or rename it, then start "
+                                        "Vantrel again. Until then, the commands that need the data are turned off."});
+    expectOnlyWhatNeedsNoData(window);
+    window->close();
+    EXPECT_EQ(TempHome::readFile(home.dataFolder()), "the user's file");
+    EXPECT_EQ(QDir(home.documents()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Vantrel"});
 }
 
 // Another file written over the data file while the window runs (a report printed over it by hand):

@@ -19,7 +19,7 @@ class MainWindowShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         home.provisionDataFile();
-        App::instance().setMainWindowName = [](const QString& name) { Window1::instance()->txtName()->setText(name); };
+        App::instance().setMainWindowName = [](const QString& name) { Window1::instance()->showStoredName(name); };
     }
     void TearDown() override {
         if (Window1* window = openWindow()) delete window;
@@ -55,6 +55,7 @@ TEST_F(MainWindowShellTest, EveryChangeOfTheNameFieldSetsMyName) {
 TEST_F(MainWindowShellTest, ClosingWritesTheNameExactlyAndTheNextStartReadsItBack) {
     const QString names[] = {"Alex Morgan", "", "Tab\tinside", "Zoë ✓"};
     for (const QString& typed : names) {
+        // The window the last start opened, with the name it read; a new one when it read none.
         Window1::instance()->txtName()->setText(typed);
         Window1::instance()->close();
         EXPECT_EQ(TempHome::readFile(home.settingsFile()), typed.toUtf8());
@@ -68,8 +69,29 @@ TEST_F(MainWindowShellTest, ClosingWritesTheNameExactlyAndTheNextStartReadsItBac
             ASSERT_NE(openWindow(), nullptr);
             EXPECT_EQ(openWindow()->txtName()->text(), expected);
         }
-        delete openWindow();
     }
+    EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+// Two copies of Vantrel on one data folder: the other copy stores its name while this one runs.
+// A window whose name field holds the name it started with leaves that name in place.
+TEST_F(MainWindowShellTest, AWindowWhoseNameWasNotChangedLeavesTheSettingsFileAsItIs) {
+    home.writeSettings("Old Name");
+    App::instance().Event_Opening();
+    ASSERT_NE(openWindow(), nullptr);
+    EXPECT_EQ(openWindow()->txtName()->text(), "Old Name");
+    home.writeSettings("Name From A");
+    openWindow()->txtName()->setText("Typed");
+    openWindow()->txtName()->setText("Old Name");  // and typed back
+    openWindow()->close();
+    EXPECT_EQ(TempHome::readFile(home.settingsFile()), "Name From A");
+    delete openWindow();
+
+    // The first start, before the other copy stored a name: the empty field writes no file.
+    ASSERT_TRUE(QFile::remove(home.settingsFile()));
+    App::instance().Event_Opening();
+    Window1::instance()->close();
+    EXPECT_FALSE(QFile::exists(home.settingsFile()));
     EXPECT_TRUE(ui->messages.isEmpty());
 }
 

@@ -92,6 +92,8 @@ void Window1::openWithoutData(const QString& cause) {
              btnExportToExcel(), btnPrintReport(), btnReportToPDFFilter(), btnPrintReportFilter(),
              btnExportToExcelFilter()})
         command->setEnabled(false);
+    // A file standing where the data folder should be was named by the start, which told what to do.
+    if (DataLocation::dataFolderTaken()) return;
     const QString message =
         QStringLiteral("Vantrel cannot read its data file:\n\n%1\n\nDatabase Error: %2\n\n%3\n\n"
                        "Until then, the commands that need the data file are turned off.")
@@ -100,17 +102,26 @@ void Window1::openWithoutData(const QString& cause) {
     QTimer::singleShot(0, this, [message] { ui::atHandlerBoundary([&] { ui::services().messageBox(message); }); });
 }
 
+void Window1::showStoredName(const QString& name) {
+    storedName_ = name;
+    txtName()->setText(name);
+}
+
 void Window1::Event_Closing() {
-    // The settings file is replaced whole or not at all: a failed write keeps the old name. Qt's
-    // QSaveFile would not do: it forgets a write that fails when its buffer goes out at commit,
-    // and puts the empty file in place.
-    try {
-        ReplacingFile settings(DataLocation::settingsFile(), QStringLiteral("settings file"),
-                               QStringLiteral("The settings file Vantrel.dta cannot be created in %1: %2."));
-        settings.write(txtName()->text().toUtf8());
-        settings.commit();
-    } catch (const IOException& e) {
-        ui::services().messageBox(QStringLiteral("Error writing file: ") + e.Message());
+    // A name left as the window started with it is not written back over one that another copy
+    // of Vantrel stored meanwhile. The settings file is replaced whole or not at all: a failed
+    // write keeps the old name. Qt's QSaveFile would not do: it forgets a write that fails when
+    // its buffer goes out at commit, and puts the empty file in place.
+    const QString name = txtName()->text();
+    if (name != storedName_) {
+        try {
+            ReplacingFile settings(DataLocation::settingsFile(), QStringLiteral("settings file"),
+                                   QStringLiteral("The settings file Vantrel.dta cannot be created in %1: %2."));
+            settings.write(name.toUtf8());
+            settings.commit();
+        } catch (const IOException& e) {
+            ui::services().messageBox(QStringLiteral("Error writing file: ") + e.Message());
+        }
     }
     QCoreApplication::quit();
 }

@@ -115,6 +115,10 @@ public:
     // selected reading stays selected.
     void SortRows(FormBind::QueryRowsListBox* list, int key1, int key2, int key3);
 
+    // Puts the name read from the settings file into the name field. Closing writes the file only
+    // when the field holds another name by then: another copy of Vantrel may have stored one meanwhile.
+    void showStoredName(const QString& name);
+
     void Event_Opening();
     void Event_Closing();
 
@@ -136,7 +140,8 @@ private:
     RadioButtonGroup* rgDays() const { return rgDays_; }
 
     // A data file that is no readings' database: the commands that need it are turned off, and
-    // the user is told which file it is, why, and what to do.
+    // the user is told which file it is, why, and what to do, unless the start told of a file
+    // standing where the data folder should be.
     void openWithoutData(const QString& cause);
 
     // Construction: the window's own properties, then its controls in their order.
@@ -223,6 +228,7 @@ private:
     FormBind::SearchField* SearchTracking_ = nullptr;
     QLabel* lblName_ = nullptr;
     QLineEdit* txtName_ = nullptr;
+    QString storedName_;  // the name the field started with
     QPushButton* btnAbout_ = nullptr;
     FormBind::DateTimePicker* dtpDate_ = nullptr;
     Canvas* CanvasWorking_ = nullptr;
