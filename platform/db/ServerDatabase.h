@@ -4,9 +4,16 @@
 #include "platform/db/ServerSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 // A database on a server reached over the network. The settings are read by
 // Connect; changing them does not touch an open connection.
+//
+// A connection that breaks (the session ended from elsewhere, the server restarted) is let go:
+// the statement that found it broken throws ServerConnectionLost, and the next statement opens a
+// new connection with the same settings, then sets again, in order, the session settings that
+// statements run outside a transaction set on the lost one (SET, RESET, USE). Nothing else of the
+// lost session comes back: its transaction went with it, and no statement is sent again.
 class ServerDatabase : public Database {
 public:
     const QString& Host() const { return host_; }
@@ -22,16 +29,52 @@ public:
 
     ServerSettings Settings() const { return {host_, port_, databaseName_, userName_, password_}; }
 
+    // A new session: the settings of an earlier one are not set again. A failed Connect leaves the
+    // database without a connection; the next Connect tries again.
+    void Connect() final;
+    // Ends the session; its settings are forgotten.
+    void Close() final;
+
+    // A commit during which the connection broke is CommitOutcomeUnknown; one on a connection that
+    // broke during the transaction is ServerConnectionLost: the transaction went with it.
+    void CommitTransaction() final;
+    // Nothing to roll back on a connection that broke: the server rolled its transaction back.
+    void RollbackTransaction() override;
+
     // Both servers lock a row read this way until the transaction ends.
     QString RowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
 
 protected:
     explicit ServerDatabase(int defaultPort) : port_(defaultPort) {}
 
+    // The engine's connection: opened with the settings, or let go.
+    virtual void openConnection() = 0;
+    virtual void dropConnection() = 0;
+    virtual bool hasConnection() const = 0;
+    // Commits on the engine's connection.
+    virtual void commit();
+
+    // For a statement that needs the connection: opens it when there is none, a new one with the
+    // lost session's settings after a loss.
+    void requireConnection();
+    // A statement failed and the connection is broken: it is let go, and the failure is thrown as
+    // ServerConnectionLost with the engine's code and words.
+    [[noreturn]] void lose(int errorNumber, const QString& cause);
+    // A statement without values ran outside a transaction: a session setting is kept to be set again.
+    void ran(const QString& sql);
+
 private:
+    // host:port, as a message names the server.
+    QString serverName() const;
+
     QString host_;
     int port_;
     QString databaseName_;
     QString userName_;
     QString password_;
+
+    // The connection broke, and no new one is open yet.
+    bool lost_ = false;
+    // The session settings to set again on a new connection, in the order they were run.
+    QStringList sessionSettings_;
 };
