@@ -49,6 +49,7 @@ protected:
     // A commit that the server turned into a rollback, because a statement in
     // the transaction failed, is an error here rather than silent.
     void commit() override;
+    bool settingsAreTransactional() const override { return true; }
 
 private:
     // Does `work` on the connection; a failure that leaves the connection broken is its loss.

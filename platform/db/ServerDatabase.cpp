@@ -14,6 +14,7 @@ void ServerDatabase::Close() {
     dropConnection();
     lost_ = false;
     sessionSettings_.clear();
+    transactionSettings_.clear();
 }
 
 QString ServerDatabase::serverName() const { return host_ + QLatin1Char(':') + QString::number(port_); }
@@ -45,6 +46,7 @@ void ServerDatabase::requireConnection() {
 void ServerDatabase::lose(int errorNumber, const QString& cause) {
     dropConnection();
     lost_ = true;
+    transactionSettings_.clear();
     QString words = cause.simplified();
     if (words.endsWith(QLatin1Char('.'))) words.chop(1);
     throw ServerConnectionLost(errorNumber, serverName(), words);
@@ -55,9 +57,16 @@ void ServerDatabase::ran(const QString& sql) {
     static const QRegularExpression setting(
         QStringLiteral("^\\s*(SET|RESET|USE)\\s(?!\\s*(LOCAL|TRANSACTION|GLOBAL|PERSIST|@@GLOBAL)\\b)"),
         QRegularExpression::CaseInsensitiveOption);
-    if (!setting.match(sql).hasMatch() || InTransaction()) return;
-    sessionSettings_.removeAll(sql);
-    sessionSettings_ << sql;
+    if (!setting.match(sql).hasMatch()) return;
+    if (settingsAreTransactional() && InTransaction())
+        transactionSettings_ << sql;
+    else
+        keep(sql);
+}
+
+void ServerDatabase::keep(const QString& setting) {
+    sessionSettings_.removeAll(setting);
+    sessionSettings_ << setting;
 }
 
 void ServerDatabase::commit() { Database::CommitTransaction(); }
@@ -66,14 +75,17 @@ void ServerDatabase::CommitTransaction() {
     // Not on a new connection: that would commit an empty transaction and tell it as done.
     if (lost_)
         throw ServerConnectionLost(0, serverName(), QStringLiteral("the transaction ended with it"));
+    const QStringList settings = std::exchange(transactionSettings_, {});
     try {
         commit();
     } catch (const ServerConnectionLost& e) {
         throw CommitOutcomeUnknown(e.ErrorNumber(), e.server(), e.cause());
     }
+    for (const QString& setting : settings) keep(setting);
 }
 
 void ServerDatabase::RollbackTransaction() {
+    transactionSettings_.clear();
     if (lost_) return;
     Database::RollbackTransaction();
 }

@@ -13,7 +13,9 @@
 // the statement that found it broken throws ServerConnectionLost, and the next statement opens a
 // new connection with the same settings, then sets again, in order, the session settings that
 // statements run outside a transaction set on the lost one (SET, RESET, USE). Nothing else of the
-// lost session comes back: its transaction went with it, and no statement is sent again.
+// lost session comes back: its transaction went with it, and no statement is sent again. Where the
+// engine's settings are part of the transaction (PostgreSQL), one set within a transaction is kept
+// once CommitTransaction has committed it.
 class ServerDatabase : public Database {
 public:
     const QString& Host() const { return host_; }
@@ -53,6 +55,8 @@ protected:
     virtual bool hasConnection() const = 0;
     // Commits on the engine's connection.
     virtual void commit();
+    // Whether a setting made within a transaction ends with it, unless committed.
+    virtual bool settingsAreTransactional() const { return false; }
 
     // For a statement that needs the connection: opens it when there is none, a new one with the
     // lost session's settings after a loss.
@@ -75,6 +79,11 @@ private:
 
     // The connection broke, and no new one is open yet.
     bool lost_ = false;
+    // Adds a setting to those set again, after an earlier equal one.
+    void keep(const QString& setting);
+
     // The session settings to set again on a new connection, in the order they were run.
     QStringList sessionSettings_;
+    // Those run within the transaction under way, kept once it commits.
+    QStringList transactionSettings_;
 };

@@ -9,6 +9,7 @@
 #include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace FormBind;
 
@@ -68,6 +69,90 @@ TEST_P(LostConnectionTest, DoneTellsTheLossKeepsTheTypingAndTheNextActionsConnec
         << window.listRows().join("; ").toStdString();
     EXPECT_EQ(window.listRows(), QStringList{"2026-01-07 12:15:00 | 320 | Calories Burned"});
     EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
+}
+
+// A database whose session is ended from another connection as its next commit begins: the commit
+// goes out on a connection that is gone, and nobody can tell whether the server carried it out.
+template <typename Engine>
+class EndedAtCommit : public Engine {
+public:
+    bool armed = false;
+
+protected:
+    void commit() override {
+        if (std::exchange(armed, false)) TestServers::endSession(*this);
+        Engine::commit();
+    }
+};
+
+std::shared_ptr<ServerDatabase> endedAtCommit(TrackingDatabase::Kind kind) {
+    std::shared_ptr<ServerDatabase> database;
+    if (kind == TrackingDatabase::PostgreSQL)
+        database = std::make_shared<EndedAtCommit<PostgreSQLDatabase>>();
+    else
+        database = std::make_shared<EndedAtCommit<MySQLCommunityServer>>();
+    TestServers::configure(*database, TestServers::settings(kind == TrackingDatabase::PostgreSQL ? "PG" : "MYSQL"));
+    database->Connect();
+    return database;
+}
+
+void arm(ServerDatabase& database) {
+    if (auto* postgreSQL = dynamic_cast<EndedAtCommit<PostgreSQLDatabase>*>(&database))
+        postgreSQL->armed = true;
+    else
+        dynamic_cast<EndedAtCommit<MySQLCommunityServer>&>(database).armed = true;
+}
+
+// A write whose commit was under way when the connection broke is not sent again: the message says
+// its outcome is not known, and the form shows the row as stored, read on a new connection.
+TEST_P(LostConnectionTest, AWriteLostDuringItsCommitIsNotSentAgainAndTheFormShowsWhatIsStored) {
+    const std::shared_ptr<ServerDatabase> database = endedAtCommit(GetParam());
+    ScopedRecordingUi recording;
+    BoundTestWindow form(database);
+    ASSERT_TRUE(form.waitForOpening());
+    const QString unknown = "Error: The connection to the server " + database->Host() + ":" +
+                            QString::number(database->Port()) + " was lost while a write was being committed (";
+    const QString notKnown = "), so whether it was stored is not known.";
+
+    form.press("Edit");
+    form.txtComments->setText("Typed as the commit went out");
+    arm(*database);
+    form.press("Edit");
+    ASSERT_EQ(recording->messages.size(), 1);
+    QString told = recording->messages.constFirst();
+    EXPECT_TRUE(told.startsWith(unknown)) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(notKnown + " The form shows the record as it is stored now.")) << told.toStdString();
+    // The session ended before the server took the commit: nothing was stored, nor sent again.
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Morning run");
+    EXPECT_FALSE(form.connection->IsEditingRow());
+    EXPECT_EQ(form.txtComments->text(), "Morning run");
+
+    // The next Done stores on the new connection.
+    form.press("Edit");
+    form.txtComments->setText("Typed again");
+    form.press("Edit");
+    EXPECT_EQ(recording->messages.size(), 1);
+    EXPECT_EQ(db.stored(1, "comment").toString(), "Typed again");
+
+    // A new record whose commit was under way stays in the form, stored once Done is pressed again.
+    form.press("New");
+    form.fillNewReading("New as the commit went out");
+    arm(*database);
+    form.press("Edit");
+    ASSERT_EQ(recording->messages.size(), 2);
+    told = recording->messages.constLast();
+    EXPECT_TRUE(told.startsWith(unknown)) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(notKnown + " The form keeps the record; refresh the list to see whether it was stored "
+                                         "before pressing Done again."))
+        << told.toStdString();
+    EXPECT_EQ(db.storedCount(), 3);
+    EXPECT_TRUE(form.connection->IsNewRowPending());
+    EXPECT_EQ(form.txtComments->text(), "New as the commit went out");
+    form.press("Edit");
+    EXPECT_EQ(recording->messages.size(), 2);
+    EXPECT_EQ(db.storedCount(), 4);
+    EXPECT_EQ(db.stored(form.connection->CurrentPrimaryKeyValue().toLongLong(), "comment").toString(),
+              "New as the commit went out");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, LostConnectionTest,
