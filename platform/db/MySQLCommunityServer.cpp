@@ -28,18 +28,18 @@ MYSQL* MySQLCommunityServer::handle() {
 
 namespace {
 
-// The codes by which the client or the server tells that the connection is broken: gone between
+// The words of a failure that tells by its code that the connection is broken: gone between
 // statements or lost during one, the session killed, the server shutting down.
-bool connectionBroken(int errorNumber) {
-    switch (errorNumber) {
+std::optional<QString> lostBecause(MYSQL*, const DatabaseException& failure) {
+    switch (failure.ErrorNumber()) {
     case CR_SERVER_GONE_ERROR:
     case CR_SERVER_LOST:
     case CR_SERVER_LOST_EXTENDED:
     case ER_CONNECTION_KILLED:
     case ER_SERVER_SHUTDOWN:
-        return true;
+        return failure.Message();
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -47,13 +47,7 @@ bool connectionBroken(int errorNumber) {
 
 template <typename Work>
 auto MySQLCommunityServer::onConnection(Work&& work) {
-    MYSQL* connection = handle();
-    try {
-        return work(connection);
-    } catch (const DatabaseException& e) {
-        if (connectionBroken(e.ErrorNumber())) lose(e.ErrorNumber(), e.Message());
-        throw;
-    }
+    return ServerDatabase::onConnection(handle(), std::forward<Work>(work), &lostBecause);
 }
 
 void MySQLCommunityServer::ExecuteSQL(const QString& sql, const QVariantList& values) {

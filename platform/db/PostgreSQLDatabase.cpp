@@ -31,22 +31,17 @@ namespace {
 
 // What the server or client said of a broken connection, without its severity or the client's
 // guesses on further lines ("This probably means the server terminated abnormally").
-QString lostCause(const QString& message) {
+std::optional<QString> lostBecause(PGconn* connection, const DatabaseException& failure) {
+    if (PQstatus(connection) != CONNECTION_BAD) return std::nullopt;
     static const QRegularExpression severity(QStringLiteral("^\\s*(FATAL|ERROR):\\s*"));
-    return message.section(QLatin1Char('\n'), 0, 0).remove(severity);
+    return failure.Message().section(QLatin1Char('\n'), 0, 0).remove(severity);
 }
 
 }  // namespace
 
 template <typename Work>
 auto PostgreSQLDatabase::onConnection(Work&& work) {
-    PGconn* connection = handle();
-    try {
-        return work(connection);
-    } catch (const DatabaseException& e) {
-        if (PQstatus(connection) == CONNECTION_BAD) lose(e.ErrorNumber(), lostCause(e.Message()));
-        throw;
-    }
+    return ServerDatabase::onConnection(handle(), std::forward<Work>(work), &lostBecause);
 }
 
 PostgreSQLResult PostgreSQLDatabase::run(const QString& sql, const QVariantList& values) {

@@ -2,9 +2,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/ServerSettings.h"
+#include "platform/Exceptions.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A database on a server reached over the network. The settings are read by
 // Connect; changing them does not touch an open connection.
@@ -61,13 +63,23 @@ protected:
     // For a statement that needs the connection: opens it when there is none, a new one with the
     // lost session's settings after a loss.
     void requireConnection();
-    // A statement failed and the connection is broken: it is let go, and the failure is thrown as
-    // ServerConnectionLost with the engine's code and words.
-    [[noreturn]] void lose(int errorNumber, const QString& cause);
+    // Does `work` on the engine's open `connection`. A failure for which `lostBecause` gives words
+    // (the connection is broken) lets the connection go and is thrown as ServerConnectionLost with
+    // the failure's code and those words.
+    template <typename Connection, typename Work, typename LostBecause>
+    auto onConnection(Connection* connection, Work&& work, LostBecause&& lostBecause) {
+        try {
+            return work(connection);
+        } catch (const DatabaseException& e) {
+            if (const std::optional<QString> cause = lostBecause(connection, e)) lose(e.ErrorNumber(), *cause);
+            throw;
+        }
+    }
     // A statement without values ran outside a transaction: a session setting is kept to be set again.
     void ran(const QString& sql);
 
 private:
+    [[noreturn]] void lose(int errorNumber, const QString& cause);
     // host:port, as a message names the server.
     QString serverName() const;
 
