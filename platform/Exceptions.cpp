@@ -14,6 +14,30 @@ DatabaseFileGone::DatabaseFileGone(int errorNumber, const QString& file, const Q
 
 namespace {
 
+QString withNote(const QString& text, const QString& note) {
+    return note.isEmpty() ? text : text + QLatin1Char(' ') + note;
+}
+
+}  // namespace
+
+ServerConnectionLost::ServerConnectionLost(int errorNumber, const QString& server, const QString& cause,
+                                           const QString& note)
+    : ServerConnectionLost(errorNumber, server, cause,
+                           QStringLiteral("The connection to the server %1 was lost (%2)."), note) {}
+
+ServerConnectionLost::ServerConnectionLost(int errorNumber, const QString& server, const QString& cause,
+                                           const QString& what, const QString& note)
+    : DatabaseException(errorNumber, withNote(what.arg(server, cause), note)), server_(server), cause_(cause) {}
+
+CommitOutcomeUnknown::CommitOutcomeUnknown(int errorNumber, const QString& server, const QString& cause,
+                                           const QString& note)
+    : ServerConnectionLost(errorNumber, server, cause,
+                           QStringLiteral("The connection to the server %1 was lost while a write was being "
+                                          "committed (%2), so whether it was stored is not known."),
+                           note) {}
+
+namespace {
+
 QString blockedBecause(DatabaseFileBlocked::Cause cause) {
     switch (cause) {
     case DatabaseFileBlocked::Cause::InUse:

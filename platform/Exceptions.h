@@ -77,6 +77,35 @@ private:
     QString cause_;
 };
 
+// The connection to a database server broke: the session was ended from elsewhere, the server
+// restarted, or it cannot be reached again. The message names the server and says so, with the
+// server's or client's own words; a `note` may follow: what the caller kept, for one. Whatever the
+// session held went with it (its transaction, rolled back by the server); the database opens a new
+// connection, with the same settings, for its next statement.
+class ServerConnectionLost : public DatabaseException {
+public:
+    ServerConnectionLost(int errorNumber, const QString& server, const QString& cause, const QString& note = QString());
+    const QString& server() const { return server_; }
+    // The server's or client's own words.
+    const QString& cause() const { return cause_; }
+
+protected:
+    // `what` holds "%1" for the server and "%2" for the cause.
+    ServerConnectionLost(int errorNumber, const QString& server, const QString& cause, const QString& what,
+                         const QString& note);
+
+private:
+    QString server_;
+    QString cause_;
+};
+
+// The connection broke while a commit was under way: the server may have carried the transaction
+// out or not, and nobody can tell until it is asked again. Nothing sends the transaction again.
+class CommitOutcomeUnknown : public ServerConnectionLost {
+public:
+    CommitOutcomeUnknown(int errorNumber, const QString& server, const QString& cause, const QString& note = QString());
+};
+
 // A file or folder could not be read, written, created or copied.
 class IOException : public VantrelException {
 public:

@@ -4,6 +4,7 @@
 #include "formbind/search/SearchDialect.h"
 #include "formbind/search/SearchQuery.h"
 #include "platform/db/MemoryRowSet.h"
+#include "platform/db/ReadAgain.h"
 #include "platform/db/RowRead.h"
 #include "platform/db/SteppedRowRead.h"
 #include "platform/Exceptions.h"
@@ -20,18 +21,16 @@ void ListSearch::start(const QStringList& columns, const QString& text, ListRowF
     feed_.stop();
     list_->RemoveAllRows();
     if (!connection_) throw NilObjectException();
-    std::unique_ptr<RowRead> read;
-    if (text.isEmpty()) {
-        read = connection_->readRows(SearchQuery::EveryRow(schema_.quotedTable()), {}, makePacker());
-    } else if (prepare(columns, text)) {
-        read = connection_->readRows(statement_->SQL(), statement_->boundValues(), makePacker());
-    } else {
+    std::unique_ptr<RowRead> read = readAgainAfterLoss(*connection_, [&]() -> std::unique_ptr<RowRead> {
+        if (text.isEmpty())
+            return connection_->readRows(SearchQuery::EveryRow(schema_.quotedTable()), {}, makePacker());
+        if (prepare(columns, text))
+            return connection_->readRows(statement_->SQL(), statement_->boundValues(), makePacker());
         // No searched column can be compared with the text: nothing is sent, and the list is filled
         // as by a search that finds nothing.
-        read = std::make_unique<SteppedRowRead>(std::make_unique<MemoryRowSet>(QStringList(), QVector<int>(),
-                                                                               QVector<QVariantList>()),
-                                                makePacker());
-    }
+        return std::make_unique<SteppedRowRead>(
+            std::make_unique<MemoryRowSet>(QStringList(), QVector<int>(), QVector<QVariantList>()), makePacker());
+    });
     // The list may have gone while the read took its first rows.
     if (!list_) throw NilObjectException(QStringLiteral("The search has no results list to fill."));
     feed_.start(std::move(read), *list_.get(), std::move(failed));

@@ -3,6 +3,7 @@
 #include "formbind/connection/RowKey.h"
 #include "platform/db/MemoryRowSet.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/ReadAgain.h"
 
 namespace FormBind {
 
@@ -31,6 +32,14 @@ auto keepingTheEdit(Write&& write) {
         throw DatabaseFileGone(e.ErrorNumber(), e.file(), QStringLiteral("Your edit is kept until the file is back."));
     } catch (const DatabaseFileBlocked& e) {
         throw DatabaseFileBlocked(e.ErrorNumber(), e.cause(), e.file(), editKeptUntil(e.cause()));
+    } catch (const CommitOutcomeUnknown&) {
+        // What the form keeps then is the caller's to say, once it has asked the server.
+        throw;
+    } catch (const ServerConnectionLost& e) {
+        // The server rolled the write back with the session: nothing of it was stored.
+        throw ServerConnectionLost(e.ErrorNumber(), e.server(), e.cause(),
+                                   QStringLiteral("Your changes were not saved; the form keeps them, and Done saves "
+                                                  "them."));
     }
 }
 
@@ -67,7 +76,9 @@ void RowStore::requireFile() const {
     if (fault_) std::rethrow_exception(fault_);
 }
 
-std::unique_ptr<RowSet> RowStore::select(const QVariant& key) const { return select(key, QString()); }
+std::unique_ptr<RowSet> RowStore::select(const QVariant& key) const {
+    return readAgainAfterLoss(database_, [&] { return select(key, QString()); });
+}
 
 std::unique_ptr<RowSet> RowStore::select(const QVariant& key, const QString& lock) const {
     requireFile();

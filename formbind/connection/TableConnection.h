@@ -245,6 +245,10 @@ private:
     Telling SaveRow();
     Telling insertNewRow();
     Telling updateShownRow();
+    // The connection broke while the edited row's write was being committed: nothing sends it
+    // again. The form shows the row as the server stores it, read on a new connection, or keeps
+    // the edit when the server cannot tell. Gives what to tell.
+    Telling showAfterUnknownCommit(RowStore& store, const QVariant& key, const QString& lost);
     // What a save wrote: a new row, the shown row's values the user set, or nothing (the form showed
     // the row as it was shown).
     enum class Wrote { NewRow, ShownRow, Nothing };

@@ -207,11 +207,18 @@ TableConnection::Telling TableConnection::deleteShownRow() {
     try {
         result = databaseWork_.run(
             [store = schema_.rowStore(), key, shown = session_.shownRow()]() mutable { return store.remove(key, shown); });
+    } catch (const CommitOutcomeUnknown& e) {
+        // Nothing sends the delete again.
+        const QString text = QStringLiteral("Error: ") + e.Message() +
+                             QStringLiteral(" Refresh the list to see whether the record is still stored.");
+        return [text] { ShowError(text); };
     } catch (const DatabaseException& e) {
         QString text = QStringLiteral("Error: The selected row could not be removed. Table: ") + Table;
         // The user can do something about the file (put it back, wait for the other program, make
-        // room or allow writing): so the text says what is wrong with it.
-        if (dynamic_cast<const DatabaseFileFault*>(&e)) text += QStringLiteral(". ") + e.Message();
+        // room or allow writing) or the server (delete again on a new connection): so the text says
+        // what is wrong with it.
+        if (dynamic_cast<const DatabaseFileFault*>(&e) || dynamic_cast<const ServerConnectionLost*>(&e))
+            text += QStringLiteral(". ") + e.Message();
         return [this, text] { reportError(5, text); };
     }
     switch (result.outcome) {

@@ -165,6 +165,12 @@ TableConnection::Telling TableConnection::insertNewRow() {
     std::optional<QVariant> key;
     try {
         key = databaseWork_.run([store, &row]() mutable { return store.insert(row); });
+    } catch (const CommitOutcomeUnknown& e) {
+        // Its key went with the connection, so nothing can show what was stored: the form keeps the
+        // record, for the user to look before storing it again.
+        return tellError(QStringLiteral("Error: ") + e.Message() +
+                         QStringLiteral(" The form keeps the record; refresh the list to see whether it was stored "
+                                        "before pressing Done again."));
     } catch (const DatabaseException& e) {
         return tellError(QStringLiteral("Error: ") + e.Message());
     }
@@ -187,6 +193,8 @@ TableConnection::Telling TableConnection::updateShownRow() {
         result = databaseWork_.run([store, key, shown = session_.shownRow(), edits]() mutable {
             return store.update(key, shown, edits);
         });
+    } catch (const CommitOutcomeUnknown& e) {
+        return showAfterUnknownCommit(store, key, e.Message());
     } catch (const DatabaseException& e) {
         return tellError(QStringLiteral("Error: ") + e.Message());
     }
@@ -205,6 +213,22 @@ TableConnection::Telling TableConnection::updateShownRow() {
         break;
     }
     return endSavedEdit(store, result.keyNow, Wrote::ShownRow);
+}
+
+TableConnection::Telling TableConnection::showAfterUnknownCommit(RowStore& store, const QVariant& key,
+                                                                 const QString& lost) {
+    std::unique_ptr<RowSet> stored;
+    try {
+        stored = databaseWork_.run([store, key]() mutable { return store.select(key); });
+    } catch (const DatabaseException&) {
+        // The server cannot be asked yet: the message says the outcome is not known.
+    }
+    if (!stored || stored->AfterLastRow())
+        return tellError(QStringLiteral("Error: ") + lost +
+                         QStringLiteral(" The form keeps your changes; Undo shows the record as it is stored."));
+    session_.dropEdit();
+    showStoredNow(std::move(stored), key);
+    return tellError(QStringLiteral("Error: ") + lost + QStringLiteral(" The form shows the record as it is stored now."));
 }
 
 TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote) {

@@ -3,8 +3,12 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/MySQLPreparedStatement.h"
+#include "platform/Exceptions.h"
 #include "platform/db/MySQLRowSet.h"
 #include "platform/NumberKind.h"
+
+#include <errmsg.h>
+#include <mysqld_error.h>
 
 #include <QRegularExpression>
 
@@ -12,24 +16,51 @@ static_assert(MySQLPreparedStatement::MYSQL_SMALLINT_BIND == 2 && MySQLPreparedS
               MySQLPreparedStatement::MYSQL_FLOAT_BIND == 4 && MySQLPreparedStatement::MYSQL_DOUBLE_BIND == 5 &&
               MySQLPreparedStatement::MYSQL_INT64_BIND == 8 && MySQLPreparedStatement::MYSQL_TEXT_BIND == 254);
 
-void MySQLCommunityServer::Connect() {
-    Close();
+void MySQLCommunityServer::openConnection() {
+    dropConnection();
     connection_ = MySQLHandles::connect(Settings());
 }
 
 MYSQL* MySQLCommunityServer::handle() {
-    if (!connection_) Connect();
+    requireConnection();
     return connection_.get();
 }
 
-void MySQLCommunityServer::ExecuteSQL(const QString& sql, const QVariantList& values) {
-    if (values.isEmpty()) {
-        // The text protocol runs every statement, also those the server cannot prepare.
-        MySQLHandles::query(handle(), sql);
-        return;
+namespace {
+
+// The words of a failure that tells by its code that the connection is broken: gone between
+// statements or lost during one, the session killed, the server shutting down.
+std::optional<QString> lostBecause(MYSQL*, const DatabaseException& failure) {
+    switch (failure.ErrorNumber()) {
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+    case CR_SERVER_LOST_EXTENDED:
+    case ER_CONNECTION_KILLED:
+    case ER_SERVER_SHUTDOWN:
+        return failure.Message();
+    default:
+        return std::nullopt;
     }
-    MySQLStatement statement = MySQLHandles::prepare(handle(), sql);
-    MySQLHandles::execute(statement.get(), values);
+}
+
+}  // namespace
+
+template <typename Work>
+auto MySQLCommunityServer::onConnection(Work&& work) {
+    return ServerDatabase::onConnection(handle(), std::forward<Work>(work), &lostBecause);
+}
+
+void MySQLCommunityServer::ExecuteSQL(const QString& sql, const QVariantList& values) {
+    onConnection([&](MYSQL* connection) {
+        if (values.isEmpty()) {
+            // The text protocol runs every statement, also those the server cannot prepare.
+            MySQLHandles::query(connection, sql);
+            return;
+        }
+        MySQLStatement statement = MySQLHandles::prepare(connection, sql);
+        MySQLHandles::execute(statement.get(), values);
+    });
+    if (values.isEmpty()) ran(sql);
 }
 
 bool MySQLCommunityServer::InTransaction() {
@@ -47,20 +78,23 @@ std::unique_ptr<RowSet> MySQLCommunityServer::SelectWritten(const QString& sql, 
 }
 
 std::unique_ptr<RowSet> MySQLCommunityServer::select(const QString& sql, const QVariantList& values, bool cursor) {
-    MySQLStatement statement = MySQLHandles::prepare(handle(), sql);
-    if (cursor) {
-        const unsigned long type = CURSOR_TYPE_READ_ONLY, prefetch = 64;
-        mysql_stmt_attr_set(statement.get(), STMT_ATTR_CURSOR_TYPE, &type);
-        mysql_stmt_attr_set(statement.get(), STMT_ATTR_PREFETCH_ROWS, &prefetch);
-    }
-    MySQLHandles::execute(statement.get(), values);
-    MySQLResult metadata(mysql_stmt_result_metadata(statement.get()));
-    return std::make_unique<MySQLRowSet>(this, connection_, std::move(statement), std::move(metadata), sql, values);
+    return onConnection([&](MYSQL* connection) -> std::unique_ptr<RowSet> {
+        MySQLStatement statement = MySQLHandles::prepare(connection, sql);
+        if (cursor) {
+            const unsigned long type = CURSOR_TYPE_READ_ONLY, prefetch = 64;
+            mysql_stmt_attr_set(statement.get(), STMT_ATTR_CURSOR_TYPE, &type);
+            mysql_stmt_attr_set(statement.get(), STMT_ATTR_PREFETCH_ROWS, &prefetch);
+        }
+        MySQLHandles::execute(statement.get(), values);
+        MySQLResult metadata(mysql_stmt_result_metadata(statement.get()));
+        return std::make_unique<MySQLRowSet>(this, connection_, std::move(statement), std::move(metadata), sql,
+                                             values);
+    });
 }
 
 std::unique_ptr<PreparedStatement> MySQLCommunityServer::Prepare(const QString& sql) {
     // Prepared once here so that a faulty statement fails where it is prepared.
-    MySQLHandles::prepare(handle(), sql);
+    onConnection([&](MYSQL* connection) { MySQLHandles::prepare(connection, sql); });
     return std::make_unique<MySQLPreparedStatement>(*this, sql);
 }
 

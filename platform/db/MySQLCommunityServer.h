@@ -10,10 +10,7 @@ class MySQLCommunityServer : public ServerDatabase {
 public:
     MySQLCommunityServer() : ServerDatabase(3306) {}
 
-    // A failed Connect leaves the database without a connection; the next Connect tries again.
-    void Connect() override;
     bool IsConnected() const override { return bool(connection_); }
-    void Close() override { connection_.reset(); }
 
     void ExecuteSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
@@ -53,6 +50,9 @@ public:
     MYSQL* handle();
 
 protected:
+    void openConnection() override;
+    void dropConnection() override { connection_.reset(); }
+    bool hasConnection() const override { return bool(connection_); }
     // Whether the server takes INSERT ... RETURNING.
     virtual bool insertReturns();
     // Without a cursor: the server keeps one for a SELECT alone.
@@ -61,6 +61,9 @@ protected:
     QString insertOfDefaults(const QString& quotedTable) const override;
 
 private:
+    // Does `work` on the connection; a failure that tells of a broken connection is its loss.
+    template <typename Work>
+    auto onConnection(Work&& work);
     std::unique_ptr<RowSet> select(const QString& sql, const QVariantList& values, bool cursor);
     // The table's AUTO_INCREMENT column, or an empty text.
     QString autoIncrementColumn(const QString& table);

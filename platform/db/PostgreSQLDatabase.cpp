@@ -8,8 +8,8 @@
 
 #include <QRegularExpression>
 
-void PostgreSQLDatabase::Connect() {
-    Close();
+void PostgreSQLDatabase::openConnection() {
+    dropConnection();
     connection_ = PostgreSQLHandles::connect(Settings());
 }
 
@@ -17,27 +17,48 @@ bool PostgreSQLDatabase::IsConnected() const {
     return connection_ && PQstatus(connection_.get()) == CONNECTION_OK;
 }
 
-void PostgreSQLDatabase::Close() {
+void PostgreSQLDatabase::dropConnection() {
     connection_.reset();
     tableNames_.clear();
 }
 
 PGconn* PostgreSQLDatabase::handle() {
-    if (!connection_) Connect();
+    requireConnection();
     return connection_.get();
 }
 
+namespace {
+
+// What the server or client said of a broken connection, without its severity or the client's
+// guesses on further lines ("This probably means the server terminated abnormally").
+std::optional<QString> lostBecause(PGconn* connection, const DatabaseException& failure) {
+    if (PQstatus(connection) != CONNECTION_BAD) return std::nullopt;
+    static const QRegularExpression severity(QStringLiteral("^\\s*(FATAL|ERROR):\\s*"));
+    return failure.Message().section(QLatin1Char('\n'), 0, 0).remove(severity);
+}
+
+}  // namespace
+
+template <typename Work>
+auto PostgreSQLDatabase::onConnection(Work&& work) {
+    return ServerDatabase::onConnection(handle(), std::forward<Work>(work), &lostBecause);
+}
+
+PostgreSQLResult PostgreSQLDatabase::run(const QString& sql, const QVariantList& values) {
+    return onConnection([&](PGconn* connection) { return PostgreSQLHandles::execute(connection, sql, values); });
+}
+
 void PostgreSQLDatabase::ExecuteSQL(const QString& sql, const QVariantList& values) {
-    PostgreSQLHandles::execute(handle(), sql, values);
+    run(sql, values);
+    if (values.isEmpty()) ran(sql);
 }
 
 std::unique_ptr<RowSet> PostgreSQLDatabase::SelectSQL(const QString& sql, const QVariantList& values) {
-    return std::make_unique<PostgreSQLRowSet>(this, PostgreSQLHandles::execute(handle(), sql, values),
-                                              [this](Oid table) { return TableNameOf(table); });
+    return std::make_unique<PostgreSQLRowSet>(this, run(sql, values), [this](Oid table) { return TableNameOf(table); });
 }
 
 std::unique_ptr<PreparedStatement> PostgreSQLDatabase::Prepare(const QString& sql) {
-    PostgreSQLHandles::prepare(handle(), sql);
+    onConnection([&](PGconn* connection) { PostgreSQLHandles::prepare(connection, sql); });
     return std::make_unique<PostgreSQLPreparedStatement>(*this, sql);
 }
 
@@ -47,8 +68,8 @@ bool PostgreSQLDatabase::InTransaction() {
     return status == PQTRANS_ACTIVE || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
-void PostgreSQLDatabase::CommitTransaction() {
-    PostgreSQLResult result = PostgreSQLHandles::execute(handle(), QStringLiteral("COMMIT"), {});
+void PostgreSQLDatabase::commit() {
+    PostgreSQLResult result = run(QStringLiteral("COMMIT"), {});
     if (qstrcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)
         throw DatabaseException(PostgreSQLHandles::errorNumber("25P02"),
                                 QStringLiteral("The transaction was rolled back because a statement in it failed."));
@@ -62,7 +83,7 @@ std::unique_ptr<RowSet> PostgreSQLDatabase::TableColumns(const QString& table) {
         "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
         "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
     static const QRegularExpression size(QStringLiteral("\\((\\d+)"));
-    PostgreSQLResult info = PostgreSQLHandles::execute(handle(), query, {QuoteIdentifier(table)});
+    PostgreSQLResult info = run(query, {QuoteIdentifier(table)});
     QVector<QVariantList> rows;
     for (int row = 0, count = PQntuples(info.get()); row < count; ++row) {
         const auto field = [&](int column) { return QString::fromUtf8(PQgetvalue(info.get(), row, column)); };
@@ -89,8 +110,8 @@ TableName PostgreSQLDatabase::SpelledTable(const QString& written) {
         "SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
         "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND lower(c.relname) = lower($2) AND "
         "CASE WHEN $1::text IS NULL THEN pg_table_is_visible(c.oid) ELSE lower(n.nspname) = lower($1) END");
-    PostgreSQLResult found = PostgreSQLHandles::execute(
-        handle(), query, {asked.schema.isEmpty() ? QVariant() : QVariant(asked.schema), asked.name});
+    PostgreSQLResult found = run(
+        query, {asked.schema.isEmpty() ? QVariant() : QVariant(asked.schema), asked.name});
     QVector<TableName> tables;
     for (int row = 0, count = PQntuples(found.get()); row < count; ++row)
         tables.append({asked.schema.isEmpty() ? QString() : QString::fromUtf8(PQgetvalue(found.get(), row, 0)),
@@ -105,7 +126,7 @@ Database::MadeColumns PostgreSQLDatabase::ColumnsMadeByDatabase(const QString& t
         "COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false) "
         "FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
         "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
-    PostgreSQLResult columns = PostgreSQLHandles::execute(handle(), query, {QuoteIdentifier(table)});
+    PostgreSQLResult columns = run(query, {QuoteIdentifier(table)});
     MadeColumns made;
     for (int row = 0, count = PQntuples(columns.get()); row < count; ++row) {
         const QString name = QString::fromUtf8(PQgetvalue(columns.get(), row, 0));
@@ -124,8 +145,7 @@ qint64 PostgreSQLDatabase::LastValue() {
 
 QString PostgreSQLDatabase::TableNameOf(Oid table) {
     if (auto known = tableNames_.constFind(table); known != tableNames_.cend()) return *known;
-    PostgreSQLResult found = PostgreSQLHandles::execute(
-        handle(),
+    PostgreSQLResult found = run(
         QStringLiteral("SELECT n.nspname || '.' || c.relname FROM pg_class c "
                        "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = $1"),
         {QVariant(qint64(table))});

@@ -13,17 +13,11 @@ class PostgreSQLDatabase : public ServerDatabase {
 public:
     PostgreSQLDatabase() : ServerDatabase(5432) {}
 
-    // A failed Connect leaves the database without a connection; the next Connect tries again.
-    void Connect() override;
     bool IsConnected() const override;
-    void Close() override;
 
     void ExecuteSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
-    // A commit that the server turned into a rollback, because a statement in
-    // the transaction failed, is an error here rather than silent.
-    void CommitTransaction() override;
     bool InTransaction() override;
     // An unknown table has no columns.
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;
@@ -48,7 +42,21 @@ public:
     // "$1", "$2"…
     QString Placeholder(int n) const override;
 
+protected:
+    void openConnection() override;
+    void dropConnection() override;
+    bool hasConnection() const override { return bool(connection_); }
+    // A commit that the server turned into a rollback, because a statement in
+    // the transaction failed, is an error here rather than silent.
+    void commit() override;
+    bool settingsAreTransactional() const override { return true; }
+
 private:
+    // Does `work` on the connection; a failure that leaves the connection broken is its loss.
+    template <typename Work>
+    auto onConnection(Work&& work);
+    // Runs one statement on the connection.
+    PostgreSQLResult run(const QString& sql, const QVariantList& values);
     PostgreSQLConnection connection_;
     QHash<Oid, QString> tableNames_;
 };

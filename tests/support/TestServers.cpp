@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <stdexcept>
 
 namespace TestServers {
@@ -64,6 +65,29 @@ void ExpectFailedConnectsThenRetry(ServerDatabase& server, const ServerSettings&
     server.Connect();
     EXPECT_TRUE(server.IsConnected());
     EXPECT_EQ(server.SelectSQL("SELECT 1 + " + server.Placeholder(1), {41})->ColumnAt(0).IntegerValue(), 42);
+}
+
+void endSession(ServerDatabase& database) {
+    const bool postgreSQL = dynamic_cast<PostgreSQLDatabase*>(&database) != nullptr;
+    const qint64 session =
+        database.SelectSQL(postgreSQL ? "SELECT pg_backend_pid()" : "SELECT CONNECTION_ID()")->ColumnAt(0).IntegerValue();
+    std::unique_ptr<ServerDatabase> other;
+    if (postgreSQL)
+        other = TestServers::postgreSQL();
+    else
+        other = TestServers::mySQL();
+    if (postgreSQL)
+        other->SelectSQL("SELECT pg_terminate_backend($1)", {session});
+    else
+        other->ExecuteSQL(QStringLiteral("KILL CONNECTION %1").arg(session));
+    const QString remaining = postgreSQL ? "SELECT COUNT(*) FROM pg_stat_activity WHERE pid = $1"
+                                         : "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?";
+    // Bounded, as any wait of a test: a passing test never waits it out.
+    for (int tries = 0; tries < 10000; ++tries) {
+        if (other->SelectSQL(remaining, {session})->ColumnAt(0).IntegerValue() == 0) return;
+        QThread::msleep(1);
+    }
+    throw std::runtime_error("the server did not end the session");
 }
 
 std::unique_ptr<PostgreSQLDatabase> postgreSQL() { return connected<PostgreSQLDatabase>("PG"); }

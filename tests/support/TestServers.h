@@ -22,6 +22,10 @@ void configure(ServerDatabase& database, const ServerSettings& settings);
 std::unique_ptr<PostgreSQLDatabase> postgreSQL();
 std::unique_ptr<MySQLCommunityServer> mySQL();
 
+// Ends the server session of `database` from another connection, as an administrator or a server
+// restart would, and returns once the server has let it go. The database itself is not told.
+void endSession(ServerDatabase& database);
+
 // A setting spoiled so that connecting fails, and a text its error message holds.
 struct FailedConnect {
     const char* what;
