@@ -201,6 +201,13 @@ TableConnection::Telling TableConnection::updateShownRow() {
         // row is shown as it was.
         leaveEdit();
         return tellError(kNotOneRow);
+    case RowStore::Outcome::NotWritten:
+        // The row is still stored as shown, and listed: the edit goes on as typed, for the user to
+        // try again or undo.
+        return tellError(QStringLiteral(
+            "Error: The database did not change this record, so your changes were not saved; a rule, trigger or "
+            "security policy of the table may keep it as it is. The form keeps your changes: Done tries again, "
+            "Undo drops them."));
     case RowStore::Outcome::Written:
         break;
     }

@@ -32,6 +32,16 @@ void MySQLCommunityServer::ExecuteSQL(const QString& sql, const QVariantList& va
     MySQLHandles::execute(statement.get(), values);
 }
 
+std::optional<qint64> MySQLCommunityServer::ExecuteWrite(const QString& sql, const QVariantList& values) {
+    if (values.isEmpty()) {
+        MySQLHandles::query(handle(), sql);
+        return qint64(mysql_affected_rows(handle()));
+    }
+    MySQLStatement statement = MySQLHandles::prepare(handle(), sql);
+    MySQLHandles::execute(statement.get(), values);
+    return qint64(mysql_stmt_affected_rows(statement.get()));
+}
+
 bool MySQLCommunityServer::InTransaction() {
     unsigned int status = 0;
     return connection_ && mariadb_get_infov(connection_.get(), MARIADB_CONNECTION_SERVER_STATUS, &status) == 0 &&
@@ -120,10 +130,10 @@ std::optional<QVariantList> MySQLCommunityServer::UpdateRowReturning(const QStri
                                                                      const QVariantList& values,
                                                                      const QStringList& keyColumns,
                                                                      const QVariantList& key) {
-    UpdateRow(table, columns, values, keyColumns, key);
-    QVariantList written = keyWritten(keyColumns, key, columns, values);
-    for (qsizetype i = 0; i < written.size(); ++i)
-        if (written[i] != key.value(i)) written[i] = storedAs(table, keyColumns[i], written[i]);
+    std::optional<QVariantList> written = updateCounted(table, columns, values, keyColumns, key);
+    if (!written) return written;
+    for (qsizetype i = 0; i < written->size(); ++i)
+        if ((*written)[i] != key.value(i)) (*written)[i] = storedAs(table, keyColumns[i], (*written)[i]);
     return written;
 }
 

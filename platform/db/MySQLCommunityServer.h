@@ -16,6 +16,8 @@ public:
     void Close() override { connection_.reset(); }
 
     void ExecuteSQL(const QString& sql, const QVariantList& values = {}) override;
+    // The rows an update found, changed or not: the connection asks the server for found rows.
+    std::optional<qint64> ExecuteWrite(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
     // An unknown table has no columns.

@@ -19,6 +19,13 @@ public:
     void Close() override;
 
     void ExecuteSQL(const QString& sql, const QVariantList& values = {}) override;
+    // A rule that does something else instead leaves the count at 0, as does a trigger that skips the row.
+    std::optional<qint64> ExecuteWrite(const QString& sql, const QVariantList& values = {}) override;
+    // By UPDATE ... RETURNING, which the server refuses where a rule stands in for the update:
+    // there the update is counted, and the key is the one written.
+    std::optional<QVariantList> UpdateRowReturning(const QString& table, const QStringList& columns,
+                                                   const QVariantList& values, const QStringList& keyColumns,
+                                                   const QVariantList& key) override;
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
     // A commit that the server turned into a rollback, because a statement in
