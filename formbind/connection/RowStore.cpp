@@ -128,13 +128,17 @@ std::optional<QVariant> RowStore::insert(DatabaseRow& row) {
 }
 
 RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow& shown,
-                                            const std::function<void()>& write) {
+                                            const std::function<bool()>& write) {
     Result result;
     inWriteTransaction([&] {
         // Read under the transaction's lock: no other writer can change the row between this check and the write.
-        std::unique_ptr<RowSet> stored = select(key, database_.RowLockClause());
+        const QString lock = database_.RowLockClause();
+        std::unique_ptr<RowSet> stored = select(key, lock);
         if (stored->AfterLastRow()) {
-            result.outcome = Outcome::Vanished;
+            // Row security may hide from a read that locks a row the user may read but not change:
+            // it is there all the same.
+            const bool hidden = !lock.isEmpty() && !select(key)->AfterLastRow();
+            result.outcome = hidden ? Outcome::NotWritten : Outcome::Vanished;
             return false;
         }
         if (stored->RowCount() > 1) {
@@ -146,8 +150,10 @@ RowStore::Result RowStore::writeIfUnchanged(const QVariant& key, const ShownRow&
             result.storedNow = std::move(stored);
             return false;
         }
-        write();
-        return true;
+        if (write()) return true;
+        // Nothing of what a rule or trigger did instead stays either.
+        result.outcome = Outcome::NotWritten;
+        return false;
     });
     return result;
 }
@@ -159,18 +165,19 @@ RowStore::Result RowStore::update(const QVariant& key, const ShownRow& shown, co
             QStringList columns;
             for (const QString& column : edits.columns) columns << spelled(column);
             keyNow = database_.UpdateRowReturning(table_, columns, edits.values, keyColumns_, boundKey(key));
+            return keyNow.has_value();
         });
     });
-    // No row written (a trigger refused it quietly): the row still has its key.
-    if (result.outcome == Outcome::Written) result.keyNow = keyNow ? RowKey::of(*keyNow) : key;
+    if (result.outcome == Outcome::Written) result.keyNow = RowKey::of(*keyNow);
     return result;
 }
 
 RowStore::Result RowStore::remove(const QVariant& key, const ShownRow& shown) {
     return writeIfUnchanged(key, shown, [&] {
-        database_.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2")
-                                 .arg(database_.QuoteIdentifier(table_), database_.KeyCondition(keyColumns_, 1)),
-                             boundKey(key));
+        // An engine that cannot count the rows deleted is taken at its word.
+        return database_.ExecuteWrite(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                          .arg(database_.QuoteIdentifier(table_), database_.KeyCondition(keyColumns_, 1)),
+                                      boundKey(key)) != 0;
     });
 }
 

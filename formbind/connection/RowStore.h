@@ -27,7 +27,9 @@ namespace FormBind {
 class RowStore {
 public:
     // NotOneRow: the key names more than one row (a key column holding NULL), which nothing may write.
-    enum class Outcome { Written, ChangedMeanwhile, Vanished, NotOneRow };
+    // NotWritten: the row is there, but the database left it as it was, without a failure: a rule or
+    // trigger set the write aside, or row security hides the row from writers while letting it be read.
+    enum class Outcome { Written, ChangedMeanwhile, Vanished, NotOneRow, NotWritten };
     struct Result {
         Outcome outcome = Outcome::Written;
         // The row as it is stored now, in place of the write (ChangedMeanwhile).
@@ -70,8 +72,9 @@ private:
     // Throws the failure of a failing store.
     void requireFile() const;
     std::unique_ptr<RowSet> select(const QVariant& key, const QString& lock) const;
-    // Runs `write` in a write transaction when the row is still stored as shown; rolls back otherwise.
-    Result writeIfUnchanged(const QVariant& key, const ShownRow& shown, const std::function<void()>& write);
+    // Runs `write` in a write transaction when the row is still stored as shown, and commits when it
+    // answers that the database wrote the row; rolls back otherwise.
+    Result writeIfUnchanged(const QVariant& key, const ShownRow& shown, const std::function<bool()>& write);
     // Runs `work` in a write transaction, committed when it returns true and rolled back when it
     // returns false or throws.
     void inWriteTransaction(const std::function<bool()>& work);

@@ -258,8 +258,9 @@ private:
     // Rewrites the list row tagged `listedKey` with the row's values, and tags it with the row's key.
     void refreshListRow(const QVariant& listedKey, RowSet& row);
     // A row that was stored but cannot be read now is shown nowhere: the form and the list's
-    // selection are cleared. Gives what to tell.
-    QString forgetUnreadRow(const QString& why);
+    // selection are cleared, and the list row tagged `listedKey` (an edited row's, none for a new
+    // row) goes. Gives what to tell.
+    QString forgetUnreadRow(const QString& why, const QVariant& listedKey);
     // The edited row is gone before its save could write (deleted, or its key changed, by another
     // program): the form keeps every value it shows as a new record, which Done stores and Undo
     // drops, and the list no longer shows the row. Gives what to tell.

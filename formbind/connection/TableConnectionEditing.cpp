@@ -234,6 +234,12 @@ TableConnection::Telling TableConnection::deleteShownRow() {
         };
     case RowStore::Outcome::NotOneRow:
         return [] { ShowError(kNotOneRow); };
+    case RowStore::Outcome::NotWritten:
+        // Still stored as shown: the form and the list go on showing it.
+        return [] {
+            ShowError(QStringLiteral("Error: The database did not delete this record; a rule, trigger or security "
+                                     "policy of the table may keep it. The record stays."));
+        };
     case RowStore::Outcome::Written:
         break;
     }

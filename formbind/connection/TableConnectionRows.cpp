@@ -176,7 +176,7 @@ TableConnection::Telling TableConnection::insertNewRow() {
     }
     if (!key) {
         session_.endSave(nullptr, {});
-        return tellError(forgetUnreadRow(QStringLiteral("The database does not tell its key.")));
+        return tellError(forgetUnreadRow(QStringLiteral("The database does not tell its key."), QVariant()));
     }
     return endSavedEdit(store, *key, Wrote::NewRow);
 }
@@ -209,6 +209,13 @@ TableConnection::Telling TableConnection::updateShownRow() {
         // row is shown as it was.
         leaveEdit();
         return tellError(kNotOneRow);
+    case RowStore::Outcome::NotWritten:
+        // The row is still stored as shown, and listed: the edit goes on as typed, for the user to
+        // try again or undo.
+        return tellError(QStringLiteral(
+            "Error: The database did not change this record, so your changes were not saved; a rule, trigger or "
+            "security policy of the table may keep it as it is. The form keeps your changes: Done tries again, "
+            "Undo drops them."));
     case RowStore::Outcome::Written:
         break;
     }
@@ -233,7 +240,7 @@ TableConnection::Telling TableConnection::showAfterUnknownCommit(RowStore& store
 
 TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QVariant& key, Wrote wrote) {
     // The key the list names the row by, if it lists it: a new row it does not.
-    const QVariant listedKey = session_.primaryKeyValue();
+    const QVariant listedKey = wrote == Wrote::NewRow ? QVariant() : session_.primaryKeyValue();
     std::unique_ptr<RowSet> saved;
     try {
         saved = databaseWork_.run([store, key]() mutable { return store.select(key); });
@@ -241,7 +248,7 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
         // The database holds the row now: the edit is over, whatever fails from here on, so that no
         // second Done can store it again.
         session_.endSave(nullptr, {});
-        return tellError(forgetUnreadRow(e.Message()));
+        return tellError(forgetUnreadRow(e.Message(), listedKey));
     }
     if (saved->AfterLastRow()) {
         session_.endSave(nullptr, {});
@@ -250,13 +257,15 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
         if (wrote == Wrote::Nothing) return tellError(forgetVanishedRow(listedKey));
         // Stored all the same: a trigger may have moved its key where the database does not tell the
         // key it stored (an AFTER trigger, or an update on MariaDB), or another program moved it.
-        return tellError(forgetUnreadRow(QStringLiteral(
-            "No record has its key now: a trigger or another program may have changed its key, or deleted it.")));
+        return tellError(forgetUnreadRow(
+            QStringLiteral(
+                "No record has its key now: a trigger or another program may have changed its key, or deleted it."),
+            listedKey));
     }
     // The key as stored names the row from now on: the one the insert gave, or an edited key column's.
     const QVariant savedKey = schema_.keyOf(*saved);
     session_.endSave(std::move(saved), savedKey);
-    if (wrote != Wrote::NewRow) refreshListRow(listedKey, *session_.currentRow());
+    refreshListRow(listedKey, *session_.currentRow());
     // The controls show the row as read back: the database may store a value otherwise than typed
     // (a number rounded to its column's scale), and another program may have changed the row when
     // nothing was written. The next edit starts from what is stored.
@@ -264,9 +273,12 @@ TableConnection::Telling TableConnection::endSavedEdit(RowStore& store, const QV
     return {};
 }
 
-QString TableConnection::forgetUnreadRow(const QString& why) {
+QString TableConnection::forgetUnreadRow(const QString& why, const QVariant& listedKey) {
     controls_.show(nullptr);
     if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
+    // The list row shows the values the row had before the save, under a key that may name no row
+    // now: a click would tell a row just saved as deleted. Refreshing the list shows the row as stored.
+    if (listedKey.isValid()) removeListRow(listedKey);
     // The cause last: it is a sentence of its own, a data file's fault naming the file.
     return QStringLiteral("The record was saved, but it could not be read back to be shown; refreshing the list "
                           "shows it. ") +

@@ -18,6 +18,11 @@ bool Database::TryConnect() {
     }
 }
 
+std::optional<qint64> Database::ExecuteWrite(const QString& sql, const QVariantList& values) {
+    ExecuteSQL(sql, values);
+    return std::nullopt;
+}
+
 void Database::BeginTransaction() { ExecuteSQL(QStringLiteral("BEGIN")); }
 void Database::CommitTransaction() { ExecuteSQL(QStringLiteral("COMMIT")); }
 void Database::RollbackTransaction() { ExecuteSQL(QStringLiteral("ROLLBACK")); }
@@ -128,6 +133,15 @@ std::optional<QVariantList> Database::UpdateRowReturning(const QString& table, c
                                                          const QVariantList& key) {
     return writtenRow(updateStatement(*this, table, columns, keyColumns) + returning(*this, keyColumns),
                       QVariantList(values) << key);
+}
+
+std::optional<QVariantList> Database::updateCounted(const QString& table, const QStringList& columns,
+                                                    const QVariantList& values, const QStringList& keyColumns,
+                                                    const QVariantList& key) {
+    const std::optional<qint64> written =
+        ExecuteWrite(updateStatement(*this, table, columns, keyColumns), QVariantList(values) << key);
+    if (written == 0) return std::nullopt;
+    return keyWritten(keyColumns, key, columns, values);
 }
 
 QVariantList Database::keyWritten(const QStringList& keyColumns, const QVariantList& key, const QStringList& columns,

@@ -31,6 +31,10 @@ public:
     virtual void Close() = 0;
 
     virtual void ExecuteSQL(const QString& sql, const QVariantList& values = {}) = 0;
+    // Runs a statement that writes rows (an UPDATE or a DELETE) and gives how many it wrote: each
+    // row its condition found that no rule, trigger or row security set aside, whether or not a
+    // value changed; nullopt where the engine cannot tell. Here: not told.
+    virtual std::optional<qint64> ExecuteWrite(const QString& sql, const QVariantList& values = {});
     virtual std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) = 0;
     virtual std::unique_ptr<PreparedStatement> Prepare(const QString& sql) = 0;
 
@@ -75,7 +79,8 @@ public:
                    const QStringList& keyColumns, const QVariantList& key) override;
     // Writes as UpdateRow does and gives the key the row holds now, as stored, so that it is read
     // back however the database stored it (a trigger that moved it, a number rounded to its column):
-    // nullopt when no row was written. Here read by the update itself, UPDATE ... RETURNING.
+    // nullopt when no row was written (a rule, trigger or row security set the update aside). Here
+    // read by the update itself, UPDATE ... RETURNING.
     virtual std::optional<QVariantList> UpdateRowReturning(const QString& table, const QStringList& columns,
                                                            const QVariantList& values, const QStringList& keyColumns,
                                                            const QVariantList& key);
@@ -145,6 +150,11 @@ protected:
     // written value in its place, as given.
     static QVariantList keyWritten(const QStringList& keyColumns, const QVariantList& key, const QStringList& columns,
                                    const QVariantList& values);
+    // UpdateRowReturning where the update cannot return the key: the update counted (ExecuteWrite),
+    // and the key the one written (keyWritten); nullopt when it wrote no row.
+    std::optional<QVariantList> updateCounted(const QString& table, const QStringList& columns,
+                                              const QVariantList& values, const QStringList& keyColumns,
+                                              const QVariantList& key);
     // The one row a statement that wrote returned, read whole; nullopt when it returned none.
     std::optional<QVariantList> writtenRow(const QString& sql, const QVariantList& values);
 };

@@ -63,6 +63,42 @@ void MySQLCommunityServer::ExecuteSQL(const QString& sql, const QVariantList& va
     if (values.isEmpty()) ran(sql);
 }
 
+std::optional<qint64> MySQLCommunityServer::ExecuteWrite(const QString& sql, const QVariantList& values) {
+    return onConnection([&](MYSQL* connection) -> std::optional<qint64> {
+        if (values.isEmpty()) {
+            MySQLHandles::query(connection, sql);
+            return qint64(mysql_affected_rows(connection));
+        }
+        MySQLStatement statement = MySQLHandles::prepare(connection, sql);
+        MySQLHandles::execute(statement.get(), values);
+        return qint64(mysql_stmt_affected_rows(statement.get()));
+    });
+}
+
+void MySQLCommunityServer::refuseWarnings() {
+    // Asked whatever the client counted: it counts no warnings of a statement that returned rows
+    // (INSERT ... RETURNING). Over the text protocol: preparing a statement would clear them first.
+    MySQLResult warnings = onConnection([](MYSQL* connection) {
+        static const QByteArray show = QByteArrayLiteral("SHOW WARNINGS");
+        if (mysql_real_query(connection, show.constData(), static_cast<unsigned long>(show.size())))
+            MySQLHandles::fail(connection);
+        MySQLResult stored(mysql_store_result(connection));
+        if (!stored) MySQLHandles::fail(connection);
+        return stored;
+    });
+    QStringList said;
+    int code = 0;
+    // Level, Code, Message.
+    while (MYSQL_ROW row = mysql_fetch_row(warnings.get())) {
+        if (qstrcmp(row[0], "Note") == 0) continue;
+        if (said.isEmpty()) code = QByteArray(row[1]).toInt();
+        said << QString::fromUtf8(row[2]);
+    }
+    if (!said.isEmpty())
+        throw DatabaseException(code, QStringLiteral("The server would not store the values as given: %1.")
+                                          .arg(said.join(QStringLiteral("; "))));
+}
+
 bool MySQLCommunityServer::InTransaction() {
     unsigned int status = 0;
     return connection_ && mariadb_get_infov(connection_.get(), MARIADB_CONNECTION_SERVER_STATUS, &status) == 0 &&
@@ -154,10 +190,11 @@ std::optional<QVariantList> MySQLCommunityServer::UpdateRowReturning(const QStri
                                                                      const QVariantList& values,
                                                                      const QStringList& keyColumns,
                                                                      const QVariantList& key) {
-    UpdateRow(table, columns, values, keyColumns, key);
-    QVariantList written = keyWritten(keyColumns, key, columns, values);
-    for (qsizetype i = 0; i < written.size(); ++i)
-        if (written[i] != key.value(i)) written[i] = storedAs(table, keyColumns[i], written[i]);
+    std::optional<QVariantList> written = updateCounted(table, columns, values, keyColumns, key);
+    refuseWarnings();
+    if (!written) return written;
+    for (qsizetype i = 0; i < written->size(); ++i)
+        if ((*written)[i] != key.value(i)) (*written)[i] = storedAs(table, keyColumns[i], (*written)[i]);
     return written;
 }
 
@@ -197,11 +234,16 @@ bool MySQLCommunityServer::insertReturns() {
 
 std::optional<QVariantList> MySQLCommunityServer::AddRowReturning(const QString& table, DatabaseRow& row,
                                                                   const QStringList& keyColumns) {
-    if (insertReturns()) return Database::AddRowReturning(table, row, keyColumns);
+    if (insertReturns()) {
+        std::optional<QVariantList> key = Database::AddRowReturning(table, row, keyColumns);
+        refuseWarnings();
+        return key;
+    }
     AddRow(table, row);
-    if (keyColumns.isEmpty()) return std::nullopt;
     // The client's count of this insert alone: no trigger, later statement or other session changes it.
     const my_ulonglong drawn = mysql_insert_id(handle());
+    refuseWarnings();
+    if (keyColumns.isEmpty()) return std::nullopt;
     const QString counted = drawn != 0 ? autoIncrementColumn(table) : QString();
     QVariantList key;
     for (const QString& column : keyColumns) {

@@ -13,6 +13,8 @@ public:
     bool IsConnected() const override { return bool(connection_); }
 
     void ExecuteSQL(const QString& sql, const QVariantList& values = {}) override;
+    // The rows an update found, changed or not: the connection asks the server for found rows.
+    std::optional<qint64> ExecuteWrite(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
     // An unknown table has no columns.
@@ -31,12 +33,12 @@ public:
     qint64 LastInsertedRowID();
     // MariaDB from 10.5 on reads the key by the insert itself. Another server tells a key only
     // when each of its columns was given by the row or is the column that the insert's
-    // AUTO_INCREMENT value went to.
+    // AUTO_INCREMENT value went to. An insert the server warns about fails (refuseWarnings).
     std::optional<QVariantList> AddRowReturning(const QString& table, DatabaseRow& row,
                                                 const QStringList& keyColumns) override;
     // The server takes no UPDATE ... RETURNING: the key is the one written, each value of it
     // converted by the server as its column stores it (3.6 into an INT is 4). A trigger that
-    // moves the key is not seen.
+    // moves the key is not seen. An update the server warns about fails (refuseWarnings).
     std::optional<QVariantList> UpdateRowReturning(const QString& table, const QStringList& columns,
                                                    const QVariantList& values, const QStringList& keyColumns,
                                                    const QVariantList& key) override;
@@ -64,6 +66,13 @@ private:
     // Does `work` on the connection; a failure that tells of a broken connection is its loss.
     template <typename Work>
     auto onConnection(Work&& work);
+
+    // A write of a row that the server only warns about, outside strict mode, stores a value
+    // otherwise than given (a text cut to its column, a number held at its column's bound): it
+    // fails here as strict mode would have it fail, its warnings as the message, for the caller's
+    // transaction to roll back. A note (a number rounded to its column's scale) is no failure, as
+    // in strict mode. Asked right after the write, before another statement clears its warnings.
+    void refuseWarnings();
     std::unique_ptr<RowSet> select(const QString& sql, const QVariantList& values, bool cursor);
     // The table's AUTO_INCREMENT column, or an empty text.
     QString autoIncrementColumn(const QString& table);

@@ -73,7 +73,7 @@ MySQLConnection connect(const ServerSettings& settings) {
                      password = settings.password.toUtf8(), database = settings.database.toUtf8();
     if (!mysql_real_connect(raw, host.constData(), user.constData(), password.constData(),
                             database.isEmpty() ? nullptr : database.constData(),
-                            static_cast<unsigned>(qMax(settings.port, 0)), nullptr, 0))
+                            static_cast<unsigned>(qMax(settings.port, 0)), nullptr, CLIENT_FOUND_ROWS))
         fail(raw);
     return connection;
 }

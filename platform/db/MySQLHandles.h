@@ -25,6 +25,8 @@ using MySQLResult = std::unique_ptr<MYSQL_RES, MySQLResultDeleter>;
 namespace MySQLHandles {
 
 // Opens a TCP connection that speaks utf8mb4; throws when the server cannot be reached or refuses.
+// Its updates count the rows they found, changed or not: an update that writes the values a row
+// holds already is not taken for one that found no row.
 MySQLConnection connect(const ServerSettings& settings);
 // Runs a statement without values over the text protocol; any rows it returns are discarded.
 void query(MYSQL* connection, const QString& sql);

@@ -37,6 +37,15 @@ void ODBCDatabase::ExecuteSQL(const QString& sql, const QVariantList& values) {
     ODBCHandles::execute(statement.get(), sql, parameters);
 }
 
+std::optional<qint64> ODBCDatabase::ExecuteWrite(const QString& sql, const QVariantList& values) {
+    ODBCHandles::Parameters parameters(values);
+    ODBCStatement statement = ODBCHandles::allocate(handle());
+    ODBCHandles::execute(statement.get(), sql, parameters);
+    SQLLEN count = -1;
+    if (!SQL_SUCCEEDED(SQLRowCount(statement.get(), &count)) || count < 0) return std::nullopt;
+    return qint64(count);
+}
+
 std::unique_ptr<RowSet> ODBCDatabase::SelectSQL(const QString& sql, const QVariantList& values) {
     auto parameters = std::make_unique<ODBCHandles::Parameters>(values);
     ODBCStatement statement = ODBCHandles::allocate(handle());
@@ -129,8 +138,7 @@ std::optional<QVariantList> ODBCDatabase::AddRowReturning(const QString& table, 
 std::optional<QVariantList> ODBCDatabase::UpdateRowReturning(const QString& table, const QStringList& columns,
                                                              const QVariantList& values, const QStringList& keyColumns,
                                                              const QVariantList& key) {
-    UpdateRow(table, columns, values, keyColumns, key);
-    return keyWritten(keyColumns, key, columns, values);
+    return updateCounted(table, columns, values, keyColumns, key);
 }
 
 std::optional<Database::BindCodes> ODBCDatabase::StatementBindCodes() const {

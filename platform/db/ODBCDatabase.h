@@ -22,6 +22,8 @@ public:
     void Close() override { connection_.reset(); }
 
     void ExecuteSQL(const QString& sql, const QVariantList& values = {}) override;
+    // As the driver counts; not told where it cannot.
+    std::optional<qint64> ExecuteWrite(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
 
@@ -41,7 +43,7 @@ public:
     // The driver tells no key of an inserted row: the row is added, and its key is not known.
     std::optional<QVariantList> AddRowReturning(const QString& table, DatabaseRow& row,
                                                 const QStringList& keyColumns) override;
-    // Nor of an updated one: it is the key written, as given.
+    // Nor of an updated one: it is the key written, as given; none when the driver counts no row written.
     std::optional<QVariantList> UpdateRowReturning(const QString& table, const QStringList& columns,
                                                    const QVariantList& values, const QStringList& keyColumns,
                                                    const QVariantList& key) override;

@@ -53,6 +53,24 @@ void PostgreSQLDatabase::ExecuteSQL(const QString& sql, const QVariantList& valu
     if (values.isEmpty()) ran(sql);
 }
 
+std::optional<qint64> PostgreSQLDatabase::ExecuteWrite(const QString& sql, const QVariantList& values) {
+    const PostgreSQLResult result = run(sql, values);
+    const char* count = PQcmdTuples(result.get());
+    if (!*count) return std::nullopt;
+    return QByteArray(count).toLongLong();
+}
+
+std::optional<QVariantList> PostgreSQLDatabase::UpdateRowReturning(const QString& table, const QStringList& columns,
+                                                                   const QVariantList& values,
+                                                                   const QStringList& keyColumns,
+                                                                   const QVariantList& key) {
+    const PostgreSQLResult rules = run(
+        QStringLiteral("SELECT 1 FROM pg_rewrite WHERE ev_class = to_regclass($1) AND ev_type = '2' AND is_instead"),
+        {QuoteIdentifier(table)});
+    if (PQntuples(rules.get()) > 0) return updateCounted(table, columns, values, keyColumns, key);
+    return Database::UpdateRowReturning(table, columns, values, keyColumns, key);
+}
+
 std::unique_ptr<RowSet> PostgreSQLDatabase::SelectSQL(const QString& sql, const QVariantList& values) {
     return std::make_unique<PostgreSQLRowSet>(this, run(sql, values), [this](Oid table) { return TableNameOf(table); });
 }

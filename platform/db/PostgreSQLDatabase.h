@@ -16,6 +16,13 @@ public:
     bool IsConnected() const override;
 
     void ExecuteSQL(const QString& sql, const QVariantList& values = {}) override;
+    // A rule that does something else instead leaves the count at 0, as does a trigger that skips the row.
+    std::optional<qint64> ExecuteWrite(const QString& sql, const QVariantList& values = {}) override;
+    // By UPDATE ... RETURNING, which the server refuses where a rule stands in for the update:
+    // there the update is counted, and the key is the one written.
+    std::optional<QVariantList> UpdateRowReturning(const QString& table, const QStringList& columns,
+                                                   const QVariantList& values, const QStringList& keyColumns,
+                                                   const QVariantList& key) override;
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
     bool InTransaction() override;

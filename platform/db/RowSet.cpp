@@ -6,6 +6,8 @@
 #include "platform/db/ValueText.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
+
 RowSet::RowSet(RowSaving* database, QStringList names, QVector<int> types)
     : database_(database), names_(std::move(names)), types_(std::move(types)) {
     types_.resize(names_.size());
@@ -85,10 +87,14 @@ void RowSet::SaveRow() {
 }
 
 RowSet::Edits RowSet::PendingEdits() const {
+    // In the order of the columns, so that a statement that writes them, and what its database says
+    // of it, names them in the same order each time.
+    QList<int> columns = edits_.keys();
+    std::sort(columns.begin(), columns.end());
     Edits edits;
-    for (auto edit = edits_.cbegin(); edit != edits_.cend(); ++edit) {
-        edits.columns << ColumnName(edit.key());
-        edits.values << edit.value();
+    for (const int column : columns) {
+        edits.columns << ColumnName(column);
+        edits.values << edits_.value(column);
     }
     return edits;
 }

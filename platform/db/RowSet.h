@@ -33,7 +33,7 @@ public:
     void EditRow();
     void SaveRow();
     bool IsEditing() const { return editing_; }
-    // The columns changed since EditRow and their new values, in the same order.
+    // The columns changed since EditRow, in the row's order of columns, and their new values in the same order.
     struct Edits {
         QStringList columns;
         QVariantList values;

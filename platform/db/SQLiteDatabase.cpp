@@ -133,6 +133,12 @@ void SQLiteDatabase::ExecuteSQL(const QString& sql, const QVariantList& values) 
     if (code != SQLITE_DONE) SQLiteHandles::fail(db, code);
 }
 
+std::optional<qint64> SQLiteDatabase::ExecuteWrite(const QString& sql, const QVariantList& values) {
+    ExecuteSQL(sql, values);
+    // The connection that ran it: handle() might open another.
+    return sqlite3_changes64(connection_.get());
+}
+
 std::unique_ptr<RowSet> SQLiteDatabase::SelectSQL(const QString& sql, const QVariantList& values) {
     sqlite3* db = handle();
     SQLiteStatement statement = SQLiteHandles::prepare(db, sql);

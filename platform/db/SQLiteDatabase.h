@@ -32,6 +32,8 @@ public:
     void Close() override { connection_.reset(); }
 
     void ExecuteSQL(const QString& sql, const QVariantList& values = {}) override;
+    // Rows a trigger's RAISE(IGNORE) skipped are not counted.
+    std::optional<qint64> ExecuteWrite(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {}) override;
     std::unique_ptr<PreparedStatement> Prepare(const QString& sql) override;
     std::unique_ptr<RowSet> TableColumns(const QString& table) override;

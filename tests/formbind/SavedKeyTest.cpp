@@ -98,6 +98,12 @@ TEST_P(TriggerMovedKeyTest, ASaveWhoseKeyATriggerMovedIsNeverToldAsADeletion) {
                   "record has its key now: a trigger or another program may have changed its key, or deleted it.");
         EXPECT_EQ(window.connection->CurrentRowSet(), nullptr);
         EXPECT_EQ(note->text(), "");
+        // The list no longer shows the row under the key it had: clicked, it would be told as deleted.
+        EXPECT_EQ(window.list->RowWithTag(1), -1);
+        EXPECT_EQ(window.list->RowCount(), 1);
+        window.list->setSelectedRowIndex(0);
+        EXPECT_EQ(note->text(), "two");
+        EXPECT_EQ(ui->messages.size(), 1) << ui->messages.join("; ").toStdString();
     }
 }
 
