@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <numeric>
@@ -108,6 +109,63 @@ quint64 orderedBits(double value) {
     std::memcpy(&bits, &value, sizeof bits);
     return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
 }
+
+// Rows whose texts are fetched ahead of their reading.
+constexpr int kRowsAhead = 16;
+
+// The distinct texts of a column that has few (measurement types, activities), each found by a
+// glance at a small table of them, and their ranks in the order of the column's words.
+class DistinctWords {
+public:
+    static constexpr size_t kMost = 64;
+
+    size_t size() const { return words_.size(); }
+    // The index of a text already seen, or none.
+    std::optional<quint32> find(QByteArrayView word) {
+        // Rows of one kind often follow one another.
+        if (last_ < words_.size() && words_[last_] == word) return quint32(last_);
+        for (size_t slot = slotOf(word);; slot = (slot + 1) % kSlots) {
+            if (slots_[slot] == 0) return std::nullopt;
+            if (words_[slots_[slot] - 1u] == word) return quint32(last_ = slots_[slot] - 1u);
+        }
+    }
+    // The index of a text not seen before, now added; none once there would be too many.
+    std::optional<quint32> add(QByteArrayView word) {
+        if (words_.size() == kMost) return std::nullopt;
+        size_t slot = slotOf(word);
+        while (slots_[slot] != 0) slot = (slot + 1) % kSlots;
+        words_.push_back(word);
+        slots_[slot] = quint8(words_.size());
+        return quint32(last_ = words_.size() - 1);
+    }
+    // The index of a text, a new one added; none once there would be too many.
+    std::optional<quint32> indexOf(QByteArrayView word) {
+        const std::optional<quint32> found = find(word);
+        return found ? found : add(word);
+    }
+    // Each text's rank among them, by ColumnSort::compare, the first 0: texts that compare equal (in
+    // another case) share a rank, so that their rows keep their order.
+    std::vector<quint32> ranks() const {
+        std::vector<quint32> order(words_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](quint32 a, quint32 b) { return ColumnSort::compare(words_[a], words_[b]) < 0; });
+        std::vector<quint32> rank(words_.size());
+        for (size_t i = 0, next = 0; i < order.size(); ++i) {
+            if (i > 0 && ColumnSort::compare(words_[order[i - 1]], words_[order[i]]) != 0) ++next;
+            rank[order[i]] = quint32(next);
+        }
+        return rank;
+    }
+
+private:
+    static constexpr size_t kSlots = 2 * kMost;  // never more than half full
+    static size_t slotOf(QByteArrayView word) { return qHash(word) % kSlots; }
+
+    std::vector<QByteArrayView> words_;  // valid while the snapshot is held
+    std::array<quint8, kSlots> slots_{};  // the index of the text there and 1, or 0
+    size_t last_ = 0;
+};
 
 // `Bytes` bytes of a word from `depth` on as ColumnSort::compare orders them, the first the
 // highest, ASCII letters folded, with zeros past the word's end; nothing when a byte past ASCII
@@ -209,9 +267,6 @@ private:
     }
     // A word's entry keyed by its first bytes.
     SortEntry wordEntry(QByteArrayView word, int row);
-    // The index of a word's text among the few distinct texts seen so far, a new one added; none
-    // once there would be too many.
-    std::optional<quint32> distinctIndex(QByteArrayView word);
     // Gives the words keyed by their texts' indexes the ranks of their texts as keys.
     void rankWords(PageArray<SortEntry>& entries);
     // Puts the entries in the order of their groups, keys and rows by counting them, when they have
@@ -226,7 +281,6 @@ private:
     // Moves each entry to the place its key names, in the entries' own room.
     void moveToTheirPlaces(SortEntry* first, SortEntry* last);
 
-    static constexpr int kRowsAhead = 16;
     // Runs of words this short, or that agree in this many first bytes, are ordered by whole texts.
     static constexpr ptrdiff_t kFewWords = 8;
     static constexpr qsizetype kDeepestKey = 64;
@@ -238,16 +292,14 @@ private:
     const quint32 numbersGroup_, wordsGroup_;
     unsigned ticks_ = 0;
     bool wordsByKeys_ = true;  // no word has a byte past ASCII among its first four
-    // While a column has at most this many distinct words, each word's key is the rank of its
-    // text among them: their order is known without reading a text again.
-    static constexpr size_t kMostRanked = 64;
     static constexpr size_t kMostBuckets = 1024;
     static constexpr ptrdiff_t kFewestCounted = 256;
     static constexpr size_t kMostMergedRuns = 64;
     bool numbers_ = false;  // some cell is a number, which `before` leaves in order of its key alone
     bool ranked_ = true;
-    std::vector<QByteArrayView> distinct_;  // valid while the snapshot is held
-    size_t lastDistinct_ = 0;
+    // While a column has at most DistinctWords::kMost distinct words, each word's key is the rank of
+    // its text among them: their order is known without reading a text again.
+    DistinctWords distinct_;
 };
 
 SortEntry Sorting::wordEntry(QByteArrayView word, int row) {
@@ -256,32 +308,8 @@ SortEntry Sorting::wordEntry(QByteArrayView word, int row) {
     return {inDirection(prefix.value_or(0)), wordsGroup_ << kGroupShift | (prefix ? 0 : kKeyIsPart) | quint32(row)};
 }
 
-std::optional<quint32> Sorting::distinctIndex(QByteArrayView word) {
-    // Rows of one kind often follow one another.
-    if (lastDistinct_ < distinct_.size() && distinct_[lastDistinct_] == word) return quint32(lastDistinct_);
-    for (size_t i = 0; i < distinct_.size(); ++i) {
-        if (distinct_[i] == word) {
-            lastDistinct_ = i;
-            return quint32(i);
-        }
-    }
-    if (distinct_.size() == kMostRanked) return std::nullopt;
-    distinct_.push_back(word);
-    lastDistinct_ = distinct_.size() - 1;
-    return quint32(lastDistinct_);
-}
-
 void Sorting::rankWords(PageArray<SortEntry>& entries) {
-    std::vector<quint32> order(distinct_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](quint32 a, quint32 b) { return ColumnSort::compare(distinct_[a], distinct_[b]) < 0; });
-    // Texts that compare equal (in another case) share a rank: their rows keep their order.
-    std::vector<quint32> rank(distinct_.size());
-    for (size_t i = 0, next = 0; i < order.size(); ++i) {
-        if (i > 0 && ColumnSort::compare(distinct_[order[i - 1]], distinct_[order[i]]) != 0) ++next;
-        rank[order[i]] = quint32(next);
-    }
+    const std::vector<quint32> rank = distinct_.ranks();
     for (SortEntry& entry : entries)
         if (groupOf(entry) == wordsGroup_) entry.key = inDirection(rank[entry.key]);
 }
@@ -398,7 +426,7 @@ PageArray<SortEntry> Sorting::entries() {
             entry = {inDirection(quint32(bits >> 32)), numbersGroup_ << kGroupShift |
                                                            (quint32(bits) ? kKeyIsPart : 0) |
                                                            (number->ownsItsValue() ? 0 : kValueShared) | quint32(row)};
-        } else if (const std::optional<quint32> index = ranked_ ? distinctIndex(cell) : std::nullopt) {
+        } else if (const std::optional<quint32> index = ranked_ ? distinct_.indexOf(cell) : std::nullopt) {
             entry = {*index, wordsGroup_ << kGroupShift | quint32(row)};
         } else {
             if (ranked_) {
@@ -583,12 +611,55 @@ void Sorting::orderWords(SortEntry* first, SortEntry* last) {
     }
 }
 
+// A column of few distinct words and no number, as measurement types are: each row is counted
+// into the place of its word's rank, or last with the cells that have no value to order by, in one
+// pass over the rows as they stand, so that equal words keep their order. No comparison sort comes
+// near it. None when a cell is a number or the words are too many to rank.
+std::optional<CompactTableModel::Snapshot::Reordering> sortedByCounting(const CompactTableModel::Snapshot& rows,
+                                                                        int column, bool ascending,
+                                                                        const JobContext* job) {
+    const size_t count = size_t(rows.rowCount());
+    // Each row's word's index among the distinct words, or kNoValue; then its place among the ranks.
+    constexpr quint8 kNoValue = DistinctWords::kMost;
+    PageArray<quint8> buckets;
+    quint8* const bucket = buckets.extendBy(count);
+    DistinctWords words;
+    for (size_t row = 0; row < count; ++row) {
+        if (job && row % 65536 == 0) job->checkCancelled();
+        if (row + kRowsAhead < count) rows.fetchAhead(int(row + kRowsAhead));
+        const QByteArrayView cell = rows.cell(int(row), column);
+        std::optional<quint32> index = words.find(cell);
+        if (!index) {
+            const std::optional<ShownNumber> number = cell.isEmpty() ? std::nullopt : ShownNumber::read(cell);
+            if (cell.isEmpty() || (number && number->isNaN())) {
+                bucket[row] = kNoValue;
+                continue;
+            }
+            if (number || !(index = words.add(cell))) return std::nullopt;
+        }
+        bucket[row] = quint8(*index);
+    }
+    const std::vector<quint32> rank = words.ranks();
+    const size_t ranks = rank.empty() ? 0 : *std::max_element(rank.begin(), rank.end()) + 1;
+    std::array<quint8, DistinctWords::kMost + 1> placeOf{};  // each index's rank in the order asked for
+    for (size_t index = 0; index < rank.size(); ++index)
+        placeOf[index] = quint8(ascending ? rank[index] : ranks - 1 - rank[index]);
+    placeOf[kNoValue] = quint8(ranks);
+    std::array<size_t, DistinctWords::kMost + 2> next{};  // counted, then where the next row of each rank goes
+    for (size_t row = 0; row < count; ++row) ++next[(bucket[row] = placeOf[bucket[row]]) + 1];
+    for (size_t place = 1; place < next.size(); ++place) next[place] += next[place - 1];
+    if (job) job->checkCancelled();
+    return rows.reorderedTo([&](size_t row) { return next[bucket[row]]++; });
+}
+
 }  // namespace
 
 CompactTableModel::Snapshot::Reordering ColumnSort::sorted(const CompactTableModel::Snapshot& rows, int column,
                                                            bool ascending, const JobContext* job) {
     if (quint32(rows.rowCount()) > kRowMask)
         throw OutOfBoundsException(QStringLiteral("The list has too many rows to sort."));
+    if (std::optional<CompactTableModel::Snapshot::Reordering> counted = sortedByCounting(rows, column, ascending, job))
+        return std::move(*counted);
     Sorting sorting(rows, column, ascending, job);
     PageArray<SortEntry> entries = sorting.entries();
     sorting.sort(entries);
