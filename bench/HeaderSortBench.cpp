@@ -270,6 +270,7 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(QString(argv[i]).toInt());
     if (sizes.empty()) sizes = {100000, 1000000};
-    for (const int readings : sizes) run(readings, readings <= 100000 ? 7 : 5);
+    // Each side's runs vary with the machine by more than the sorts differ: 15 pairs hold the ratio.
+    for (const int readings : sizes) run(readings, 15);
     return 0;
 }
