@@ -24,11 +24,18 @@ void ColumnSort::sort(int column, bool ascending) {
     job_.stop();
     column_ = column;
     ascending_ = ascending;
-    if (model_.rowCount() < kRowsSortedInPlace) {
+    if (model_.rowCount() < kRowsCountedInPlace) {
         const CompactTableModel::Snapshot rows = model_.snapshot();
-        model_.adoptOrder(rows, sorted(rows, column, ascending));
-        emit finished();
-        return;
+        std::optional<CompactTableModel::Snapshot::Reordering> order;
+        if (model_.rowCount() < kRowsSortedInPlace)
+            order = sorted(rows, column, ascending);
+        else
+            order = sortedByCounting(rows, column, ascending);
+        if (order) {
+            model_.adoptOrder(rows, std::move(*order));
+            emit finished();
+            return;
+        }
     }
     // The snapshot is the work's, and goes on this thread once the job is joined: until then the
     // model changes its rows only as a copy.
@@ -478,22 +485,22 @@ bool Sorting::wordBefore(const SortEntry& a, const SortEntry& b, Texts texts) {
 
 void Sorting::sort(PageArray<SortEntry>& entries) {
     const auto full = [this](const SortEntry& a, const SortEntry& b) { return before(a, b); };
-    // Rows already in this order need no sort, and rows in the very opposite one (a second click on
-    // distinct cells) only turning round: each is told in one pass.
-    const auto notReversed = [&](const SortEntry& upper, const SortEntry& lower) { return !full(lower, upper); };
-    bool byKeysAlone = false;
-    if (std::adjacent_find(entries.begin(), entries.end(), notReversed) == entries.end()) {
-        std::reverse(entries.begin(), entries.end());
-        return orderRuns(entries, false);
-    }
     // Words often stand in a few runs in order already, as each type's dates do in the order of the
     // types: merging the runs reads each text in its run's order. Where numbers are among them, their
-    // full order needs more than `before`; ranked words are counted faster.
+    // full order needs more than `before`; ranked words are counted faster. The look for the runs
+    // gives up at the first few breaks of rows in the opposite order.
     if (!numbers_ && !ranked_) {
         if (const auto runs = orderedRuns(entries.begin(), entries.end())) {
             if (runs->size() > 2) mergeRuns(*runs);
             return;
         }
+    }
+    // Rows in the very opposite order (a second click on distinct cells) only turn round: told in one pass.
+    const auto notReversed = [&](const SortEntry& upper, const SortEntry& lower) { return !full(lower, upper); };
+    bool byKeysAlone = false;
+    if (std::adjacent_find(entries.begin(), entries.end(), notReversed) == entries.end()) {
+        std::reverse(entries.begin(), entries.end());
+        return orderRuns(entries, false);
     }
     if (!std::is_sorted(entries.begin(), entries.end(), full)) {
         // The first bytes of most words, as of dates or of a few names, do not tell them apart: comparing
@@ -611,13 +618,23 @@ void Sorting::orderWords(SortEntry* first, SortEntry* last) {
     }
 }
 
-// A column of few distinct words and no number, as measurement types are: each row is counted
-// into the place of its word's rank, or last with the cells that have no value to order by, in one
-// pass over the rows as they stand, so that equal words keep their order. No comparison sort comes
-// near it. None when a cell is a number or the words are too many to rank.
-std::optional<CompactTableModel::Snapshot::Reordering> sortedByCounting(const CompactTableModel::Snapshot& rows,
-                                                                        int column, bool ascending,
-                                                                        const JobContext* job) {
+}  // namespace
+
+CompactTableModel::Snapshot::Reordering ColumnSort::sorted(const CompactTableModel::Snapshot& rows, int column,
+                                                           bool ascending, const JobContext* job) {
+    if (quint32(rows.rowCount()) > kRowMask)
+        throw OutOfBoundsException(QStringLiteral("The list has too many rows to sort."));
+    if (std::optional<CompactTableModel::Snapshot::Reordering> counted = sortedByCounting(rows, column, ascending, job))
+        return std::move(*counted);
+    Sorting sorting(rows, column, ascending, job);
+    PageArray<SortEntry> entries = sorting.entries();
+    sorting.sort(entries);
+    if (job) job->checkCancelled();
+    return rows.reorderedInPlace(std::move(entries), [](const SortEntry& entry) { return rowOf(entry); });
+}
+
+std::optional<CompactTableModel::Snapshot::Reordering> ColumnSort::sortedByCounting(
+    const CompactTableModel::Snapshot& rows, int column, bool ascending, const JobContext* job) {
     const size_t count = size_t(rows.rowCount());
     // Each row's word's index among the distinct words, or kNoValue; then its place among the ranks.
     constexpr quint8 kNoValue = DistinctWords::kMost;
@@ -650,19 +667,4 @@ std::optional<CompactTableModel::Snapshot::Reordering> sortedByCounting(const Co
     for (size_t place = 1; place < next.size(); ++place) next[place] += next[place - 1];
     if (job) job->checkCancelled();
     return rows.reorderedTo([&](size_t row) { return next[bucket[row]]++; });
-}
-
-}  // namespace
-
-CompactTableModel::Snapshot::Reordering ColumnSort::sorted(const CompactTableModel::Snapshot& rows, int column,
-                                                           bool ascending, const JobContext* job) {
-    if (quint32(rows.rowCount()) > kRowMask)
-        throw OutOfBoundsException(QStringLiteral("The list has too many rows to sort."));
-    if (std::optional<CompactTableModel::Snapshot::Reordering> counted = sortedByCounting(rows, column, ascending, job))
-        return std::move(*counted);
-    Sorting sorting(rows, column, ascending, job);
-    PageArray<SortEntry> entries = sorting.entries();
-    sorting.sort(entries);
-    if (job) job->checkCancelled();
-    return rows.reorderedInPlace(std::move(entries), [](const SortEntry& entry) { return rowOf(entry); });
 }
