@@ -11,9 +11,9 @@
 // goes case-insensitively as QString::compare orders it. Ascending, the numbers come before
 // the words; descending, the words come first, each the other way round. Cells with no
 // value to order by, empty ones and NaN, come last both ways. Equal rows keep their order;
-// the rows move with their tags. A short list is sorted at once; a long one by a job over a
-// snapshot of the rows, which puts them in their new order there too; rows that changed
-// meanwhile are sorted again. `finished` tells when the rows stand in the new order.
+// the rows move with their tags. A short list is sorted at once, and so is a longer one whose
+// column can be counted into order; a long one by a job over a snapshot of the rows, which puts
+// them in their new order there too; rows that changed meanwhile are sorted again. `finished` tells when the rows stand in the new order.
 class ColumnSort : public QObject {
     Q_OBJECT
 public:

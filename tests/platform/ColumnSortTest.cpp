@@ -290,6 +290,34 @@ TEST(ColumnSortTest, CountingPutsFewWordsWhereComparingPutsThem) {
     }
 }
 
+// A list too long to be counted at once is counted by a job: the words in the order of their
+// ranks, equal words (in any case) in the order they stood, empty cells and NaN last both ways.
+TEST(ColumnSortTest, AListTooLongToCountAtOnceIsCountedByAJob) {
+    const QStringList words = {"Steps", "steps", "Distance", "", "NaN", "Weight", "STEPS"};
+    const int ranks[] = {1, 1, 0, 3, 3, 2, 1};
+    std::mt19937 random(59);
+    std::vector<int> kinds;
+    QStringList cells;
+    for (int i = 0; i < ColumnSort::kRowsCountedInPlace + 500; ++i) {
+        kinds.push_back(int(random() % words.size()));
+        cells << words[kinds.back()];
+    }
+    CompactTableModel model;
+    fill(model, cells);
+    for (const bool ascending : {true, false}) {
+        // The rows as they stand now, each by its tag.
+        const QList<qint64> before = tagsOf(model);
+        std::vector<qint64> expected(before.begin(), before.end());
+        const auto rankOf = [&](qint64 tag) {
+            const int rank = ranks[kinds[size_t(tag - 1)]];
+            return rank == 3 || ascending ? rank : 2 - rank;
+        };
+        std::stable_sort(expected.begin(), expected.end(), [&](qint64 a, qint64 b) { return rankOf(a) < rankOf(b); });
+        sortAndWait(model, ascending);
+        ASSERT_EQ(tagsOf(model), QList<qint64>(expected.begin(), expected.end())) << "ascending " << ascending;
+    }
+}
+
 // Past the words a column ranks, it is sorted by comparing them: the same order.
 TEST(ColumnSortTest, MoreDistinctWordsThanRankedStandAsAPlainStableSortPutsThem) {
     for (const int distinct : {64, 65, 200}) {
