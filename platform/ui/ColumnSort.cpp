@@ -126,7 +126,6 @@ class DistinctWords {
 public:
     static constexpr size_t kMost = 64;
 
-    size_t size() const { return words_.size(); }
     // The index of a text already seen, or none.
     std::optional<quint32> find(QByteArrayView word) {
         // Rows of one kind often follow one another.
