@@ -323,28 +323,46 @@ void Sorting::rankWords(PageArray<SortEntry>& entries) {
 bool Sorting::sortByCounting(SortEntry* first, SortEntry* last) {
     // A few entries sort faster by comparing them.
     if (last - first < kFewestCounted) return false;
-    // The distinct groups and keys, in their order; none once they are too many to count.
-    std::vector<quint64> buckets;
+    // The distinct groups and keys, each found by a glance at a table twice as large as they may be
+    // many (a key found by halves among them cost two guesses the processor missed); none once
+    // they are too many to count.
     const auto bucketKeyOf = [](const SortEntry& entry) { return quint64(groupOf(entry)) << 32 | entry.key; };
+    const size_t places = std::bit_ceil(std::min(2 * kMostBuckets, 2 * size_t(last - first)));
+    const int shift = 64 - std::countr_zero(places);
+    std::vector<quint64> keys;          // as first met
+    std::vector<quint16> taken(places);   // the index of the key there and 1, or 0
+    const auto indexOf = [&](quint64 key) -> size_t {
+        for (size_t at = size_t((key * 0x9e3779b97f4a7c15u) >> shift);; at = (at + 1) & (places - 1)) {
+            if (taken[at] == 0 || keys[taken[at] - 1u] == key) return at;
+        }
+    };
     quint64 previous = ~quint64(0);
     for (const SortEntry& entry : std::span(first, last)) {
         const quint64 key = bucketKeyOf(entry);
         if (key == previous) continue;
         previous = key;
-        const auto at = std::lower_bound(buckets.begin(), buckets.end(), key);
-        if (at != buckets.end() && *at == key) continue;
-        if (buckets.size() == kMostBuckets) return false;
-        buckets.insert(at, key);
+        const size_t at = indexOf(key);
+        if (taken[at] != 0) continue;
+        if (keys.size() == kMostBuckets) return false;
+        keys.push_back(key);
+        taken[at] = quint16(keys.size());
     }
     if (job_) job_->checkCancelled();
+    // The buckets in the order of their keys, and each key's bucket.
+    std::vector<quint64> buckets(keys);
+    std::sort(buckets.begin(), buckets.end());
+    std::vector<quint32> bucketOf(keys.size());
+    for (size_t b = 0; b < buckets.size(); ++b) bucketOf[taken[indexOf(buckets[b])] - 1u] = quint32(b);
     // Each entry's bucket stands in its key while it is counted; then its place, after the entries
     // before it in its bucket, so that equal keys keep the order of their rows.
     std::vector<size_t> starts(buckets.size() + 1, 0);
-    size_t bucket = 0;
+    quint64 previousKey = ~quint64(0);
+    quint32 bucket = 0;
     for (SortEntry& entry : std::span(first, last)) {
-        if (buckets[bucket] != bucketKeyOf(entry))
-            bucket = size_t(std::lower_bound(buckets.begin(), buckets.end(), bucketKeyOf(entry)) - buckets.begin());
-        entry.key = quint32(bucket);
+        const quint64 key = bucketKeyOf(entry);
+        if (key != previousKey) bucket = bucketOf[taken[indexOf(key)] - 1u];
+        previousKey = key;
+        entry.key = bucket;
         ++starts[bucket + 1];
     }
     for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
