@@ -29,7 +29,6 @@
 #include <bit>
 #include <numeric>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -83,11 +82,13 @@ int runOurSide(const QString& file) {
         std::vector<qint32> keys;
         const CompactTableModel& rows = *window.list->rowsModel();
         for (int row = 0; row < rows.rowCount(); ++row) keys.push_back(qint32(rows.rowTag(row).toLongLong()));
-        bench::SideProcess::tell(figureName("ms", click).constData(), sort.doneMs);
+        // The click is done when the list is painted with its rows in their new order.
+        bench::SideProcess::tell(figureName("ms", click).constData(), sort.firstShownMs);
+        bench::SideProcess::tell(figureName("sorted", click).constData(), sort.doneMs);
         bench::SideProcess::tell(figureName("pause", click).constData(), sort.longestPauseMs);
         bench::SideProcess::tell(figureName("work", click).constData(), sort.longestPauseWorkMs);
         bench::SideProcess::tell(figureName("hash", click).constData(), hashOfKeys(keys));
-        if (measured(click)) longest = std::max(longest, sort.doneMs);
+        if (measured(click)) longest = std::max(longest, sort.firstShownMs);
     }
     // An idle loop as long as the longest sort, under the load of a bare read of every reading.
     bench::SideProcess::tell("idle", bench::UserWait::idleLongestPauseMs(longest, [&](const std::atomic<bool>& stop) {
@@ -96,48 +97,63 @@ int runOurSide(const QString& file) {
     return 0;
 }
 
-// The texts of one column, each row's a view into one buffer, in the order of the rows' keys.
-struct Texts {
-    std::vector<char> bytes;
-    std::vector<std::string_view> rows;
+// A row's text among its column's texts: where it begins in their one buffer, and its length.
+// Eight bytes: the index sorted is as large as the list's own rows.
+struct TextEntry {
+    quint32 at;
+    quint32 size;
 };
 
-int foldedByte(char c) { return c >= 'A' && c <= 'Z' ? c + 32 : static_cast<unsigned char>(c); }
+// The texts of one column, one after another in one buffer, each followed by a zero byte (so that
+// no two rows begin at the same place), the buffer then by eight more (so that eight bytes can be
+// loaded from any place in a text); and each row's entry, in the order of the rows' keys.
+struct Texts {
+    std::vector<char> bytes;
+    std::vector<TextEntry> rows;
 
-// Eight bytes of a text from `at` on, as they stand: loaded so that the first byte in memory is the
-// lowest, whatever the processor's order.
-quint64 eightBytes(std::string_view text, size_t at) { return qFromLittleEndian<quint64>(text.data() + at); }
-
-// Where two texts first differ from `at` on, in their first `common` bytes (`common` if nowhere):
-// eight bytes at a time, the first byte that differs told by the trailing zeros of the eight
-// bytes' difference. Bytes short of eight at the end are found among the last eight, where the
-// texts are that long, those of them before `at` left out.
-Q_ALWAYS_INLINE size_t firstDifference(std::string_view a, std::string_view b, size_t at, size_t common) {
-    for (; at + 8 <= common; at += 8)
-        if (const quint64 differ = eightBytes(a, at) ^ eightBytes(b, at)) return at + size_t(std::countr_zero(differ)) / 8;
-    if (at == common) return common;
-    if (common >= 8) {
-        const quint64 differ = (eightBytes(a, common - 8) ^ eightBytes(b, common - 8)) & ~quint64(0) << 8 * (at + 8 - common);
-        return differ ? common - 8 + size_t(std::countr_zero(differ)) / 8 : common;
+    void add(const char* text, quint32 size) {
+        rows.push_back({quint32(bytes.size()), size});
+        bytes.insert(bytes.end(), text, text + size);
+        bytes.push_back(0);
     }
-    while (at < common && a[at] == b[at]) ++at;
-    return at;
-}
+    void close() { bytes.resize(bytes.size() + 8, 0); }
+    // The row whose text begins at `at`.
+    quint32 rowAt(quint32 at) const {
+        return quint32(std::lower_bound(rows.begin(), rows.end(), at,
+                                        [](const TextEntry& entry, quint32 place) { return entry.at < place; }) -
+                       rows.begin());
+    }
+};
+
+Q_ALWAYS_INLINE int foldedByte(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 // How the list orders two texts of ASCII, letters folded: by their first byte that differs
-// folded, else the shorter first. Bytes equal as they stand are equal folded: only a byte that
-// differs is folded.
-bool foldedLess(std::string_view a, std::string_view b) {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = firstDifference(a, b, 0, common); i < common; i = firstDifference(a, b, i + 1, common)) {
-        const int x = foldedByte(a[i]), y = foldedByte(b[i]);
-        if (x != y) return x < y;
+// folded, else the shorter first. Eight bytes at a time: where the eight differ, the first byte
+// that differs is the lowest set bit of their XOR, loaded so that the first byte in memory is the
+// lowest; bytes past the shorter text are masked off. Bytes equal as they stand are equal folded:
+// only a byte that differs is folded, and one equal folded ("A" and "a") is cleared and the next
+// one looked at.
+Q_ALWAYS_INLINE bool foldedLess(const char* bytes, TextEntry a, TextEntry b) {
+    const char* x = bytes + a.at;
+    const char* y = bytes + b.at;
+    const quint32 common = std::min(a.size, b.size);
+    for (quint32 i = 0; i < common; i += 8) {
+        quint64 differ = qFromLittleEndian<quint64>(x + i) ^ qFromLittleEndian<quint64>(y + i);
+        if (common - i < 8) differ &= (quint64(1) << 8 * (common - i)) - 1;
+        while (differ) {
+            const int bit = std::countr_zero(differ) & ~7;
+            const int fx = foldedByte(static_cast<unsigned char>(x[i + quint32(bit) / 8]));
+            const int fy = foldedByte(static_cast<unsigned char>(y[i + quint32(bit) / 8]));
+            if (fx != fy) return fx < fy;
+            differ &= ~(quint64(0xff) << bit);
+        }
     }
-    return a.size() < b.size();
+    return a.size < b.size;
 }
 
-// The bare side: the rows' keys, dates, amounts and measurement types read once, then an index
-// array sorted stably for each click, the measured ones timed.
+// The bare side: the rows' keys, dates, amounts and measurement types read once, then for each
+// click an index of the column's entries, in the order the click before left, sorted stably, the
+// measured ones timed. Descending is a comparison of its own, not a direction looked at in each.
 int runBareSide(const QString& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
@@ -146,45 +162,49 @@ int runBareSide(const QString& file) {
     sqlite3_prepare_v2(db, "SELECT ID, DateTime, Amount, MeasureType FROM Tracking", -1, &statement, nullptr);
     std::vector<qint32> keys;
     std::vector<double> amounts;
-    std::vector<std::pair<size_t, size_t>> places[2];  // of each row's date and type in its buffer
     Texts dates, types;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         keys.push_back(qint32(sqlite3_column_int64(statement, 0)));
         amounts.push_back(sqlite3_column_double(statement, 2));
-        int side = 0;
-        for (const auto& [texts, column] : {std::pair{&dates, 1}, std::pair{&types, 3}}) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            const size_t size = size_t(sqlite3_column_bytes(statement, column));
-            places[side++].push_back({texts->bytes.size(), size});
-            texts->bytes.insert(texts->bytes.end(), text, text + size);
-        }
+        for (const auto& [texts, column] : {std::pair{&dates, 1}, std::pair{&types, 3}})
+            texts->add(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                       quint32(sqlite3_column_bytes(statement, column)));
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    for (int side = 0; side < 2; ++side) {
-        Texts& texts = side == 0 ? dates : types;
-        for (const auto& [at, size] : places[side]) texts.rows.emplace_back(texts.bytes.data() + at, size);
-    }
+    dates.close();
+    types.close();
 
     CpuState::clearUpperVectorState();
-    std::vector<quint32> order(keys.size());
+    std::vector<quint32> order(keys.size());  // the rows in the order the last click left
     std::iota(order.begin(), order.end(), 0);
+    std::vector<TextEntry> index(keys.size());
     const std::vector<bool> ascending = directions();
     for (int click = 0; click < kClickCount; ++click) {
         const bool up = ascending[size_t(click)];
-        QElapsedTimer clock;
-        clock.start();
+        double ms = 0;
         if (kClicks[click].column == kAmount) {
+            QElapsedTimer clock;
+            clock.start();
             std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
                 return up ? amounts[a] < amounts[b] : amounts[b] < amounts[a];
             });
+            ms = clock.nsecsElapsed() / 1e6;
         } else {
-            const std::vector<std::string_view>& texts = (kClicks[click].column == kDateTime ? dates : types).rows;
-            std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-                return up ? foldedLess(texts[a], texts[b]) : foldedLess(texts[b], texts[a]);
-            });
+            const Texts& texts = kClicks[click].column == kDateTime ? dates : types;
+            for (size_t i = 0; i < order.size(); ++i) index[i] = texts.rows[order[i]];
+            const char* bytes = texts.bytes.data();
+            QElapsedTimer clock;
+            clock.start();
+            if (up)
+                std::stable_sort(index.begin(), index.end(),
+                                 [bytes](TextEntry a, TextEntry b) { return foldedLess(bytes, a, b); });
+            else
+                std::stable_sort(index.begin(), index.end(),
+                                 [bytes](TextEntry a, TextEntry b) { return foldedLess(bytes, b, a); });
+            ms = clock.nsecsElapsed() / 1e6;
+            for (size_t i = 0; i < order.size(); ++i) order[i] = texts.rowAt(index[i].at);
         }
-        const double ms = clock.nsecsElapsed() / 1e6;
         std::vector<qint32> sortedKeys;
         sortedKeys.reserve(order.size());
         for (const quint32 row : order) sortedKeys.push_back(keys[row]);
@@ -202,7 +222,7 @@ void run(int readings, int rounds) {
     out << "Header clicks on the results list with " << bench::readingsText(readings) << " readings, one after another"
         << " (medians of " << rounds << " pairs)" << Qt::endl;
     bench::PairedRuns sorts[kClickCount];
-    std::vector<double> pauses[kClickCount], works[kClickCount], longestPauses, idlePauses;
+    std::vector<double> pauses[kClickCount], works[kClickCount], sortedAt[kClickCount], longestPauses, idlePauses;
     for (int round = 0; round < rounds; ++round) {
         bench::SideProcess ours, bare;
         const auto runOurs = [&] { ours = bench::SideProcess::run(kOurSide, {file}); };
@@ -215,6 +235,7 @@ void run(int readings, int rounds) {
                                          kClicks[click].what);
             sorts[click].add(ours.number(figureName("ms", click).constData()), bare.number(figureName("ms", click).constData()));
             pauses[click].push_back(ours.number(figureName("pause", click).constData()));
+            sortedAt[click].push_back(ours.number(figureName("sorted", click).constData()));
             works[click].push_back(ours.number(figureName("work", click).constData()));
             if (measured(click)) longest = std::max(longest, pauses[click].back());
         }
@@ -223,10 +244,10 @@ void run(int readings, int rounds) {
     }
     using bench::median;
     for (int click = 0; click < kClickCount; ++click) {
-        out << QString::asprintf("  %-52s %8.1f ms, bare stable sort %8.1f ms, longest pause %5.1f ms (the window's "
-                                 "own work in it %4.1f ms)",
-                                 kClicks[click].what, median(sorts[click].ours()), median(sorts[click].baseline()),
-                                 median(pauses[click]), median(works[click]))
+        out << QString::asprintf("  %-52s %8.1f ms (sorted at %6.1f), bare stable sort %8.1f ms, longest pause %5.1f "
+                                 "ms (the window's own work in it %4.1f ms)",
+                                 kClicks[click].what, median(sorts[click].ours()), median(sortedAt[click]),
+                                 median(sorts[click].baseline()), median(pauses[click]), median(works[click]))
             << Qt::endl;
     }
     for (int click = 0; click < kClickCount; ++click) {
@@ -249,6 +270,7 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(QString(argv[i]).toInt());
     if (sizes.empty()) sizes = {100000, 1000000};
-    for (const int readings : sizes) run(readings, readings <= 100000 ? 7 : 5);
+    // Each side's runs vary with the machine by more than the sorts differ: 15 pairs hold the ratio.
+    for (const int readings : sizes) run(readings, 15);
     return 0;
 }

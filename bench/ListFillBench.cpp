@@ -162,13 +162,14 @@ void run(int readings, int runs, const QString& thousandFile) {
 
     bench::ListWindow window(file);
     const double filledBytes = window.list->rowsModel()->memoryBytes();
-    std::vector<double> sortPauses, sortTimes, sortIdlePauses;
+    std::vector<double> sortPauses, sortWorks, sortTimes, sortIdlePauses;
     for (int i = 0; i < runs; ++i) {
         // The same column each time: a second click sorts the other way round, as fully.
         const bench::UserWait::Result sort = window.clickHeader(1);
         sortPauses.push_back(sort.longestPauseMs);
-        sortTimes.push_back(sort.doneMs);
-        sortIdlePauses.push_back(bench::UserWait::idleLongestPauseMs(sort.doneMs, everyReadingLoad(file)));
+        sortWorks.push_back(sort.longestPauseWorkMs);
+        sortTimes.push_back(sort.firstShownMs);
+        sortIdlePauses.push_back(bench::UserWait::idleLongestPauseMs(sort.firstShownMs, everyReadingLoad(file)));
     }
     std::vector<double> savePauses, saveIdlePauses;
     for (int i = 0; i < runs; ++i) {
@@ -179,9 +180,11 @@ void run(int readings, int runs, const QString& thousandFile) {
         saveIdlePauses.push_back(bench::UserWait::idleLongestPauseMs(save.doneMs));
     }
     const double editedBytes = window.list->rowsModel()->memoryBytes();
-    out << QString::asprintf("  sort by a header click %.1f ms; finding a row by its key %.1f us; list memory "
+    out << QString::asprintf("  sort by a header click until the sorted rows are painted %.1f ms, the window's own "
+                             "work in its longest pause %s ms; finding a row by its key %.1f us; list memory "
                              "%.1f MB when filled, %.1f MB after an edit, for %.1f MB of shown text",
-                             median(sortTimes), median(find.ours()), filledBytes / 1e6, editedBytes / 1e6, fill.textBytes / 1e6)
+                             median(sortTimes), qPrintable(bench::medianAndRange(sortWorks)), median(find.ours()),
+                             filledBytes / 1e6, editedBytes / 1e6, fill.textBytes / 1e6)
         << Qt::endl;
 
     const auto idle = [](const std::vector<double>& pauses) {

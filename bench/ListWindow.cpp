@@ -82,12 +82,16 @@ UserWait::Result ListWindow::refresh() {
 void ListWindow::startRefresh() { search->Search(); }
 
 UserWait::Result ListWindow::clickHeader(int column) {
-    // A long list is sorted on a thread of its own: the click is done when the sorted rows stand.
-    const auto connection =
-        QObject::connect(list, &FormBind::QueryRowsListBox::SortFinished, [&] { wait_.markDone(); });
-    const UserWait::Result result = wait_.measure([&] {
-        QTimer::singleShot(0, list, [&] { emit list->horizontalHeader()->sectionClicked(column); });
+    // A long list is sorted on a thread of its own. The rows stand in their new order at `doneMs`;
+    // the user sees them at `firstShownMs`, the paint that follows, which the longest pause takes in.
+    bool sorted = false;
+    const auto connection = QObject::connect(list, &FormBind::QueryRowsListBox::SortFinished, [&] {
+        sorted = true;
+        wait_.markDone();
     });
+    const UserWait::Result result = wait_.measure(
+        [&] { QTimer::singleShot(0, list, [&] { emit list->horizontalHeader()->sectionClicked(column); }); },
+        list->viewport(), [&] { return sorted; });
     QObject::disconnect(connection);
     return result;
 }

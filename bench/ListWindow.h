@@ -31,7 +31,8 @@ public:
     UserWait::Result refresh();
     // The same, left to go on filling from the event loop.
     void startRefresh();
-    // A click on a column's header, until the list shows the sorted rows.
+    // A click on a column's header: until the rows stand sorted (`doneMs`) and until the list is
+    // painted with them (`firstShownMs`), the longest pause taking the paint in.
     UserWait::Result clickHeader(int column);
 
     // The statement the list's rows came from last, with its values as bound.

@@ -89,6 +89,15 @@ void sortTheList(Window1* window) {
     std::printf("kept %lld\n", bench::residentBytes());
 }
 
+// A search that leaves the long list short: what stays of what the long list needed, once the
+// window has nothing left to do.
+void narrowTheList(Window1* window) {
+    searchFor(window, QStringLiteral("2019"));
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {
+    }
+    std::printf("narrowed %lld %d\n", bench::residentBytes(), window->SearchResults()->RowCount());
+}
+
 int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
     App* app = Startup::EarlyStartup(argc, argv);
     app->setMainWindowName = [](const QString& name) { Window1::instance()->showStoredName(name); };
@@ -129,6 +138,7 @@ int runChild(int argc, char** argv, const QElapsedTimer& sinceMain) {
         std::printf("idle %.1f\n", bench::UserWait::idleLongestPauseMs(double(clock.elapsed()), load));
         useTheWindow(window);
         sortTheList(window);
+        narrowTheList(window);
         std::fflush(stdout);
         std::_Exit(0);  // the teardown is not part of the start
     };
@@ -150,6 +160,8 @@ struct Start {
     double usedPeakBytes = 0;
     double sortedPeakBytes = 0;
     double keptBytes = 0;
+    double narrowedBytes = 0;
+    int narrowedRows = 0;
     double idlePauseMs = 0;
 };
 
@@ -183,18 +195,21 @@ Start startOnce(const QString& program, const QString& home) {
                 start.sortedPeakBytes = parts[1].toDouble();
             } else if (parts[0] == "kept") {
                 start.keptBytes = parts[1].toDouble();
+            } else if (parts[0] == "narrowed") {
+                start.narrowedBytes = parts[1].toDouble();
+                start.narrowedRows = parts[2].toInt();
             }
         }
     }
     child.waitForFinished();
     if (start.processMs == 0) throw std::runtime_error("the window never reported its list filled");
-    if (start.keptBytes == 0) throw std::runtime_error("the window's use never finished");
+    if (start.narrowedBytes == 0) throw std::runtime_error("the window's use never finished");
     return start;
 }
 
 // The medians of `repetitions` starts.
 Start medianStart(const QString& program, const QString& home, int repetitions) {
-    std::vector<double> process, inProcess, pause, idlePause, peak, usedPeak, sortedPeak, kept;
+    std::vector<double> process, inProcess, pause, idlePause, peak, usedPeak, sortedPeak, kept, narrowed;
     Start last;
     for (int i = 0; i < repetitions; ++i) {
         last = startOnce(program, home);
@@ -206,6 +221,7 @@ Start medianStart(const QString& program, const QString& home, int repetitions) 
         usedPeak.push_back(last.usedPeakBytes);
         sortedPeak.push_back(last.sortedPeakBytes);
         kept.push_back(last.keptBytes);
+        narrowed.push_back(last.narrowedBytes);
     }
     last.processMs = bench::median(process);
     last.inProcessMs = bench::median(inProcess);
@@ -215,6 +231,7 @@ Start medianStart(const QString& program, const QString& home, int repetitions) 
     last.usedPeakBytes = bench::median(usedPeak);
     last.sortedPeakBytes = bench::median(sortedPeak);
     last.keptBytes = bench::median(kept);
+    last.narrowedBytes = bench::median(narrowed);
     return last;
 }
 
@@ -255,6 +272,9 @@ int main(int argc, char** argv) {
                                  start.sortedPeakBytes / 1e6, start.keptBytes / 1e6, start.shownText / 1e6)
             << Qt::endl;
         if (rows == 0) continue;
+        bench::printFigure(QStringLiteral("what stays once a search leaves %1 rows").arg(start.narrowedRows),
+                           QString::asprintf("%.1f MB, %.1f MB above an empty start's", start.narrowedBytes / 1e6,
+                                             (start.narrowedBytes - empty.narrowedBytes) / 1e6));
         bench::printTarget("longest event-loop pause, window start", rows, start.pauseMs, 50, "ms",
                            QString::asprintf("idle loop %.1f ms", start.idlePauseMs));
         // Every figure above the empty start's peak: the program's own memory without readings.

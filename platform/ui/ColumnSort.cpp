@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <numeric>
@@ -23,11 +24,18 @@ void ColumnSort::sort(int column, bool ascending) {
     job_.stop();
     column_ = column;
     ascending_ = ascending;
-    if (model_.rowCount() < kRowsSortedInPlace) {
+    if (model_.rowCount() < kRowsCountedInPlace) {
         const CompactTableModel::Snapshot rows = model_.snapshot();
-        model_.adoptOrder(rows, sorted(rows, column, ascending));
-        emit finished();
-        return;
+        std::optional<CompactTableModel::Snapshot::Reordering> order;
+        if (model_.rowCount() < kRowsSortedInPlace)
+            order = sorted(rows, column, ascending);
+        else
+            order = sortedByCounting(rows, column, ascending);
+        if (order) {
+            model_.adoptOrder(rows, std::move(*order));
+            emit finished();
+            return;
+        }
     }
     // The snapshot is the work's, and goes on this thread once the job is joined: until then the
     // model changes its rows only as a copy.
@@ -108,6 +116,62 @@ quint64 orderedBits(double value) {
     std::memcpy(&bits, &value, sizeof bits);
     return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
 }
+
+// Rows whose texts are fetched ahead of their reading.
+constexpr int kRowsAhead = 16;
+
+// The distinct texts of a column that has few (measurement types, activities), each found by a
+// glance at a small table of them, and their ranks in the order of the column's words.
+class DistinctWords {
+public:
+    static constexpr size_t kMost = 64;
+
+    // The index of a text already seen, or none.
+    std::optional<quint32> find(QByteArrayView word) {
+        // Rows of one kind often follow one another.
+        if (last_ < words_.size() && words_[last_] == word) return quint32(last_);
+        for (size_t slot = slotOf(word);; slot = (slot + 1) % kSlots) {
+            if (slots_[slot] == 0) return std::nullopt;
+            if (words_[slots_[slot] - 1u] == word) return quint32(last_ = slots_[slot] - 1u);
+        }
+    }
+    // The index of a text not seen before, now added; none once there would be too many.
+    std::optional<quint32> add(QByteArrayView word) {
+        if (words_.size() == kMost) return std::nullopt;
+        size_t slot = slotOf(word);
+        while (slots_[slot] != 0) slot = (slot + 1) % kSlots;
+        words_.push_back(word);
+        slots_[slot] = quint8(words_.size());
+        return quint32(last_ = words_.size() - 1);
+    }
+    // The index of a text, a new one added; none once there would be too many.
+    std::optional<quint32> indexOf(QByteArrayView word) {
+        const std::optional<quint32> found = find(word);
+        return found ? found : add(word);
+    }
+    // Each text's rank among them, by ColumnSort::compare, the first 0: texts that compare equal (in
+    // another case) share a rank, so that their rows keep their order.
+    std::vector<quint32> ranks() const {
+        std::vector<quint32> order(words_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](quint32 a, quint32 b) { return ColumnSort::compare(words_[a], words_[b]) < 0; });
+        std::vector<quint32> rank(words_.size());
+        for (size_t i = 0, next = 0; i < order.size(); ++i) {
+            if (i > 0 && ColumnSort::compare(words_[order[i - 1]], words_[order[i]]) != 0) ++next;
+            rank[order[i]] = quint32(next);
+        }
+        return rank;
+    }
+
+private:
+    static constexpr size_t kSlots = 2 * kMost;  // never more than half full
+    static size_t slotOf(QByteArrayView word) { return qHash(word) % kSlots; }
+
+    std::vector<QByteArrayView> words_;  // valid while the snapshot is held
+    std::array<quint8, kSlots> slots_{};  // the index of the text there and 1, or 0
+    size_t last_ = 0;
+};
 
 // `Bytes` bytes of a word from `depth` on as ColumnSort::compare orders them, the first the
 // highest, ASCII letters folded, with zeros past the word's end; nothing when a byte past ASCII
@@ -209,9 +273,6 @@ private:
     }
     // A word's entry keyed by its first bytes.
     SortEntry wordEntry(QByteArrayView word, int row);
-    // The index of a word's text among the few distinct texts seen so far, a new one added; none
-    // once there would be too many.
-    std::optional<quint32> distinctIndex(QByteArrayView word);
     // Gives the words keyed by their texts' indexes the ranks of their texts as keys.
     void rankWords(PageArray<SortEntry>& entries);
     // Puts the entries in the order of their groups, keys and rows by counting them, when they have
@@ -226,7 +287,6 @@ private:
     // Moves each entry to the place its key names, in the entries' own room.
     void moveToTheirPlaces(SortEntry* first, SortEntry* last);
 
-    static constexpr int kRowsAhead = 16;
     // Runs of words this short, or that agree in this many first bytes, are ordered by whole texts.
     static constexpr ptrdiff_t kFewWords = 8;
     static constexpr qsizetype kDeepestKey = 64;
@@ -238,16 +298,14 @@ private:
     const quint32 numbersGroup_, wordsGroup_;
     unsigned ticks_ = 0;
     bool wordsByKeys_ = true;  // no word has a byte past ASCII among its first four
-    // While a column has at most this many distinct words, each word's key is the rank of its
-    // text among them: their order is known without reading a text again.
-    static constexpr size_t kMostRanked = 64;
     static constexpr size_t kMostBuckets = 1024;
     static constexpr ptrdiff_t kFewestCounted = 256;
     static constexpr size_t kMostMergedRuns = 64;
     bool numbers_ = false;  // some cell is a number, which `before` leaves in order of its key alone
     bool ranked_ = true;
-    std::vector<QByteArrayView> distinct_;  // valid while the snapshot is held
-    size_t lastDistinct_ = 0;
+    // While a column has at most DistinctWords::kMost distinct words, each word's key is the rank of
+    // its text among them: their order is known without reading a text again.
+    DistinctWords distinct_;
 };
 
 SortEntry Sorting::wordEntry(QByteArrayView word, int row) {
@@ -256,32 +314,8 @@ SortEntry Sorting::wordEntry(QByteArrayView word, int row) {
     return {inDirection(prefix.value_or(0)), wordsGroup_ << kGroupShift | (prefix ? 0 : kKeyIsPart) | quint32(row)};
 }
 
-std::optional<quint32> Sorting::distinctIndex(QByteArrayView word) {
-    // Rows of one kind often follow one another.
-    if (lastDistinct_ < distinct_.size() && distinct_[lastDistinct_] == word) return quint32(lastDistinct_);
-    for (size_t i = 0; i < distinct_.size(); ++i) {
-        if (distinct_[i] == word) {
-            lastDistinct_ = i;
-            return quint32(i);
-        }
-    }
-    if (distinct_.size() == kMostRanked) return std::nullopt;
-    distinct_.push_back(word);
-    lastDistinct_ = distinct_.size() - 1;
-    return quint32(lastDistinct_);
-}
-
 void Sorting::rankWords(PageArray<SortEntry>& entries) {
-    std::vector<quint32> order(distinct_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](quint32 a, quint32 b) { return ColumnSort::compare(distinct_[a], distinct_[b]) < 0; });
-    // Texts that compare equal (in another case) share a rank: their rows keep their order.
-    std::vector<quint32> rank(distinct_.size());
-    for (size_t i = 0, next = 0; i < order.size(); ++i) {
-        if (i > 0 && ColumnSort::compare(distinct_[order[i - 1]], distinct_[order[i]]) != 0) ++next;
-        rank[order[i]] = quint32(next);
-    }
+    const std::vector<quint32> rank = distinct_.ranks();
     for (SortEntry& entry : entries)
         if (groupOf(entry) == wordsGroup_) entry.key = inDirection(rank[entry.key]);
 }
@@ -289,28 +323,46 @@ void Sorting::rankWords(PageArray<SortEntry>& entries) {
 bool Sorting::sortByCounting(SortEntry* first, SortEntry* last) {
     // A few entries sort faster by comparing them.
     if (last - first < kFewestCounted) return false;
-    // The distinct groups and keys, in their order; none once they are too many to count.
-    std::vector<quint64> buckets;
+    // The distinct groups and keys, each found by a glance at a table twice as large as they may be
+    // many (a key found by halves among them cost two guesses the processor missed); none once
+    // they are too many to count.
     const auto bucketKeyOf = [](const SortEntry& entry) { return quint64(groupOf(entry)) << 32 | entry.key; };
+    const size_t places = std::bit_ceil(std::min(2 * kMostBuckets, 2 * size_t(last - first)));
+    const int shift = 64 - std::countr_zero(places);
+    std::vector<quint64> keys;          // as first met
+    std::vector<quint16> taken(places);   // the index of the key there and 1, or 0
+    const auto indexOf = [&](quint64 key) -> size_t {
+        for (size_t at = size_t((key * 0x9e3779b97f4a7c15u) >> shift);; at = (at + 1) & (places - 1)) {
+            if (taken[at] == 0 || keys[taken[at] - 1u] == key) return at;
+        }
+    };
     quint64 previous = ~quint64(0);
     for (const SortEntry& entry : std::span(first, last)) {
         const quint64 key = bucketKeyOf(entry);
         if (key == previous) continue;
         previous = key;
-        const auto at = std::lower_bound(buckets.begin(), buckets.end(), key);
-        if (at != buckets.end() && *at == key) continue;
-        if (buckets.size() == kMostBuckets) return false;
-        buckets.insert(at, key);
+        const size_t at = indexOf(key);
+        if (taken[at] != 0) continue;
+        if (keys.size() == kMostBuckets) return false;
+        keys.push_back(key);
+        taken[at] = quint16(keys.size());
     }
     if (job_) job_->checkCancelled();
+    // The buckets in the order of their keys, and each key's bucket.
+    std::vector<quint64> buckets(keys);
+    std::sort(buckets.begin(), buckets.end());
+    std::vector<quint32> bucketOf(keys.size());
+    for (size_t b = 0; b < buckets.size(); ++b) bucketOf[taken[indexOf(buckets[b])] - 1u] = quint32(b);
     // Each entry's bucket stands in its key while it is counted; then its place, after the entries
     // before it in its bucket, so that equal keys keep the order of their rows.
     std::vector<size_t> starts(buckets.size() + 1, 0);
-    size_t bucket = 0;
+    quint64 previousKey = ~quint64(0);
+    quint32 bucket = 0;
     for (SortEntry& entry : std::span(first, last)) {
-        if (buckets[bucket] != bucketKeyOf(entry))
-            bucket = size_t(std::lower_bound(buckets.begin(), buckets.end(), bucketKeyOf(entry)) - buckets.begin());
-        entry.key = quint32(bucket);
+        const quint64 key = bucketKeyOf(entry);
+        if (key != previousKey) bucket = bucketOf[taken[indexOf(key)] - 1u];
+        previousKey = key;
+        entry.key = bucket;
         ++starts[bucket + 1];
     }
     for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
@@ -398,7 +450,7 @@ PageArray<SortEntry> Sorting::entries() {
             entry = {inDirection(quint32(bits >> 32)), numbersGroup_ << kGroupShift |
                                                            (quint32(bits) ? kKeyIsPart : 0) |
                                                            (number->ownsItsValue() ? 0 : kValueShared) | quint32(row)};
-        } else if (const std::optional<quint32> index = ranked_ ? distinctIndex(cell) : std::nullopt) {
+        } else if (const std::optional<quint32> index = ranked_ ? distinct_.indexOf(cell) : std::nullopt) {
             entry = {*index, wordsGroup_ << kGroupShift | quint32(row)};
         } else {
             if (ranked_) {
@@ -450,22 +502,22 @@ bool Sorting::wordBefore(const SortEntry& a, const SortEntry& b, Texts texts) {
 
 void Sorting::sort(PageArray<SortEntry>& entries) {
     const auto full = [this](const SortEntry& a, const SortEntry& b) { return before(a, b); };
-    // Rows already in this order need no sort, and rows in the very opposite one (a second click on
-    // distinct cells) only turning round: each is told in one pass.
-    const auto notReversed = [&](const SortEntry& upper, const SortEntry& lower) { return !full(lower, upper); };
-    bool byKeysAlone = false;
-    if (std::adjacent_find(entries.begin(), entries.end(), notReversed) == entries.end()) {
-        std::reverse(entries.begin(), entries.end());
-        return orderRuns(entries, false);
-    }
     // Words often stand in a few runs in order already, as each type's dates do in the order of the
     // types: merging the runs reads each text in its run's order. Where numbers are among them, their
-    // full order needs more than `before`; ranked words are counted faster.
+    // full order needs more than `before`; ranked words are counted faster. The look for the runs
+    // gives up at the first few breaks of rows in the opposite order.
     if (!numbers_ && !ranked_) {
         if (const auto runs = orderedRuns(entries.begin(), entries.end())) {
             if (runs->size() > 2) mergeRuns(*runs);
             return;
         }
+    }
+    // Rows in the very opposite order (a second click on distinct cells) only turn round: told in one pass.
+    const auto notReversed = [&](const SortEntry& upper, const SortEntry& lower) { return !full(lower, upper); };
+    bool byKeysAlone = false;
+    if (std::adjacent_find(entries.begin(), entries.end(), notReversed) == entries.end()) {
+        std::reverse(entries.begin(), entries.end());
+        return orderRuns(entries, false);
     }
     if (!std::is_sorted(entries.begin(), entries.end(), full)) {
         // The first bytes of most words, as of dates or of a few names, do not tell them apart: comparing
@@ -589,9 +641,47 @@ CompactTableModel::Snapshot::Reordering ColumnSort::sorted(const CompactTableMod
                                                            bool ascending, const JobContext* job) {
     if (quint32(rows.rowCount()) > kRowMask)
         throw OutOfBoundsException(QStringLiteral("The list has too many rows to sort."));
+    if (std::optional<CompactTableModel::Snapshot::Reordering> counted = sortedByCounting(rows, column, ascending, job))
+        return std::move(*counted);
     Sorting sorting(rows, column, ascending, job);
     PageArray<SortEntry> entries = sorting.entries();
     sorting.sort(entries);
     if (job) job->checkCancelled();
     return rows.reorderedInPlace(std::move(entries), [](const SortEntry& entry) { return rowOf(entry); });
+}
+
+std::optional<CompactTableModel::Snapshot::Reordering> ColumnSort::sortedByCounting(
+    const CompactTableModel::Snapshot& rows, int column, bool ascending, const JobContext* job) {
+    const size_t count = size_t(rows.rowCount());
+    // Each row's word's index among the distinct words, or kNoValue; then its place among the ranks.
+    constexpr quint8 kNoValue = DistinctWords::kMost;
+    PageArray<quint8> buckets;
+    quint8* const bucket = buckets.extendBy(count);
+    DistinctWords words;
+    for (size_t row = 0; row < count; ++row) {
+        if (job && row % 65536 == 0) job->checkCancelled();
+        if (row + kRowsAhead < count) rows.fetchAhead(int(row + kRowsAhead));
+        const QByteArrayView cell = rows.cell(int(row), column);
+        std::optional<quint32> index = words.find(cell);
+        if (!index) {
+            const std::optional<ShownNumber> number = cell.isEmpty() ? std::nullopt : ShownNumber::read(cell);
+            if (cell.isEmpty() || (number && number->isNaN())) {
+                bucket[row] = kNoValue;
+                continue;
+            }
+            if (number || !(index = words.add(cell))) return std::nullopt;
+        }
+        bucket[row] = quint8(*index);
+    }
+    const std::vector<quint32> rank = words.ranks();
+    const size_t ranks = rank.empty() ? 0 : *std::max_element(rank.begin(), rank.end()) + 1;
+    std::array<quint8, DistinctWords::kMost + 1> placeOf{};  // each index's rank in the order asked for
+    for (size_t index = 0; index < rank.size(); ++index)
+        placeOf[index] = quint8(ascending ? rank[index] : ranks - 1 - rank[index]);
+    placeOf[kNoValue] = quint8(ranks);
+    std::array<size_t, DistinctWords::kMost + 2> next{};  // counted, then where the next row of each rank goes
+    for (size_t row = 0; row < count; ++row) ++next[(bucket[row] = placeOf[bucket[row]]) + 1];
+    for (size_t place = 1; place < next.size(); ++place) next[place] += next[place - 1];
+    if (job) job->checkCancelled();
+    return rows.reorderedTo([&](size_t row) { return next[bucket[row]]++; });
 }

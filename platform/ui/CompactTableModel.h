@@ -95,6 +95,10 @@ public:
         // rows are held twice at most, never three times.
         template <typename Entry, typename RowOf>
         Reordering reorderedInPlace(PageArray<Entry>&& entries, RowOf rowOf) const;
+        // The same rows in another order, each row moved to the index `newIndexOf(row)` gives, which
+        // is asked once for each row, from the first on, and must name every index once.
+        template <typename NewIndexOf>
+        Reordering reorderedTo(NewIndexOf newIndexOf) const;
 
     private:
         friend class CompactTableModel;
@@ -177,5 +181,18 @@ CompactTableModel::Snapshot::Reordering CompactTableModel::Snapshot::reorderedIn
     reordering.rows = std::make_shared<const Rows>(
         std::move(entries).template convertedTo<RowEntry>([&](const Entry& entry) { return old[size_t(rowOf(entry))]; }));
     reordering.newRowOf = newRowsOf(followed_, old, *reordering.rows);
+    return reordering;
+}
+
+template <typename NewIndexOf>
+CompactTableModel::Snapshot::Reordering CompactTableModel::Snapshot::reorderedTo(NewIndexOf newIndexOf) const {
+    const Rows& old = *rows_;
+    auto rows = std::make_shared<Rows>();
+    // Every row is written once: the pages are not filled first.
+    RowEntry* const to = rows->extendBy(old.size());
+    for (size_t row = 0; row < old.size(); ++row) to[newIndexOf(row)] = old[row];
+    Reordering reordering;
+    reordering.newRowOf = newRowsOf(followed_, old, *rows);
+    reordering.rows = std::move(rows);
     return reordering;
 }

@@ -597,7 +597,8 @@ TEST_F(LongFillTest, ASortThatRunsOutOfMemoryIsShownOnceAndLeavesTheRows) {
     QObject::connect(window.list, &FormBind::QueryRowsListBox::SortFinished, [this] { ++sorted; });
     if (!FailingAllocation::available()) GTEST_SKIP() << "memory cannot be made to run out in this build";
     FailingAllocation::armForNextJobAllocation();
-    emit window.list->horizontalHeader()->sectionClicked(2);
+    // The dates: a column of few distinct words would be counted into order at once, without a job.
+    emit window.list->horizontalHeader()->sectionClicked(0);
     ASSERT_TRUE(waitUntil([this] { return !window.list->IsSorting(); }, 20000));
     ASSERT_TRUE(handlePostedEvents());
     EXPECT_FALSE(FailingAllocation::armed());

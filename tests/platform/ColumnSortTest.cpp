@@ -245,4 +245,95 @@ TEST(ColumnSortTest, RowsInAFewOrderedRunsStandAsAPlainStableSortPutsThem) {
     }
 }
 
+
+// The rows' tags but one's.
+QList<qint64> tagsWithout(const CompactTableModel& model, qint64 tag) {
+    QList<qint64> tags = tagsOf(model);
+    tags.removeOne(tag);
+    return tags;
+}
+
+// A column of few distinct words is sorted by counting its rows into their words' ranks; the same
+// column with one number among its rows, or with more distinct words than are ranked, by comparing
+// them. Both put every row where a plain stable sort puts it, equal words in the order they stood.
+TEST(ColumnSortTest, CountingPutsFewWordsWhereComparingPutsThem) {
+    struct Case {
+        const char* what;
+        QStringList words;
+    };
+    const QString longStart = QString(20, QLatin1Char('x'));
+    const Case cases[] = {
+        {"ties in three cases", {"Steps", "steps", "STEPS", "Distance", "distance", "Weight"}},
+        {"empty texts and NaN", {"", "Steps", "NaN", "", "Heart Rate"}},
+        {"past ASCII", {QString::fromUtf8("\u00c9clair"), "eclair", "Eclair", QString::fromUtf8("\u212aelvin"),
+                        "kelvin", QString::fromUtf8("\u017ftop"), "stop"}},
+        {"zero bytes and prefixes", {QString("ab") + QChar(0), "ab", "abc", "AB", "a"}},
+        {"long shared beginnings", {longStart + "a", longStart + "B", longStart.toUpper() + "b", longStart}},
+        {"one word", {"Steps"}},
+    };
+    std::mt19937 random(47);
+    for (const int count : {300, ColumnSort::kRowsSortedInPlace + 500}) for (const Case& kind : cases) {
+        SCOPED_TRACE(std::string(kind.what) + ", " + std::to_string(count) + " rows");
+        QStringList cells;
+        for (int i = 0; i < count; ++i) cells << kind.words[random() % kind.words.size()];
+        CompactTableModel counted, compared;
+        fill(counted, cells);
+        // Its tag is count + 1.
+        fill(compared, cells + QStringList{"12.5"});
+        for (const bool ascending : {true, false, false, true}) {
+            const QList<qint64> expected = stableSortedTags(counted, ascending);
+            sortAndWait(counted, ascending);
+            sortAndWait(compared, ascending);
+            ASSERT_EQ(tagsOf(counted), expected) << "ascending " << ascending;
+            ASSERT_EQ(tagsWithout(compared, count + 1), expected) << "ascending " << ascending;
+        }
+    }
+}
+
+// A list too long to be counted at once is counted by a job: the words in the order of their
+// ranks, equal words (in any case) in the order they stood, empty cells and NaN last both ways.
+TEST(ColumnSortTest, AListTooLongToCountAtOnceIsCountedByAJob) {
+    const QStringList words = {"Steps", "steps", "Distance", "", "NaN", "Weight", "STEPS"};
+    const int ranks[] = {1, 1, 0, 3, 3, 2, 1};
+    std::mt19937 random(59);
+    std::vector<int> kinds;
+    QStringList cells;
+    for (int i = 0; i < ColumnSort::kRowsCountedInPlace + 500; ++i) {
+        kinds.push_back(int(random() % words.size()));
+        cells << words[kinds.back()];
+    }
+    CompactTableModel model;
+    fill(model, cells);
+    for (const bool ascending : {true, false}) {
+        // The rows as they stand now, each by its tag.
+        const QList<qint64> before = tagsOf(model);
+        std::vector<qint64> expected(before.begin(), before.end());
+        const auto rankOf = [&](qint64 tag) {
+            const int rank = ranks[kinds[size_t(tag - 1)]];
+            return rank == 3 || ascending ? rank : 2 - rank;
+        };
+        std::stable_sort(expected.begin(), expected.end(), [&](qint64 a, qint64 b) { return rankOf(a) < rankOf(b); });
+        sortAndWait(model, ascending);
+        ASSERT_EQ(tagsOf(model), QList<qint64>(expected.begin(), expected.end())) << "ascending " << ascending;
+    }
+}
+
+// Past the words a column ranks, it is sorted by comparing them: the same order.
+TEST(ColumnSortTest, MoreDistinctWordsThanRankedStandAsAPlainStableSortPutsThem) {
+    for (const int distinct : {64, 65, 200}) {
+        QStringList words;
+        for (int i = 0; i < distinct; ++i) words << QStringLiteral("%1 kind %2").arg(i % 2 ? "a" : "A").arg(i % 97);
+        std::mt19937 random(53);
+        QStringList cells;
+        for (int i = 0; i < ColumnSort::kRowsSortedInPlace + 500; ++i) cells << words[random() % words.size()];
+        CompactTableModel model;
+        fill(model, cells);
+        for (const bool ascending : {true, false}) {
+            const QList<qint64> expected = stableSortedTags(model, ascending);
+            sortAndWait(model, ascending);
+            ASSERT_EQ(tagsOf(model), expected) << distinct << " words, ascending " << ascending;
+        }
+    }
+}
+
 }  // namespace
