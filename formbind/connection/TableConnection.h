@@ -173,7 +173,9 @@ public:
 signals:
     void Opening();
     void Closing();  // offered to the owner; nothing raises it
-    void ControlsStateChanged(bool editable);
+    // True as a new row starts and at the end of every Edit and Done, whatever they did; false as a
+    // row is shown or the form cleared, and by every check that finds the controls as the row was shown.
+    void ControlsStateChanged(bool raised);
     // A save or delete has waited for the database long enough to be noticed (true), or such a
     // wait is over (false): the owner shows meanwhile that it is busy. Input goes nowhere during
     // every wait of the database work, noticed or not.

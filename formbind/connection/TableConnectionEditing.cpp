@@ -106,12 +106,18 @@ void TableConnection::NewRowContinue() {
     if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
     controls_.show(nullptr);
     controls_.SetFocusToFirstControl();
+    emit ControlsStateChanged(true);
 }
 
 void TableConnection::EditRow() {
-    if (session_.editingRow()) return saveEdit();
-    // With no row shown there is nothing to edit.
-    if (session_.state() == State::Browsing) startEdit();
+    if (session_.editingRow())
+        saveEdit();
+    else if (session_.state() == State::Browsing)
+        startEdit();
+    else
+        return;  // with no row shown there is nothing to edit
+    // The owner hears at the end of every opening or save, however it went.
+    emit ControlsStateChanged(true);
 }
 
 void TableConnection::startEdit() {
