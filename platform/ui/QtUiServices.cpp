@@ -138,9 +138,10 @@ bool QtUiServices::openInPdfViewer(const QString& file) {
 
 bool QtUiServices::startOpener(const QString& target, const QString& failure) {
     auto* opener = new QProcess(QApplication::instance());
-    QObject::connect(opener, &QProcess::finished, opener, [this, opener, failure](int exitCode, QProcess::ExitStatus status) {
+    QObject::connect(opener, &QProcess::finished, opener, [opener, failure](int exitCode, QProcess::ExitStatus status) {
         opener->deleteLater();
-        if (status != QProcess::NormalExit || exitCode != 0) messageBox(failure);
+        // Through the seam, which counts the message as waiting for the user.
+        if (status != QProcess::NormalExit || exitCode != 0) services().messageBox(failure);
     });
     opener->start(QStringLiteral("xdg-open"), {target});
     if (opener->waitForStarted()) return true;

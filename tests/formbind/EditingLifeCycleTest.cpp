@@ -642,6 +642,25 @@ TEST_F(EditingOnSQLiteTest, ControlsStateChangedIsToldAtEachStepThatRaisesIt) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+// A close the user accepted drops the edit as it stands, reading nothing: a data file gone
+// meanwhile has nothing to tell, and the edit does not stay open behind the closing window.
+TEST_F(EditingOnSQLiteTest, AnAcceptedCloseDropsTheEditWithoutReadingTheDatabase) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    BoundTestWindow window(std::make_shared<SQLiteDatabase>(db.file));
+    ASSERT_TRUE(window.waitForOpening());
+    const QString stored = window.txtComments->text();
+    window.press("Edit");
+    window.txtComments->setText("Dropped");
+    ASSERT_TRUE(QFile::remove(db.file));
+    ui->answers.enqueue(ui::Answer::Action);
+    ASSERT_TRUE(window.connection->ConfirmClose());
+    window.connection->Close();
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+    EXPECT_FALSE(window.connection->IsEditingRow());
+    EXPECT_EQ(window.txtComments->text(), stored);
+    EXPECT_EQ(window.editCaption(), "Edit");
+}
+
 TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {
     TrackingDatabase db(TrackingDatabase::SQLite, {});
     BoundTestWindow window(db.database);
