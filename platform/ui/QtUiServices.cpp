@@ -138,10 +138,12 @@ bool QtUiServices::openInPdfViewer(const QString& file) {
 
 bool QtUiServices::startOpener(const QString& target, const QString& failure) {
     auto* opener = new QProcess(QApplication::instance());
-    QObject::connect(opener, &QProcess::finished, opener, [opener, failure](int exitCode, QProcess::ExitStatus status) {
+    QObject::connect(opener, &QProcess::finished, opener, [this, opener, failure](int exitCode, QProcess::ExitStatus status) {
         opener->deleteLater();
-        // Through the seam, which counts the message as waiting for the user.
-        if (status != QProcess::NormalExit || exitCode != 0) services().messageBox(failure);
+        if (status == QProcess::NormalExit && exitCode == 0) return;
+        // Shown of its own accord, it waits for the user as any message the seam shows.
+        const AnswerAwaited waits;
+        messageBox(failure);
     });
     opener->start(QStringLiteral("xdg-open"), {target});
     if (opener->waitForStarted()) return true;

@@ -13,35 +13,26 @@ std::unique_ptr<UiServices>& current() {
 
 std::atomic<int> waiting{0};
 
-// Counts the message boxes, questions and dialogs waiting for the user's answer.
-class Waiting {
-public:
-    Waiting() { ++waiting; }
-    ~Waiting() { --waiting; }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-};
-
 // Hands every call to the services installed, counting those that wait for the user.
 class Counted : public UiServices {
 public:
     void messageBox(const QString& text) override {
-        const Waiting waits;
+        const AnswerAwaited waits;
         current()->messageBox(text);
     }
     void beep() override { current()->beep(); }
     Answer ask(const Question& question) override {
-        const Waiting waits;
+        const AnswerAwaited waits;
         return current()->ask(question);
     }
     QString saveFile(const SaveFileRequest& request) override {
-        const Waiting waits;
+        const AnswerAwaited waits;
         return current()->saveFile(request);
     }
     bool openWebPage(const QString& url) override { return current()->openWebPage(url); }
     bool openInPdfViewer(const QString& file) override { return current()->openInPdfViewer(file); }
     bool showPrinterDialog(QPrinter& printer) override {
-        const Waiting waits;
+        const AnswerAwaited waits;
         return current()->showPrinterDialog(printer);
     }
     void setClipboardText(const QString& text) override { current()->setClipboardText(text); }
@@ -57,6 +48,9 @@ UiServices& services() {
 }
 
 bool waitingForAnswer() { return waiting > 0; }
+
+AnswerAwaited::AnswerAwaited() { ++waiting; }
+AnswerAwaited::~AnswerAwaited() { --waiting; }
 
 std::unique_ptr<UiServices> install(std::unique_ptr<UiServices> replacement) {
     std::swap(current(), replacement);
