@@ -33,8 +33,9 @@ public:
     virtual void beginFill(std::function<void()> abandoned) = 0;
     // Where the fill stands after these batches: going on, ended whole, or failed.
     enum class FillEnd { NotYet, Whole, Failed };
-    // Lists the batches, and tells the connection when they are the first rows of the emptied list
-    // (whose gate decides whether the first is selected and shown); a fill that ended whole is finished.
+    // Lists the batches, and tells the connection when they are the first rows of a fill begun in the
+    // emptied list, not rows listed after a delete emptied it (the connection's gate decides whether
+    // the first is selected and shown); a fill that ended whole is finished.
     virtual void addRows(std::deque<PackedRows> batches, FillEnd end) = 0;
     // The database columns the list shows, which a search field naming none searches.
     virtual QString ShownColumns() const = 0;

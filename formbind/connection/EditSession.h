@@ -7,25 +7,22 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <utility>
 
 namespace FormBind {
 
 // The edit's life cycle as one state value: what the form shows (no row, a stored row browsed or
 // edited, or a new row being entered), the shown row with its key and the values it was shown
-// with, the new row, and what the connection does meanwhile (writing, or waiting for the user's
-// answer). Every change is one of the transitions below. Each checks the state it starts from (any
-// other start is a fault of the program, a std::logic_error) and owns what it leaves behind: the
-// shown row and its key go and come together, the new row lives exactly as long as the new-row
-// state. After every transition the owner is told, so that the buttons and the controls follow.
+// with, the new row, and whether the connection writes meanwhile. Every change is one of the
+// transitions below. Each checks the state it starts from (any other start is a fault of the
+// program, a std::logic_error) and owns what it leaves behind: the shown row and its key go and
+// come together, the new row lives exactly as long as the new-row state. After every transition the owner is told, so that the buttons and the controls follow.
 // An edit holds no transaction: its save opens one of its own, so the data file stays free for
 // other programs while the user types.
 class EditSession {
 public:
     enum class State { NothingShown, Browsing, Editing, NewRow };
 
-    // `changed` runs after every transition, and when a write begins or ends; a question or message
-    // waiting for the user changes nothing of what the form offers, and tells nothing.
+    // `changed` runs after every transition, and when a write begins or ends.
     explicit EditSession(std::function<void()> changed);
 
     State state() const { return state_; }
@@ -69,20 +66,6 @@ public:
     bool writing() const { return writing_; }
     void beginWrite();
     void endWrite();
-    // Whether a question or a message of the connection waits for the user's answer.
-    bool asking() const { return asking_; }
-    class Asking {
-    public:
-        explicit Asking(EditSession& session) : session_(session), was_(std::exchange(session.asking_, true)) {}
-        Asking(const Asking&) = delete;
-        Asking& operator=(const Asking&) = delete;
-        ~Asking() { session_.asking_ = was_; }
-
-    private:
-        EditSession& session_;
-        bool was_;
-    };
-
 private:
     // Throws std::logic_error unless the state is one of `from`.
     void require(std::initializer_list<State> from, const char* transition) const;
@@ -97,7 +80,6 @@ private:
     int editNumber_ = 0;
     bool rowsReadOnly_ = false;
     bool writing_ = false;
-    bool asking_ = false;
 };
 
 }  // namespace FormBind

@@ -257,6 +257,12 @@ bool EntryControls::differFrom(const EditSession& session, Telling telling) {
     return false;
 }
 
+bool EntryControls::anySet() const {
+    for (const BoundControl& bound : BoundControls)
+        if (bound.control && ColumnValueChanged(bound, readNow(bound))) return true;
+    return false;
+}
+
 QStringList EntryControls::takeStoredNow(RowSet& row, const QStringList& changed) {
     QStringList setToo;
     for (BoundControl& bound : BoundControls) {

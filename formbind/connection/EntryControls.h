@@ -87,6 +87,8 @@ public:
     // column the row lacks is told of, unless `quietly`.
     enum class Telling { Told, Quietly };
     bool differFrom(const EditSession& session, Telling telling = Telling::Told);
+    // Whether the user set a value in any control since they were emptied for a new row.
+    bool anySet() const;
     // Another program stored `row` since the row was shown, changing the columns
     // `changed`: each control the user left shows the row's value; each the user set keeps its value,
     // from now on set against `row`. Gives the columns of `changed` the user set too.

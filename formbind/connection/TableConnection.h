@@ -131,10 +131,10 @@ public:
     // and shown when the form allows it (see Arrival).
     void ListRowsArrived();
 
-    // The bound search field's text changed. Without unsaved changes it searches at once. With
+    // The bound search field's text changed. Without changes typed it searches at once. With
     // them, the search waits until the user has stopped typing, then asks the unsaved-changes
-    // question once: Continue drops the edit and searches for the whole text, Cancel keeps the
-    // edit, the list and its selection as they were.
+    // question once: Continue drops the edit, Cancel keeps it; either way the list shows what the
+    // whole text finds, and selects nothing while the edit goes on.
     void SearchTextChanged(SearchControl& field);
 
     // Row navigation within a row set the owner hands over. Offered to owners and to a
@@ -173,7 +173,9 @@ public:
 signals:
     void Opening();
     void Closing();  // offered to the owner; nothing raises it
-    void ControlsStateChanged(bool editable);
+    // True as a new row starts and at the end of every Edit and Done, whatever they did; false as a
+    // row is shown or the form cleared, and by every check that finds the controls as the row was shown.
+    void ControlsStateChanged(bool raised);
     // A save or delete has waited for the database long enough to be noticed (true), or such a
     // wait is over (false): the owner shows meanwhile that it is busy. Input goes nowhere during
     // every wait of the database work, noticed or not.
@@ -281,6 +283,8 @@ private:
     void ConfirmUnsavedChanges(NoParameters continueAction, NoParameters cancelAction);
     // Whether an edited row, or a pending new row, holds changes that leaving it would lose.
     bool unsavedChanges();
+    // The same, but a new reading holds changes only once the user set a value in it.
+    bool changesTyped();
     void NewRowContinue();
     void startEdit();
     // Whether the table's rows are read-only, looking its key up when that is not known yet; a new

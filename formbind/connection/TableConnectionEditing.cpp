@@ -19,16 +19,12 @@ using State = EditSession::State;
 // --- Questions -----------------------------------------------------------------
 
 ui::Answer TableConnection::ask(const ui::Question& question) {
-    const EditSession::Asking asking(session_);
     ui::services().beep();
     return ui::services().ask(question);
 }
 
 void TableConnection::tell(const Telling& told) {
-    if (!told) return;
-    // A message waits for the user as a question does: a close, the opening and a held search wait too.
-    const EditSession::Asking asking(session_);
-    told();
+    if (told) told();
 }
 
 bool TableConnection::continueDespiteUnsavedChanges() {
@@ -46,9 +42,15 @@ void TableConnection::ConfirmUnsavedChanges(NoParameters continueAction, NoParam
 }
 
 bool TableConnection::ConfirmClose() {
-    // A save or delete under way ends first, and so does a question or message waiting for its answer.
-    if (IsDatabaseWorkRunning() || session_.asking()) return false;
+    // A save or delete under way ends first, and so does any question or message waiting for its answer.
+    if (IsDatabaseWorkRunning() || ui::waitingForAnswer()) return false;
     return !unsavedChanges() || continueDespiteUnsavedChanges();
+}
+
+bool TableConnection::changesTyped() {
+    // A new reading holds changes only once the user set a value in it.
+    if (session_.state() == State::NewRow) return controls_.anySet();
+    return unsavedChanges();
 }
 
 bool TableConnection::unsavedChanges() {
@@ -106,12 +108,18 @@ void TableConnection::NewRowContinue() {
     if (BoundListBoxControl) BoundListBoxControl->setSelectedRowIndex(-1);
     controls_.show(nullptr);
     controls_.SetFocusToFirstControl();
+    emit ControlsStateChanged(true);
 }
 
 void TableConnection::EditRow() {
-    if (session_.editingRow()) return saveEdit();
-    // With no row shown there is nothing to edit.
-    if (session_.state() == State::Browsing) startEdit();
+    if (session_.editingRow())
+        saveEdit();
+    else if (session_.state() == State::Browsing)
+        startEdit();
+    else
+        return;  // with no row shown there is nothing to edit
+    // The owner hears at the end of every opening or save, however it went.
+    emit ControlsStateChanged(true);
 }
 
 void TableConnection::startEdit() {
@@ -253,7 +261,14 @@ TableConnection::Telling TableConnection::deleteShownRow() {
 void TableConnection::Close() {
     // A close tried while a save or delete waits is refused by its window; the edit stays for the save.
     if (IsDatabaseWorkRunning()) return;
-    if (session_.editingRow()) UndoRowChanges();
+    // The user let the form go: nothing held for it asks or searches any more, and what was typed
+    // is dropped without reading the database again, which could only tell of a fault.
+    heldSearch_->stop();
+    heldSearchField_ = {};
+    if (!session_.editingRow()) return;
+    session_.dropEdit();
+    controls_.show(session_.currentRow());
+    emit ControlsStateChanged(false);
 }
 
 // --- Selecting a row from the results list ----------------------------------------
@@ -315,14 +330,14 @@ TableConnection::Admission TableConnection::admit(Arrival arrival) {
         // Rows that come during an edit or a new row, while a question or message waits for the user,
         // or as a write begins (which lists the rows read so far, then pauses the fill) select and
         // load nothing: the form stays with what the user does and is asked about.
-        return session_.editingRow() || session_.asking() || session_.writing() ? Admission::Drop
-                                                                                 : Admission::Act;
+        return session_.editingRow() || ui::waitingForAnswer() || session_.writing() ? Admission::Drop
+                                                                                      : Admission::Act;
     case Arrival::HeldSearch:
         // A write, or a question or message waiting for the user, ends first.
-        if (IsDatabaseWorkRunning() || session_.asking()) return Admission::Wait;
+        if (IsDatabaseWorkRunning() || ui::waitingForAnswer()) return Admission::Wait;
         // The edit it was held for is still open with its changes: the user is asked first. Left
         // another way meanwhile, the search runs once, as typed.
-        return session_.editNumber() == heldForEdit_ && unsavedChanges() ? Admission::Ask : Admission::Act;
+        return session_.editNumber() == heldForEdit_ && changesTyped() ? Admission::Ask : Admission::Act;
     case Arrival::Opening:
         // Its search would read through the database while a write's work uses it.
         return IsDatabaseWorkRunning() ? Admission::Wait : Admission::Act;
@@ -340,7 +355,7 @@ void TableConnection::ListRowsArrived() {
 }
 
 void TableConnection::SearchTextChanged(SearchControl& field) {
-    if (!unsavedChanges()) {
+    if (!changesTyped()) {
         // A search held before is this one now.
         heldSearch_->stop();
         field.Search();
@@ -362,8 +377,9 @@ void TableConnection::searchAfterTyping() {
     case Admission::Drop:
         return;
     case Admission::Ask:
-        if (!continueDespiteUnsavedChanges()) return;
-        UndoRowChanges();
+        // Continue drops the edit, Cancel keeps it; the list shows what the text finds either way,
+        // and its rows select nothing while the edit goes on.
+        if (continueDespiteUnsavedChanges()) UndoRowChanges();
         break;
     case Admission::Act:
         break;

@@ -30,12 +30,12 @@ void TableConnection::showLook(std::optional<bool> rowChanged) {
     });
     buttons_.show(look, EditButtonEditCaption, EditButtonDoneCaption);
     controls_.setLook(look.controls);
-    emit ControlsStateChanged(look.controls == FormLook::Controls::Editable);
 }
 
 void TableConnection::LoadRow() {
     bindParentWindow();
     controls_.show(session_.currentRow());
+    emit ControlsStateChanged(false);
     valuesShownOtherwise()();
 }
 
@@ -116,6 +116,7 @@ TableConnection::Telling TableConnection::editStoredNow(std::unique_ptr<RowSet> 
 void TableConnection::NoRowSelected() {
     session_.showNothing();
     controls_.show(nullptr);
+    emit ControlsStateChanged(false);
 }
 
 // --- Saving a row ----------------------------------------------------------------
@@ -328,7 +329,10 @@ void TableConnection::CheckForRowChange() {
 
 bool TableConnection::CurrentRowChanged() {
     if (session_.newRow()) return true;
-    return controls_.differFrom(session_);
+    if (controls_.differFrom(session_)) return true;
+    // The owner hears of every check that finds the controls as the row was shown.
+    emit ControlsStateChanged(false);
+    return false;
 }
 
 }  // namespace FormBind

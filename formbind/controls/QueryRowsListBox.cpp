@@ -128,15 +128,20 @@ void QueryRowsListBox::setQueryRows(RowSet& rows) {
     if (RowCount() > 0) tellRowsArrived();
 }
 
-void QueryRowsListBox::beginFill(std::function<void()> abandoned) { abandonFill_ = std::move(abandoned); }
+void QueryRowsListBox::beginFill(std::function<void()> abandoned) {
+    abandonFill_ = std::move(abandoned);
+    firstRowsAwaited_ = RowCount() == 0;
+}
 
 void QueryRowsListBox::addRows(std::deque<PackedRows> batches, FillEnd end) {
-    const bool wasEmpty = RowCount() == 0;
     model_->appendRows(std::move(batches));
     lastAdded_ = RowCount() - 1;
     if (end != FillEnd::NotYet) abandonFill_ = nullptr;
     if (end == FillEnd::Whole) finishFill();
-    if (wasEmpty && RowCount() > 0) tellRowsArrived();
+    if (firstRowsAwaited_ && RowCount() > 0) {
+        firstRowsAwaited_ = false;
+        tellRowsArrived();
+    }
 }
 
 void QueryRowsListBox::tellRowsArrived() {

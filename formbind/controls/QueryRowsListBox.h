@@ -138,6 +138,9 @@ private:
     CompactTableModel* model_;
     // Set while a fill runs: it abandons the read that fills the list.
     std::function<void()> abandonFill_;
+    // A fill into the emptied list has not listed a row yet: its first rows are told to the
+    // connection. Rows listed after a delete emptied the list are no fill's first.
+    bool firstRowsAwaited_ = false;
     ColumnSort* sort_;
     // The order of the last header click since the list was last filled; the header shows it once
     // the rows stand in it.

@@ -140,7 +140,10 @@ bool QtUiServices::startOpener(const QString& target, const QString& failure) {
     auto* opener = new QProcess(QApplication::instance());
     QObject::connect(opener, &QProcess::finished, opener, [this, opener, failure](int exitCode, QProcess::ExitStatus status) {
         opener->deleteLater();
-        if (status != QProcess::NormalExit || exitCode != 0) messageBox(failure);
+        if (status == QProcess::NormalExit && exitCode == 0) return;
+        // Shown of its own accord, it waits for the user as any message the seam shows.
+        const AnswerAwaited waits;
+        messageBox(failure);
     });
     opener->start(QStringLiteral("xdg-open"), {target});
     if (opener->waitForStarted()) return true;

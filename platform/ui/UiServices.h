@@ -59,6 +59,19 @@ public:
 
 // The services in use; the Qt implementation until another is installed.
 UiServices& services();
+// Whether a message box, question or dialog shown through the services waits for the user's answer.
+// Whatever comes on its own meanwhile (a held search, a list's first rows) waits or does nothing.
+bool waitingForAnswer();
+
+// Counts what waits for the user's answer while it lives: every call of the services that does so,
+// and a message an implementation shows of its own accord.
+class AnswerAwaited {
+public:
+    AnswerAwaited();
+    ~AnswerAwaited();
+    AnswerAwaited(const AnswerAwaited&) = delete;
+    AnswerAwaited& operator=(const AnswerAwaited&) = delete;
+};
 // The Qt implementation, made where it is defined.
 std::unique_ptr<UiServices> makeQtServices();
 

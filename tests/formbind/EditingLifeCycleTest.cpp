@@ -617,6 +617,50 @@ TEST_F(EditingOnSQLiteTest, ACloseWhileTheQuestionWaitsIsRefusedWithoutAskingAga
     EXPECT_EQ(window.txtComments->text(), "Changed");
 }
 
+// The owner hears true when a new reading starts and at the end of each Edit and Done, and false
+// when a reading is shown or the form cleared, and when a check finds nothing changed.
+TEST_F(EditingOnSQLiteTest, ControlsStateChangedIsToldAtEachStepThatRaisesIt) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    BoundTestWindow window(db.database);
+    ASSERT_TRUE(window.waitForOpening());
+    QList<bool> told;
+    QObject::connect(window.connection, &TableConnection::ControlsStateChanged, [&](bool raised) { told << raised; });
+    const auto step = [&](const char* what, const std::function<void()>& act, const QList<bool>& expected) {
+        SCOPED_TRACE(what);
+        told.clear();
+        act();
+        EXPECT_EQ(told, expected);
+    };
+    step("a reading shown", [&] { window.list->setSelectedRowIndex(1); }, {false});
+    step("Edit", [&] { window.press("Edit"); }, {true});
+    const QString comment = window.txtComments->text();
+    step("a change", [&] { window.txtComments->setText("abc"); }, {});
+    step("the change typed back", [&] { window.txtComments->setText(comment); }, {false});
+    step("Done", [&] { window.press("Edit"); }, {false, true});
+    step("New", [&] { window.press("New"); }, {true});
+    step("Undo of the new reading", [&] { window.press("Undo"); }, {false});
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+// A close the user accepted drops the edit as it stands, reading nothing: a data file gone
+// meanwhile has nothing to tell, and the edit does not stay open behind the closing window.
+TEST_F(EditingOnSQLiteTest, AnAcceptedCloseDropsTheEditWithoutReadingTheDatabase) {
+    TrackingDatabase db(TrackingDatabase::SQLite, TrackingDatabase::sampleReadings());
+    BoundTestWindow window(std::make_shared<SQLiteDatabase>(db.file));
+    ASSERT_TRUE(window.waitForOpening());
+    const QString stored = window.txtComments->text();
+    window.press("Edit");
+    window.txtComments->setText("Dropped");
+    ASSERT_TRUE(QFile::remove(db.file));
+    ui->answers.enqueue(ui::Answer::Action);
+    ASSERT_TRUE(window.connection->ConfirmClose());
+    window.connection->Close();
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+    EXPECT_FALSE(window.connection->IsEditingRow());
+    EXPECT_EQ(window.txtComments->text(), stored);
+    EXPECT_EQ(window.editCaption(), "Edit");
+}
+
 TEST_F(EditingOnSQLiteTest, EditAndDeleteWithNoRowShownDoNothing) {
     TrackingDatabase db(TrackingDatabase::SQLite, {});
     BoundTestWindow window(db.database);

@@ -377,6 +377,27 @@ TEST_F(LongFillTest, RowsListedAsADeleteBeginsSelectNothing) {
     EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
 }
 
+// A delete that empties the list of the fill's rows listed so far leaves the fill without first
+// rows: the rows that come afterwards select and show nothing.
+TEST_F(LongFillTest, RowsListedIntoAListADeleteEmptiedSelectNothing) {
+    HandedRead* running = handedRead();
+    running->handOver(1);
+    ASSERT_TRUE(waitUntil([this] { return window.connection->CurrentPrimaryKeyValue().toLongLong() == 1; }));
+    ui->answers.enqueue(ui::Answer::Action);
+    window.press("Delete");
+    ASSERT_EQ(db.stored(1, "comment").toString(), "<no row>");
+    ASSERT_EQ(window.list->RowCount(), 0);
+    running->handOver(10);
+    running->end();
+    ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }));
+    ASSERT_TRUE(handlePostedEvents());
+    EXPECT_EQ(window.list->RowCount(), 10);
+    EXPECT_EQ(window.list->SelectedRowCount(), 0);
+    EXPECT_EQ(window.connection->EditState(), FormBind::EditSession::State::NothingShown);
+    EXPECT_EQ(window.txtComments->text(), "");
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
 TEST_F(LongFillTest, AWriteAfterTheListWentLetsTheFileGo) {
     window.list->RemoveAllRows();
     read(slowRead);

@@ -22,6 +22,8 @@ struct ListMove {
     const char* name;
     std::function<void(BoundTestWindow&)> act;
     int movesTo;  // the row the move lands on, from the middle row of three
+    // The row left selected after Cancel: the edited one, or none where the list was filled again.
+    int keptSelected = 1;
 };
 
 void PrintTo(const ListMove& move, std::ostream* out) { *out << move.name; }
@@ -55,7 +57,7 @@ const ListMove kListMoves[] = {
     // Pressed on one row, released on another, over the edited one.
     {"DragToAnotherRow", [](BoundTestWindow& w) { dragOver(w, {0, 1, 2}); }, 2},
     // Every reading's date begins with "2": once the typing has paused, the question is asked, and
-    // Continue fills the list again and selects its first row.
+    // the list is filled again: Continue selects its first row, Cancel none while the edit goes on.
     {"SearchTyped",
      [](BoundTestWindow& w) {
          // The typing counts as paused at once, whatever the desktop's pause between keys.
@@ -66,7 +68,7 @@ const ListMove kListMoves[] = {
          hints.setKeyboardInputInterval(typingPause);
          ASSERT_TRUE(waitUntil([&] { return !w.connection->IsSearchWaiting() && !w.list->IsFilling(); }));
      },
-     0},
+     0, -1},
 };
 
 class OneQuestionPerMoveTest : public ::testing::TestWithParam<ListMove> {
@@ -97,8 +99,10 @@ TEST_P(OneQuestionPerMoveTest, CancelAsksOnceAndKeepsTheEditAndTheRow) {
     EXPECT_TRUE(window.connection->IsEditingRow());
     EXPECT_EQ(window.txtComments->text(), "Changed");
     EXPECT_EQ(window.connection->CurrentPrimaryKeyValue().toLongLong(), 2);
-    EXPECT_EQ(window.list->SelectedRowIndex(), kEdited);
-    EXPECT_EQ(currentListRow(), kEdited);
+    EXPECT_EQ(window.list->SelectedRowIndex(), GetParam().keptSelected);
+    if (GetParam().keptSelected >= 0) {
+        EXPECT_EQ(currentListRow(), kEdited);
+    }
 }
 
 TEST_P(OneQuestionPerMoveTest, ContinueAsksOnceAndShowsTheRowMovedTo) {

@@ -69,9 +69,20 @@ QImage grainy(int grain, Cast cast = {}) {
     return image;
 }
 
-QImage withSpot(QImage image) {
+QImage withSpot(QImage image, QRect spot = QRect(30, 5, 6, 6)) {
     QPainter painter(&image);
-    painter.fillRect(QRect(30, 5, 6, 6), Qt::white);
+    painter.fillRect(spot, Qt::white);
+    return image;
+}
+
+// The picture's colours with every pixel as see-through as `alpha` says.
+QImage seeThroughCopy(QImage image, int alpha) {
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            image.setPixel(x, y, qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel), alpha));
+        }
     return image;
 }
 
@@ -139,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Drop{"AnotherColourWhollySeeThrough", jpeg(flat(QColor(200, 0, 0))),
                            seeThrough(QColor(120, 40, 40, 0)), true},
                       Drop{"TheStoredPictureWithASpotPaintedOver", jpeg(busy()), withSpot(busy()), true},
+                      // The transparency the encoding drops is no noise to hide a spot in.
+                      Drop{"TheStoredPictureSeeThroughWithASpotPaintedOver", jpeg(busy()),
+                           withSpot(seeThroughCopy(busy(), 40), QRect(30, 5, 2, 2)), true},
                       Drop{"AGrainyPhotographAsDrawn", jpeg(grainy(128)), grainy(128), false},
                       Drop{"AGrainyPhotographAsRead", jpeg(grainy(128)), encodedAndRead(grainy(128)), false},
                       Drop{"AGrainyPhotographWithAColourCast", jpeg(grainy(64)), grainy(64, kRedUpBlueDown), true},

@@ -7,9 +7,11 @@
 #include "tests/support/RecordingUiServices.h"
 #include "tests/support/Wait.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace FormBind;
@@ -55,19 +57,78 @@ protected:
     QStringList textWhenAsked;
 };
 
-TEST_F(SearchDuringAnEditTest, CancelKeepsTheEditTheListAndItsSelection) {
-    const QStringList listed = window.listRows();
+// Cancel keeps the edit, an edited reading's or a new one's with values typed; the list shows what
+// the search finds, selecting nothing while the edit goes on, and still after Undo ends it.
+TEST_F(SearchDuringAnEditTest, CancelKeepsTheEditAndTheListShowsWhatTheSearchFinds) {
+    const struct {
+        const char* what;
+        std::function<void()> enter;
+    } edits[] = {
+        {"an edited reading", [] {}},
+        {"a new reading with values typed",
+         [this] {
+             window.press("Undo");
+             window.press("New");
+             window.txtComments->setText("Mine");
+         }},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.enter();
+        ui->questions.clear();
+        textWhenAsked.clear();
+        typeLikeAUser("Calo");
+        ASSERT_TRUE(waitUntil([this] { return !window.connection->IsSearchWaiting() && !window.list->IsFilling(); }));
+        ASSERT_TRUE(handlePostedEvents());
+        EXPECT_EQ(textWhenAsked, QStringList{"Calo"});
+        EXPECT_EQ(questionTitles(), QStringList{"Unsaved Changes"});
+        EXPECT_EQ(window.search->text(), "Calo");
+        EXPECT_EQ(window.listRows(), caloRows);
+        EXPECT_EQ(window.list->SelectedRowCount(), 0);
+        EXPECT_EQ(window.txtComments->text(), "Mine");
+        EXPECT_TRUE(window.connection->IsEditingRow());
+        window.press("Undo");
+        ASSERT_TRUE(handlePostedEvents());
+        EXPECT_EQ(window.listRows(), caloRows);
+        EXPECT_EQ(ui->questions.size(), 1);
+        window.search->clear();
+        ASSERT_TRUE(waitUntil([this] { return !window.list->IsFilling(); }));
+        window.list->setSelectedRowIndex(1);
+        window.press("Edit");
+        window.txtComments->setText("Mine");
+    }
+    EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join("; ").toStdString();
+}
+
+// A new reading with nothing typed holds nothing to lose: the search runs as typed, asking nothing,
+// and its rows leave the new reading as it is.
+TEST_F(SearchDuringAnEditTest, AnEmptyNewReadingAsksNothingAndTheSearchRuns) {
+    window.press("Undo");
+    window.press("New");
     typeLikeAUser("Calo");
-    ASSERT_TRUE(waitUntil([this] { return !ui->questions.isEmpty(); }));
-    EXPECT_EQ(textWhenAsked, QStringList{"Calo"});
-    EXPECT_EQ(ui->questions.first().title, "Unsaved Changes");
-    EXPECT_EQ(window.search->text(), "Calo");
+    ASSERT_TRUE(waitUntil([this] { return !window.connection->IsSearchWaiting() && !window.list->IsFilling(); }));
     ASSERT_TRUE(handlePostedEvents());
-    EXPECT_EQ(ui->questions.size(), 1);
-    EXPECT_EQ(window.listRows(), listed);
-    EXPECT_EQ(window.list->SelectedRowIndex(), 1);
-    EXPECT_EQ(window.txtComments->text(), "Mine");
-    EXPECT_TRUE(window.connection->IsEditingRow());
+    EXPECT_TRUE(ui->questions.isEmpty());
+    EXPECT_EQ(window.listRows(), caloRows);
+    EXPECT_EQ(window.list->SelectedRowCount(), 0);
+    EXPECT_TRUE(window.connection->IsNewRowPending());
+}
+
+// The typing pauses while a message waits, one the form shows as Undo fails: the held search's
+// question waits for it too.
+TEST_F(SearchDuringAnEditTest, TheQuestionWaitsForAFailedUndosMessage) {
+    typeLikeAUser("Calo");
+    ASSERT_TRUE(QFile::remove(db.file));
+    qsizetype questionsDuringTheMessage = -1;
+    ui->whenShown = [&](const QString& event) {
+        if (!event.startsWith("message: ") || questionsDuringTheMessage >= 0) return;
+        ASSERT_TRUE(handlePostedEvents());
+        questionsDuringTheMessage = ui->questions.size();
+    };
+    window.press("Undo");
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages[0].startsWith("Error: The row changes could not be undone.")) << ui->messages[0].toStdString();
+    EXPECT_EQ(questionsDuringTheMessage, 0);
 }
 
 // The typing goes on past a search run at once: no search held before it runs later.

@@ -6,11 +6,14 @@
 #include "formbind/connection/TableConnection.h"
 #include "formbind/controls/ComboBox.h"
 #include "formbind/controls/QueryRowsListBox.h"
+#include "formbind/controls/SearchField.h"
 #include "formbind/controls/TextArea.h"
 #include "tests/support/Wait.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -138,6 +141,32 @@ TEST_F(MainWindowCloseTest, ACloseWhileTheQuestionWaitsIsRefused) {
     EXPECT_EQ(ui->events, (QStringList{"beep", kUnsavedQuestion}));
     EXPECT_FALSE(closed());
     EXPECT_EQ(window->txtComments()->text(), "Kept");
+}
+
+// A search typed within the typing's pause, then a close answered Continue whose settings write
+// fails: the close asks nothing more, over the window's message or after it, and the window goes.
+TEST_F(MainWindowCloseTest, AConfirmedCloseAsksNothingMoreOverItsMessage) {
+    press(window, "Edit");
+    window->txtComments()->setText("Dropped on closing");
+    const int typingPause = QGuiApplication::styleHints()->keyboardInputInterval();
+    QGuiApplication::styleHints()->setKeyboardInputInterval(0);
+    QTest::keyClick(window->SearchTracking(), 'C');  // held for the pause, which ends at the next turn
+    QGuiApplication::styleHints()->setKeyboardInputInterval(typingPause);
+    ASSERT_TRUE(window->TrackingConnection()->IsSearchWaiting());
+    ASSERT_TRUE(QDir().mkpath(home.settingsFile()));  // the settings file cannot be written
+    ui->whenShown = [&](const QString& event) {
+        if (event.startsWith("message: ")) {
+            ASSERT_TRUE(handlePostedEvents());
+        }
+    };
+    ui->answers.enqueue(ui::Answer::Action);
+    EXPECT_TRUE(window->close());
+    ui->whenShown = nullptr;
+    EXPECT_TRUE(closed());
+    ASSERT_EQ(ui->messages.size(), 1);
+    EXPECT_TRUE(ui->messages[0].startsWith("Error writing file: ")) << ui->messages[0].toStdString();
+    EXPECT_EQ(ui->questions.size(), 1);
+    EXPECT_EQ(storedComment(), "Park loop");
 }
 
 }  // namespace
