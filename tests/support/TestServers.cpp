@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QThread>
 #include <stdexcept>
 
 namespace TestServers {
@@ -68,26 +67,26 @@ void ExpectFailedConnectsThenRetry(ServerDatabase& server, const ServerSettings&
 }
 
 void endSession(ServerDatabase& database) {
-    const bool postgreSQL = dynamic_cast<PostgreSQLDatabase*>(&database) != nullptr;
-    const qint64 session =
-        database.SelectSQL(postgreSQL ? "SELECT pg_backend_pid()" : "SELECT CONNECTION_ID()")->ColumnAt(0).IntegerValue();
-    std::unique_ptr<ServerDatabase> other;
-    if (postgreSQL)
-        other = TestServers::postgreSQL();
-    else
-        other = TestServers::mySQL();
-    if (postgreSQL)
-        other->SelectSQL("SELECT pg_terminate_backend($1)", {session});
-    else
-        other->ExecuteSQL(QStringLiteral("KILL CONNECTION %1").arg(session));
-    const QString remaining = postgreSQL ? "SELECT COUNT(*) FROM pg_stat_activity WHERE pid = $1"
-                                         : "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?";
-    // Bounded, as any wait of a test: a passing test never waits it out.
-    for (int tries = 0; tries < 10000; ++tries) {
-        if (other->SelectSQL(remaining, {session})->ColumnAt(0).IntegerValue() == 0) return;
-        QThread::msleep(1);
+    if (dynamic_cast<PostgreSQLDatabase*>(&database)) {
+        const qint64 session = database.SelectSQL("SELECT pg_backend_pid()")->ColumnAt(0).IntegerValue();
+        // Waits until the session has ended, for a minute at the most.
+        if (TestServers::postgreSQL()
+                 ->SelectSQL("SELECT pg_terminate_backend($1, 60000)::int", {session})
+                 ->ColumnAt(0)
+                 .IntegerValue() != 1)
+            throw std::runtime_error("the server did not end the session");
+        return;
     }
-    throw std::runtime_error("the server did not end the session");
+    // The session holds a lock of its own, which the server gives back only as it lets the session
+    // go: another connection waiting for it waits until then.
+    const qint64 session = database.SelectSQL("SELECT CONNECTION_ID()")->ColumnAt(0).IntegerValue();
+    const QString lock = QStringLiteral("vantrel-ended-%1").arg(session);
+    database.SelectSQL("SELECT GET_LOCK(?, 0)", {lock});
+    const std::unique_ptr<ServerDatabase> other = TestServers::mySQL();
+    other->ExecuteSQL(QStringLiteral("KILL CONNECTION %1").arg(session));
+    if (other->SelectSQL("SELECT GET_LOCK(?, 60)", {lock})->ColumnAt(0).IntegerValue() != 1)
+        throw std::runtime_error("the server did not end the session");
+    other->SelectSQL("SELECT RELEASE_LOCK(?)", {lock});
 }
 
 std::unique_ptr<PostgreSQLDatabase> postgreSQL() { return connected<PostgreSQLDatabase>("PG"); }
