@@ -51,21 +51,14 @@ auto MySQLCommunityServer::onConnection(Work&& work) {
 }
 
 void MySQLCommunityServer::ExecuteSQL(const QString& sql, const QVariantList& values) {
-    onConnection([&](MYSQL* connection) {
-        if (values.isEmpty()) {
-            // The text protocol runs every statement, also those the server cannot prepare.
-            MySQLHandles::query(connection, sql);
-            return;
-        }
-        MySQLStatement statement = MySQLHandles::prepare(connection, sql);
-        MySQLHandles::execute(statement.get(), values);
-    });
+    ExecuteWrite(sql, values);
     if (values.isEmpty()) ran(sql);
 }
 
 std::optional<qint64> MySQLCommunityServer::ExecuteWrite(const QString& sql, const QVariantList& values) {
     return onConnection([&](MYSQL* connection) -> std::optional<qint64> {
         if (values.isEmpty()) {
+            // The text protocol runs every statement, also those the server cannot prepare.
             MySQLHandles::query(connection, sql);
             return qint64(mysql_affected_rows(connection));
         }

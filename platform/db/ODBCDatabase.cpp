@@ -31,11 +31,7 @@ void* ODBCDatabase::handle() {
     return connection_.get();
 }
 
-void ODBCDatabase::ExecuteSQL(const QString& sql, const QVariantList& values) {
-    ODBCHandles::Parameters parameters(values);
-    ODBCStatement statement = ODBCHandles::allocate(handle());
-    ODBCHandles::execute(statement.get(), sql, parameters);
-}
+void ODBCDatabase::ExecuteSQL(const QString& sql, const QVariantList& values) { ExecuteWrite(sql, values); }
 
 std::optional<qint64> ODBCDatabase::ExecuteWrite(const QString& sql, const QVariantList& values) {
     ODBCHandles::Parameters parameters(values);
